@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Creates and configures the project-local wine prefix once.
+#   null     windows without an X server (tests)
+#   desktop  a wine virtual desktop on $DISPLAY (screenshots, manual runs)
+set -euo pipefail
+MODE="${1:-null}"
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+[[ -z "${KVO_WINEPREFIX:-}" ]] && export WINEPREFIX="$ROOT/.wine/$MODE"
+STAMP="$WINEPREFIX/.kvo-configured"
+[[ -f "$STAMP" ]] && exit 0
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  for fd in /proc/$BASHPID/fd/*; do
+    n=${fd##*/}
+    if ((n > 2)); then eval "exec $n>&-" 2>/dev/null || true; fi
+  done
+  exec </dev/null >/dev/null 2>&1
+  exec 9>"$WINEPREFIX.lock"
+  flock 9
+  [[ -f "$STAMP" ]] && exit 0
+  wineboot -i 9>&-
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f 9>&-
+  if [[ "$MODE" == null ]]; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f 9>&-
+  else
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f 9>&-
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f 9>&-
+  fi
+  wineserver -w 9>&-
+  touch "$STAMP"
+)
