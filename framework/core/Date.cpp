@@ -58,7 +58,9 @@ int numberAt(const String& text, unsigned start, unsigned width) {
   return number;
 }
 
-int fiftyFifty(int year) { return year >= 50 && year <= 99 ? year + 1900 : year + 2000; }
+// Two-digit years: 50-99 are 1950-1999, 00-49 are 2000-2049. A larger
+// number read where two digits belong moves by 1900 as well.
+int fiftyFifty(int year) { return year < 50 ? year + 2000 : year + 1900; }
 
 }  // namespace
 
@@ -306,20 +308,20 @@ Date& Date::XXSXXSXX(const String& text, int order, int century) {
     case 1:
       day = numberAt(text, 0, 2);
       month = numberAt(text, 3, 2);
-      year = numberAt(text, 6, century ? 4 : 2);
+      year = numberAt(text, 6, 4);
       break;
     case 2:
-      year = numberAt(text, 0, century ? 4 : 2);
+      year = numberAt(text, 0, 4);
       month = numberAt(text, century ? 5 : 3, 2);
       day = numberAt(text, century ? 8 : 6, 2);
       break;
     default:
       month = numberAt(text, 0, 2);
       day = numberAt(text, 3, 2);
-      year = numberAt(text, 6, century ? 4 : 2);
+      year = numberAt(text, 6, 4);
       break;
   }
-  if (!century || year < 100) year = year >= 50 && year <= 99 ? year + 1900 : year + 2000;
+  if (!century || year < 100) year = fiftyFifty(year);
   setDayMonthYear(day, month, year);
   int d = 0, m = 0, y = 0;
   getDayMonthYear(d, m, y);

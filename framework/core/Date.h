@@ -10,8 +10,7 @@
 // means no date (blank). Valid day numbers run from kBlank to kLast.
 class KVO_API Date : public Object {
  public:
-  static constexpr std::int32_t kBlank = 1721425;
-  static constexpr std::int32_t kLast = 0x4FFFFFFF;
+  enum : std::int32_t { kBlank = 1721425, kLast = 0x4FFFFFFF };
 
   Date() = default;
   explicit Date(long dayNumber) : dayNumber(static_cast<std::int32_t>(dayNumber)) { checkRange(); }
