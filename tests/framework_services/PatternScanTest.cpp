@@ -88,7 +88,7 @@ TEST(PatternScanTest, MatchedTextIsCutAtTheLimit) {
   std::string buffer = "%" + std::string(5000, 'x') + "?";
   std::string out;
   EXPECT_EQ(scan.scan(buffer, 200, port.reader(), out), 1);
-  EXPECT_EQ(out.size(), PatternScan::outputLimit);
+  EXPECT_EQ(out.size(), std::size_t{PatternScan::outputLimit});
   EXPECT_TRUE(buffer.empty());
 }
 

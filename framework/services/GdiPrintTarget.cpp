@@ -1,0 +1,104 @@
+#include "framework/services/GdiPrintTarget.h"
+
+#include <winspool.h>
+
+#include <vector>
+
+namespace {
+
+// The printer's settings, with the set-up asked for applied; empty when
+// the user cancelled. A printer that cannot be opened gives no settings.
+bool printerSettings(const char* printer, PrintTarget::Setup what, int paperLength,
+                     std::vector<char>& buffer) {
+  buffer.clear();
+  HANDLE hPrinter = nullptr;
+  if (!printer || !*printer || !OpenPrinterA(const_cast<char*>(printer), &hPrinter, nullptr)) return true;
+  HWND owner = GetActiveWindow();
+  char* name = const_cast<char*>(printer);
+  LONG size = DocumentPropertiesA(owner, hPrinter, name, nullptr, nullptr, 0);
+  bool confirmed = true;
+  if (size > 0) {
+    buffer.assign(static_cast<std::size_t>(size), ' ');
+    auto* dm = reinterpret_cast<DEVMODEA*>(buffer.data());
+    if (what == PrintTarget::prompt) {
+      confirmed = DocumentPropertiesA(owner, hPrinter, name, dm, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER) == IDOK;
+    } else if (DocumentPropertiesA(owner, hPrinter, name, dm, nullptr, DM_OUT_BUFFER) == IDOK) {
+      PrintTarget::setPaper(*dm, paperLength);
+      DocumentPropertiesA(owner, hPrinter, name, dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER);
+    } else {
+      buffer.clear();
+    }
+  }
+  ClosePrinter(hPrinter);
+  if (!confirmed) buffer.clear();
+  return confirmed;
+}
+
+}  // namespace
+
+GdiPrintTarget::~GdiPrintTarget() { deleteDc(); }
+
+int GdiPrintTarget::setup(const char* printer, const char*, const char*, Setup what, int paperLength) {
+  std::vector<char> settings;
+  if (!printerSettings(printer, what, paperLength, settings)) return 0;
+  deleteDc();
+  if (printer && *printer) {
+    const auto* dm = settings.empty() ? nullptr : reinterpret_cast<const DEVMODEA*>(settings.data());
+    hDc = CreateDCA("WINSPOOL", printer, nullptr, dm);
+  }
+  if (hDc) SetMapMode(hDc, MM_TWIPS);
+  return 1;
+}
+
+void GdiPrintTarget::deleteFont() {
+  if (!hFont) return;
+  if (hDc) SelectObject(hDc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(hFont);
+  hFont = nullptr;
+}
+
+void GdiPrintTarget::deleteDc() {
+  deleteFont();
+  if (hDc) DeleteDC(hDc);
+  hDc = nullptr;
+}
+
+int GdiPrintTarget::selectFont(const LOGFONTA& font) {
+  if (!hDc) return 0;
+  deleteFont();
+  hFont = CreateFontIndirectA(&font);
+  if (hFont) SelectObject(hDc, hFont);
+  TEXTMETRICA tm{};
+  if (!GetTextMetricsA(hDc, &tm)) return 0;
+  return tm.tmHeight + tm.tmExternalLeading;
+}
+
+int GdiPrintTarget::pageHeight() { return hDc ? GetDeviceCaps(hDc, VERTSIZE) : 0; }
+
+int GdiPrintTarget::startDoc(const char* documentName) {
+  if (!hDc) return 0;
+  DOCINFOA info{};
+  info.cbSize = sizeof(info);
+  info.lpszDocName = documentName;
+  return StartDocA(hDc, &info);
+}
+
+void GdiPrintTarget::startPage() {
+  if (!hDc) return;
+  StartPage(hDc);
+  // Some drivers reset the device context at a new page.
+  SetMapMode(hDc, MM_TWIPS);
+  if (hFont) SelectObject(hDc, hFont);
+}
+
+void GdiPrintTarget::endPage() {
+  if (hDc) EndPage(hDc);
+}
+
+void GdiPrintTarget::endDoc() {
+  if (hDc) EndDoc(hDc);
+}
+
+void GdiPrintTarget::textOut(int x, int y, const char* text, int count) {
+  if (hDc) TextOutA(hDc, x, y, text, count);
+}
