@@ -24,6 +24,9 @@ class KVO_API Attr : public Object {
         style(static_cast<DWORD>(style)),
         exStyle(static_cast<DWORD>(exStyle)),
         helpId(static_cast<std::int16_t>(helpId)) {}
+  Attr(const Attr&) = default;
+  Attr& operator=(const Attr&) = default;
+  ~Attr() override;
 
   // Window class number; each window class's creation code sets its own.
   std::int16_t winClass = 0;

@@ -311,7 +311,7 @@ Date& Date::XXSXXSXX(const String& text, int order, int century) {
       year = numberAt(text, 6, 4);
       break;
     case 2:
-      year = numberAt(text, 0, 4);
+      year = numberAt(text, 0, century ? 4 : 2);
       month = numberAt(text, century ? 5 : 3, 2);
       day = numberAt(text, century ? 8 : 6, 2);
       break;

@@ -22,6 +22,10 @@ String& settingText(String*& slot) {
   return slot ? *slot : none;
 }
 
+bool isDigitAt(const String& text, unsigned i) {
+  return i < text.length() && text.pText()[i] >= '0' && text.pText()[i] <= '9';
+}
+
 // Decimal number at position start of text, at most two digits.
 int twoDigitsAt(const String& text, unsigned start) {
   const char* p = text.pText();
@@ -121,6 +125,9 @@ Time& Time::XXSXX(const String& text) {
     else
       return *this;
   }
+  // A text without any digit of hours or minutes (a cleared entry) stays
+  // blank rather than becoming midnight.
+  if (!isDigitAt(text, 0) && !isDigitAt(text, 1) && !isDigitAt(text, 3) && !isDigitAt(text, 4)) return *this;
   int hours = twoDigitsAt(text, 0);
   const int minutes = twoDigitsAt(text, 3);
   if (twelveHour) hours = hours % 12 + (pm ? 12 : 0);

@@ -1,0 +1,3 @@
+#include "framework/core/Attr.h"
+
+Attr::~Attr() = default;
