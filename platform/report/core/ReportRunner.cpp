@@ -1,0 +1,411 @@
+#include "platform/report/core/ReportRunner.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
+#include "platform/report/core/FormulaBinder.h"
+#include "platform/report/core/FormulaEvaluator.h"
+
+namespace kvo::report {
+
+namespace {
+
+constexpr size_t noRow = size_t(-1);
+
+std::string keyText(const Value& v) {
+  switch (v.type) {
+    case ValueType::Text: {
+      size_t e = v.text.find_last_not_of(' ');
+      return e == std::string::npos ? std::string() : v.text.substr(0, e + 1);
+    }
+    case ValueType::Number: return numberText(v.number, 6);
+    case ValueType::Date: return dtos(v.day);
+    case ValueType::Logical: return v.logical ? "T" : "F";
+  }
+  return "";
+}
+
+struct Instance {
+  const TemplateBand* band = nullptr;
+  size_t row = noRow;  // the row its fields come from
+  size_t rangeBegin = 0;
+  size_t rangeEnd = 0;
+  int recordNumber = 0;  // detail bands: 1, 2, ...
+};
+
+struct Placement {
+  size_t instance;
+  int firstLine;  // first of the band's lines placed here
+  int lineCount;
+  int atLine;     // line on the page
+};
+
+struct PageLayout {
+  std::vector<Placement> body;
+  size_t firstRow = noRow, lastRow = noRow;
+  size_t detailBegin = 0, detailEnd = 0;
+  bool anyDetail = false;
+};
+
+class Runner {
+ public:
+  Runner(Template& t, const RowSourceFactory& f, const RunOptions& o, RenderedReport& r)
+      : tpl(t), open(f), options(o), out(r) {}
+
+  RunResult run(std::string& error) {
+    out = RenderedReport();
+    out.width = tpl.pageWidth;
+    out.length = tpl.pageLength;
+    if (!readTables(error) || !bindAll(error)) return RunResult::Failed;
+    RunResult r = selectRows(error);
+    if (r != RunResult::Done) return r;
+    if (!sortRows(error)) return RunResult::Failed;
+    buildInstances();
+    if (!paginate(error)) return RunResult::Failed;
+    if (!render(error)) return RunResult::Failed;
+    return RunResult::Done;
+  }
+
+ private:
+  bool cancelled() const { return options.isCancelled && options.isCancelled(); }
+
+  bool readTables(std::string& error) {
+    for (const TemplateTable& t : tpl.tables) {
+      std::unique_ptr<RowSource> source = open(t.location, error);
+      if (!source) return false;
+      TableData data;
+      data.alias = t.alias;
+      data.fields = source->fields();
+      if (!source->readAll(data.records, error)) return false;
+      tables.push_back(std::move(data));
+    }
+    for (const TemplateLink& l : tpl.links) {
+      int from = tables[size_t(l.from)].findField(l.fromField);
+      int to = tables[size_t(l.to)].findField(l.toField);
+      if (from < 0 || to < 0) {
+        const TableData& t = from < 0 ? tables[size_t(l.from)] : tables[size_t(l.to)];
+        error = "Error in report template, link on line " + std::to_string(l.line) + ": table " + t.alias +
+                " has no field " + (from < 0 ? l.fromField : l.toField);
+        return false;
+      }
+      linkFields.push_back({from, to});
+      std::unordered_map<std::string, int32_t> index;
+      const TableData& target = tables[size_t(l.to)];
+      for (size_t i = 0; i < target.records.size(); ++i) index.emplace(keyText(target.value(to, int32_t(i))), int32_t(i));
+      linkIndex.push_back(std::move(index));
+    }
+    return true;
+  }
+
+  bool bindTree(FormulaBinder& binder, Node* n, BindScope scope, const std::string& where, std::string& error) {
+    if (!n) return true;
+    if (binder.bind(*n, scope, error)) return true;
+    error = "Error in " + where + ": " + error;
+    return false;
+  }
+
+  bool bindAll(std::string& error) {
+    for (TemplateFormula& f : tpl.formulas) named.push_back({f.name, f.expr.get()});
+    FormulaBinder binder(tables, named);
+    if (!bindTree(binder, tpl.selection.get(), {}, "the selection formula", error)) return false;
+    if (tpl.selection && tpl.selection->type != ValueType::Logical) {
+      error = std::string("Error in the selection formula: it must be a condition, not a ") + valueTypeName(tpl.selection->type);
+      return false;
+    }
+    for (SortKey& k : tpl.groups)
+      if (!bindTree(binder, k.expr.get(), {}, "GROUP " + k.text, error)) return false;
+    for (SortKey& k : tpl.sorts)
+      if (!bindTree(binder, k.expr.get(), {}, "SORT " + k.text, error)) return false;
+    for (TemplateBand& b : tpl.bands) {
+      BindScope scope{b.kind != BandKind::Detail, true};
+      std::string where = std::string("band ") + bandKindName(b.kind) + (b.level ? " " + std::to_string(b.level) : "");
+      for (TemplateLine& line : b.lines)
+        for (TemplateItem& it : line.items)
+          if (!bindTree(binder, it.expr.get(), scope, where, error)) return false;
+    }
+    return true;
+  }
+
+  RunResult selectRows(std::string& error) {
+    FormulaEvaluator eval(tables, named);
+    const TableData& main = tables[0];
+    RowRef row(tables.size(), -1);
+    for (size_t i = 0; i < main.records.size(); ++i) {
+      if ((i & 255) == 0) {
+        if (cancelled()) {
+          error = "The report was cancelled";
+          return RunResult::Cancelled;
+        }
+        if (options.onProgress) options.onProgress(int(i));
+      }
+      std::fill(row.begin(), row.end(), -1);
+      row[0] = int32_t(i);
+      for (size_t k = 0; k < tpl.links.size(); ++k) {
+        const TemplateLink& l = tpl.links[k];
+        int32_t from = row[size_t(l.from)];
+        if (from < 0) continue;
+        auto hit = linkIndex[k].find(keyText(tables[size_t(l.from)].value(linkFields[k].first, from)));
+        if (hit != linkIndex[k].end()) row[size_t(l.to)] = hit->second;
+      }
+      ++out.recordsRead;
+      if (tpl.selection) {
+        EvalFrame frame;
+        frame.row = &row;
+        frame.printDate = options.printDate;
+        Value v;
+        if (!eval.eval(*tpl.selection, frame, v, error)) {
+          error = "Error in the selection formula: " + error;
+          return RunResult::Failed;
+        }
+        if (!v.logical) continue;
+      }
+      unsorted.push_back(row);
+    }
+    out.recordsSelected = int(unsorted.size());
+    return RunResult::Done;
+  }
+
+  bool sortRows(std::string& error) {
+    FormulaEvaluator eval(tables, named);
+    std::vector<const SortKey*> keyDefs;
+    for (const SortKey& k : tpl.groups) keyDefs.push_back(&k);
+    for (const SortKey& k : tpl.sorts) keyDefs.push_back(&k);
+    std::vector<std::vector<Value>> keys(unsorted.size());
+    for (size_t i = 0; i < unsorted.size(); ++i) {
+      EvalFrame frame;
+      frame.row = &unsorted[i];
+      frame.printDate = options.printDate;
+      for (size_t k = 0; k < keyDefs.size(); ++k) {
+        Value v;
+        if (!eval.eval(*keyDefs[k]->expr, frame, v, error)) {
+          error = "Error in " + std::string(k < tpl.groups.size() ? "GROUP " : "SORT ") + keyDefs[k]->text + ": " + error;
+          return false;
+        }
+        keys[i].push_back(std::move(v));
+      }
+    }
+    std::vector<size_t> order(unsorted.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      for (size_t k = 0; k < keyDefs.size(); ++k) {
+        int c = compareValues(keys[a][k], keys[b][k]);
+        if (c != 0) return keyDefs[k]->descending ? c > 0 : c < 0;
+      }
+      return false;
+    });
+    for (size_t i : order) {
+      rows.push_back(std::move(unsorted[i]));
+      groupKeys.emplace_back(keys[i].begin(), keys[i].begin() + long(tpl.groups.size()));
+    }
+    unsorted.clear();
+    return true;
+  }
+
+  // Row i begins a new group of level (from 0) when any key of that level or an outer one changes.
+  bool startsGroup(size_t i, size_t level) const {
+    if (i == 0) return true;
+    for (size_t k = 0; k <= level; ++k)
+      if (compareValues(groupKeys[i][k], groupKeys[i - 1][k]) != 0) return true;
+    return false;
+  }
+
+  void push(const TemplateBand* band, size_t row, size_t begin, size_t end, int record = 0) {
+    if (!band) return;
+    instances.push_back({band, row, begin, end, record});
+  }
+
+  void buildInstances() {
+    size_t n = rows.size();
+    size_t levels = tpl.groups.size();
+    push(tpl.band(BandKind::ReportHeader), n ? 0 : noRow, 0, n);
+    std::vector<size_t> groupStart(levels, 0);
+    const TemplateBand* detail = tpl.band(BandKind::Detail);
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t k = 0; k < levels; ++k) {
+        if (!startsGroup(i, k)) continue;
+        for (size_t level = k; level < levels; ++level) {
+          size_t end = i + 1;
+          while (end < n && !startsGroup(end, level)) ++end;
+          groupStart[level] = i;
+          push(tpl.band(BandKind::GroupHeader, int(level + 1)), i, i, end);
+        }
+        break;
+      }
+      ++out.recordsPrinted;
+      push(detail, i, i, i + 1, out.recordsPrinted);
+      for (size_t level = levels; level-- > 0;) {
+        if (i + 1 < n && !startsGroup(i + 1, level)) break;
+        push(tpl.band(BandKind::GroupFooter, int(level + 1)), i, groupStart[level], i + 1);
+      }
+    }
+    push(tpl.band(BandKind::ReportFooter), n ? n - 1 : noRow, 0, n);
+  }
+
+  static int lineCount(const TemplateBand* b) { return b ? int(b->lines.size()) : 0; }
+
+  bool paginate(std::string& error) {
+    headerLines = lineCount(tpl.band(BandKind::PageHeader));
+    footerLines = lineCount(tpl.band(BandKind::PageFooter));
+    int bodyLines = tpl.pageLength - headerLines - footerLines;
+    if (bodyLines < 1) {
+      error = "Error in report template: the page header and footer leave no room on a page of " +
+              std::to_string(tpl.pageLength) + " lines";
+      return false;
+    }
+    layouts.emplace_back();
+    int used = 0;
+    for (size_t i = 0; i < instances.size(); ++i) {
+      const Instance& inst = instances[i];
+      int height = lineCount(inst.band);
+      if (height == 0) {
+        note(layouts.back(), inst);
+        continue;
+      }
+      bool fits = used + height <= bodyLines;
+      if (used > 0 && (inst.band->newPage || (!fits && height <= bodyLines))) {
+        layouts.emplace_back();
+        used = 0;
+      }
+      int placed = 0;
+      while (placed < height) {
+        if (used == bodyLines) {
+          layouts.emplace_back();
+          used = 0;
+        }
+        int take = std::min(height - placed, bodyLines - used);
+        layouts.back().body.push_back({i, placed, take, headerLines + used});
+        note(layouts.back(), inst);
+        placed += take;
+        used += take;
+      }
+    }
+    return true;
+  }
+
+  void note(PageLayout& page, const Instance& inst) {
+    if (inst.row != noRow) {
+      if (page.firstRow == noRow) page.firstRow = inst.row;
+      page.lastRow = inst.row;
+    }
+    if (inst.band->kind == BandKind::Detail) {
+      if (!page.anyDetail) page.detailBegin = inst.row;
+      page.detailEnd = inst.row + 1;
+      page.anyDetail = true;
+    }
+  }
+
+  bool renderLine(const TemplateLine& line, const EvalFrame& frame, const std::string& where, std::string& text,
+                  std::vector<std::string>* csv, std::string& error) {
+    FormulaEvaluator eval(tables, named);
+    text.assign(size_t(tpl.pageWidth), ' ');
+    for (const TemplateItem& it : line.items) {
+      Value v;
+      if (!eval.eval(*it.expr, frame, v, error)) {
+        error = "Error in " + where + ": " + error;
+        return false;
+      }
+      std::string s = displayText(v);
+      if (csv) csv->push_back(s);
+      size_t width = it.width > 0 ? size_t(it.width) : s.size();
+      if (s.size() > width) s.resize(width);
+      size_t pad = width - s.size();
+      size_t left = it.align == Align::Right ? pad : it.align == Align::Center ? pad / 2 : 0;
+      std::string cell = std::string(left, ' ') + s + std::string(pad - left, ' ');
+      size_t at = size_t(it.column - 1);
+      if (at >= text.size()) continue;
+      text.replace(at, std::min(cell.size(), text.size() - at), cell.substr(0, text.size() - at));
+    }
+    return true;
+  }
+
+  static std::string bandName(const TemplateBand& b) {
+    return std::string("band ") + bandKindName(b.kind) + (b.level ? " " + std::to_string(b.level) : "");
+  }
+
+  EvalFrame frameFor(size_t row, size_t begin, size_t end, int page) const {
+    EvalFrame f;
+    f.row = row == noRow ? nullptr : &rows[row];
+    f.rows = &rows;
+    f.rangeBegin = begin;
+    f.rangeEnd = end;
+    f.pageNumber = page;
+    f.pageCount = int(layouts.size());
+    f.printDate = options.printDate;
+    return f;
+  }
+
+  bool renderFixed(const TemplateBand* band, const PageLayout& layout, int page, int atLine,
+                   std::vector<std::string>& lines, std::string& error) {
+    if (!band) return true;
+    size_t row = band->kind == BandKind::PageHeader ? layout.firstRow : layout.lastRow;
+    size_t begin = layout.anyDetail ? layout.detailBegin : 0;
+    size_t end = layout.anyDetail ? layout.detailEnd : 0;
+    EvalFrame frame = frameFor(row, begin, end, page);
+    for (size_t l = 0; l < band->lines.size(); ++l)
+      if (!renderLine(band->lines[l], frame, bandName(*band), lines[size_t(atLine) + l], nullptr, error)) return false;
+    return true;
+  }
+
+  bool render(std::string& error) {
+    for (const TemplateBand& b : tpl.bands) {
+      if (b.kind != BandKind::Detail) continue;
+      for (const TemplateLine& line : b.lines)
+        for (const TemplateItem& it : line.items) out.csvHeader.push_back(it.heading.empty() ? it.text : it.heading);
+    }
+    for (size_t p = 0; p < layouts.size(); ++p) {
+      if (cancelled()) {
+        error = "The report was cancelled";
+        return false;
+      }
+      const PageLayout& layout = layouts[p];
+      int page = int(p + 1);
+      std::vector<std::string> lines(size_t(tpl.pageLength), std::string(size_t(tpl.pageWidth), ' '));
+      if (!renderFixed(tpl.band(BandKind::PageHeader), layout, page, 0, lines, error)) return false;
+      for (const Placement& pl : layout.body) {
+        const Instance& inst = instances[pl.instance];
+        EvalFrame frame = frameFor(inst.row, inst.rangeBegin, inst.rangeEnd, page);
+        frame.recordNumber = inst.recordNumber;
+        bool detail = inst.band->kind == BandKind::Detail;
+        if (detail && pl.firstLine == 0) out.csvRows.emplace_back();
+        for (int l = 0; l < pl.lineCount; ++l) {
+          std::vector<std::string>* csv = detail ? &out.csvRows.back() : nullptr;
+          if (!renderLine(inst.band->lines[size_t(pl.firstLine + l)], frame, bandName(*inst.band),
+                          lines[size_t(pl.atLine + l)], csv, error))
+            return false;
+        }
+      }
+      if (!renderFixed(tpl.band(BandKind::PageFooter), layout, page, tpl.pageLength - footerLines, lines, error)) return false;
+      out.pages.push_back(std::move(lines));
+    }
+    return true;
+  }
+
+  Template& tpl;
+  const RowSourceFactory& open;
+  const RunOptions& options;
+  RenderedReport& out;
+  std::vector<TableData> tables;
+  std::vector<NamedFormula> named;
+  std::vector<std::pair<int, int>> linkFields;
+  std::vector<std::unordered_map<std::string, int32_t>> linkIndex;
+  std::vector<RowRef> unsorted;
+  std::vector<RowRef> rows;
+  std::vector<std::vector<Value>> groupKeys;
+  std::vector<Instance> instances;
+  std::vector<PageLayout> layouts;
+  int headerLines = 0;
+  int footerLines = 0;
+};
+
+}  // namespace
+
+RunResult runReport(Template& report, const RowSourceFactory& open, const RunOptions& options, RenderedReport& out,
+                    std::string& error) {
+  Runner runner(report, open, options, out);
+  RunResult r = runner.run(error);
+  if (r == RunResult::Failed && error == "The report was cancelled") return RunResult::Cancelled;
+  return r;
+}
+
+}  // namespace kvo::report

@@ -1,0 +1,58 @@
+#include "platform/report/core/TableData.h"
+
+#include <cstdlib>
+
+#include "platform/report/core/Formula.h"
+
+namespace kvo::report {
+
+ValueType fieldValueType(const FieldInfo& f) {
+  switch (f.type) {
+    case 'N':
+    case 'F': return ValueType::Number;
+    case 'D': return ValueType::Date;
+    case 'L': return ValueType::Logical;
+    default: return ValueType::Text;
+  }
+}
+
+int TableData::findField(const std::string& name) const {
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (sameName(fields[i].name, name)) return int(i);
+  return -1;
+}
+
+Value TableData::value(int field, int32_t record) const {
+  const FieldInfo& f = fields[size_t(field)];
+  ValueType type = fieldValueType(f);
+  if (record < 0 || size_t(record) >= records.size()) {
+    Value v = Value::blank(type);
+    v.decimals = f.decimals;
+    return v;
+  }
+  const std::string& r = records[size_t(record)];
+  std::string raw = size_t(f.offset) < r.size() ? r.substr(size_t(f.offset), size_t(f.width)) : std::string();
+  switch (f.type) {
+    case 'C': {
+      size_t end = raw.find_last_not_of(' ');
+      raw.erase(end == std::string::npos ? 0 : end + 1);
+      size_t nul = raw.find('\0');
+      if (nul != std::string::npos) raw.erase(nul);
+      return Value::ofText(raw);
+    }
+    case 'N':
+    case 'F': return Value::ofNumber(std::strtod(raw.c_str(), nullptr), f.decimals);
+    case 'D': {
+      int32_t day = 0;
+      if (!dayFromDtos(raw, day)) day = 0;
+      return Value::ofDate(day);
+    }
+    case 'L': {
+      char c = raw.empty() ? ' ' : raw[0];
+      return Value::ofLogical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+    }
+    default: return Value::ofText("");
+  }
+}
+
+}  // namespace kvo::report

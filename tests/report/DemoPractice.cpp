@@ -1,0 +1,153 @@
+#include "tests/report/DemoPractice.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using kvo::report::FieldInfo;
+
+namespace demo {
+
+namespace {
+
+FieldInfo C(const char* name, int width) { return {name, 'C', width, 0, 0}; }
+FieldInfo N(const char* name, int width, int decimals = 0) { return {name, 'N', width, decimals, 0}; }
+FieldInfo D(const char* name) { return {name, 'D', 8, 0, 0}; }
+FieldInfo L(const char* name) { return {name, 'L', 1, 0, 0}; }
+
+std::string upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string lastPart(const std::string& location) {
+  size_t slash = location.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? location : location.substr(slash + 1);
+  size_t dot = name.find('.');
+  return upper(dot == std::string::npos ? name : name.substr(0, dot));
+}
+
+}  // namespace
+
+std::vector<DemoTable> practice() {
+  DemoTable doctor{"DOCTOR", {C("KEY", 10), C("SURNAME", 25), C("FIRSTNAME", 20), C("PROVIDER", 6)}, {}};
+  doctor.rows = {
+      {"2000000001", "Tremblay", "Anne", "012345"},
+      {"2000000002", "O'Neil", "Brian", "023456"},
+      {"2000000003", "Singh", "Chandra", "034567"},
+  };
+  DemoTable patient{"PATIENT",
+                    {C("PATKEY", 10), D("BIRTHDATE"), C("SURNAME", 25), C("FIRSTNAME", 20), C("HEALTHNO", 10),
+                     C("VERSION", 2), C("SEX", 1), C("CHARTNO", 10), C("PHONENO", 10), C("DOCTORKEY", 10),
+                     L("INACTIVE")},
+                    {}};
+  patient.rows = {
+      {"2000000101", "19620314", "Martin", "Louise", "1234567890", "AB", "F", "1001", "6135550101", "2000000001", "F"},
+      {"2000000102", "19851102", "Nguyen", "Thanh", "2345678901", "", "M", "1002", "6135550102", "2000000002", "F"},
+      {"2000000103", "20010730", "Cote", "Marc", "3456789012", "CD", "M", "1003", "", "2000000001", "F"},
+      {"2000000104", "19400101", "Abbott", "Ruth", "4567890123", "", "F", "1004", "6135550104", "2000000003", "T"},
+      {"2000000105", "19770519", "Baker", "Sam, Jr.", "5678901234", "EF", "M", "1005", "6135550105", "", "F"},
+      {"2000000106", "19931225", "Martin", "Alain", "6789012345", "", "M", "1006", "6135550106", "2000000002", "F"},
+  };
+  DemoTable claim{"CLAIM",
+                  {C("CLAIMKEY", 10), C("DOCTOR", 10), C("PATKEY", 10), D("CLAIMDATE"), C("STATUS", 1),
+                   N("PAYPROG", 1), C("CLAIMNO", 8), C("PAID", 10), C("AMOUNT", 10)},
+                  {}};
+  claim.rows = {
+      {"2000000201", "2000000001", "2000000101", "20260105", "P", "0", "1", "     33.70", "     33.70"},
+      {"2000000202", "2000000002", "2000000102", "20260106", "S", "0", "2", "      0.00", "     77.20"},
+      {"2000000203", "2000000001", "2000000103", "20260112", "P", "0", "3", "     21.00", "     25.00"},
+      {"2000000204", "2000000003", "2000000104", "20260120", "E", "0", "4", "      0.00", "    142.55"},
+      {"2000000205", "2000000001", "2000000101", "20260203", "S", "0", "5", "      0.00", "     33.70"},
+      {"2000000206", "2000000002", "2000000106", "20260210", "P", "3", "6", "     60.00", "     60.00"},
+      {"2000000207", "2000000002", "2000000102", "20251230", "P", "0", "7", "     33.70", "     33.70"},
+  };
+  return {doctor, patient, claim};
+}
+
+kvo::report::RowSourceFactory memoryFactory() {
+  return [](const std::string& location, std::string& error) -> std::unique_ptr<kvo::report::RowSource> {
+    for (const DemoTable& t : practice()) {
+      if (t.name != lastPart(location)) continue;
+      auto source = std::make_unique<kvo::report::MemoryRowSource>(t.fields);
+      for (const auto& row : t.rows) source->addRow(row);
+      return source;
+    }
+    error = "Cannot open the table " + location;
+    return nullptr;
+  };
+}
+
+bool writeDbf(const std::string& path, const DemoTable& table) {
+  std::string header(32, '\0');
+  int recordLength = 1;
+  std::string descriptors;
+  for (const FieldInfo& f : table.fields) {
+    std::string d(32, '\0');
+    d.replace(0, f.name.size(), f.name);
+    d[11] = f.type;
+    d[16] = char(f.width);
+    d[17] = char(f.decimals);
+    descriptors += d;
+    recordLength += f.width;
+  }
+  int headerLength = 32 + int(descriptors.size()) + 1;
+  uint32_t count = uint32_t(table.rows.size());
+  header[0] = 0x03;
+  header[1] = 126;  // last update 2026-03-15
+  header[2] = 3;
+  header[3] = 15;
+  for (int i = 0; i < 4; ++i) header[size_t(4 + i)] = char(count >> (8 * i));
+  header[8] = char(headerLength & 0xFF);
+  header[9] = char(headerLength >> 8);
+  header[10] = char(recordLength & 0xFF);
+  header[11] = char(recordLength >> 8);
+  std::string file = header + descriptors + "\x0D";
+  kvo::report::MemoryRowSource packer(table.fields);
+  std::vector<bool> deleted;
+  for (const auto& row : table.rows) {
+    bool isDeleted = !row.empty() && row[0] == "*";
+    std::vector<std::string> values = row;
+    if (isDeleted) values.erase(values.begin());
+    packer.addRow(values);
+    deleted.push_back(isDeleted);
+  }
+  std::vector<std::string> records;
+  std::string ignored;
+  packer.readAll(records, ignored);
+  for (size_t i = 0; i < records.size(); ++i) file += (deleted[i] ? "*" : " ") + records[i];
+  file += '\x1A';
+  std::ofstream out(path, std::ios::binary);
+  out.write(file.data(), std::streamsize(file.size()));
+  return bool(out);
+}
+
+bool writePractice(const std::string& folder) {
+  for (const DemoTable& t : practice())
+    if (!writeDbf(folder + "/" + t.name + ".DBF", t)) return false;
+  return true;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string sourceDir() { return KVO_SOURCE_DIR; }
+
+std::string tempFolder(const std::string& name) {
+  // A distinct folder per process, so that two test runs at once never share one.
+  static const std::string run = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::filesystem::path p = std::filesystem::temp_directory_path() / ("kvo-report-" + run + "-" + name);
+  std::error_code ec;
+  std::filesystem::remove_all(p, ec);
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+}  // namespace demo
