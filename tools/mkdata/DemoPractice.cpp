@@ -1,0 +1,710 @@
+#include "tools/mkdata/DemoPractice.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "tools/mkdata/Calendar.h"
+#include "tools/mkdata/DemoRandom.h"
+#include "tools/mkdata/HealthNumber.h"
+
+namespace mkdata {
+namespace {
+
+constexpr const char* ministryPayer = "0000000000";
+constexpr const char* privatePayer = "9999999999";
+constexpr const char* wcbInsurer = "1111111111";
+// Counters start at ten digits, so keys sort as text and the numbers cut
+// from them are never short.
+constexpr long long counterStart = 2000000000LL;
+
+struct Doctor {
+  const char* pSurname;
+  const char* pFirstName;
+  const char* pProvider;
+  const char* pGroup;
+  const char* pSpecialty;
+  const char* pAlias;
+  std::string key;
+};
+
+struct FeeCode {
+  const char* pCode;
+  const char* pDescription;
+  int feeCents;
+  int feeType;
+  bool needsReferral;
+  bool needsHospital;
+  bool needsDiagnosis;
+  int weight;
+};
+
+struct NamedCode {
+  const char* pCode;
+  const char* pDescription;
+};
+
+struct City {
+  const char* pName;
+  const char* pPostalLead;
+  const char* pAreaCode;
+};
+
+const FeeCode feeCodes[] = {
+    {"A001", "MINOR ASSESSMENT", 2170, 0, false, false, true, 6},
+    {"A003", "GENERAL ASSESSMENT", 7720, 0, false, false, true, 4},
+    {"A004", "GENERAL RE-ASSESSMENT", 3375, 0, false, false, true, 4},
+    {"A007", "INTERMEDIATE ASSESSMENT", 3370, 0, false, false, true, 30},
+    {"A008", "MINI ASSESSMENT", 1175, 0, false, false, true, 6},
+    {"A130", "COMPREHENSIVE ASSESSMENT - INTERNAL MEDICINE", 14890, 1, true, false, true, 2},
+    {"A131", "COMPLEX MEDICAL SPECIFIC RE-ASSESSMENT", 8020, 1, true, false, true, 2},
+    {"A135", "CONSULTATION - INTERNAL MEDICINE", 15750, 1, true, false, true, 3},
+    {"A138", "PARTIAL ASSESSMENT - INTERNAL MEDICINE", 3420, 1, false, false, true, 2},
+    {"C003", "GENERAL ASSESSMENT - IN HOSPITAL", 7720, 0, false, true, true, 1},
+    {"C004", "GENERAL RE-ASSESSMENT - IN HOSPITAL", 3375, 0, false, true, true, 1},
+    {"C007", "SUBSEQUENT VISIT - IN HOSPITAL", 3070, 0, false, true, true, 1},
+    {"K005", "PRIMARY MENTAL HEALTH CARE - PER UNIT", 6275, 0, false, false, true, 3},
+    {"K013", "COUNSELLING - INDIVIDUAL CARE", 6275, 0, false, false, true, 2},
+    {"K017", "ANNUAL HEALTH EXAMINATION - CHILD", 4255, 0, false, false, true, 2},
+    {"K131", "PERIODIC HEALTH VISIT - ADULT", 5075, 0, false, false, true, 2},
+    {"G365", "PAPANICOLAOU SMEAR - PERIODIC", 675, 4, false, false, false, 2},
+    {"G538", "OTHER IMMUNIZATION - SOLE REASON", 450, 4, false, false, false, 2},
+    {"G590", "INFLUENZA AGENT", 450, 4, false, false, false, 3},
+    {"G700", "BASIC FEE-PER-VISIT PREMIUM FOR TRAY", 500, 2, false, false, false, 3},
+    {"Z101", "INCISION AND DRAINAGE OF ABSCESS", 2490, 3, false, false, true, 1},
+    {"Z113", "BIOPSY OF SKIN LESION", 3450, 3, false, false, true, 1},
+    {"Z117", "CHEMOTHERAPY OF SKIN LESION", 1045, 3, false, false, true, 1},
+    {"E542", "TRAY FEE - SURGICAL PROCEDURE IN OFFICE", 1150, 2, false, false, false, 1},
+};
+
+const NamedCode diagnosticCodes[] = {
+    {"250.00", "DIABETES MELLITUS"},          {"401.00", "ESSENTIAL HYPERTENSION"},
+    {"272.00", "DISORDERS OF LIPID METABOLISM"}, {"244.00", "ACQUIRED HYPOTHYROIDISM"},
+    {"300.00", "ANXIETY NEUROSIS"},           {"311.00", "DEPRESSION"},
+    {"346.00", "MIGRAINE"},                   {"382.00", "OTITIS MEDIA"},
+    {"414.00", "ISCHAEMIC HEART DISEASE"},     {"428.00", "CONGESTIVE HEART FAILURE"},
+    {"460.00", "ACUTE NASOPHARYNGITIS"},       {"462.00", "ACUTE PHARYNGITIS"},
+    {"466.00", "ACUTE BRONCHITIS"},            {"493.00", "ASTHMA"},
+    {"599.00", "URINARY TRACT INFECTION"},     {"692.00", "DERMATITIS AND ECZEMA"},
+    {"715.00", "OSTEOARTHRITIS"},              {"724.00", "LUMBAR STRAIN, LUMBAGO"},
+    {"780.00", "FATIGUE, MALAISE"},            {"786.00", "CHEST PAIN"},
+    {"789.00", "ABDOMINAL PAIN"},              {"895.00", "FAMILY PLANNING"},
+    {"896.00", "IMMUNIZATION"},                {"916.00", "WELL BABY CARE"},
+    {"917.00", "ANNUAL HEALTH EXAMINATION"},
+};
+
+const NamedCode provinces[] = {
+    {"ON", "ONTARIO"},         {"QC", "QUEBEC"},           {"NS", "NOVA SCOTIA"},
+    {"NB", "NEW BRUNSWICK"},   {"MB", "MANITOBA"},         {"BC", "BRITISH COLUMBIA"},
+    {"PE", "PRINCE EDWARD ISLAND"}, {"SK", "SASKATCHEWAN"}, {"AB", "ALBERTA"},
+    {"NF", "NEWFOUNDLAND"},    {"NT", "NORTHWEST TERRITORIES"}, {"YT", "YUKON"},
+    {"XX", "NO HEALTH CARD"},
+};
+
+const NamedCode specialties[] = {
+    {"00", "FAMILY PRACTICE AND GENERAL PRACTICE"}, {"01", "ANAESTHESIA"},
+    {"02", "DERMATOLOGY"},         {"03", "GENERAL SURGERY"},
+    {"06", "ORTHOPAEDIC SURGERY"}, {"12", "EMERGENCY MEDICINE"},
+    {"13", "INTERNAL MEDICINE"},   {"18", "NEUROLOGY"},
+    {"19", "PSYCHIATRY"},          {"20", "OBSTETRICS AND GYNAECOLOGY"},
+    {"23", "OPHTHALMOLOGY"},       {"24", "OTOLARYNGOLOGY"},
+    {"26", "PAEDIATRICS"},         {"35", "UROLOGY"},
+    {"60", "CARDIOLOGY"},
+};
+
+const NamedCode hospitals[] = {
+    {"1801", "ST. MICHAEL'S HOSPITAL"}, {"1423", "TORONTO WESTERN HOSPITAL"},
+    {"3910", "NORTH YORK GENERAL HOSPITAL"}, {"3642", "MARKHAM STOUFFVILLE HOSPITAL"},
+    {"1144", "SCARBOROUGH GENERAL HOSPITAL"}, {"4205", "MACKENZIE HEALTH"},
+};
+
+const City cities[] = {
+    {"TORONTO", "M4", "416"},   {"TORONTO", "M6", "416"}, {"NORTH YORK", "M2", "416"},
+    {"SCARBOROUGH", "M1", "416"}, {"MARKHAM", "L3", "905"}, {"RICHMOND HILL", "L4", "905"},
+    {"MISSISSAUGA", "L5", "905"}, {"BRAMPTON", "L6", "905"}, {"OAKVILLE", "L6", "905"},
+    {"VAUGHAN", "L4", "905"},
+};
+
+const char* const surnames[] = {
+    "SMITH",    "BROWN",   "TREMBLAY", "MARTIN",  "ROY",      "WILSON",   "MACDONALD", "GAGNON",
+    "JOHNSON",  "TAYLOR",  "CAMPBELL", "ANDERSON", "LEBLANC", "LEE",      "WHITE",     "THOMPSON",
+    "YOUNG",    "WONG",    "SINGH",    "PATEL",   "NGUYEN",   "CHEN",     "KELLY",     "MORIN",
+    "STEWART",  "MURPHY",  "ROBINSON", "CLARK",   "WALKER",   "SCOTT",    "KING",      "MITCHELL",
+    "ROSS",     "FRASER",  "REID",     "GRANT",   "HUGHES",   "BOUCHER",  "FORTIN",    "GIRARD",
+    "KOWALSKI", "NOVAK",   "ROSSI",    "RUSSO",   "SILVA",    "COSTA",    "MULLER",    "SCHMIDT",
+    "OBRIEN",   "RYAN",    "DOYLE",    "HAMILTON", "GRAHAM",  "HENDERSON", "FERGUSON",  "WOOD",
+    "LAVOIE",   "BERGERON", "PELLETIER", "COTE",
+};
+
+const char* const maleNames[] = {
+    "JOHN",  "DAVID",  "MICHAEL", "ROBERT", "JAMES",  "WILLIAM", "RICHARD", "THOMAS",
+    "PAUL",  "MARK",   "DANIEL",  "PETER",  "GEORGE", "KEVIN",   "BRIAN",   "JASON",
+    "RYAN",  "ANDREW", "ERIC",    "STEVEN", "MATTHEW", "PIERRE", "LUC",     "RAJ",
+};
+
+const char* const femaleNames[] = {
+    "MARY",    "SUSAN",  "LINDA",   "KAREN",  "PATRICIA", "JENNIFER", "ELIZABETH", "BARBARA",
+    "MARGARET", "LISA",  "NANCY",   "SANDRA", "DONNA",    "CAROL",    "MICHELLE",  "SARAH",
+    "LAURA",   "EMILY",  "JESSICA", "MARIE",  "NATHALIE", "PRIYA",    "MEI",       "ANNA",
+};
+
+const char* const streets[] = {
+    "YONGE ST",   "BLOOR ST W",  "QUEEN ST E",   "KING ST W",     "DUNDAS ST W", "BATHURST ST",
+    "SPADINA AVE", "DANFORTH AVE", "EGLINTON AVE E", "SHEPPARD AVE W", "FINCH AVE E", "LAWRENCE AVE W",
+    "HIGHWAY 7",  "MAJOR MACKENZIE DR", "STEELES AVE E", "MAIN ST",  "CHURCH ST",   "ELM ST",
+};
+
+const char* const appointmentReasons[] = {
+    "FOLLOW-UP",  "ANNUAL PHYSICAL", "BLOOD PRESSURE CHECK", "FLU SHOT",        "SORE THROAT",
+    "BACK PAIN",  "PRESCRIPTION RENEWAL", "TEST RESULTS",   "WELL BABY VISIT", "COUGH",
+    "DIABETES REVIEW", "SKIN RASH",  "COUNSELLING",          "EAR ACHE",        "CONSULTATION",
+};
+
+const NamedCode appointmentCodes[] = {
+    {"FU", "FOLLOW-UP"}, {"PE", "ANNUAL PHYSICAL"}, {"BP", "BLOOD PRESSURE CHECK"},
+    {"FLU", "FLU SHOT"}, {"RX", "PRESCRIPTION RENEWAL"}, {"RES", "TEST RESULTS"},
+    {"CON", "CONSULTATION"}, {"WB", "WELL BABY VISIT"},
+};
+
+std::string amountText(long long cents) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%10.2f", static_cast<double>(cents) / 100.0);
+  return text;
+}
+
+std::string digits(DemoRandom& random, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>('0' + random.below(10));
+  return text;
+}
+
+// "1000000 + seconds of the day" as the seven characters a time field holds.
+std::string timeText(int minutesOfDay) { return std::to_string(1000000 + minutesOfDay * 60); }
+
+char monthLetter(int dayNumber) { return static_cast<char>('A' + civilDate(dayNumber).month - 1); }
+
+class Counter {
+ public:
+  Counter() : value_(counterStart) {}
+  std::string next() { return std::to_string(++value_); }
+  std::string text() const { return std::to_string(value_); }
+
+ private:
+  long long value_;
+};
+
+class DemoWriter {
+  struct Patient {
+    std::string key;
+    bool isFemale = false;
+    bool hasCard = true;
+    int doctor = 0;
+    int birth = 0;
+  };
+
+ public:
+  DemoWriter(RowTarget& target, const DemoOptions& options)
+      : target_(target), options_(options), random_(options.seed) {}
+
+  bool write(DemoCounters& counters, std::string& error) {
+    bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
+              writeAppointments();
+    if (!ok) {
+      error = "the demo table " + failedTable_ + " refused a row";
+      return false;
+    }
+    counters.values[0] = keys_.text();
+    counters.values[1] = claimNumbers_.text();
+    for (int i = 2; i <= 9; ++i) counters.values[i] = std::to_string(counterStart);
+    counters.values[5].clear();
+    counters.values[6] = std::to_string(nextChart_);
+    return true;
+  }
+
+ private:
+  bool put(const Row& row) {
+    if (target_.append(row.table(), row.values())) return true;
+    failedTable_ = row.table().pName;
+    return false;
+  }
+
+  Row rowOf(const char* pTable) { return Row(*schema::tableByName(pTable)); }
+
+  // Every row carries the stamp of the day before the practice is seen.
+  void stamp(Row& row, const char* pDate, const char* pTime) {
+    row.set(pDate, dateText(options_.today - 1)).set(pTime, std::to_string(8 * 3600 + random_.below(9 * 3600)));
+  }
+
+  bool writeCodeTables() {
+    Row fee = rowOf("FEECODE");
+    for (const FeeCode& code : feeCodes) {
+      fee.clear();
+      fee.set("KEY", keys_.next()).set("CODE", code.pCode).set("DESC", code.pDescription);
+      fee.set("FEETYPE", std::to_string(code.feeType)).set("BASEASSIST", "0").set("BASEANESTH", "0");
+      fee.set("NEEDREFER", code.needsReferral).set("NEEDHOSP", code.needsHospital);
+      fee.set("NEEDADMIT", code.needsHospital).set("NEEDDIAG", code.needsDiagnosis);
+      fee.set("AMOUNT1", amountText(code.feeCents)).set("AMOUNT2", amountText(0));
+      fee.set("AMOUNT3", amountText(code.feeType == 1 ? code.feeCents : 0));
+      fee.set("PRIVATEFEE", amountText(code.feeCents + code.feeCents / 5)).set("AMOUNT4", amountText(0));
+      fee.set("PREMIUM", "0.0").set("RULECHECK", false);
+      stamp(fee, "EDITDATE", "EDITTIME");
+      if (!put(fee)) return false;
+    }
+    if (!writeNamedCodes("DIAGCODE", diagnosticCodes, true)) return false;
+    if (!writeNamedCodes("PROVINCE", provinces, false)) return false;
+    if (!writeNamedCodes("SPECCODE", specialties, false)) return false;
+    if (!writeNamedCodes("HOSPITAL", hospitals, true, "HOSPNO")) return false;
+    for (const NamedCode& code : hospitals) hospitalKeys_.push_back(keyOf_[code.pCode]);
+    if (!writeInsurers() || !writeReferrers()) return false;
+    Row reason = rowOf("REAPPT");
+    for (const NamedCode& code : appointmentCodes) {
+      reason.clear();
+      reason.set("KEY", keys_.next()).set("CODE", code.pCode).set("DESCRIPTIO", code.pDescription);
+      if (!put(reason)) return false;
+    }
+    Row address = rowOf("ADDRESS");
+    for (const City& city : cities) {
+      address.clear();
+      address.set("KEY", keys_.next()).set("CITY", city.pName).set("PROVINCE", "ON");
+      address.set("POSTAL", std::string(city.pPostalLead) + "A 1A1");
+      stamp(address, "EDITDATE", "EDITTIME");
+      if (!put(address)) return false;
+    }
+    return true;
+  }
+
+  template <std::size_t n>
+  bool writeNamedCodes(const char* pTable, const NamedCode (&codes)[n], bool isStamped,
+                       const char* pCodeColumn = "CODE") {
+    Row row = rowOf(pTable);
+    for (const NamedCode& code : codes) {
+      row.clear();
+      std::string key = keys_.next();
+      keyOf_[code.pCode] = key;
+      row.set("KEY", key).set(pCodeColumn, code.pCode).set("DESC", code.pDescription);
+      if (isStamped) stamp(row, "EDITDATE", "EDITTIME");
+      if (!put(row)) return false;
+    }
+    return true;
+  }
+
+  bool writeInsurers() {
+    struct Insurer {
+      const char* pName;
+      const char* pCode;
+    };
+    const Insurer insurers[] = {
+        {"WORKPLACE SAFETY AND INSURANCE BOARD", "WCB"},
+        {"GREAT-WEST LIFE", "GWL"},
+        {"SUN LIFE FINANCIAL", "SUN"},
+        {"MANULIFE FINANCIAL", "MAN"},
+    };
+    Row row = rowOf("INSURANC");
+    for (const Insurer& insurer : insurers) {
+      row.clear();
+      std::string key = insurerKeys_.empty() ? std::string(wcbInsurer) : keys_.next();
+      insurerKeys_.push_back(key);
+      row.set("KEY", key).set("NAME", insurer.pName).set("CODE", insurer.pCode);
+      row.set("PHONE", "800" + digits(random_, 7)).set("CITY", "TORONTO").set("PROVINCE", "ON");
+      stamp(row, "EDITDATE", "EDITTIME");
+      if (!put(row)) return false;
+    }
+    return true;
+  }
+
+  bool writeReferrers() {
+    Row row = rowOf("REFER");
+    const char* const referrerSpecialties[] = {"13", "03", "06", "19", "20", "23", "24", "26", "60", "02", "18", "35"};
+    for (int i = 0; i < 12; ++i) {
+      row.clear();
+      std::string key = keys_.next();
+      referrerKeys_.push_back(key);
+      const City& city = cities[random_.below(static_cast<int>(std::size(cities)))];
+      row.set("KEY", key).set("SURNAME", surnames[(i * 7 + 3) % std::size(surnames)]);
+      row.set("FIRSTNAME", i % 2 ? femaleNames[i] : maleNames[i]);
+      row.set("DOCTORNO", std::to_string(100000 + 7919 * (i + 1) % 900000));
+      row.set("PHONE", city.pAreaCode + digits(random_, 7)).set("CITY", city.pName);
+      row.set("PROVINCE", "ON").set("ADDRESS1", std::to_string(random_.between(1, 999)) + " " + streets[i]);
+      row.set("POSTAL", postalCode(city)).set("SPECIALTY", referrerSpecialties[i]);
+      stamp(row, "EDITDATE", "EDITTIME");
+      if (!put(row)) return false;
+    }
+    return true;
+  }
+
+  std::string postalCode(const City& city) {
+    std::string code = city.pPostalLead;
+    code += static_cast<char>('A' + random_.below(26));
+    code += ' ';
+    code += static_cast<char>('0' + random_.below(10));
+    code += static_cast<char>('A' + random_.below(26));
+    code += static_cast<char>('0' + random_.below(10));
+    return code;
+  }
+
+  bool writeDoctors() {
+    doctors_ = {
+        {"HARTLEY", "SUSAN", "012345", "0000", "00", "SH", ""},
+        {"OKAFOR", "DANIEL", "023456", "0000", "00", "DO", ""},
+        {"LAM", "GRACE", "034567", "0000", "13", "GL", ""},
+    };
+    Row doctor = rowOf("DOCTOR");
+    Row hours = rowOf("DOCTHOUR");
+    const char* const days[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+    for (Doctor& d : doctors_) {
+      d.key = keys_.next();
+      doctor.clear();
+      doctor.set("KEY", d.key).set("SURNAME", d.pSurname).set("FIRSTNAME", d.pFirstName);
+      doctor.set("PROVIDER", d.pProvider).set("GROUPNO", d.pGroup).set("SPECIALTY", d.pSpecialty);
+      doctor.set("ALIAS", d.pAlias).set("SUFFIX", "A").set("MOHOFFICE", "N").set("PAYEE", "P");
+      doctor.set("HOSPITAL", hospitalKeys_[0]).set("CITY", "TORONTO").set("PROVINCE", "ON");
+      doctor.set("POSTAL", "M4W 2N4").set("ADDRESS1", "1200 YONGE ST").set("ADDRESS2", "SUITE 300");
+      doctor.set("PHONE", "4169220" + std::to_string(100 + (&d - doctors_.data())));
+      doctor.set("DEFDIAG", d.pSpecialty[0] == '1' ? "401.00" : "").set("DEFFEE", d.pSpecialty[0] == '1' ? "A138" : "A007");
+      doctor.set("NORAS", true).set("RASPEND", false);
+      stamp(doctor, "EDITDATE", "EDITTIME");
+      if (!put(doctor)) return false;
+
+      hours.clear();
+      hours.set("KEY", keys_.next()).set("PROVIDER", d.pProvider);
+      for (int day = 1; day <= 5; ++day) {
+        std::string prefix = days[day];
+        hours.set((prefix + "SLOT").c_str(), "15").set((prefix + "DEFLEN").c_str(), "15");
+        hours.set((prefix + "BEG1").c_str(), timeText(9 * 60)).set((prefix + "END1").c_str(), timeText(12 * 60));
+        hours.set((prefix + "BEG2").c_str(), timeText(13 * 60)).set((prefix + "END2").c_str(), timeText(17 * 60));
+      }
+      if (!put(hours)) return false;
+    }
+    return true;
+  }
+
+  std::string uniqueHealthNumber() {
+    for (;;) {
+      std::string first = std::to_string(random_.between(1, 9)) + digits(random_, 8);
+      std::string number = first + static_cast<char>('0' + healthNumberCheckDigit(first));
+      if (healthNumbers_.insert(number).second) return number;
+    }
+  }
+
+  bool writePatients() {
+    Row patient = rowOf("PATIENT");
+    patients_.reserve(options_.patients);
+    for (int i = 0; i < options_.patients; ++i) {
+      patient.clear();
+      Patient p;
+      p.key = keys_.next();
+      p.isFemale = random_.percent(52);
+      p.doctor = random_.below(static_cast<int>(doctors_.size()));
+      // Ages from newborn to 95, more adults than children.
+      int ageDays = random_.percent(15) ? random_.below(18 * 365) : random_.between(18 * 365, 95 * 365);
+      p.birth = options_.today - ageDays;
+      const City& city = cities[random_.below(static_cast<int>(std::size(cities)))];
+      p.hasCard = !random_.percent(2);
+      patient.set("PATKEY", p.key).set("BIRTHDATE", dateText(p.birth));
+      patient.set("SURNAME", surnames[random_.below(static_cast<int>(std::size(surnames)))]);
+      patient.set("FIRSTNAME", p.isFemale ? femaleNames[random_.below(static_cast<int>(std::size(femaleNames)))]
+                                          : maleNames[random_.below(static_cast<int>(std::size(maleNames)))]);
+      if (p.hasCard) {
+        patient.set("HEALTHNO", uniqueHealthNumber()).set("HCPROV", "ON");
+        std::string version;
+        version += static_cast<char>('A' + random_.below(26));
+        version += static_cast<char>('A' + random_.below(26));
+        patient.set("VERSION", version).set("EXPIRY", dateText(options_.today + random_.between(30, 5 * 365)));
+      } else {
+        patient.set("HCPROV", "XX");
+      }
+      patient.set("SEX", p.isFemale ? "F" : "M").set("CHARTNO", std::to_string(nextChart_++));
+      patient.set("PHONENO", city.pAreaCode + digits(random_, 7));
+      if (random_.percent(30)) patient.set("BUSNO", city.pAreaCode + digits(random_, 7));
+      patient.set("ADDR1", std::to_string(random_.between(1, 2999)) + " " +
+                               streets[random_.below(static_cast<int>(std::size(streets)))]);
+      patient.set("CITY", city.pName).set("PROVINCE", "ON").set("POSTAL", postalCode(city));
+      patient.set("DOCTORKEY", doctors_[p.doctor].key);
+      if (random_.percent(10)) patient.set("REFERKEY", referrerKeys_[random_.below(static_cast<int>(referrerKeys_.size()))]);
+      if (random_.percent(3)) patient.set("STATUS", "V");
+      patient.set("INACTIVE", false).set("DECEASED", false);
+      stamp(patient, "EDITDATE", "EDITTIME");
+      if (!put(patient)) return false;
+      patients_.push_back(p);
+    }
+    return true;
+  }
+
+  const FeeCode& pickFee(bool isSpecialist) {
+    int total = 0;
+    for (const FeeCode& code : feeCodes) {
+      if (fits(code, isSpecialist)) total += code.weight;
+    }
+    int pick = random_.below(total);
+    for (const FeeCode& code : feeCodes) {
+      if (!fits(code, isSpecialist)) continue;
+      if (pick < code.weight) return code;
+      pick -= code.weight;
+    }
+    return feeCodes[0];
+  }
+
+  static bool fits(const FeeCode& code, bool isSpecialist) {
+    return isSpecialist ? code.feeType != 0 || code.pCode[0] == 'K' : code.feeType != 1;
+  }
+
+  // A claim's state follows its age: old claims were paid or archived, the
+  // last weeks' are batched or waiting, with some errors and rejections.
+  char claimStatus(int ageDays, bool isPrivate) {
+    if (isPrivate) return ageDays > 365 ? 'A' : 'C';
+    if (ageDays > 365) return 'A';
+    if (ageDays > 60) return random_.percent(5) ? 'R' : 'E';
+    if (ageDays > 30) {
+      int roll = random_.below(100);
+      return roll < 6 ? 'X' : roll < 9 ? 'O' : 'T';
+    }
+    return random_.percent(10) ? 'I' : 'C';
+  }
+
+  struct Batch {
+    std::string stamp;
+    std::string raStamp;
+    std::string fileName;
+    std::string raFileName;
+    int sentDay = 0;
+    int paidDay = 0;
+    int claims = 0;
+    int records = 0;
+  };
+
+  // One Ministry batch and one remittance run per doctor and month.
+  Batch& batchFor(int doctor, int claimDay) {
+    CivilDate date = civilDate(claimDay);
+    int monthIndex = date.year * 12 + date.month - 1;
+    auto& byMonth = batches_[doctor];
+    auto found = byMonth.find(monthIndex);
+    if (found != byMonth.end()) return found->second;
+    Batch& batch = byMonth[monthIndex];
+    int firstOfNext = dayNumber({date.month == 12 ? date.year + 1 : date.year, date.month % 12 + 1, 1});
+    batch.sentDay = firstOfNext + 2;
+    batch.paidDay = firstOfNext + 17;
+    batch.stamp = keys_.next();
+    batch.raStamp = keys_.next();
+    char name[32];
+    std::snprintf(name, sizeof name, "H%c%s.%03d", monthLetter(batch.sentDay), doctors_[doctor].pProvider,
+                  static_cast<int>(byMonth.size()) % 1000);
+    batch.fileName = name;
+    name[0] = 'P';
+    name[1] = monthLetter(batch.paidDay);
+    batch.raFileName = name;
+    return batch;
+  }
+
+  bool writeClaims() {
+    Row claim = rowOf("CLAIM");
+    Row item = rowOf("SERVICE");
+    Row statement = rowOf("PAYXCLAI");
+    Row payment = rowOf("PAYMENT");
+    const NamedCode* pDiag = diagnosticCodes;
+    for (const Patient& p : patients_) {
+      int claimCount = random_.between(1, 7);
+      for (int c = 0; c < claimCount; ++c) {
+        int ageDays = random_.between(0, 540);
+        int claimDay = options_.today - ageDays;
+        if (claimDay < p.birth) claimDay = p.birth;
+        int doctor = random_.percent(80) ? p.doctor : random_.below(static_cast<int>(doctors_.size()));
+        const Doctor& d = doctors_[doctor];
+        bool isSpecialist = d.pSpecialty[0] != '0';
+        bool isPrivate = !p.hasCard || random_.percent(3);
+        bool isWcb = !isPrivate && random_.percent(2);
+        char status = claimStatus(options_.today - claimDay, isPrivate);
+        std::string claimKey = keys_.next();
+        std::string statementKey = keys_.next();
+        std::string claimNumber = claimNumbers_.next().substr(2, 8);
+        bool isPaid = status == 'E' || status == 'A';
+        bool isBatched = isPaid || status == 'T' || status == 'X' || status == 'R';
+        const char* pPayer = isPrivate ? privatePayer : isWcb ? wcbInsurer : ministryPayer;
+        int payProgram = isPrivate ? 3 : isWcb ? 1 : 0;
+
+        Batch* pBatch = (isBatched && !isPrivate) ? &batchFor(doctor, claimDay) : nullptr;
+        bool isHospital = random_.percent(4);
+        bool isReferred = isSpecialist && random_.percent(70);
+        std::string referKey = isReferred ? referrerKeys_[random_.below(static_cast<int>(referrerKeys_.size()))] : "";
+        const NamedCode& diag = pDiag[random_.below(static_cast<int>(std::size(diagnosticCodes)))];
+
+        long long amount = 0;
+        long long paid = 0;
+        int itemCount = random_.between(1, 4);
+        for (int i = 0; i < itemCount; ++i) {
+          const FeeCode& fee = pickFee(isSpecialist);
+          int units = fee.pCode[0] == 'K' ? random_.between(1, 2) : 1;
+          long long cents = static_cast<long long>(fee.feeCents) * units;
+          if (isPrivate) cents += cents / 5;
+          long long itemPaid = isPaid ? cents : 0;
+          amount += cents;
+          paid += itemPaid;
+          item.clear();
+          item.set("ITEMKEY", keys_.next()).set("CLAIMKEY", claimKey).set("FEECODE", fee.pCode);
+          item.set("SUFFIX", "A");
+          if (status != 'I' && (fee.needsDiagnosis || i == 0)) item.set("DIAGCODE", diag.pCode);
+          item.set("UNITS", std::to_string(units)).set("PERCENT", "100");
+          item.set("NEEDREFER", fee.needsReferral).set("NEEDHOSP", fee.needsHospital);
+          item.set("NEEDADMIT", fee.needsHospital).set("NEEDDIAG", fee.needsDiagnosis);
+          item.set("PATKEY", p.key).set("SERVDATE", dateText(claimDay));
+          item.set("FEESUB", amountText(cents)).set("FEEPAID", amountText(itemPaid));
+          if (isPaid && pBatch) item.set("RADATE", dateText(pBatch->paidDay));
+          item.set("PAYPROG", std::to_string(payProgram)).set("DOCTOR", d.key);
+          item.set("ENTRYDATE", dateText(claimDay)).set("RULEFLAG", false);
+          if (status == 'R') item.set("EXPLCODE", "35");
+          if (!put(item)) return false;
+          if (pBatch) ++pBatch->records;
+        }
+        if (pBatch) ++pBatch->claims;
+        if (isPrivate && status == 'A') paid = amount;
+
+        claim.clear();
+        claim.set("CLAIMKEY", claimKey).set("DOCTOR", d.key).set("PATKEY", p.key).set("PAYER", pPayer);
+        if (isPrivate) claim.set("ACCOUNT", p.key);
+        claim.set("REFERKEY", referKey);
+        if (isHospital) claim.set("HOSPKEY", hospitalKeys_[random_.below(static_cast<int>(hospitalKeys_.size()))]);
+        if (pBatch) claim.set("BATCHREF", pBatch->stamp);
+        if (pBatch && (isPaid || status == 'R')) {
+          claim.set("RAREF", pBatch->raStamp).set("RADATE", dateText(pBatch->paidDay));
+          claim.set("RAFILE", pBatch->raFileName);
+          claim.set("MOHCLAIMNO", digits(random_, 11));
+        }
+        claim.set("STMTKEY", statementKey).set("CLAIMDATE", dateText(claimDay));
+        if (isHospital) claim.set("ADMITDATE", dateText(claimDay - random_.below(3)));
+        claim.set("ENTRYDATE", dateText(claimDay)).set("STATUS", std::string(1, status));
+        claim.set("PAYPROG", std::to_string(payProgram)).set("STANDARD", false);
+        claim.set("REFERRED", isReferred).set("INHOSP", isHospital).set("MANREVIEW", false);
+        claim.set("CLAIMNO", claimNumber).set("PAID", amountText(paid)).set("FLAG24", false);
+        claim.set("AMOUNT", amountText(amount)).set("ADJUST", amountText(0));
+        claim.set("EDITDATE", dateText(claimDay)).set("EDITTIME", std::to_string(9 * 3600 + random_.below(8 * 3600)));
+        claim.set("FLAG34", false);
+        if (status == 'X') {
+          claim.set("ERRCODE1", "EH1").set("EDTERROR", true).set("EDTDATE", dateText(claimDay + 35));
+        } else {
+          claim.set("EDTERROR", false);
+        }
+        if (!put(claim)) return false;
+
+        statement.clear();
+        statement.set("STMTKEY", statementKey).set("DOCTOR", d.key).set("PATKEY", p.key).set("PAYER", pPayer);
+        if (isPrivate) statement.set("ACCOUNT", p.key);
+        statement.set("SOURCEKEY", claimKey).set("PROVIDER", d.pProvider).set("ITEMDATE", dateText(claimDay));
+        statement.set("ISPAYMENT", false).set("REFNO", claimNumber).set("AMOUNT", amountText(amount));
+        statement.set("PAID", amountText(paid)).set("ADJUST", amountText(0));
+        if (!put(statement)) return false;
+
+        if (isPrivate && paid > 0 && !writePrivatePayment(payment, statement, d, p, claimDay + 7, paid))
+          return false;
+      }
+    }
+    return writeBatchRows();
+  }
+
+  // The patient's cash receipt for a paid private claim, with its own
+  // statement item.
+  bool writePrivatePayment(Row& payment, Row& statement, const Doctor& d, const Patient& p, int day,
+                           long long cents) {
+    std::string paymentKey = keys_.next();
+    std::string statementKey = keys_.next();
+    payment.clear();
+    payment.set("PAYKEY", paymentKey).set("DOCTOR", d.key).set("PATKEY", p.key).set("PAYER", privatePayer);
+    payment.set("ACCOUNT", p.key).set("STMTKEY", statementKey).set("PROVIDER", d.pProvider);
+    payment.set("PAYDATE", dateText(day)).set("FLAG8", false).set("REFNO", "CASH");
+    payment.set("AMOUNT", amountText(cents)).set("APPLIED", amountText(cents)).set("MANUAL", false);
+    payment.set("STAMPDATE", dateText(day)).set("STAMPTIME", std::to_string(10 * 3600));
+    if (!put(payment)) return false;
+    statement.clear();
+    statement.set("STMTKEY", statementKey).set("DOCTOR", d.key).set("PATKEY", p.key).set("PAYER", privatePayer);
+    statement.set("ACCOUNT", p.key).set("SOURCEKEY", paymentKey).set("PROVIDER", d.pProvider);
+    statement.set("ITEMDATE", dateText(day)).set("ISPAYMENT", true).set("REFNO", "CASH");
+    statement.set("AMOUNT", amountText(cents)).set("PAID", amountText(cents)).set("ADJUST", amountText(0));
+    return put(statement);
+  }
+
+  bool writeBatchRows() {
+    Row money = rowOf("MONEY");
+    for (std::size_t doctor = 0; doctor < doctors_.size(); ++doctor) {
+      for (auto& [month, batch] : batches_[doctor]) {
+        money.clear();
+        money.set("KEY", keys_.next()).set("DOCTOR", doctors_[doctor].key);
+        money.set("DESCR", "Batch (" + std::to_string(batch.claims) + " : " + std::to_string(batch.records) + ")");
+        money.set("FILENAME", batch.fileName).set("DATE", dateText(batch.sentDay)).set("KIND", "A");
+        money.set("STAMP", batch.stamp).set("ROWTYPE", "1").set("EDTSTATUS", "Accepted");
+        money.set("CORRECTED", false);
+        if (!put(money)) return false;
+        if (batch.paidDay > options_.today) continue;
+        money.clear();
+        money.set("KEY", keys_.next()).set("DOCTOR", doctors_[doctor].key).set("DESCR", "R.A. Processing");
+        std::string runName = batch.raFileName;
+        runName[0] = 'R';
+        money.set("FILENAME", runName).set("DATE", dateText(batch.paidDay)).set("KIND", "B");
+        money.set("STAMP", batch.raStamp).set("ROWTYPE", "2").set("CORRECTED", false);
+        if (!put(money)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Two weeks either side of today, every weekday, each doctor's mornings
+  // and afternoons in 15-minute slots, about half of them booked.
+  bool writeAppointments() {
+    Row appointment = rowOf("SCHEDULE");
+    for (int day = options_.today - 14; day <= options_.today + 14; ++day) {
+      int weekDay = weekday(day);
+      if (weekDay == 0 || weekDay == 6) continue;
+      for (const Doctor& d : doctors_) {
+        for (int minute = 9 * 60; minute < 17 * 60; minute += 15) {
+          if (minute >= 12 * 60 && minute < 13 * 60) continue;
+          if (!random_.percent(day < options_.today ? 60 : 45)) continue;
+          const Patient& p = patients_[random_.below(static_cast<int>(patients_.size()))];
+          int length = random_.percent(20) ? 30 : 15;
+          appointment.clear();
+          appointment.set("KEY", keys_.next()).set("PATIENT", p.key).set("DOCTORKEY", d.key);
+          appointment.set("DOCTOR", d.pProvider).set("DATE", dateText(day)).set("START", timeText(minute));
+          appointment.set("MINUTES", std::to_string(length));
+          appointment.set("REASON", appointmentReasons[random_.below(static_cast<int>(std::size(appointmentReasons)))]);
+          bool isPast = day < options_.today;
+          bool isNoShow = isPast && random_.percent(5);
+          appointment.set("TOCONFIRM", !isPast && random_.percent(40));
+          appointment.set("CONFIRMED", isPast || (day == options_.today) || random_.percent(30));
+          appointment.set("ARRIVED", isPast && !isNoShow).set("COMPLETED", isPast && !isNoShow);
+          appointment.set("NOSHOW", isNoShow).set("RESCHEDULE", false).set("HIDDENFLAG", false);
+          appointment.set("CANCELED", false).set("CLAIMED", false);
+          appointment.set("STAMPDATE", dateText(day - 7)).set("STAMPTIME", std::to_string(10 * 3600));
+          if (!put(appointment)) return false;
+          if (length == 30) minute += 15;
+        }
+      }
+    }
+    return true;
+  }
+
+  RowTarget& target_;
+  const DemoOptions& options_;
+  DemoRandom random_;
+  Counter keys_;
+  Counter claimNumbers_;
+  long long nextChart_ = 1001;
+  std::vector<Doctor> doctors_;
+  std::vector<Patient> patients_;
+  std::vector<std::string> hospitalKeys_;
+  std::vector<std::string> insurerKeys_;
+  std::vector<std::string> referrerKeys_;
+  std::set<std::string> healthNumbers_;
+  std::map<std::string, std::string> keyOf_;
+  std::map<int, Batch> batches_[3];
+  std::string failedTable_;
+};
+
+}  // namespace
+
+bool writeDemoPractice(RowTarget& target, const DemoOptions& options, DemoCounters& counters,
+                       std::string& error) {
+  if (options.patients < 1) {
+    error = "the demo needs at least one patient";
+    return false;
+  }
+  return DemoWriter(target, options).write(counters, error);
+}
+
+}  // namespace mkdata
