@@ -1,0 +1,73 @@
+// KVODATA DIR [--demo] [--patients N] [--today YYYYMMDD]
+// Creates a data directory with every table of the system; with --demo (or
+// --patients) it also fills in a demo practice seen from today.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "tools/mkdata/Calendar.h"
+#include "tools/mkdata/DataDirectory.h"
+#include "tools/mkdata/EngineStore.h"
+
+namespace {
+
+int usage(const char* pProblem) {
+  if (pProblem) std::fprintf(stderr, "KVODATA: %s\n", pProblem);
+  std::fprintf(stderr,
+               "Usage: KVODATA DIR [--demo] [--patients N] [--today YYYYMMDD]\n"
+               "  Creates every table of a data directory in DIR, with its folders.\n"
+               "  --demo        also writes a demo practice (300 patients)\n"
+               "  --patients N  the demo practice with N patients (1 to 1000000)\n"
+               "  --today D     the day the demo practice is seen from (default: today)\n");
+  return 2;
+}
+
+// The workstation's local date: the one place the tool reads the clock.
+int systemToday() {
+  std::time_t now = std::time(nullptr);
+  const std::tm* pLocal = std::localtime(&now);
+  return mkdata::dayNumber({pLocal->tm_year + 1900, pLocal->tm_mon + 1, pLocal->tm_mday});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string directory;
+  mkdata::DataDirectoryOptions options;
+  options.demo.today = systemToday();
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--demo") {
+      options.isDemo = true;
+    } else if (arg == "--patients" || arg == "--today") {
+      if (i + 1 == argc) return usage((arg + " needs a value").c_str());
+      std::string value = argv[++i];
+      if (arg == "--today") {
+        if (!mkdata::parseDateText(value, options.demo.today)) return usage("--today wants a date as YYYYMMDD");
+        continue;
+      }
+      char* pEnd = nullptr;
+      long patients = std::strtol(value.c_str(), &pEnd, 10);
+      if (*pEnd || patients < 1 || patients > 1000000) return usage("--patients wants a number from 1 to 1000000");
+      options.demo.patients = static_cast<int>(patients);
+      options.isDemo = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return usage(("unknown option " + arg).c_str());
+    } else if (directory.empty()) {
+      directory = arg;
+    } else {
+      return usage("give one data directory");
+    }
+  }
+  if (directory.empty()) return usage(nullptr);
+
+  mkdata::EngineStore store;
+  mkdata::DataDirectoryReport report;
+  if (!mkdata::createDataDirectory(directory, options, store, report)) {
+    std::fprintf(stderr, "KVODATA: %s\n", report.error.c_str());
+    return 1;
+  }
+  for (const std::string& line : report.lines) std::printf("KVODATA: %s\n", line.c_str());
+  return 0;
+}
