@@ -1,0 +1,16 @@
+#pragma once
+
+// Framework string ids of the data layer's messages (Data.rc).
+namespace DataText {
+enum : int {
+  recordLocked = 2100,
+  retryLock = 2101,
+  engineNotInstalled = 2102,
+  runClientServer = 2103,
+  noReportAccess = 2104,
+  installationError = 2105,
+  // printf form: the table's path and the engine's code.
+  tableNotOpened = 2106,
+  tableError = 2107,
+};
+}  // namespace DataText

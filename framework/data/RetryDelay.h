@@ -1,0 +1,13 @@
+#pragma once
+
+#include "framework/core/Api.h"
+
+// The pause between two attempts of an engine call that met a file or
+// record held by another workstation.
+class KVO_API RetryDelay {
+ public:
+  static constexpr long kMilliseconds = 30;
+
+  // Waits by the framework clock: a fixed clock (tests) is moved on instead.
+  static void wait();
+};
