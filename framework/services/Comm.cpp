@@ -77,8 +77,16 @@ bool isPlainFileName(const char* path) {
 
 Comm::~Comm() {
   channelOpen = 0;
-  if (pCopySource) removeCallBacksOf(pCopySource->callBacks, this);
+  detachCopy();
+  if (pCopyTarget) pCopyTarget->pCopySource = nullptr;
   destroyStream();
+}
+
+void Comm::detachCopy() {
+  if (!pCopySource) return;
+  removeCallBacksOf(pCopySource->callBacks, this);
+  if (pCopySource->pCopyTarget == this) pCopySource->pCopyTarget = nullptr;
+  pCopySource = nullptr;
 }
 
 void Comm::destroyStream() {
@@ -228,9 +236,11 @@ void Comm::close() {
 }
 
 int Comm::copy(Comm* source, int stopOnShortRead) {
-  pCopySource = source;
+  detachCopy();
   copyStopsOnShortRead = static_cast<std::int16_t>(stopOnShortRead);
   if (!source || !source->pStream || !pStream) return 0;
+  pCopySource = source;
+  source->pCopyTarget = this;
   CallBack inError(&Comm::commInError, this, evCommError);
   CallBack inRead(&Comm::commInRead, this, evCommRead);
   CallBack outError(&Comm::commOutError, this, evCommError);
@@ -247,7 +257,7 @@ void Comm::copyStop() {
 
 void Comm::copyClose() {
   // The source no longer feeds a closed copy.
-  if (pCopySource) removeCallBacksOf(pCopySource->callBacks, this);
+  detachCopy();
   close();
 }
 

@@ -74,6 +74,9 @@ class KVO_API Comm : public Object {
   std::int16_t inputLength = 0;
 
  private:
+  // The channel copying from this one; each forgets the other when it goes.
+  Comm* pCopyTarget = nullptr;
+  void detachCopy();
   void raise(CallBackEvent kind);
   void destroyStream();
   Stream* makeStream(int type);
