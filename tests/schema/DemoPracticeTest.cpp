@@ -124,6 +124,11 @@ TEST(DemoPractice, HasThePracticeAUserExpects) {
     EXPECT_EQ(provider.size(), 6u);
     EXPECT_EQ(provider.find_first_not_of("0123456789"), std::string::npos);
   }
+  EXPECT_EQ(d.target.value("DOCTHOUR", 0, "MONSLOT"), "15");
+  EXPECT_EQ(d.target.value("DOCTHOUR", 0, "MONBEG1"), "1032400");
+  EXPECT_EQ(d.target.value("DOCTHOUR", 0, "FRIEND2"), "1061200");
+  EXPECT_EQ(d.target.value("DOCTHOUR", 0, "SATSLOT"), "");
+  EXPECT_EQ(d.target.value("DOCTHOUR", 0, "SUNBEG1"), "");
   std::set<std::string> healthNumbers;
   for (std::size_t i = 0; i < rows["PATIENT"].size(); ++i) {
     const std::string& number = d.target.value("PATIENT", i, "HEALTHNO");

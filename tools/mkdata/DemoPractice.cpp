@@ -351,7 +351,6 @@ class DemoWriter {
     };
     Row doctor = rowOf("DOCTOR");
     Row hours = rowOf("DOCTHOUR");
-    const char* const days[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
     for (Doctor& d : doctors_) {
       d.key = keys_.next();
       doctor.clear();
@@ -368,11 +367,13 @@ class DemoWriter {
 
       hours.clear();
       hours.set("KEY", keys_.next()).set("PROVIDER", d.pProvider);
+      // Weekday d keeps its slot, default length and periods from column
+      // d * 10 + 2 on: Monday to Friday 9:00-12:00 and 13:00-17:00.
       for (int day = 1; day <= 5; ++day) {
-        std::string prefix = days[day];
-        hours.set((prefix + "SLOT").c_str(), "15").set((prefix + "DEFLEN").c_str(), "15");
-        hours.set((prefix + "BEG1").c_str(), timeText(9 * 60)).set((prefix + "END1").c_str(), timeText(12 * 60));
-        hours.set((prefix + "BEG2").c_str(), timeText(13 * 60)).set((prefix + "END2").c_str(), timeText(17 * 60));
+        int first = day * 10 + 2;
+        hours.set(first, "15").set(first + 1, "15");
+        hours.set(first + 2, timeText(9 * 60)).set(first + 3, timeText(12 * 60));
+        hours.set(first + 4, timeText(13 * 60)).set(first + 5, timeText(17 * 60));
       }
       if (!put(hours)) return false;
     }

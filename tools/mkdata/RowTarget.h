@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "schema/Catalogue.h"
@@ -28,13 +29,21 @@ class Row {
   }
   // The column must exist: a wrong name is a programming error caught by the
   // demo tests, so it stops the program rather than writing a wrong table.
+  // Names are remembered by address, so pass literals, not temporaries.
   Row& set(const char* pName, std::string value);
+  Row& set(int column, std::string value) {
+    values_[column] = std::move(value);
+    return *this;
+  }
   Row& set(const char* pName, bool value) { return set(pName, std::string(value ? "T" : "F")); }
   Row& set(const char* pName, const char* pValue) { return set(pName, std::string(pValue)); }
 
  private:
   const schema::Table& table_;
   std::vector<std::string> values_;
+  // Column numbers of the names already asked for, by the name's address:
+  // the generator names columns with literals, row after row.
+  std::unordered_map<const char*, int> numbers_;
 };
 
 }  // namespace mkdata
