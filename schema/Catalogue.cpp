@@ -658,12 +658,12 @@ constexpr Tag patientCodeTags[] = {
 
 // 39
 constexpr Column odometerColumns[] = {
-    C("CLAIMKEY", 10),  // counter 0; the ten digits of 2147483647
+    C("SEQNO", 10),  // counter 0; each counter holds the ten digits of 2147483647
     C("CLAIMNO", 10), C("LABREQNO", 10), C("LABREPNO", 10), C("RXNO", 10),
     C("VISITNO", 10), C("CHARTNO", 10), C("MSGFILE", 10), C("LABBATCH", 10),
     C("OBECFILE", 10),
 };
-constexpr Tag odometerTags[] = {T("COUNTER0", "CLAIMKEY")};
+constexpr Tag odometerTags[] = {T("SEQNO", "SEQNO")};
 
 // 40
 constexpr Column defaultColumns[] = {

@@ -134,7 +134,7 @@ const IndexUse uses[] = {
     {"CREDIT", 0, {"PATKEY"}, "patient insurer document, patient delete"},
     {"PATCODE", 1, {"CODE"}, "patient code window"},
     {"PATCODE", 2, {"KIND", "CODE"}, "patient code pick lists"},
-    {"ODOMETER", 0, {"CLAIMKEY"}, "counters"},
+    {"ODOMETER", 0, {"SEQNO"}, "counters"},
     {"DEFAULT", 1, {"LOCATION", "DESC"}, "default texts"},
     {"RAINFO", 0, {"KEY"}, "remittance processing"},
     {"VERSION", 0, {"KEY"}, "data version caption"},
