@@ -1,0 +1,77 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A fresh folder under the system's temporary folder for the communications
+// tests, removed afterwards with everything below it (read-only files too).
+class CommsFolder {
+ public:
+  CommsFolder() {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    static int serial = 0;
+    path = std::string(base) + "kvo-comms-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    CreateDirectoryA(path.c_str(), nullptr);
+  }
+  CommsFolder(const CommsFolder&) = delete;
+  CommsFolder& operator=(const CommsFolder&) = delete;
+  ~CommsFolder() { removeTree(path); }
+
+  std::string at(const std::string& relative) const { return path + "\\" + relative; }
+
+  void makeFolder(const std::string& relative) const { CreateDirectoryA(at(relative).c_str(), nullptr); }
+
+  static void store(const std::string& file, const std::string& data) {
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD n = 0;
+    WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n, nullptr);
+    CloseHandle(h);
+  }
+
+  static std::string contents(const std::string& file) {
+    std::string s;
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return s;
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buffer, sizeof(buffer), &n, nullptr) && n > 0) s.append(buffer, n);
+    CloseHandle(h);
+    return s;
+  }
+
+  static bool exists(const std::string& file) { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
+  static bool isFolder(const std::string& file) {
+    const DWORD a = GetFileAttributesA(file.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  static bool isReadOnly(const std::string& file) {
+    const DWORD a = GetFileAttributesA(file.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+  }
+  static void setReadOnly(const std::string& file) { SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY); }
+
+  std::string path;
+
+ private:
+  static void removeTree(const std::string& folder) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        const std::string name = fd.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string full = folder + "\\" + name;
+        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          removeTree(full);
+        else
+          DeleteFileA(full.c_str());
+      } while (FindNextFileA(h, &fd));
+      FindClose(h);
+    }
+    RemoveDirectoryA(folder.c_str());
+  }
+};
