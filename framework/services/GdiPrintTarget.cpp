@@ -6,31 +6,44 @@
 
 namespace {
 
-// The printer's settings, with the set-up asked for applied; empty when
-// the user cancelled. A printer that cannot be opened gives no settings.
-bool printerSettings(const char* printer, PrintTarget::Setup what, int paperLength,
-                     std::vector<char>& buffer) {
-  buffer.clear();
+// The printer's settings with the set-up asked for applied; false when the
+// user cancelled the dialog. Settings confirmed in the dialog (kept) are the
+// base of a later paper change, so the user's choices stay.
+bool printerSettings(const char* printer, PrintTarget::Setup what, int paperLength, std::vector<char>& buffer,
+                     const std::vector<char>& kept) {
   HANDLE hPrinter = nullptr;
-  if (!printer || !*printer || !OpenPrinterA(const_cast<char*>(printer), &hPrinter, nullptr)) return true;
+  if (!printer || !*printer || !OpenPrinterA(const_cast<char*>(printer), &hPrinter, nullptr)) {
+    buffer.clear();
+    return true;
+  }
   HWND owner = GetActiveWindow();
   char* name = const_cast<char*>(printer);
   LONG size = DocumentPropertiesA(owner, hPrinter, name, nullptr, nullptr, 0);
   bool confirmed = true;
+  std::vector<char> fresh;
   if (size > 0) {
-    buffer.assign(static_cast<std::size_t>(size), ' ');
-    auto* dm = reinterpret_cast<DEVMODEA*>(buffer.data());
+    fresh.assign(static_cast<std::size_t>(size), ' ');
+    auto* dm = reinterpret_cast<DEVMODEA*>(fresh.data());
     if (what == PrintTarget::prompt) {
       confirmed = DocumentPropertiesA(owner, hPrinter, name, dm, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER) == IDOK;
-    } else if (DocumentPropertiesA(owner, hPrinter, name, dm, nullptr, DM_OUT_BUFFER) == IDOK) {
-      PrintTarget::setPaper(*dm, paperLength);
-      DocumentPropertiesA(owner, hPrinter, name, dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER);
     } else {
-      buffer.clear();
+      bool copied = kept.size() == fresh.size();
+      if (copied) {
+        fresh = kept;
+        dm = reinterpret_cast<DEVMODEA*>(fresh.data());
+      } else {
+        copied = DocumentPropertiesA(owner, hPrinter, name, dm, nullptr, DM_OUT_BUFFER) == IDOK;
+      }
+      if (copied) {
+        PrintTarget::setPaper(*dm, paperLength);
+        DocumentPropertiesA(owner, hPrinter, name, dm, dm, DM_IN_BUFFER | DM_OUT_BUFFER);
+      } else {
+        fresh.clear();
+      }
     }
   }
   ClosePrinter(hPrinter);
-  if (!confirmed) buffer.clear();
+  if (confirmed) buffer.swap(fresh);
   return confirmed;
 }
 
@@ -40,7 +53,11 @@ GdiPrintTarget::~GdiPrintTarget() { deleteDc(); }
 
 int GdiPrintTarget::setup(const char* printer, const char*, const char*, Setup what, int paperLength) {
   std::vector<char> settings;
-  if (!printerSettings(printer, what, paperLength, settings)) return 0;
+  const std::vector<char> none;
+  bool samePrinter = printer && settingsPrinter == printer;
+  if (!printerSettings(printer, what, paperLength, settings, samePrinter ? kept : none)) return 0;
+  kept = settings;
+  settingsPrinter = printer ? printer : "";
   deleteDc();
   if (printer && *printer) {
     const auto* dm = settings.empty() ? nullptr : reinterpret_cast<const DEVMODEA*>(settings.data());

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/core/Api.h"
 #include "framework/services/PrintTarget.h"
 
@@ -28,4 +31,7 @@ class KVO_API GdiPrintTarget : public PrintTarget {
  private:
   HDC hDc = nullptr;
   HFONT hFont = nullptr;
+  // The last settings made for settingsPrinter.
+  std::string settingsPrinter;
+  std::vector<char> kept;
 };
