@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Reads every named table of a data directory with dbfread and prints, per
+"""Reads every named table of a data directory with dbfread (text in code
+page 1252, the system's) and prints, per
 table, one line: NAME<TAB>rows<TAB>field:type:length:decimals,... ; a table
 dbfread cannot read prints NAME<TAB>ERROR<TAB>reason and the exit code is 1."""
 import sys
@@ -12,7 +13,7 @@ def main():
     failed = False
     for name in names:
         try:
-            table = DBF(f"{directory}/{name}.DBF", load=False, char_decode_errors="strict")
+            table = DBF(f"{directory}/{name}.DBF", load=False, encoding="cp1252", char_decode_errors="strict")
             fields = ",".join(f"{f.name}:{f.type}:{f.length}:{f.decimal_count}" for f in table.fields)
             rows = sum(1 for _ in table)
             print(f"{name}\t{rows}\t{fields}")
