@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Reads every named table of a data directory with dbfread (text in code
-page 1252, the system's) and prints, per
-table, one line: NAME<TAB>rows<TAB>field:type:length:decimals,... ; a table
-dbfread cannot read prints NAME<TAB>ERROR<TAB>reason and the exit code is 1."""
+page 1252, the system's) and prints one line per table:
+NAME<TAB>rows<TAB>field:type:length:decimals,... ; a table dbfread cannot
+read prints NAME<TAB>ERROR<TAB>reason, and the exit code is then 1."""
 import sys
 
 from dbfread import DBF
