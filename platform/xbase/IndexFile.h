@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/xbase/KeyExpression.h"
+#include "platform/xbase/OsFile.h"
+
+// The structural compound index (.CDX): a directory of tags, each a B+ tree
+// of 512-byte nodes whose leaves hold compressed keys (FoxPro's compact
+// format). Nodes read are kept decoded until another process changes the
+// file, which the change counter in the file header tells.
+namespace xbase {
+
+constexpr int nodeSize = 512;
+
+struct IndexNode {
+  std::uint32_t offset = 0;
+  std::uint16_t attributes = 0;  // 1 root, 2 leaf
+  std::uint32_t left = 0xFFFFFFFFu;
+  std::uint32_t right = 0xFFFFFFFFu;
+  int count = 0;
+  int keyLength = 0;
+  std::vector<unsigned char> keys;      // count × keyLength
+  std::vector<std::uint32_t> records;
+  std::vector<std::uint32_t> children;  // interior nodes only
+  bool isLeaf() const { return (attributes & 2) != 0; }
+  const unsigned char* key(int i) const { return keys.data() + static_cast<std::size_t>(i) * keyLength; }
+};
+
+// A place in a tag: the leaf, the entry in it, and the entry's key and
+// record so that the place can be found again after the file changed.
+struct IndexCursor {
+  std::uint32_t leaf = 0;
+  int index = -1;
+  std::string key;
+  std::uint32_t record = 0;
+  bool isValid() const { return index >= 0; }
+};
+
+class IndexFile;
+
+class Tag {
+ public:
+  std::string name;
+  std::string expression;
+  std::string filter;
+  std::uint32_t header = 0;  // offset of the tag header
+  std::uint32_t root = 0;
+  int keyLength = 0;
+  bool isUnique = false;
+  bool isDescending = false;
+  KeyExpression key;
+  KeyExpression forExpression;
+  ValueType keyType = ValueType::Character;
+  unsigned char trailByte = ' ';
+  bool isUsable = false;  // its expressions compiled over the table's fields
+
+  // The key of a record and whether the record belongs to the tag.
+  bool keyOf(const unsigned char* pRecord, std::string& out) const;
+  // The search key of a seek text: the bytes to compare and how many.
+  void seekKey(const char* pText, std::string& out) const;
+};
+
+class IndexFile {
+ public:
+  bool open(const char* path);
+  bool isOpen() const { return file.isOpen(); }
+  OsFile& osFile() { return file; }
+  void close();
+
+  // Reads the header; reloads the tags when another process changed the
+  // file. Answers 0, or eDamaged; `needsRepair` tells of a write that was
+  // cut off in the middle.
+  int refresh(bool& needsRepair);
+  std::uint32_t counter() const { return knownCounter; }
+  // Brackets a change: marks the file as being written, then as consistent.
+  int beginChange();
+  int endChange();
+
+  std::vector<std::unique_ptr<Tag>>& tags() { return tagList; }
+
+  // Positioning in stored (ascending) order. Each answers 0, rEof when there
+  // is no such entry, or a negative code.
+  int first(Tag& tag, IndexCursor& cursor);
+  int last(Tag& tag, IndexCursor& cursor);
+  int next(Tag& tag, IndexCursor& cursor);
+  int previous(Tag& tag, IndexCursor& cursor);
+  // First entry not below (key, record) comparing `length` key bytes;
+  // with `isAfter` the first entry above every key with that prefix.
+  int locate(Tag& tag, const std::string& key, std::size_t length, std::uint32_t record, bool isAfter,
+             IndexCursor& cursor);
+  // Puts the cursor back on its entry, or on the next one when it is gone.
+  int relocate(Tag& tag, IndexCursor& cursor, bool& isExact);
+
+  int insert(Tag& tag, const std::string& key, std::uint32_t record);
+  int remove(Tag& tag, const std::string& key, std::uint32_t record);
+
+  // Writes a complete new index file with these tags and their entries
+  // (sorted here); keeps the change counter rising.
+  struct TagContent {
+    Tag* pTag;
+    std::vector<std::pair<std::string, std::uint32_t>> entries;
+  };
+  int rebuild(std::vector<TagContent>& content);
+  static int createEmpty(const char* path, std::vector<TagContent>& content, bool doReplace);
+
+ private:
+  OsFile file;
+  std::uint32_t knownCounter = 0xFFFFFFFFu;
+  unsigned char headerMiddle[4] = {10, 0, 0xE0, 1};  // key length, options, signature
+  std::vector<std::unique_ptr<Tag>> tagList;
+  std::unordered_map<std::uint32_t, std::unique_ptr<IndexNode>> cache;
+  long long fileSize = 0;
+
+  int loadTags();
+  int readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode);
+  int writeNode(IndexNode& node, const Tag& tag);
+  int allocate(std::uint32_t& offset);
+  int writeRoot(Tag& tag);
+  int descend(Tag& tag, const std::string& key, std::size_t length, std::uint32_t record, bool isAfter,
+              std::vector<std::pair<IndexNode*, int>>* pPath, IndexNode*& pLeaf, int& index);
+  int settle(Tag& tag, IndexNode* pLeaf, int index, IndexCursor& cursor, bool isForward);
+  int splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode);
+  static bool encode(const IndexNode& node, const Tag& tag, unsigned char* pOut);
+  static int decode(const unsigned char* pIn, int keyLength, unsigned char trail, IndexNode& node);
+  static std::vector<unsigned char> buildImage(std::vector<TagContent>& content, std::uint32_t counter);
+};
+
+int compareEntry(const unsigned char* pKey, std::uint32_t record, const std::string& key, std::size_t length,
+                 std::uint32_t wanted, bool isAfter);
+
+}  // namespace xbase

@@ -1,0 +1,137 @@
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/xbase/OsFile.h"
+
+namespace xbase {
+namespace {
+
+OVERLAPPED at(std::uint64_t offset) {
+  OVERLAPPED ov {};
+  ov.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return ov;
+}
+
+HANDLE openWith(const char* path, DWORD access, DWORD disposition) {
+  HANDLE h = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
+
+}  // namespace
+
+OsFile::~OsFile() { close(); }
+
+bool OsFile::open(const char* path) {
+  close();
+  handle = openWith(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  onReadOnly = false;
+  if (!handle) return openReadOnly(path);
+  return true;
+}
+
+bool OsFile::openReadOnly(const char* path) {
+  close();
+  handle = openWith(path, GENERIC_READ, OPEN_EXISTING);
+  onReadOnly = handle != nullptr;
+  return handle != nullptr;
+}
+
+bool OsFile::create(const char* path, bool doReplace) {
+  close();
+  handle = openWith(path, GENERIC_READ | GENERIC_WRITE, doReplace ? CREATE_ALWAYS : CREATE_NEW);
+  onReadOnly = false;
+  return handle != nullptr;
+}
+
+void OsFile::close() {
+  if (handle) CloseHandle(handle);
+  handle = nullptr;
+}
+
+bool OsFile::isOpen() const { return handle != nullptr; }
+
+long long OsFile::read(std::uint64_t offset, void* pBuffer, std::size_t n) const {
+  std::size_t done = 0;
+  auto* p = static_cast<char*>(pBuffer);
+  while (done < n) {
+    OVERLAPPED ov = at(offset + done);
+    DWORD got = 0;
+    DWORD want = static_cast<DWORD>(n - done > 0x40000000 ? 0x40000000 : n - done);
+    if (!ReadFile(static_cast<HANDLE>(handle), p + done, want, &got, &ov)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return -1;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return static_cast<long long>(done);
+}
+
+bool OsFile::write(std::uint64_t offset, const void* pBuffer, std::size_t n) {
+  if (onReadOnly) return false;
+  std::size_t done = 0;
+  auto* p = static_cast<const char*>(pBuffer);
+  while (done < n) {
+    OVERLAPPED ov = at(offset + done);
+    DWORD put = 0;
+    DWORD want = static_cast<DWORD>(n - done > 0x40000000 ? 0x40000000 : n - done);
+    if (!WriteFile(static_cast<HANDLE>(handle), p + done, want, &put, &ov) || put == 0) return false;
+    done += put;
+  }
+  return true;
+}
+
+long long OsFile::size() const {
+  LARGE_INTEGER li;
+  if (!GetFileSizeEx(static_cast<HANDLE>(handle), &li)) return -1;
+  return li.QuadPart;
+}
+
+bool OsFile::truncate(std::uint64_t length) {
+  if (onReadOnly) return false;
+  LARGE_INTEGER li;
+  li.QuadPart = static_cast<LONGLONG>(length);
+  return SetFilePointerEx(static_cast<HANDLE>(handle), li, nullptr, FILE_BEGIN) &&
+         SetEndOfFile(static_cast<HANDLE>(handle));
+}
+
+bool OsFile::flush() { return FlushFileBuffers(static_cast<HANDLE>(handle)) != 0; }
+
+bool OsFile::tryLock(std::uint64_t offset, std::uint64_t length, bool isExclusive) {
+  OVERLAPPED ov = at(offset);
+  DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | ((isExclusive && !onReadOnly) ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  return LockFileEx(static_cast<HANDLE>(handle), flags, 0, static_cast<DWORD>(length & 0xFFFFFFFFu),
+                    static_cast<DWORD>(length >> 32), &ov) != 0;
+}
+
+void OsFile::unlock(std::uint64_t offset, std::uint64_t length) {
+  OVERLAPPED ov = at(offset);
+  UnlockFileEx(static_cast<HANDLE>(handle), 0, static_cast<DWORD>(length & 0xFFFFFFFFu),
+               static_cast<DWORD>(length >> 32), &ov);
+}
+
+bool OsFile::exists(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool OsFile::remove(const char* path) { return DeleteFileA(path) != 0; }
+
+bool OsFile::rename(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void osToday(int& year, int& month, int& day) {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  year = st.wYear;
+  month = st.wMonth;
+  day = st.wDay;
+}
+
+void osPause(int round) { Sleep(round < 50 ? 0 : 1); }
+
+}  // namespace xbase
+#endif

@@ -1,0 +1,1041 @@
+#include "platform/xbase/Table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/xbase/Result.h"
+
+namespace xbase {
+namespace {
+
+// Locks live beyond any data a table file can hold (under 4 GB), so on
+// Windows they never stand in the way of reading the file itself.
+constexpr std::uint64_t latchOffset = 0x100000000ull;
+constexpr std::uint64_t appendOffset = latchOffset + 1;
+constexpr std::uint64_t recordOffset = latchOffset + 2;
+constexpr std::uint64_t fileLockLength = 0x100000001ull;
+constexpr int latchRounds = 5050;  // about five seconds
+
+std::uint32_t le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+void putLe32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+bool endsWithDbf(const std::string& s) {
+  if (s.size() < 4) return false;
+  std::string tail = s.substr(s.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return tail == ".DBF";
+}
+
+// The file with this extension in upper or lower case, as it exists.
+std::string withExtension(const std::string& base, const char* pUpper) {
+  std::string upper = base + pUpper;
+  if (OsFile::exists(upper.c_str())) return upper;
+  std::string lower = base + pUpper;
+  for (std::size_t i = base.size(); i < lower.size(); ++i)
+    lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
+  if (OsFile::exists(lower.c_str())) return lower;
+  return upper;
+}
+
+bool knownVersion(unsigned char v) {
+  static const unsigned char versions[] = {0x02, 0x03, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83,
+                                           0x8B, 0xCB, 0xE5, 0xF5, 0xFB};
+  return std::find(std::begin(versions), std::end(versions), v) != std::end(versions);
+}
+
+std::string trimRight(std::string t) {
+  std::size_t end = t.find_last_not_of(' ');
+  t.resize(end == std::string::npos ? 0 : end + 1);
+  return t;
+}
+
+}  // namespace
+
+bool validName(const char* pName, std::string& upper) {
+  upper.clear();
+  if (!pName) return false;
+  for (const char* p = pName; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (!std::isalnum(c) && c != '_') return false;
+    upper += static_cast<char>(std::toupper(c));
+  }
+  return !upper.empty() && upper.size() <= 10 && !std::isdigit(static_cast<unsigned char>(upper[0]));
+}
+
+int Table::open(const char* path, const unsigned char* pReadLock, std::unique_ptr<Table>& table) {
+  table.reset();
+  if (!path || !*path) return eParameter;
+  std::unique_ptr<Table> t(new (std::nothrow) Table());
+  if (!t) return eMemory;
+  t->pReadLock = pReadLock;
+  int rc = t->load(path);
+  if (rc != rSuccess) return rc;
+  table = std::move(t);
+  return rSuccess;
+}
+
+Table::~Table() { close(); }
+
+int Table::load(const char* path) {
+  basePath = path;
+  if (endsWithDbf(basePath)) basePath.resize(basePath.size() - 4);
+  std::string dbfPath = withExtension(basePath, ".DBF");
+  if (!dbf.open(dbfPath.c_str())) return eOpen;
+  long long size = dbf.size();
+  unsigned char h[32];
+  if (size < 32 || dbf.read(0, h, 32) != 32) return eDamaged;
+  if (!knownVersion(h[0])) return eDamaged;
+  records = le32(h + 4);
+  headerBytes = h[8] | (h[9] << 8);
+  recordBytes = h[10] | (h[11] << 8);
+  if (headerBytes < 65 || headerBytes > size || recordBytes < 2) return eDamaged;
+  if (static_cast<long long>(headerBytes) + static_cast<long long>(records) * recordBytes > size) return eDamaged;
+  header.resize(static_cast<std::size_t>(headerBytes));
+  if (dbf.read(0, header.data(), header.size()) != headerBytes) return eDamaged;
+  int offset = 0;
+  bool isTerminated = false;
+  for (int at = 32; at + 32 <= headerBytes; at += 32) {
+    const unsigned char* d = header.data() + at;
+    if (d[0] == 0x0D) {
+      isTerminated = true;
+      break;
+    }
+    FieldInfo f {};
+    std::memcpy(f.name, d, 10);
+    f.name[10] = 0;
+    for (char& c : f.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    f.type = static_cast<char>(std::toupper(d[11]));
+    f.width = d[16];
+    f.decimals = d[17];
+    if (f.type == 'C') f.width |= d[17] << 8, f.decimals = 0;
+    if (f.type == 'C' && f.width > 254) f.width &= 0xFF, f.decimals = 0;
+    f.offset = offset;
+    if (f.width < 1 || f.name[0] == 0) return eDamaged;
+    if ((f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1) ||
+        (f.type == 'M' && f.width != 10 && f.width != 4) || ((f.type == 'N' || f.type == 'F') && f.width > 20))
+      return eDamaged;
+    offset += f.width;
+    if (f.type == 'M') hasMemo = true;
+    fields.push_back(f);
+  }
+  if (!isTerminated && headerBytes < 32 + 32 * static_cast<int>(fields.size()) + 1) return eDamaged;
+  if (fields.empty() || offset + 1 != recordBytes) return eDamaged;
+  buffer.assign(static_cast<std::size_t>(recordBytes), ' ');
+  memoPending.assign(fields.size(), 0);
+  memoTexts.assign(fields.size(), std::string());
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    auto f = std::make_unique<Field>();
+    f->pTable = this;
+    f->index = static_cast<int>(j);
+    handles.push_back(std::move(f));
+  }
+  if (hasMemo) {
+    std::string memoPath = withExtension(basePath, ".FPT");
+    if (!memo.open(memoPath.c_str())) return eOpen;
+  }
+  std::string cdxPath = withExtension(basePath, ".CDX");
+  bool isFlagged = (h[28] & 1) != 0;
+  if (isFlagged || OsFile::exists(cdxPath.c_str())) {
+    int rc = loadIndex(cdxPath, isFlagged);
+    if (rc != rSuccess) return rc;
+  }
+  setEof();
+  return rSuccess;
+}
+
+int Table::loadIndex(const std::string& path, bool isRequired) {
+  if (!OsFile::exists(path.c_str())) return isRequired ? eOpen : rSuccess;
+  int rc = latch(false);
+  if (rc != rSuccess) return rc;
+  bool isOpen = index.open(path.c_str());
+  unlatch();
+  if (!isOpen) return index.isOpen() ? eDamaged : eOpen;
+  hasIndex = true;
+  for (auto& t : index.tags()) {
+    bool isKey = t->key.compile(t->expression, fields);
+    bool isFor = t->filter.empty() || t->forExpression.compile(t->filter, fields);
+    t->isUsable = isKey && isFor;
+    if (!t->isUsable) {
+      isWritable = false;
+      continue;
+    }
+    ValueType type = t->key.type();
+    t->keyType = type == ValueType::Logical ? ValueType::Character : type;
+    t->trailByte = (type == ValueType::Numeric || type == ValueType::Date) ? 0 : ' ';
+  }
+  return rSuccess;
+}
+
+int Table::close() {
+  int rc = rSuccess;
+  if (dbf.isOpen()) {
+    rc = unlock();
+    dbf.close();
+  }
+  memo.close();
+  index.close();
+  return rc;
+}
+
+Field* Table::field(int j) {
+  if (j < 0 || j >= fieldCount()) return nullptr;
+  return handles[static_cast<std::size_t>(j)].get();
+}
+
+int Table::fieldNumber(const char* pName) const {
+  if (!pName) return 0;
+  std::string name = pName;
+  name = trimRight(name);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    if (name == fields[j].name) return static_cast<int>(j) + 1;
+  }
+  return 0;
+}
+
+std::vector<Tag*> Table::tags() const {
+  std::vector<Tag*> list;
+  if (!hasIndex) return list;
+  for (auto& t : const_cast<IndexFile&>(index).tags()) list.push_back(t.get());
+  return list;
+}
+
+Tag* Table::tag(const char* pName) const {
+  if (!pName) return nullptr;
+  std::string name = trimRight(pName);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (Tag* t : tags()) {
+    std::string own = t->name;
+    for (char& c : own) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (own == name) return t;
+  }
+  return nullptr;
+}
+
+void Table::selectTag(Tag* pTag) {
+  pSelected = pTag;
+  cursor = IndexCursor();
+}
+
+// Internal latch: held only for the length of one operation. A latch held
+// by another process is waited for briefly; a writer that died released it.
+int Table::latch(bool isExclusive) {
+  for (int round = 0; round < latchRounds; ++round) {
+    if (dbf.tryLock(latchOffset, 1, isExclusive)) return rSuccess;
+    osPause(round);
+  }
+  return rLocked;
+}
+
+void Table::unlatch() { dbf.unlock(latchOffset, 1); }
+
+int Table::refreshHeader() {
+  unsigned char h[8];
+  if (dbf.read(0, h, 8) != 8) return eRead;
+  std::uint32_t count = le32(h + 4);
+  long long size = dbf.size();
+  if (static_cast<long long>(headerBytes) + static_cast<long long>(count) * recordBytes > size) return eDamaged;
+  records = count;
+  return rSuccess;
+}
+
+int Table::beginRead() {
+  int rc = latch(false);
+  if (rc != rSuccess) return rc;
+  rc = refreshHeader();
+  if (rc == rSuccess && hasIndex) {
+    bool needsRepair = false;
+    rc = index.refresh(needsRepair);
+    if (rc == rSuccess && needsRepair && !dbf.isReadOnly() && isWritable) {
+      unlatch();
+      rc = beginWrite();
+      if (rc != rSuccess) return rc;
+      unlatch();
+      rc = latch(false);
+      if (rc != rSuccess) return rc;
+      rc = refreshHeader();
+      if (rc == rSuccess) rc = index.refresh(needsRepair);
+    }
+  }
+  if (rc != rSuccess) unlatch();
+  return rc;
+}
+
+int Table::beginWrite() {
+  if (dbf.isReadOnly()) return eWrite;
+  if (!isWritable) return eExpression;
+  int rc = latch(true);
+  if (rc != rSuccess) return rc;
+  rc = refreshHeader();
+  if (rc == rSuccess && hasIndex) {
+    bool needsRepair = false;
+    rc = index.refresh(needsRepair);
+    // A writer stopped in the middle of changing the index: rebuild it.
+    if (rc == rSuccess && needsRepair) rc = repairIndex();
+    if (rc == eDamaged) rc = repairIndex();
+  }
+  if (rc != rSuccess) unlatch();
+  return rc;
+}
+
+int Table::collectTagContent(std::vector<IndexFile::TagContent>& content) {
+  content.clear();
+  for (auto& t : index.tags()) content.push_back({t.get(), {}});
+  std::vector<unsigned char> all;
+  const std::uint32_t chunk = 4096;
+  std::string key;
+  for (std::uint32_t first = 1; first <= records; first += chunk) {
+    std::uint32_t n = std::min(chunk, records - first + 1);
+    all.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(recordBytes));
+    std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(first - 1) * recordBytes;
+    if (dbf.read(at, all.data(), all.size()) != static_cast<long long>(all.size())) return eRead;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const unsigned char* r = all.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(recordBytes);
+      for (auto& c : content) {
+        if (c.pTag->keyOf(r, key)) c.entries.emplace_back(key, first + i);
+      }
+    }
+  }
+  for (auto& c : content) {
+    if (!c.pTag->isUnique) continue;
+    std::sort(c.entries.begin(), c.entries.end());
+    auto end = std::unique(c.entries.begin(), c.entries.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; });
+    c.entries.erase(end, c.entries.end());
+  }
+  return rSuccess;
+}
+
+int Table::repairIndex() {
+  std::vector<IndexFile::TagContent> content;
+  int rc = collectTagContent(content);
+  if (rc != rSuccess) return rc;
+  rc = index.rebuild(content);
+  cursor = IndexCursor();
+  return rc;
+}
+
+std::uint32_t Table::recordCount() {
+  if (beginRead() == rSuccess) unlatch();
+  return records;
+}
+
+int Table::readRecord(std::uint32_t record, unsigned char* pOut) {
+  if (record < 1 || record > records) return eDamaged;
+  std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(record - 1) * recordBytes;
+  return dbf.read(at, pOut, static_cast<std::size_t>(recordBytes)) == recordBytes ? rSuccess : eRead;
+}
+
+int Table::writeRecord(std::uint32_t record, const unsigned char* pData) {
+  std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(record - 1) * recordBytes;
+  return dbf.write(at, pData, static_cast<std::size_t>(recordBytes)) ? rSuccess : eWrite;
+}
+
+int Table::writeCount(std::uint32_t count) {
+  unsigned char c[4];
+  putLe32(c, count);
+  return dbf.write(4, c, 4) ? rSuccess : eWrite;
+}
+
+void Table::writeDate() {
+  if (isDateWritten) return;
+  int y, m, d;
+  osToday(y, m, d);
+  unsigned char date[3] = {static_cast<unsigned char>(std::clamp(y - 1900, 0, 255)), static_cast<unsigned char>(m),
+                           static_cast<unsigned char>(d)};
+  if (dbf.write(1, date, 3)) isDateWritten = true;
+}
+
+void Table::clearPending() {
+  isChanged = false;
+  isAppending = false;
+  std::fill(memoPending.begin(), memoPending.end(), 0);
+  for (auto& t : memoTexts) t.clear();
+}
+
+void Table::setEof() {
+  onEof = true;
+  current = records + 1;
+  std::fill(buffer.begin(), buffer.end(), ' ');
+  cursor = IndexCursor();
+}
+
+int Table::position(std::uint32_t record) {
+  int rc = readRecord(record, buffer.data());
+  if (rc != rSuccess) {
+    setEof();
+    return rc;
+  }
+  current = record;
+  onEof = false;
+  return rSuccess;
+}
+
+bool Table::holdsRecordLock(std::uint32_t record) const {
+  return isFileLocked || lockedRecords.count(record) != 0;
+}
+
+int Table::lockForRead() {
+  if (!pReadLock || !*pReadLock || onEof) return rSuccess;
+  return lockRecord(current);
+}
+
+// Runs a positioning step: writes a pending change first, reads under the
+// shared latch, and restores the old place when the read lock is refused.
+template <class Body>
+int Table::positioned(Body body) {
+  int rc = commit();
+  if (rc != rSuccess) return rc;
+  std::vector<unsigned char> savedBuffer = buffer;
+  std::uint32_t savedCurrent = current;
+  bool savedEof = onEof, savedBof = onBof;
+  IndexCursor savedCursor = cursor;
+  rc = beginRead();
+  if (rc != rSuccess) return rc;
+  onBof = false;
+  rc = body();
+  unlatch();
+  if (rc < 0) return rc;
+  int lockRc = lockForRead();
+  if (lockRc == rSuccess) return rc;
+  buffer = savedBuffer;
+  current = savedCurrent;
+  onEof = savedEof;
+  onBof = savedBof;
+  cursor = savedCursor;
+  return lockRc;
+}
+
+int Table::positionOnCursor(int rc) {
+  if (rc == rEof || rc == rBof) {
+    setEof();
+    return rEof;
+  }
+  if (rc != rSuccess) return rc;
+  IndexCursor keep = cursor;
+  rc = position(cursor.record);
+  cursor = keep;
+  return rc;
+}
+
+int Table::tagEnd(Tag& tag, bool isFirst) {
+  if (!tag.isUsable) return eExpression;
+  bool isStoredFirst = isFirst != tag.isDescending;
+  int rc = isStoredFirst ? index.first(tag, cursor) : index.last(tag, cursor);
+  return positionOnCursor(rc);
+}
+
+int Table::top() {
+  return positioned([&]() -> int {
+    if (pSelected) return tagEnd(*pSelected, true);
+    if (records == 0) {
+      setEof();
+      return rEof;
+    }
+    return position(1);
+  });
+}
+
+int Table::bottom() {
+  return positioned([&]() -> int {
+    if (pSelected) return tagEnd(*pSelected, false);
+    if (records == 0) {
+      setEof();
+      return rEof;
+    }
+    return position(records);
+  });
+}
+
+int Table::goEof() {
+  return positioned([&]() -> int {
+    setEof();
+    return rEof;
+  });
+}
+
+int Table::go(std::uint32_t record) {
+  return positioned([&]() -> int {
+    if (record < 1 || record > records) {
+      setEof();
+      return rEof;
+    }
+    cursor = IndexCursor();
+    return position(record);
+  });
+}
+
+// One step in the selected tag's order from the current record.
+int Table::tagStep(Tag& tag, bool isForward) {
+  if (!tag.isUsable) return eExpression;
+  bool isStoredForward = isForward != tag.isDescending;
+  if (onEof) {
+    if (isForward) return rEof;
+    int rc = tagEnd(tag, false);
+    return rc == rEof ? rBof : rc;
+  }
+  if (!cursor.isValid()) {
+    std::string key;
+    if (!tag.keyOf(buffer.data(), key)) key.assign(static_cast<std::size_t>(tag.keyLength), '\0');
+    cursor.key = key;
+    cursor.record = current;
+    cursor.leaf = 0;
+    cursor.index = 0;
+  }
+  IndexCursor before = cursor;
+  int rc = isStoredForward ? index.next(tag, cursor) : index.previous(tag, cursor);
+  if (rc == rSuccess) return positionOnCursor(rc);
+  if (rc != rEof && rc != rBof) return rc;
+  if (isForward) {
+    setEof();
+    return rEof;
+  }
+  cursor = before;
+  onBof = true;
+  return rBof;
+}
+
+int Table::skip(long count) {
+  return positioned([&]() -> int {
+    if (count == 0) {
+      if (onEof) return rEof;
+      return position(current);
+    }
+    bool isForward = count > 0;
+    long steps = isForward ? count : -count;
+    for (long i = 0; i < steps; ++i) {
+      int stepRc;
+      if (pSelected) {
+        stepRc = tagStep(*pSelected, isForward);
+      } else if (isForward) {
+        if (onEof || current >= records) {
+          setEof();
+          stepRc = rEof;
+        } else {
+          stepRc = position(current + 1);
+        }
+      } else if (onEof) {
+        stepRc = records ? position(records) : rBof;
+        if (!records) onBof = true;
+      } else if (current <= 1) {
+        onBof = true;
+        stepRc = rBof;
+      } else {
+        stepRc = position(current - 1);
+      }
+      if (stepRc == rBof) {
+        onBof = true;
+        return rBof;
+      }
+      if (stepRc != rSuccess) return stepRc;
+    }
+    return rSuccess;
+  });
+}
+
+int Table::seek(const char* pText) {
+  return positioned([&]() -> int {
+    Tag* pTag = pSelected;
+    if (!pTag && hasIndex && !index.tags().empty()) pTag = index.tags().front().get();
+    if (!pTag) return eParameter;
+    if (!pTag->isUsable) return eExpression;
+    std::string key;
+    pTag->seekKey(pText ? pText : "", key);
+    std::size_t length = key.size();
+    int found;
+    if (!pTag->isDescending) {
+      found = index.locate(*pTag, key, length, 0, false, cursor);
+    } else {
+      found = index.locate(*pTag, key, length, 0, true, cursor);
+      if (found == rEof) {
+        found = index.last(*pTag, cursor);
+      } else if (found == rSuccess) {
+        found = index.previous(*pTag, cursor);
+      }
+    }
+    if (found == rEof || found == rBof) {
+      setEof();
+      return rEof;
+    }
+    if (found != rSuccess) return found;
+    bool isMatch = std::memcmp(cursor.key.data(), key.data(), length) == 0;
+    int rc2 = positionOnCursor(found);
+    if (rc2 != rSuccess) return rc2;
+    return isMatch ? rSuccess : rAfter;
+  });
+}
+
+std::uint32_t Table::memoBlock(int j, const unsigned char* pRecord) const {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  const unsigned char* p = pRecord + 1 + f.offset;
+  if (f.width == 4) return le32(p);
+  std::uint32_t block = 0;
+  for (int i = 0; i < f.width; ++i) {
+    if (p[i] >= '0' && p[i] <= '9') block = block * 10 + static_cast<std::uint32_t>(p[i] - '0');
+  }
+  return block;
+}
+
+void Table::setMemoBlock(int j, unsigned char* pRecord, std::uint32_t block) const {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  unsigned char* p = pRecord + 1 + f.offset;
+  if (f.width == 4) {
+    putLe32(p, block);
+    return;
+  }
+  char text[16];
+  if (block == 0) {
+    std::memset(p, ' ', static_cast<std::size_t>(f.width));
+    return;
+  }
+  std::snprintf(text, sizeof text, "%*u", f.width, block);
+  std::memcpy(p, text, static_cast<std::size_t>(f.width));
+}
+
+std::string Table::fieldText(int j) {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  if (f.type != 'M') {
+    return std::string(reinterpret_cast<const char*>(buffer.data()) + 1 + f.offset, static_cast<std::size_t>(f.width));
+  }
+  if (memoPending[static_cast<std::size_t>(j)]) return memoTexts[static_cast<std::size_t>(j)];
+  std::uint32_t block = memoBlock(j, buffer.data());
+  std::string text;
+  if (block == 0 || !memo.isOpen()) return text;
+  if (latch(false) != rSuccess) return text;
+  memo.read(block, text);
+  unlatch();
+  return text;
+}
+
+long Table::fieldLong(int j) {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  std::string text = f.type == 'M' ? fieldText(j)
+                                   : std::string(reinterpret_cast<const char*>(buffer.data()) + 1 + f.offset,
+                                                 static_cast<std::size_t>(f.width));
+  if (f.type == 'D') return julianOfText(text.c_str());
+  if (f.type == 'L') return fieldTrue(j) ? 1 : 0;
+  const char* p = text.c_str();
+  while (*p == ' ') ++p;
+  return std::strtol(p, nullptr, 10);
+}
+
+bool Table::fieldTrue(int j) {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  char c = static_cast<char>(buffer[static_cast<std::size_t>(1 + f.offset)]);
+  return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+int Table::assignText(int j, const std::string& text) {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  unsigned char* p = buffer.data() + 1 + f.offset;
+  std::size_t width = static_cast<std::size_t>(f.width);
+  isChanged = true;
+  switch (f.type) {
+    case 'M':
+      memoPending[static_cast<std::size_t>(j)] = 1;
+      memoTexts[static_cast<std::size_t>(j)] = text;
+      return rSuccess;
+    case 'N':
+    case 'F': {
+      std::string t = trimRight(text);
+      std::size_t start = t.find_first_not_of(' ');
+      if (start == std::string::npos) {
+        std::memset(p, ' ', width);
+        return rSuccess;
+      }
+      char out[64];
+      std::snprintf(out, sizeof out, "%*.*f", f.width, f.decimals, std::strtod(t.c_str() + start, nullptr));
+      if (std::strlen(out) > width) std::memset(out, '*', width);
+      std::memcpy(p, out, width);
+      return rSuccess;
+    }
+    case 'L': {
+      char c = text.empty() ? ' ' : text[0];
+      p[0] = static_cast<unsigned char>(std::strchr("TtYy", c) && c ? 'T' : (std::strchr("FfNn", c) && c ? 'F' : ' '));
+      return rSuccess;
+    }
+    default:
+      std::memset(p, ' ', width);
+      std::memcpy(p, text.data(), std::min(width, text.size()));
+      return rSuccess;
+  }
+}
+
+int Table::assignLong(int j, long value) {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  if (f.type == 'D') {
+    char text[8];
+    textOfJulian(value, text);
+    return assignText(j, std::string(text, 8));
+  }
+  if (f.type == 'L') return assignChar(j, value ? 'T' : 'F');
+  return assignText(j, std::to_string(value));
+}
+
+int Table::assignChar(int j, char c) { return assignText(j, std::string(1, c)); }
+
+void Table::blank() {
+  std::fill(buffer.begin() + 1, buffer.end(), ' ');
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    if (fields[j].type == 'M') {
+      memoPending[j] = 1;
+      memoTexts[j].clear();
+    }
+  }
+  isChanged = true;
+}
+
+void Table::markDeleted() {
+  buffer[0] = '*';
+  isChanged = true;
+}
+
+void Table::recall() {
+  buffer[0] = ' ';
+  isChanged = true;
+}
+
+int Table::appendStart(bool useMemo) {
+  int rc = commit();
+  if (rc != rSuccess) return rc;
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    if (fields[j].type != 'M') continue;
+    memoTexts[j] = useMemo && !onEof ? fieldText(static_cast<int>(j)) : std::string();
+    memoPending[j] = 1;
+  }
+  std::fill(buffer.begin(), buffer.end(), ' ');
+  isAppending = true;
+  isChanged = true;
+  return rSuccess;
+}
+
+int Table::appendBlank() {
+  int rc = appendStart(false);
+  if (rc != rSuccess) return rc;
+  return append();
+}
+
+int Table::writeMemos(unsigned char* pRecord) {
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    if (!memoPending[j]) continue;
+    std::uint32_t block = 0;
+    if (!memoTexts[j].empty()) {
+      if (!memo.isOpen()) return eOpen;
+      int rc = memo.append(memoTexts[j], block);
+      if (rc != rSuccess) return rc;
+    }
+    setMemoBlock(static_cast<int>(j), pRecord, block);
+  }
+  return rSuccess;
+}
+
+int Table::append() {
+  if (!isAppending) {
+    isAppending = true;
+    isChanged = true;
+  }
+  bool isOwnLock = false;
+  if (!isAppendLocked && !isFileLocked) {
+    if (!dbf.tryLock(appendOffset, 1, true)) return rLocked;
+    isOwnLock = true;
+  }
+  int rc = beginWrite();
+  if (rc == rSuccess) {
+    std::uint32_t record = records + 1;
+    std::vector<std::pair<Tag*, std::string>> keys;
+    std::string key;
+    for (Tag* t : tags()) {
+      if (t->keyOf(buffer.data(), key)) keys.emplace_back(t, key);
+    }
+    for (auto& [t, k] : keys) {
+      if (!t->isUnique) continue;
+      IndexCursor c;
+      int found = index.locate(*t, k, k.size(), 0, false, c);
+      if (found == rSuccess && c.key == k) rc = rUnique;
+      else if (found != rEof && found != rSuccess) rc = found;
+    }
+    if (rc == rSuccess && record == 0) rc = eWrite;
+    if (rc == rSuccess) rc = writeMemos(buffer.data());
+    if (rc == rSuccess) {
+      std::vector<unsigned char> data = buffer;
+      data.push_back(0x1A);
+      std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(record - 1) * recordBytes;
+      rc = dbf.write(at, data.data(), data.size()) ? rSuccess : eWrite;
+    }
+    if (rc == rSuccess) rc = writeCount(record);
+    if (rc == rSuccess) {
+      writeDate();
+      records = record;
+      if (!keys.empty()) {
+        rc = index.beginChange();
+        for (auto& [t, k] : keys) {
+          if (rc == rSuccess) rc = index.insert(*t, k, record);
+        }
+        if (rc == rSuccess) rc = index.endChange();
+      }
+    }
+    if (rc == rSuccess) {
+      current = record;
+      onEof = false;
+      onBof = false;
+      clearPending();
+      cursor = IndexCursor();
+      if (pSelected) {
+        for (auto& [t, k] : keys) {
+          if (t == pSelected) {
+            cursor.key = k;
+            cursor.record = record;
+            cursor.index = 0;
+          }
+        }
+      }
+    }
+    unlatch();
+  }
+  if (isOwnLock) dbf.unlock(appendOffset, 1);
+  return rc;
+}
+
+// Writes the changed record buffer with every tag it changes. A unique tag
+// that already holds the new key refuses the change: nothing is written
+// and the record is read back as stored.
+int Table::commit() {
+  if (!isChanged) return rSuccess;
+  if (isAppending) {
+    clearPending();
+    return rSuccess;
+  }
+  if (onEof || current < 1) {
+    clearPending();
+    return rSuccess;
+  }
+  bool isOwnLock = false;
+  if (!holdsRecordLock(current)) {
+    if (!dbf.tryLock(recordOffset + current, 1, true)) return rLocked;
+    isOwnLock = true;
+  }
+  int rc = beginWrite();
+  if (rc == rSuccess) {
+    std::vector<unsigned char> old(static_cast<std::size_t>(recordBytes));
+    rc = readRecord(current, old.data());
+    struct Change {
+      Tag* pTag;
+      bool wasIn, isIn;
+      std::string oldKey, newKey;
+    };
+    std::vector<Change> changes;
+    if (rc == rSuccess) {
+      for (std::size_t j = 0; j < fields.size(); ++j) {
+        if (fields[j].type == 'M' && !memoPending[j]) {
+          std::memcpy(buffer.data() + 1 + fields[j].offset, old.data() + 1 + fields[j].offset,
+                      static_cast<std::size_t>(fields[j].width));
+        }
+      }
+      for (Tag* t : tags()) {
+        Change c {t, false, false, {}, {}};
+        c.wasIn = t->keyOf(old.data(), c.oldKey);
+        c.isIn = t->keyOf(buffer.data(), c.newKey);
+        if (c.wasIn == c.isIn && c.oldKey == c.newKey) continue;
+        if (c.isIn && t->isUnique) {
+          IndexCursor found;
+          int f = index.locate(*t, c.newKey, c.newKey.size(), 0, false, found);
+          if (f == rSuccess && found.key == c.newKey && found.record != current) rc = rUnique;
+        }
+        changes.push_back(std::move(c));
+      }
+    }
+    if (rc == rUnique) {
+      buffer = old;
+      clearPending();
+    }
+    if (rc == rSuccess) rc = writeMemos(buffer.data());
+    if (rc == rSuccess) rc = writeRecord(current, buffer.data());
+    if (rc == rSuccess) {
+      writeDate();
+      if (!changes.empty()) {
+        rc = index.beginChange();
+        for (auto& c : changes) {
+          if (rc == rSuccess && c.wasIn) rc = index.remove(*c.pTag, c.oldKey, current);
+          if (rc == rSuccess && c.isIn) rc = index.insert(*c.pTag, c.newKey, current);
+          if (c.pTag == pSelected) {
+            cursor = IndexCursor();
+            if (c.isIn) {
+              cursor.key = c.newKey;
+              cursor.record = current;
+              cursor.index = 0;
+            }
+          }
+        }
+        if (rc == rSuccess) rc = index.endChange();
+      }
+      if (rc == rSuccess) clearPending();
+    }
+    unlatch();
+  }
+  if (isOwnLock) dbf.unlock(recordOffset + current, 1);
+  return rc;
+}
+
+int Table::lockRecord(std::uint32_t record) {
+  if (holdsRecordLock(record)) return rSuccess;
+  if (!dbf.tryLock(recordOffset + record, 1, true)) return rLocked;
+  lockedRecords.insert(record);
+  return rSuccess;
+}
+
+int Table::lockAppend() {
+  if (isAppendLocked || isFileLocked) return rSuccess;
+  if (!dbf.tryLock(appendOffset, 1, true)) return rLocked;
+  isAppendLocked = true;
+  return rSuccess;
+}
+
+int Table::lockFile() {
+  if (isFileLocked) return rSuccess;
+  for (std::uint32_t r : lockedRecords) dbf.unlock(recordOffset + r, 1);
+  if (isAppendLocked) dbf.unlock(appendOffset, 1);
+  if (dbf.tryLock(appendOffset, fileLockLength, true)) {
+    lockedRecords.clear();
+    isAppendLocked = false;
+    isFileLocked = true;
+    return rSuccess;
+  }
+  // Refused: take back what was held before.
+  std::set<std::uint32_t> held;
+  for (std::uint32_t r : lockedRecords) {
+    if (dbf.tryLock(recordOffset + r, 1, true)) held.insert(r);
+  }
+  lockedRecords = held;
+  if (isAppendLocked) isAppendLocked = dbf.tryLock(appendOffset, 1, true);
+  return rLocked;
+}
+
+int Table::unlock() {
+  int rc = commit();
+  for (std::uint32_t r : lockedRecords) dbf.unlock(recordOffset + r, 1);
+  lockedRecords.clear();
+  if (isAppendLocked) dbf.unlock(appendOffset, 1);
+  isAppendLocked = false;
+  if (isFileLocked) dbf.unlock(appendOffset, fileLockLength);
+  isFileLocked = false;
+  return rc;
+}
+
+int Table::flush() { return commit(); }
+
+int Table::reindex() {
+  int rc = commit();
+  if (rc != rSuccess) return rc;
+  if (!hasIndex) return rSuccess;
+  bool isOwnLock = !isFileLocked;
+  if (isOwnLock && (rc = lockFile()) != rSuccess) return rc;
+  rc = beginWrite();
+  if (rc == rSuccess) {
+    rc = repairIndex();
+    unlatch();
+  }
+  if (isOwnLock) {
+    dbf.unlock(appendOffset, fileLockLength);
+    isFileLocked = false;
+  }
+  return rc;
+}
+
+int Table::pack() {
+  int rc = commit();
+  if (rc != rSuccess) return rc;
+  bool isOwnLock = !isFileLocked;
+  if (isOwnLock && (rc = lockFile()) != rSuccess) return rc;
+  rc = beginWrite();
+  if (rc == rSuccess) {
+    std::vector<unsigned char> r(static_cast<std::size_t>(recordBytes));
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 1; i <= records && rc == rSuccess; ++i) {
+      rc = readRecord(i, r.data());
+      if (rc != rSuccess || r[0] == '*') continue;
+      ++kept;
+      if (kept != i) rc = writeRecord(kept, r.data());
+    }
+    if (rc == rSuccess) {
+      std::uint64_t end = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(kept) * recordBytes;
+      unsigned char eof = 0x1A;
+      rc = writeCount(kept);
+      if (rc == rSuccess) rc = dbf.write(end, &eof, 1) && dbf.truncate(end + 1) ? rSuccess : eWrite;
+      records = kept;
+      writeDate();
+    }
+    if (rc == rSuccess && hasIndex) rc = repairIndex();
+    unlatch();
+  }
+  if (isOwnLock) {
+    dbf.unlock(appendOffset, fileLockLength);
+    isFileLocked = false;
+  }
+  setEof();
+  return rc;
+}
+
+int Table::memoCompress() {
+  int rc = commit();
+  if (rc != rSuccess || !hasMemo) return rc;
+  bool isOwnLock = !isFileLocked;
+  if (isOwnLock && (rc = lockFile()) != rSuccess) return rc;
+  rc = beginWrite();
+  if (rc == rSuccess) {
+    // The live texts are gathered first, then written afresh from the
+    // first block, with the records pointing at their new blocks.
+    std::vector<std::vector<unsigned char>> rows;
+    std::vector<std::string> texts;
+    std::vector<unsigned char> r(static_cast<std::size_t>(recordBytes));
+    for (std::uint32_t i = 1; i <= records && rc == rSuccess; ++i) {
+      rc = readRecord(i, r.data());
+      rows.push_back(r);
+      for (std::size_t j = 0; j < fields.size() && rc == rSuccess; ++j) {
+        if (fields[j].type != 'M') continue;
+        std::string text;
+        if (memo.read(memoBlock(static_cast<int>(j), r.data()), text) != rSuccess) text.clear();
+        texts.push_back(std::move(text));
+      }
+    }
+    if (rc == rSuccess) {
+      unsigned bs = memo.blockSize();
+      unsigned char h[8] = {0, 0, 0, 0, 0, 0, static_cast<unsigned char>(bs >> 8), static_cast<unsigned char>(bs)};
+      std::uint32_t first = (512 + bs - 1) / bs;
+      h[0] = static_cast<unsigned char>(first >> 24);
+      h[1] = static_cast<unsigned char>(first >> 16);
+      h[2] = static_cast<unsigned char>(first >> 8);
+      h[3] = static_cast<unsigned char>(first);
+      rc = memo.osFile().write(0, h, 8) && memo.osFile().truncate(static_cast<std::uint64_t>(first) * bs) ? rSuccess
+                                                                                                           : eWrite;
+      std::size_t t = 0;
+      for (std::uint32_t i = 1; i <= records && rc == rSuccess; ++i) {
+        auto& row = rows[i - 1];
+        for (std::size_t j = 0; j < fields.size() && rc == rSuccess; ++j) {
+          if (fields[j].type != 'M') continue;
+          std::uint32_t block = 0;
+          if (!texts[t].empty()) rc = memo.append(texts[t], block);
+          setMemoBlock(static_cast<int>(j), row.data(), block);
+          ++t;
+        }
+        if (rc == rSuccess) rc = writeRecord(i, row.data());
+      }
+    }
+    unlatch();
+  }
+  if (isOwnLock) {
+    dbf.unlock(appendOffset, fileLockLength);
+    isFileLocked = false;
+  }
+  if (!onEof && current <= records) position(current);
+  return rc;
+}
+
+}  // namespace xbase

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/xbase/FieldInfo.h"
+#include "platform/xbase/IndexFile.h"
+#include "platform/xbase/MemoFile.h"
+#include "platform/xbase/OsFile.h"
+
+// One open table: the .DBF with its memo file and structural index, the
+// current record and its buffer, and the locks this handle holds.
+//
+// Several processes share the files. Short internal latches (a shared or
+// exclusive byte-range lock on the table file) keep every read and write of
+// the three files consistent; the record, append and file locks callers ask
+// for are byte-range locks beyond the data and never wait.
+namespace xbase {
+
+class Table;
+
+// A field handle: the table's field by number, with the text last read.
+struct Field {
+  Table* pTable = nullptr;
+  int index = 0;
+  std::string text;
+};
+
+class Table {
+ public:
+  // `path` is the directory and table name, with or without ".DBF".
+  // `pReadLock` points at the caller's read-lock setting (may be null).
+  static int open(const char* path, const unsigned char* pReadLock, std::unique_ptr<Table>& table);
+  ~Table();
+
+  int close();
+
+  int fieldCount() const { return static_cast<int>(fields.size()); }
+  const FieldInfo& fieldInfo(int j) const { return fields[static_cast<std::size_t>(j)]; }
+  Field* field(int j);  // 0-based; null when out of range
+  int fieldNumber(const char* pName) const;  // 1-based; 0 when absent
+  int recordLength() const { return recordBytes; }
+
+  std::vector<Tag*> tags() const;
+  Tag* tag(const char* pName) const;
+  void selectTag(Tag* pTag);
+  Tag* selectedTag() const { return pSelected; }
+
+  int top();
+  int bottom();
+  int goEof();
+  int go(std::uint32_t record);
+  int skip(long count);
+  int seek(const char* pText);
+  bool isEof() const { return onEof; }
+  bool isBof() const { return onBof; }
+  std::uint32_t recordNumber() const { return current; }
+  std::uint32_t recordCount();
+  bool isDeleted() const { return buffer[0] == '*'; }
+
+  // Field values of the current record buffer.
+  std::string fieldText(int j);
+  long fieldLong(int j);
+  bool fieldTrue(int j);
+  int assignText(int j, const std::string& text);
+  int assignLong(int j, long value);
+  int assignChar(int j, char c);
+  const unsigned char* record() const { return buffer.data(); }
+
+  void blank();
+  void markDeleted();
+  void recall();
+  int appendStart(bool useMemo);
+  int append();
+  int appendBlank();
+
+  int lockRecord(std::uint32_t record);
+  int lockAppend();
+  int lockFile();
+  int unlock();
+  int flush();
+
+  int pack();
+  int memoCompress();
+  int reindex();
+
+ private:
+  Table() = default;
+
+  std::string basePath;
+  OsFile dbf;
+  MemoFile memo;
+  IndexFile index;
+  bool hasIndex = false;
+  bool hasMemo = false;
+  bool isWritable = true;  // every tag expression understood
+  std::vector<FieldInfo> fields;
+  std::vector<std::unique_ptr<Field>> handles;
+  int headerBytes = 0;
+  int recordBytes = 0;
+  std::uint32_t records = 0;
+  std::vector<unsigned char> header;  // the header as read at open
+
+  std::vector<unsigned char> buffer;
+  std::uint32_t current = 0;
+  bool onEof = true;
+  bool onBof = false;
+  bool isChanged = false;
+  bool isAppending = false;
+  bool isDateWritten = false;
+  std::vector<int> memoPending;           // 1 where the memo field has a new text
+  std::vector<std::string> memoTexts;     // the new texts
+  Tag* pSelected = nullptr;
+  IndexCursor cursor;
+  const unsigned char* pReadLock = nullptr;
+
+  std::set<std::uint32_t> lockedRecords;
+  bool isAppendLocked = false;
+  bool isFileLocked = false;
+
+  int load(const char* path);
+  int loadIndex(const std::string& path, bool isRequired);
+
+  int latch(bool isExclusive);
+  void unlatch();
+  int beginRead();
+  int beginWrite();
+  int refreshHeader();
+  int repairIndex();
+
+  int readRecord(std::uint32_t record, unsigned char* pOut);
+  int writeRecord(std::uint32_t record, const unsigned char* pData);
+  int writeCount(std::uint32_t count);
+  void writeDate();
+  int position(std::uint32_t record);
+  void setEof();
+  int positionOnCursor(int rc);
+  template <class Body>
+  int positioned(Body body);
+  int lockForRead();
+  int commit();
+  int writeMemos(unsigned char* pRecord);
+  std::uint32_t memoBlock(int j, const unsigned char* pRecord) const;
+  void setMemoBlock(int j, unsigned char* pRecord, std::uint32_t block) const;
+  bool holdsRecordLock(std::uint32_t record) const;
+  int tagStep(Tag& tag, bool isForward);
+  int tagEnd(Tag& tag, bool isFirst);
+  void clearPending();
+  int collectTagContent(std::vector<IndexFile::TagContent>& content);
+};
+
+bool validName(const char* pName, std::string& upper);
+
+}  // namespace xbase
