@@ -195,7 +195,7 @@ int IndexFile::decode(const unsigned char* p, int keyLength, unsigned char trail
   node.left = le32(p + 4);
   node.right = le32(p + 8);
   node.keyLength = keyLength;
-  if (node.attributes > 3) return eDamaged;
+  if (node.attributes > 7) return eDamaged;
   std::size_t n = static_cast<std::size_t>(node.count);
   node.keys.assign(n * static_cast<std::size_t>(keyLength), 0);
   node.records.assign(n, 0);

@@ -116,7 +116,6 @@ int Table::load(const char* path) {
     f.width = d[16];
     f.decimals = d[17];
     if (f.type == 'C') f.width |= d[17] << 8, f.decimals = 0;
-    if (f.type == 'C' && f.width > 254) f.width &= 0xFF, f.decimals = 0;
     f.offset = offset;
     if (f.width < 1 || f.name[0] == 0) return eDamaged;
     if ((f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1) ||
@@ -137,22 +136,20 @@ int Table::load(const char* path) {
     f->index = static_cast<int>(j);
     handles.push_back(std::move(f));
   }
-  if (hasMemo) {
-    std::string memoPath = withExtension(basePath, ".FPT");
-    if (!memo.open(memoPath.c_str())) return eOpen;
-  }
+  // A memo file or structural index that is missing leaves the data
+  // readable: memos then read empty and the table has no tags.
+  std::string memoPath = withExtension(basePath, ".FPT");
+  if (hasMemo && OsFile::exists(memoPath.c_str()) && !memo.open(memoPath.c_str())) return eOpen;
   std::string cdxPath = withExtension(basePath, ".CDX");
-  bool isFlagged = (h[28] & 1) != 0;
-  if (isFlagged || OsFile::exists(cdxPath.c_str())) {
-    int rc = loadIndex(cdxPath, isFlagged);
+  if (OsFile::exists(cdxPath.c_str())) {
+    int rc = loadIndex(cdxPath);
     if (rc != rSuccess) return rc;
   }
   setEof();
   return rSuccess;
 }
 
-int Table::loadIndex(const std::string& path, bool isRequired) {
-  if (!OsFile::exists(path.c_str())) return isRequired ? eOpen : rSuccess;
+int Table::loadIndex(const std::string& path) {
   int rc = latch(false);
   if (rc != rSuccess) return rc;
   bool isOpen = index.open(path.c_str());

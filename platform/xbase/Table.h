@@ -122,7 +122,7 @@ class Table {
   bool isFileLocked = false;
 
   int load(const char* path);
-  int loadIndex(const std::string& path, bool isRequired);
+  int loadIndex(const std::string& path);
 
   int latch(bool isExclusive);
   void unlatch();

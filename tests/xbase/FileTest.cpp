@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/xbase/MemoFile.h"
+#include "tests/xbase/TestTable.h"
+
+using xbase::Table;
+
+namespace {
+
+bool hasFixtures() { return std::filesystem::exists(fixturePath("Foxpro2.dbf")); }
+
+#define SKIP_WITHOUT_FIXTURES() \
+  if (!hasFixtures()) GTEST_SKIP() << "fixtures folder " << fixturePath("") << " is absent"
+
+TEST(ForeignFiles, ReadsAFoxProTableWithMemos) {
+  SKIP_WITHOUT_FIXTURES();
+  Engine engine;
+  Table* t = d4open(&engine.block, fixturePath("Foxpro2").c_str());
+  ASSERT_NE(t, nullptr) << engine.block.errorCode;
+  EXPECT_EQ(d4numFields(t), 8);
+  ASSERT_EQ(d4top(t), 0);
+  int rows = 0;
+  for (int rc = 0; rc == 0; rc = d4skip(t, 1)) {
+    ++rows;
+    EXPECT_FALSE(text(t, 1).empty());
+    EXPECT_EQ(f4type(d4fieldJ(t, 4)), 'M');
+    EXPECT_FALSE(text(t, 4).empty());
+  }
+  EXPECT_EQ(rows, 3);
+  EXPECT_TRUE(d4eof(t));
+}
+
+TEST(ForeignFiles, ReadsEveryFixtureTableToTheEnd) {
+  SKIP_WITHOUT_FIXTURES();
+  struct Case {
+    const char* name;
+    int rows;
+  } cases[] = {{"pr90", 5}, {"91", 0}, {"1", 41743}, {"visual_fox_pro6", 0}, {"issue115", 9}};
+  for (const Case& c : cases) {
+    Engine engine;
+    Table* t = d4open(&engine.block, fixturePath(c.name).c_str());
+    ASSERT_NE(t, nullptr) << c.name << " " << engine.block.errorCode;
+    d4tagSelect(t, nullptr);
+    int rows = 0;
+    for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
+      ++rows;
+      for (int j = 1; j <= d4numFields(t); ++j) f4memoStr(d4fieldJ(t, j));
+    }
+    EXPECT_EQ(rows, c.rows) << c.name;
+  }
+}
+
+TEST(ForeignFiles, ReadsTheTagsOfAFoxProCompoundIndex) {
+  SKIP_WITHOUT_FIXTURES();
+  Engine engine;
+  Table* t = d4open(&engine.block, fixturePath("issue115").c_str());
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(d4tag(t, "COD"), nullptr);
+  ASSERT_NE(d4tag(t, "DENUMIRE"), nullptr);
+  EXPECT_EQ(d4tag(t, "COD")->filter, ".NOT.DELETED()");
+  // The index is stale: it holds one key per tag, and the engine reads it as it is.
+  d4tagSelect(t, d4tag(t, "DENUMIRE"));
+  ASSERT_EQ(d4seek(t, "AGENTUL"), 0);
+  EXPECT_EQ(d4recNo(t), 1);
+  d4tagSelect(t, d4tag(t, "COD"));
+  EXPECT_EQ(walk(t).size(), 1u);
+}
+
+// Writes bytes at an offset of a file.
+void patch(const std::string& file, std::uint64_t offset, std::vector<unsigned char> bytes) {
+  xbase::OsFile f;
+  ASSERT_TRUE(f.open(file.c_str()));
+  ASSERT_TRUE(f.write(offset, bytes.data(), bytes.size()));
+}
+
+class DamagedFiles : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  Engine engine;
+  std::string path = folder.path("PEOPLE");
+
+  void SetUp() override {
+    ASSERT_EQ(createPeople(path), 0);
+    Table* t = d4open(&engine.block, path.c_str());
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(appendPerson(t, "K" + std::to_string(i), "x", i, "", "memo"), 0);
+    d4close(t);
+  }
+  Table* open() { return d4open(&engine.block, path.c_str()); }
+  std::uintmax_t dbfSize() { return std::filesystem::file_size(path + ".DBF"); }
+};
+
+TEST_F(DamagedFiles, RefusesBrokenTableHeaders) {
+  struct Case {
+    const char* what;
+    std::uint64_t offset;
+    std::vector<unsigned char> bytes;
+  } cases[] = {
+      {"foreign signature", 0, {0x77}},
+      {"record count beyond the file", 4, {0xFF, 0xFF, 0x00, 0x00}},
+      {"header longer than the file", 8, {0xFF, 0xFF}},
+      {"record length not the fields' sum", 10, {0x09, 0x00}},
+      {"field of width zero", 32 + 16, {0x00}},
+      {"date field of the wrong width", 32 + 3 * 32 + 16, {0x05}},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> saved(c.bytes.size());
+    {
+      xbase::OsFile f;
+      ASSERT_TRUE(f.open((path + ".DBF").c_str()));
+      f.read(c.offset, saved.data(), saved.size());
+    }
+    patch(path + ".DBF", c.offset, c.bytes);
+    EXPECT_EQ(open(), nullptr) << c.what;
+    EXPECT_LT(engine.block.errorCode, 0) << c.what;
+    patch(path + ".DBF", c.offset, saved);
+  }
+  EXPECT_NE(open(), nullptr);
+}
+
+TEST_F(DamagedFiles, RefusesAShortFile) {
+  std::filesystem::resize_file(path + ".DBF", 20);
+  EXPECT_EQ(open(), nullptr);
+}
+
+TEST_F(DamagedFiles, AnswersADamagedIndexWithoutCrashingOrWriting) {
+  auto size = std::filesystem::file_size(path + ".CDX");
+  // The tag's root pointing outside the file, then inside a header.
+  for (std::uint32_t root : {0x7FFFFE00u, 0x00000200u, 0x00000401u}) {
+    Table* t = open();
+    ASSERT_NE(t, nullptr);
+    std::uint32_t header = d4tag(t, "KEY")->header;
+    d4close(t);
+    patch(path + ".CDX", header,
+          {static_cast<unsigned char>(root), static_cast<unsigned char>(root >> 8),
+           static_cast<unsigned char>(root >> 16), static_cast<unsigned char>(root >> 24),
+           // change counter, so a reader reloads the tag
+           });
+    patch(path + ".CDX", 8, {static_cast<unsigned char>(root >> 9), 1, 2, 3});
+    t = open();
+    ASSERT_NE(t, nullptr);
+    d4tagSelect(t, d4tag(t, "KEY"));
+    EXPECT_LT(d4top(t), 0);
+    EXPECT_LT(d4seek(t, "K1"), 0);
+    d4close(t);
+    EXPECT_EQ(std::filesystem::file_size(path + ".CDX"), size);
+  }
+}
+
+TEST_F(DamagedFiles, NodesOfGarbageAreAnsweredWithoutCrashingOrWriting) {
+  auto size = std::filesystem::file_size(path + ".CDX");
+  std::vector<std::uint32_t> headers;
+  {
+    Table* t = open();
+    ASSERT_NE(t, nullptr);
+    for (auto* tag = d4tagDefault(t); tag; tag = d4tagNext(t, tag)) headers.push_back(tag->header);
+    d4close(t);
+  }
+  for (unsigned char fill : {0x00, 0xFF, 0x41, 0x03}) {
+    // Every node but the tag headers and the tag directory.
+    for (std::uint64_t at = 1536; at < size; at += 512) {
+      bool isHeader = false;
+      for (std::uint32_t h : headers) isHeader = isHeader || (at >= h && at < h + 1024u);
+      if (!isHeader) patch(path + ".CDX", at, std::vector<unsigned char>(512, fill));
+    }
+    patch(path + ".CDX", 8, {fill, 9, 9, 9});
+    Table* t = open();
+    ASSERT_NE(t, nullptr);
+    for (auto* tag = d4tagDefault(t); tag; tag = d4tagNext(t, tag)) {
+      d4tagSelect(t, tag);
+      for (int rc = d4top(t), n = 0; rc == 0 && n < 1000; rc = d4skip(t, 1), ++n) {
+      }
+      d4seek(t, "K5");
+      d4bottom(t);
+      d4skip(t, -3);
+    }
+    d4close(t);
+  }
+  EXPECT_EQ(std::filesystem::file_size(path + ".CDX"), size);
+}
+
+TEST_F(DamagedFiles, MemoPointingOutsideTheMemoFileReadsEmpty) {
+  Table* t = open();
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(d4top(t), 0);
+  ASSERT_EQ(d4lock(t, 1), 0);
+  d4close(t);
+  // The first record's memo reference: beyond the end, then inside the header.
+  for (const char* block : {"  99999999", "         1"}) {
+    std::vector<unsigned char> bytes(block, block + 10);
+    Table* probe = open();
+    int offset = 1 + 10 + 20 + 10 + 8 + 1;
+    std::uint64_t at = 32 + 6 * 32 + 1 + static_cast<std::uint64_t>(offset);
+    d4close(probe);
+    patch(path + ".DBF", at, bytes);
+    t = open();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(d4top(t), 0);
+    EXPECT_EQ(text(t, 6), "");
+    d4close(t);
+  }
+}
+
+TEST(MemoFile, ALengthBeyondTheFileIsDamage) {
+  TempFolder folder;
+  std::string path = folder.path("M.FPT");
+  ASSERT_EQ(xbase::MemoFile::create(path.c_str(), false), 0);
+  xbase::MemoFile memo;
+  ASSERT_TRUE(memo.open(path.c_str()));
+  std::uint32_t block = 0;
+  ASSERT_EQ(memo.append("hello", block), 0);
+  std::string text;
+  ASSERT_EQ(memo.read(block, text), 0);
+  EXPECT_EQ(text, "hello");
+  patch(path, static_cast<std::uint64_t>(block) * 64 + 4, {0x7F, 0xFF, 0xFF, 0xFF});
+  EXPECT_EQ(memo.read(block, text), xbase::eDamaged);
+  EXPECT_EQ(memo.read(0xFFFFFFFFu, text), xbase::eDamaged);
+}
+
+}  // namespace
