@@ -1,6 +1,9 @@
 #include "framework/services/Pipe.h"
 
+#include "framework/core/Applic.h"
 #include "framework/services/IdleHook.h"
+
+#include <atomic>
 
 HANDLE Pipe::hPipe = nullptr;
 Pipe* Pipe::pCurrent = nullptr;
@@ -14,6 +17,11 @@ OVERLAPPED readOverlapped{};
 HANDLE hReadEvent = nullptr;
 HANDLE hWait = nullptr;
 bool readPending = false;
+// Set by the completion routine: a message posted for an earlier, cancelled
+// read must not collect the one now pending.
+std::atomic<bool> readCompleted{false};
+
+void readCompletion(Event&) { Pipe::asyncReadDone(); }
 
 // Waits until the pool has finished with the completed read's wait.
 void releaseWait() {
@@ -36,10 +44,12 @@ void CALLBACK Pipe::completion(void*, BOOLEAN) {
   DWORD count = 0;
   readStatus = GetOverlappedResult(hPipe, &readOverlapped, &count, FALSE) ? 0 : GetLastError();
   readCount = count;
+  readCompleted = true;
   PostMessageA(IdleHook::applicationWindow(), IdleHook::asyncReadMessage(), 0, 0);
 }
 
 int Pipe::open(int poll) {
+  Applic::asyncReadNotify = &readCompletion;
   if (hPipe || !name.length()) {
     if (!hPipe) return 0;
     pCurrent = this;
@@ -84,7 +94,7 @@ void Pipe::close() {
 }
 
 void Pipe::asyncReadDone() {
-  if (pCurrent && readPending) pCurrent->readDone();
+  if (pCurrent && readPending && readCompleted) pCurrent->readDone();
 }
 
 void Pipe::readDone() {
@@ -111,6 +121,7 @@ void Pipe::readDone() {
   readOverlapped = OVERLAPPED{};
   readOverlapped.hEvent = hReadEvent;
   ResetEvent(hReadEvent);
+  readCompleted = false;
   BOOL ok = ReadFile(hPipe, readBuffer.data(), static_cast<DWORD>(size), nullptr, &readOverlapped);
   if (!ok && GetLastError() != ERROR_IO_PENDING) {
     raise(evCommError, 0);

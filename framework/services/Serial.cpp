@@ -1,5 +1,6 @@
 #include "framework/services/Serial.h"
 
+#include "framework/core/Applic.h"
 #include "framework/services/CommPort.h"
 #include "framework/services/IdleHook.h"
 
@@ -10,6 +11,8 @@ namespace {
 SerialPort* win32Port() { return new (std::nothrow) CommPort(); }
 
 Serial::PortFactory portFactory = &win32Port;
+
+void notified(Event&) { Serial::commNotify(); }
 
 }  // namespace
 
@@ -80,6 +83,7 @@ int Serial::open(int poll) {
   if (!port->setState(dcb, ctsTimeout)) return 0;
   port->setDtr();
   if (poll) {
+    Applic::commNotify = &notified;
     pCurrent = this;
     port->enableNotification(IdleHook::applicationWindow());
   }
