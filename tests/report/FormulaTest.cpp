@@ -198,6 +198,8 @@ TEST(Formula, GivesAPositionedMessageForEveryFault) {
       {"Date(2026, 13, 1)", "Date(2026, 13, 1) is no date"},
       {"{T.BORN} > 'soon'", "'soon' is not a date (YYYYMMDD)"},
       {"Date(2026, 1)", "Date takes a text or year, month and day"},
+      {"Date(1000000000, 1, 1)", "Date(0, 1, 1) is no date"},
+      {"{T.BORN} + 1000000000", "the date falls outside the years 1 to 9999"},
   };
   Harness h;
   for (const Case& c : cases) {
@@ -214,6 +216,27 @@ TEST(Formula, RefusesTotalsAndPageNumbersWhereNoBandIsPrinted) {
   EXPECT_EQ(h.run("PageNumber() = 1", selection), "error: line 1, column 1: PageNumber is only allowed in bands");
   EXPECT_NE(h.run("{@total} > 1", selection).find("formula {@total} holds a total"), std::string::npos);
   EXPECT_EQ(h.run("PrintDate() > {T.BORN}", selection), "Y");
+}
+
+TEST(Formula, RefusesFormulasThatNestTooDeeply) {
+  Harness h;
+  std::string deep = std::string(5000, '(') + "1" + std::string(5000, ')');
+  EXPECT_NE(h.run(deep).find("the formula nests too deeply"), std::string::npos);
+  EXPECT_NE(h.run(std::string(5000, '-') + "1").find("the formula nests too deeply"), std::string::npos);
+  std::string chain = "1";
+  for (int i = 0; i < 5000; ++i) chain += " + 1";
+  EXPECT_NE(h.run(chain).find("the formula nests too deeply"), std::string::npos);
+  std::string ok = "1";
+  for (int i = 0; i < 150; ++i) ok += " + 1";
+  EXPECT_EQ(h.run(ok), "151");
+
+  // Formulas built on formulas: each one below the limit, together above it.
+  std::string level = "1";
+  for (int i = 0; i < 150; ++i) level += " + 1";
+  h.define("f0", level);
+  for (int i = 1; i < 4; ++i) h.define("f" + std::to_string(i), "{@f" + std::to_string(i - 1) + "} + " + level);
+  EXPECT_NE(h.run("{@f3}").find("nest too deeply"), std::string::npos);
+  EXPECT_EQ(h.run("{@f1}"), "302");
 }
 
 TEST(Formula, ReadsLineBreaksAsBlanks) {

@@ -90,13 +90,15 @@ TEST(Template, NamesTheFaultOfABadTemplate) {
       {"TABLE T LOCATION \"T\"\nBAND DETAIL\nLINE AT 1 \"x\"\n", "line 2, column 1: band without END"},
       {"TABLE T LOCATION \"T\"\nBAND SIDEBAR\nEND\n", "unknown band 'SIDEBAR'"},
       {"TABLE T LOCATION \"T\"\nBAND DETAIL\nAT 1 \"x\"\nEND\n", "line 3, column 1: AT before the band's first LINE"},
-      {"TABLE T LOCATION \"T\"\nBAND DETAIL\nLINE AT 0 \"x\"\nEND\n", "columns are numbered from 1"},
-      {"TABLE T LOCATION \"T\"\nBAND DETAIL\nLINE AT 1 WIDTH 0 \"x\"\nEND\n", "a width is at least 1"},
+      {"TABLE T LOCATION \"T\"\nBAND DETAIL\nLINE AT 0 \"x\"\nEND\n", "columns are numbered from 1 to 400"},
+      {"TABLE T LOCATION \"T\"\nBAND DETAIL\nLINE AT 1 WIDTH 0 \"x\"\nEND\n", "a width lies between 1 and 400"},
       {"TABLE T LOCATION \"T\"\nBAND DETAIL\nLINE AT 1\nEND\n", "line 3, column 10: the formula ends where a value is expected"},
       {"TABLE T LOCATION \"T\"\nBAND DETAIL\nEND\nBAND DETAIL\nEND\n", "band DETAIL is defined twice"},
       {"TABLE T LOCATION \"T\"\nBAND GROUPFOOTER 2\nEND\n", "GROUPFOOTER 2 names a group that no GROUP statement defines"},
       {"TABLE T LOCATION \"T\"\nBAND GROUPFOOTER\nEND\n", "expected a whole number for the group number"},
       {"TABLE T LOCATION \"T\"\nBAND DETAIL\nLINE AT 1 \"x\" AS\nEND\n", "expected a quoted text for the column title"},
+      {"TABLE T LOCATION \"T\"\nPAGE LENGTH 99999999999\n", "the number for the page length is too large"},
+      {"TABLE T LOCATION \"T\"\nBAND DETAIL\nLINE AT 1 WIDTH 100000 \"x\"\nEND\n", "a width lies between 1 and 400"},
       {"TABLE T LOCATION \"unclosed\nBAND DETAIL\n", "line 1, column 18: text literal without its closing quote"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/report/core/Formula.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -34,6 +35,19 @@ std::unique_ptr<Node> FormulaParser::fail(const Token& at, const std::string& wh
   return nullptr;
 }
 
+bool FormulaParser::enter(const Token& at) {
+  if (nesting < maxFormulaHeight) return true;
+  fail(at, "the formula nests too deeply");
+  return false;
+}
+
+std::unique_ptr<Node> FormulaParser::checkHeight(std::unique_ptr<Node> n, const Token& at) {
+  if (!n) return nullptr;
+  for (const auto& a : n->args) n->height = std::max(n->height, a->height + 1);
+  if (n->height > maxFormulaHeight) return fail(at, "the formula nests too deeply");
+  return n;
+}
+
 std::unique_ptr<Node> FormulaParser::parse(std::string& error) {
   message.clear();
   std::unique_ptr<Node> n = orExpr();
@@ -51,7 +65,7 @@ std::unique_ptr<Node> FormulaParser::binary(std::string op, const Token& at, std
   n->column = at.column;
   n->args.push_back(std::move(l));
   n->args.push_back(std::move(r));
-  return n;
+  return checkHeight(std::move(n), at);
 }
 
 std::unique_ptr<Node> FormulaParser::orExpr() {
@@ -78,7 +92,10 @@ std::unique_ptr<Node> FormulaParser::notExpr() {
   if (!isWord(peek(), "not")) return comparison();
   const Token& at = tokens[pos++];
   skipNewlines();
+  if (!enter(at)) return nullptr;
+  ++nesting;
   std::unique_ptr<Node> operand = notExpr();
+  --nesting;
   if (!operand) return nullptr;
   auto n = std::make_unique<Node>();
   n->kind = Node::Kind::Unary;
@@ -86,7 +103,7 @@ std::unique_ptr<Node> FormulaParser::notExpr() {
   n->line = at.line;
   n->column = at.column;
   n->args.push_back(std::move(operand));
-  return n;
+  return checkHeight(std::move(n), at);
 }
 
 std::unique_ptr<Node> FormulaParser::comparison() {
@@ -131,7 +148,10 @@ std::unique_ptr<Node> FormulaParser::multiplicative() {
 std::unique_ptr<Node> FormulaParser::unary() {
   if (!isOp(peek(), "-")) return primary();
   const Token& at = tokens[pos++];
+  if (!enter(at)) return nullptr;
+  ++nesting;
   std::unique_ptr<Node> operand = unary();
+  --nesting;
   if (!operand) return nullptr;
   auto n = std::make_unique<Node>();
   n->kind = Node::Kind::Unary;
@@ -139,7 +159,7 @@ std::unique_ptr<Node> FormulaParser::unary() {
   n->line = at.line;
   n->column = at.column;
   n->args.push_back(std::move(operand));
-  return n;
+  return checkHeight(std::move(n), at);
 }
 
 std::unique_ptr<Node> FormulaParser::primary() {
@@ -183,10 +203,13 @@ std::unique_ptr<Node> FormulaParser::primary() {
       ++pos;
       n->kind = Node::Kind::Call;
       n->name = t.text;
+      if (!enter(t)) return nullptr;
       ++depth;
       if (!isOp(peek(), ")")) {
         for (;;) {
+          ++nesting;
           std::unique_ptr<Node> arg = orExpr();
+          --nesting;
           if (!arg) return nullptr;
           n->args.push_back(std::move(arg));
           if (isOp(peek(), ",")) {
@@ -199,13 +222,16 @@ std::unique_ptr<Node> FormulaParser::primary() {
       }
       --depth;
       ++pos;
-      return n;
+      return checkHeight(std::move(n), t);
     }
     case TokenKind::Operator:
       if (t.text == "(") {
         ++pos;
+        if (!enter(t)) return nullptr;
         ++depth;
+        ++nesting;
         std::unique_ptr<Node> inner = orExpr();
+        --nesting;
         if (!inner) return nullptr;
         if (!isOp(peek(), ")")) return fail(peek(), "expected ')'");
         --depth;

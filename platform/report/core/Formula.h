@@ -18,6 +18,7 @@ struct Node {
   std::vector<std::unique_ptr<Node>> args;
   int line = 1;
   int column = 1;
+  int height = 1;  // levels of the tree below and with this node
 
   // Filled in when the formula is bound to the report's tables.
   ValueType type = ValueType::Text;
@@ -52,10 +53,13 @@ class FormulaParser {
   void skipNewlines();
   std::unique_ptr<Node> binary(std::string op, const Token& at, std::unique_ptr<Node> l, std::unique_ptr<Node> r);
   std::unique_ptr<Node> fail(const Token& at, const std::string& what);
+  std::unique_ptr<Node> checkHeight(std::unique_ptr<Node> n, const Token& at);
+  bool enter(const Token& at);
 
   const std::vector<Token>& tokens;
   size_t& pos;
-  int depth = 0;
+  int depth = 0;    // open parentheses: line breaks do not end the formula
+  int nesting = 0;  // recursion of the parser, bounded so that no formula exhausts the stack
   std::string message;
 };
 
@@ -64,5 +68,8 @@ class FormulaParser {
 bool parseFormula(const std::string& text, std::unique_ptr<Node>& out, std::string& error);
 
 bool sameName(const std::string& a, const std::string& b);
+
+// Formulas nest at most this deep, so that reading, checking and computing them stays within the stack.
+constexpr int maxFormulaHeight = 200;
 
 }  // namespace kvo::report

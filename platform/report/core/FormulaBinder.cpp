@@ -20,9 +20,20 @@ bool FormulaBinder::fail(const Node& n, const std::string& what, std::string& er
   return false;
 }
 
+// Formulas used inside formulas add their levels; computing a value recurses through all of them.
+constexpr int maxComputeHeight = 400;
+
+int FormulaBinder::heightOf(const Node& n) const {
+  int h = n.kind == Node::Kind::FormulaRef && n.formulaIndex >= 0 ? states[size_t(n.formulaIndex)].height : 0;
+  for (const auto& a : n.args) h = std::max(h, heightOf(*a));
+  return h + 1;
+}
+
 bool FormulaBinder::bind(Node& node, BindScope scope, std::string& error) {
   bool usesAggregate = false, usesPage = false;
-  return walk(node, scope, false, usesAggregate, usesPage, error);
+  if (!walk(node, scope, false, usesAggregate, usesPage, error)) return false;
+  if (heightOf(node) > maxComputeHeight) return fail(node, "the formulas it uses nest too deeply", error);
+  return true;
 }
 
 bool FormulaBinder::bindFormula(int index, std::string& error) {
@@ -48,6 +59,13 @@ bool FormulaBinder::bindFormula(int index, std::string& error) {
     after.usesPage = page;
     after.type = expr->type;
     after.decimals = expr->decimals;
+    if (ok) {
+      after.height = heightOf(*expr);
+      if (after.height > maxComputeHeight) {
+        ok = false;
+        message = "formula " + formulas[size_t(index)].name + " uses formulas that nest too deeply";
+      }
+    }
     if (!ok && message.rfind("formula ", 0) != 0) message = "formula " + formulas[size_t(index)].name + ": " + message;
   }
   State& done = states[size_t(index)];

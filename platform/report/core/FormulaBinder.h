@@ -37,8 +37,10 @@ class FormulaBinder {
     bool usesPage = false;
     ValueType type = ValueType::Text;
     int decimals = 0;
+    int height = 0;  // levels of the formula with the formulas it uses
     std::string error;
   };
+  int heightOf(const Node& n) const;
   bool bindFormula(int index, std::string& error);
   bool walk(Node& n, BindScope scope, bool inAggregate, bool& usesAggregate, bool& usesPage, std::string& error);
   bool call(Node& n, BindScope scope, bool inAggregate, bool& usesAggregate, bool& usesPage, std::string& error);

@@ -10,6 +10,8 @@
 
 namespace kvo::report {
 
+static const double minDay = dayFromYmd(1, 1, 1), maxDay = dayFromYmd(9999, 12, 31);
+
 bool textToDay(const std::string& text, int32_t& day) {
   std::string s = text;
   size_t end = s.find_last_not_of(' ');
@@ -115,7 +117,13 @@ bool FormulaEvaluator::binary(const Node& n, const EvalFrame& frame, Value& out,
     const Value& d = a.type == ValueType::Date ? a : b;
     double days = a.type == ValueType::Date ? b.number : a.number;
     if (op == "-") days = -days;
-    out = Value::ofDate(d.day == 0 ? 0 : d.day + int32_t(std::llround(days)));
+    if (d.day == 0) {
+      out = Value::ofDate(0);
+      return true;
+    }
+    double result = double(d.day) + std::round(days);
+    if (!(result >= minDay && result <= maxDay)) return fail(n, "the date falls outside the years 1 to 9999", error);
+    out = Value::ofDate(int32_t(result));
     return true;
   }
   if (a.type == ValueType::Date) {
@@ -182,7 +190,8 @@ static std::string trimRight(const std::string& s) {
   return e == std::string::npos ? std::string() : s.substr(0, e + 1);
 }
 
-static size_t clampCount(double n) { return n <= 0 ? 0 : size_t(std::min(n, 1e9)); }
+static size_t clampCount(double n) { return n > 0 ? size_t(std::min(n, 1e9)) : 0; }
+
 
 static std::string dateText(int32_t day, const std::string& pattern) {
   if (day == 0) return "";
@@ -268,7 +277,7 @@ bool FormulaEvaluator::call(const Node& n, const EvalFrame& frame, Value& out, s
     case Function::StartsWith: out = Value::ofLogical(a[0].text.compare(0, a[1].text.size(), a[1].text) == 0); return true;
     case Function::Contains: out = Value::ofLogical(a[0].text.find(a[1].text) != std::string::npos); return true;
     case Function::ToText:
-      out = Value::ofText(a.size() == 2 ? numberText(a[0].number, int(a[1].number)) : displayText(a[0]));
+      out = Value::ofText(a.size() == 2 ? numberText(a[0].number, int(std::clamp(a[1].number, 0.0, 10.0))) : displayText(a[0]));
       return true;
     case Function::ToNumber: {
       int decimals = 0;
@@ -285,7 +294,8 @@ bool FormulaEvaluator::call(const Node& n, const EvalFrame& frame, Value& out, s
         out = Value::ofDate(day);
         return true;
       }
-      int y = int(a[0].number), m = int(a[1].number), d = int(a[2].number);
+      auto part = [](double v) { return v > -100000 && v < 100000 ? int(v) : 0; };
+      int y = part(a[0].number), m = part(a[1].number), d = part(a[2].number);
       if (!isValidYmd(y, m, d))
         return fail(n, "Date(" + std::to_string(y) + ", " + std::to_string(m) + ", " + std::to_string(d) + ") is no date", error);
       out = Value::ofDate(dayFromYmd(y, m, d));

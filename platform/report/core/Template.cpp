@@ -117,6 +117,10 @@ class TemplateParser {
       fail(cur(), std::string("expected a whole number for ") + what);
       return false;
     }
+    if (cur().text.size() > 6) {
+      fail(cur(), std::string("the number for ") + what + " is too large");
+      return false;
+    }
     value = std::atoi(cur().text.c_str());
     ++pos;
     return true;
@@ -318,12 +322,12 @@ class TemplateParser {
     ++pos;
     TemplateItem it;
     if (!number(it.column, "the column")) return;
-    if (it.column < 1) return fail(tokens[pos - 1], "columns are numbered from 1");
+    if (it.column < 1 || it.column > 400) return fail(tokens[pos - 1], "columns are numbered from 1 to 400");
     for (;;) {
       if (isWord("WIDTH")) {
         ++pos;
         if (!number(it.width, "the width")) return;
-        if (it.width < 1) return fail(tokens[pos - 1], "a width is at least 1");
+        if (it.width < 1 || it.width > 400) return fail(tokens[pos - 1], "a width lies between 1 and 400");
       } else if (isWord("LEFT")) {
         it.align = Align::Left;
         ++pos;

@@ -117,7 +117,7 @@ std::string numberText(double n, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 10) decimals = 10;
   if (!std::isfinite(n)) return "***";
-  char buf[64];
+  char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, n);
   std::string s = buf;
   // "-0.00" reads as a sign error on a report.
