@@ -113,6 +113,8 @@ class KVO_API Qel {
   static int isFitsMessage(unsigned number);
   static void resourceLoad();
   static void resourceDelete();
+  // Closes every open table; installed by the data layer.
+  static void (*closeTables)();
 
   // Switches and state flags (see the kernel's documentation of each).
   static std::int16_t onIdle, onCallBack, inClose, onModal, wasMaximized, applicRegistered, mdiRegistered;

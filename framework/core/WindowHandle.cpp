@@ -1,5 +1,8 @@
 #include "framework/core/WindowHandle.h"
 
-HWND windowHandleOf(Window*) { return nullptr; }
+#include "framework/core/Qel.h"
+#include "framework/core/Window.h"
 
-Window* windowOfHandle(HWND) { return nullptr; }
+HWND windowHandleOf(Window* w) { return w ? w->hWnd : nullptr; }
+
+Window* windowOfHandle(HWND hwnd) { return Qel::pWin(hwnd); }

@@ -1,0 +1,295 @@
+#include <memory>
+
+#include "framework/core/Applic.h"
+#include "framework/core/Clock.h"
+#include "framework/core/FitsMessage.h"
+#include "framework/core/Hash.h"
+#include "framework/core/Iter.h"
+#include "framework/core/Pen.h"
+#include "framework/core/Qel.h"
+#include "framework/core/Window.h"
+
+std::int16_t Qel::onIdle = 1, Qel::onCallBack = 0, Qel::inClose = 0, Qel::onModal = 0, Qel::wasMaximized = 0,
+             Qel::applicRegistered = 0, Qel::mdiRegistered = 0;
+WNDPROC Qel::baseWndProcTmp = nullptr;
+HCURSOR Qel::hCursor = nullptr;
+Window* Qel::pWinFocus = nullptr;
+Window* Qel::pWinFocusPrior = nullptr;
+Window* Qel::pWinFocusMdiSave = nullptr;
+Window* Qel::pWinCurrent = nullptr;
+Window* Qel::pWinPointIn = nullptr;
+Hash* Qel::pTimers = nullptr;
+List* Qel::pFitsCallBacks = nullptr;
+UINT Qel::asyncReadCallBack = 0;
+UINT Qel::rasDialEvent = 0;
+std::int16_t Qel::doFlush = 1, Qel::doRecordAction = 1, Qel::doScreenSave = 0, Qel::doUnLink = 0, Qel::isOdometer = 0;
+int Qel::cbVersion = 0;
+std::int16_t Qel::cbOpenFailure = 0, Qel::isOdbc = 0, Qel::isLoggingDataBase = 0, Qel::isLoggingDataBaseAll = 0,
+             Qel::logDataBase = 0, Qel::noLogFix = 0, Qel::memoCompress = 0, Qel::memoSignatureError = 0,
+             Qel::memoSignatureFix = 0, Qel::memoSignatureInited = 0, Qel::isWin95Edit = 0, Qel::eraseBack = 1,
+             Qel::update = 0, Qel::isAL = 0, Qel::wordExport = 0;
+int Qel::rasSpeed = 100;
+std::int16_t Qel::smallFont = 1, Qel::throwCpp = 1;
+std::int16_t Qel::isNT = 0, Qel::isNT4 = 0, Qel::isWin95 = 0, Qel::dupChart = 0, Qel::editDoctor = 0,
+             Qel::enableDaemon = 0, Qel::forceRasAll = 0, Qel::noAutoReStatus = 0, Qel::noCheckDiskSpace = 0,
+             Qel::noClaimFix = 0, Qel::noIndexAll = 0, Qel::noIndexProcess = 0, Qel::noPatientSoundEx = 0,
+             Qel::onReapplyPayments = 0, Qel::onSchedSync = 0, Qel::patCodeChecked = 0, Qel::patientInfo = 0,
+             Qel::preOpen = 0, Qel::loaderFailure = 0;
+Qel::ModalHook Qel::modalHook = nullptr;
+void* Qel::modalHookContext = nullptr;
+
+namespace {
+
+HWND cachedHandle = nullptr;
+Window* cachedWindow = nullptr;
+
+HWND applicationHandle() {
+  Window* applic = *Qel::pApplic();
+  return applic ? applic->hWnd : nullptr;
+}
+
+}  // namespace
+
+void Qel::setParams(HINSTANCE instance, int showCommand, int argc, char** argv) {
+  auto* block = new QelData;
+  pQelData = block;
+  block->hInstance = instance;
+  block->argc = static_cast<std::int16_t>(argc);
+  block->argv = argv;
+  nCmdShow = showCommand;
+  pWinCurrent = nullptr;
+  inClose = 0;
+  clearWinCache();
+  block->pBrush = new Brush;
+  block->pFont = new Font;
+  block->pPen = new Pen;
+  if (taskCount == 0) resourceLoad();
+  ++taskCount;
+}
+
+void Qel::show() {
+  HWND hwnd = applicationHandle();
+  if (!hwnd) return;
+  ShowWindow(hwnd, nCmdShow);
+  UpdateWindow(hwnd);
+}
+
+int Qel::peekMessage(MSG* message) {
+  if (onIdle) return PeekMessageA(message, nullptr, 0, 0, PM_REMOVE) ? 1 : 0;
+  GetMessageA(message, nullptr, 0, 0);
+  return 1;
+}
+
+int Qel::translateandDispatch(MSG& message) {
+  if (message.message == WM_QUIT) return 0;
+  if (inClose) return 1;
+  HACCEL table = pQelData ? pQelData->accelerators : nullptr;
+  HWND applic = applicationHandle();
+  if (table && applic && TranslateAcceleratorA(applic, table, &message)) return 1;
+  TranslateMessage(&message);
+  DispatchMessageA(&message);
+  return 1;
+}
+
+void Qel::idle() {
+  Event e(0, 0, 0);
+  Window* applic = *pApplic();
+  if (applic) applic->idle(e);
+  onIdle = e.handled;
+}
+
+int Qel::dispatch() {
+  MSG message{};
+  for (;;) {
+    if (!peekMessage(&message)) {
+      idle();
+      return 1;
+    }
+    restorepQelData();
+    if (!translateandDispatch(message)) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return 0;
+    }
+  }
+}
+
+void Qel::close() {
+  if (HWND hwnd = applicationHandle()) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+}
+
+void Qel::delay(long milliseconds) {
+  if (milliseconds <= 0) return;
+  if (Clock::isFixed()) {
+    Clock::advance(milliseconds);
+    return;
+  }
+  Sleep(static_cast<DWORD>(milliseconds));
+}
+
+// The quit that ends a modal loop is posted again, so the loops around it
+// end as well.
+void Qel::begModal(Window* w) {
+  *pWinModal() = w;
+  if (modalHook && w) modalHook(w, modalHookContext);
+  MSG message{};
+  while (*pWinModal()) {
+    if (!peekMessage(&message)) {
+      idle();
+      continue;
+    }
+    restorepQelData();
+    if (!translateandDispatch(message)) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+  }
+}
+
+void Qel::endModal() { *pWinModal() = nullptr; }
+
+int Qel::isModal(Window* w, Event& e) {
+  Window* modal = *pWinModal();
+  if (!modal) return 0;
+  for (Window* p = w; p; p = p->pParent) {
+    if (p == modal) return 0;
+  }
+  if (e.message == WM_SETCURSOR) {
+    e.result = 1;
+    return 1;
+  }
+  if (e.message == WM_NCHITTEST) {
+    e.result = HTNOWHERE;
+    return 1;
+  }
+  return 0;
+}
+
+int Qel::okKillFocus() {
+  if (!pWinFocus) return 1;
+  Event e(0, 0, 0);
+  pWinFocus->doCallBack(evOkKillFocus, e);
+  return e.handled ? 0 : 1;
+}
+
+void Qel::activeMdiSaveFocus() {
+  Window* active = pMdiActive();
+  pWinFocusMdiSave = active ? active->getpWinMdiFocus() : nullptr;
+  if (!pWinFocusMdiSave) return;
+  Event e(0, 0, 0);
+  pWinFocusMdiSave->killFocus(e);
+}
+
+void Qel::activeMdiRestoreFocus() {
+  if (pWinFocusMdiSave) pWinFocusMdiSave->setFocus();
+}
+
+Window* Qel::pActiveWindow() {
+  if (Window* modal = *pWinModal()) return modal;
+  Window* client = *pMdiClient();
+  if (client && !pMdiActive()) return *pApplic();
+  HWND focus = GetFocus();
+  if (!focus || (client && focus == client->hWnd)) focus = GetActiveWindow();
+  return pWin(focus);
+}
+
+Window* Qel::pMdiActive() {
+  Window* applic = *pApplic();
+  Window* client = *pMdiClient();
+  if (!applic || !applic->isA(ctFrame) || !client || !client->hWnd) return nullptr;
+  HWND child = reinterpret_cast<HWND>(SendMessageA(client->hWnd, WM_MDIGETACTIVE, 0, 0));
+  return child ? Window::pWindowOf(child) : nullptr;
+}
+
+int Qel::isMdiChildMaximized() {
+  Window* applic = *pApplic();
+  Window* client = *pMdiClient();
+  if (!applic || !applic->isA(ctFrame) || !client || !client->hWnd) return 0;
+  BOOL maximized = FALSE;
+  SendMessageA(client->hWnd, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+  return maximized ? 1 : 0;
+}
+
+void Qel::clearWinCache() {
+  cachedHandle = nullptr;
+  cachedWindow = nullptr;
+}
+
+Window* Qel::pWin(HWND hwnd) {
+  if (!hwnd) {
+    clearWinCache();
+    return nullptr;
+  }
+  if (inClose) return nullptr;
+  if (hwnd != cachedHandle || !cachedWindow) {
+    cachedHandle = hwnd;
+    char name[2] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    cachedWindow = name[0] == 'Q' ? Window::pWindowOf(hwnd) : nullptr;
+  }
+  pWinCurrent = cachedWindow;
+  return cachedWindow;
+}
+
+WNDPROC Qel::baseWndProc(HWND hwnd) {
+  if (inClose) return DefWindowProcA;
+  char name[64] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  WNDPROC stored = Applic::baseProcOf(name);
+  if (!mdiRegistered && baseWndProcTmp == DefMDIChildProcA && !stored) return DefWindowProcA;
+  if (!stored) stored = baseWndProcTmp;
+  return stored ? stored : DefWindowProcA;
+}
+
+void Qel::loadAccelerators(int id) {
+  if (pQelData) pQelData->accelerators = LoadAcceleratorsA(hInstance(), MAKEINTRESOURCEA(id));
+}
+
+void Qel::setHourGlass(int on) {
+  if (on) {
+    hCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    ShowCursor(TRUE);
+    return;
+  }
+  if (!hCursor) return;
+  ShowCursor(FALSE);
+  SetCursor(hCursor);
+  hCursor = nullptr;
+}
+
+void Qel::setCursor(int iBeam) {
+  if (hCursor) return;
+  SetCursor(LoadCursorA(nullptr, iBeam ? IDC_IBEAM : IDC_ARROW));
+}
+
+int Qel::getTextExtent(const String& text, const Font& font) {
+  String device(10, 0);
+  HDC dc = CreateDCA(device.pText(), nullptr, nullptr, nullptr);
+  if (!dc) return 0;
+  HGDIOBJ old = font.handle() ? SelectObject(dc, font.handle()) : nullptr;
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text.pText(), static_cast<int>(text.length()), &extent);
+  if (old) SelectObject(dc, old);
+  DeleteDC(dc);
+  return extent.cx;
+}
+
+int Qel::registerFitsMessage(const String& name, int number) {
+  if (name.length()) {
+    if (UINT registered = RegisterWindowMessageA(name.pText())) number = static_cast<int>(registered);
+  }
+  if (!pFitsCallBacks && number != 0) pFitsCallBacks = new List(1);
+  if (pFitsCallBacks) pFitsCallBacks->insert(new FitsMessage(static_cast<UINT>(number)));
+  return number;
+}
+
+int Qel::isFitsMessage(unsigned number) {
+  if (!pFitsCallBacks || number == 0) return 0;
+  std::unique_ptr<Iter> iter(pFitsCallBacks->newIter());
+  if (!iter) return 0;
+  iter->pContainer = pFitsCallBacks;
+  iter->init(1);
+  while (Object* o = iter->getpObjectPostIterate(1)) {
+    if (static_cast<FitsMessage*>(o)->number == number) return 1;
+  }
+  return 0;
+}
