@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/report/engine/ReportEngineApi.h"
 #include "tests/report/DemoPractice.h"
@@ -189,6 +192,24 @@ std::string pdfToText(const std::string& pdf) {
   return demo::readFile(out);
 }
 
+// The preview's client area drawn into a bitmap: one 0x00RRGGBB value per pixel.
+std::vector<uint32_t> drawPreview(HWND preview, int width, int height) {
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  std::fill_n(static_cast<uint32_t*>(bits), size_t(width) * size_t(height), 0x00FF00FFu);
+  SendMessageA(preview, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  GdiFlush();
+  std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + size_t(width) * size_t(height));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
+
 HWND makeParent() {
   return CreateWindowExA(0, "STATIC", "Screen Preview: ", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                          GetModuleHandleA(nullptr), nullptr);
@@ -291,8 +312,16 @@ TEST_F(Engine, ShowsThePreviewInTheGivenParentWithItsPages) {
   EXPECT_STREQ(caption, "Patient List");
   EXPECT_EQ(SendMessageA(preview, kvoPreviewPageCount, 0, 0), 2);
   EXPECT_EQ(SendMessageA(preview, kvoPreviewPage, 0, 0), 1);
+  std::vector<uint32_t> first = drawPreview(preview, r.right, r.bottom);
   SendMessageA(preview, WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(SendMessageA(preview, kvoPreviewPage, 0, 0), 2);
+  std::vector<uint32_t> second = drawPreview(preview, r.right, r.bottom);
+  // Each page is drawn as a white sheet with black text, and the two pages differ.
+  for (const auto* pixels : {&first, &second}) {
+    EXPECT_GT(std::count(pixels->begin(), pixels->end(), 0x00FFFFFFu), r.right * r.bottom / 4);
+    EXPECT_GT(std::count(pixels->begin(), pixels->end(), 0x00000000u), 500);
+  }
+  EXPECT_NE(first, second);
   SendMessageA(preview, WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(SendMessageA(preview, kvoPreviewPage, 0, 0), 2);
   EXPECT_EQ(SendMessageA(preview, kvoPreviewSetZoom, 150, 0), 150);

@@ -70,6 +70,7 @@ LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: onCreate(); return 0;
     case WM_SIZE: layout(); return 0;
     case WM_PAINT: onPaint(); return 0;
+    case WM_PRINTCLIENT: paint(reinterpret_cast<HDC>(wParam)); return 0;
     case WM_VSCROLL: onScroll(SB_VERT, LOWORD(wParam)); return 0;
     case WM_HSCROLL: onScroll(SB_HORZ, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
@@ -227,6 +228,12 @@ void PreviewWindow::onScroll(int bar, WORD request) {
 void PreviewWindow::onPaint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
+  paint(dc);
+  EndPaint(hwnd, &ps);
+}
+
+void PreviewWindow::paint(HDC dc) {
+  int saved = SaveDC(dc);
   RECT client;
   GetClientRect(hwnd, &client);
   IntersectClipRect(dc, 0, toolbarHeight, client.right, client.bottom);
@@ -242,7 +249,7 @@ void PreviewWindow::onPaint() {
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
   }
-  EndPaint(hwnd, &ps);
+  RestoreDC(dc, saved);
 }
 
 }  // namespace kvo::report

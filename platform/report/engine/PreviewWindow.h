@@ -27,6 +27,7 @@ class PreviewWindow {
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void onCreate();
   void onPaint();
+  void paint(HDC dc);
   void layout();
   void showPage(int page);
   void setZoom(int percent);
