@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "tests/xbase/ChildProcess.h"
+#include "tests/xbase/TestTable.h"
+
+using xbase::Table;
+
+namespace {
+
+// Appends, waiting out another process's append lock as the framework does.
+int appendWithRetries(Table* t, const std::string& key, const std::string& name, long amount,
+                      const std::string& note) {
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    int rc = appendPerson(t, key, name, amount, "20240101", note);
+    if (rc != xbase::rLocked) return rc;
+    pauseMs(1);
+  }
+  return xbase::rLocked;
+}
+
+std::string keyOf(const std::string& prefix, int i) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%s%06d", prefix.c_str(), i);
+  return key;
+}
+
+// Appends `count` rows with keys prefix000000.. and adds one to the amount
+// of every fifth row already written, under its record lock.
+int appendRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  const std::string& prefix = args.at(1);
+  int count = std::atoi(args.at(2).c_str());
+  if (!waitSignal(args.at(3), "go")) return 11;
+  d4tagSelect(t, d4tag(t, "KEY"));
+  for (int i = 0; i < count; ++i) {
+    std::string key = keyOf(prefix, i);
+    if (appendWithRetries(t, key, "N" + key, 0, "memo of " + key) != 0) return 12;
+    if (i % 5 != 0) continue;
+    std::string earlier = keyOf(prefix, i / 2);
+    if (d4seek(t, earlier.c_str()) != 0) return 13;
+    int rc = xbase::rLocked;
+    for (int attempt = 0; attempt < 2000 && rc == xbase::rLocked; ++attempt) {
+      rc = d4lock(t, d4recNo(t));
+      if (rc == xbase::rLocked) pauseMs(1);
+    }
+    if (rc != 0) return 14;
+    f4assignLong(d4fieldJ(t, 3), f4long(d4fieldJ(t, 3)) + 1);
+    if (d4unlock(t) != 0) return 15;
+  }
+  return d4close(t) == 0 ? 0 : 16;
+}
+
+// Holds record 1 and the append lock after renaming record 1, until told.
+int holdRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  if (d4top(t) != 0 || d4lock(t, 1) != 0 || d4lockAppend(t) != 0) return 11;
+  assign(t, 2, "Changed elsewhere");
+  if (d4flush(t) != 0) return 12;
+  raiseSignal(args.at(1), "held");
+  if (!waitSignal(args.at(1), "release")) return 13;
+  d4unlock(t);
+  return d4close(t) == 0 ? 0 : 14;
+}
+
+// Appends and changes rows until it is killed.
+int writeForeverRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  d4tagSelect(t, d4tag(t, "KEY"));
+  std::string prefix = args.at(2);
+  for (int i = 0;; ++i) {
+    std::string key = keyOf(prefix, i);
+    if (appendWithRetries(t, key, "N" + key, i, std::string(200 + i % 300, 'm') + key) != 0) return 11;
+    if (i == 30) raiseSignal(args.at(1), "started" + prefix);
+    if (i > 2 && d4seek(t, keyOf(prefix, i - 2).c_str()) == 0 && d4lock(t, d4recNo(t)) == 0) {
+      assign(t, 2, "U" + key);
+      d4unlock(t);
+    }
+  }
+}
+
+int runChild() {
+  std::vector<std::string> args;
+  std::string role = childRole(args);
+  if (role == "append") return appendRole(args);
+  if (role == "hold") return holdRole(args);
+  if (role == "forever") return writeForeverRole(args);
+  return 2;
+}
+
+// A child process runs its role before the tests would start.
+const int childExit = [] {
+  std::vector<std::string> args;
+  if (!childRole(args).empty()) std::exit(runChild());
+  return 0;
+}();
+
+class MultiProcess : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  Engine engine;
+  std::string path = folder.path("PEOPLE");
+  std::string token = folder.folder().string();
+
+  void SetUp() override { ASSERT_EQ(createPeople(path, true), 0); }
+};
+
+TEST_F(MultiProcess, TwoProcessesAppendAndUpdateWithoutLosingRows) {
+  const int count = 150;
+  Child a, b;
+  ASSERT_TRUE(startChild("append", {path, "A", std::to_string(count), token}, a));
+  ASSERT_TRUE(startChild("append", {path, "B", std::to_string(count), token}, b));
+  raiseSignal(token, "go");
+  EXPECT_EQ(waitChild(a), 0);
+  EXPECT_EQ(waitChild(b), 0);
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  std::vector<std::string> expected;
+  for (const char* prefix : {"A", "B"}) {
+    for (int i = 0; i < count; ++i) expected.push_back(keyOf(prefix, i));
+  }
+  d4tagSelect(t, d4tag(t, "KEY"));
+  EXPECT_EQ(walk(t), expected);
+  d4tagSelect(t, nullptr);
+  std::vector<std::string> physical = walk(t);
+  EXPECT_EQ(physical.size(), expected.size());
+  std::sort(physical.begin(), physical.end());
+  EXPECT_EQ(physical, expected);
+  long updates = 0;
+  for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
+    EXPECT_EQ(text(t, 6), "memo of " + text(t, 1));
+    updates += f4long(d4fieldJ(t, 3));
+  }
+  EXPECT_EQ(updates, 2 * ((count + 4) / 5));
+  d4tagSelect(t, d4tag(t, "NAME"));
+  EXPECT_EQ(walk(t).size(), expected.size());
+}
+
+TEST_F(MultiProcess, LocksHeldElsewhereAnswer50AndChangesShowAtTheNextMove) {
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(appendPerson(t, "K1", "First"), 0);
+  ASSERT_EQ(appendPerson(t, "K2", "Second"), 0);
+  d4tagSelect(t, d4tag(t, "KEY"));
+  ASSERT_EQ(d4seek(t, "K1"), 0);
+  EXPECT_EQ(text(t, 2), "First");
+  Child holder;
+  ASSERT_TRUE(startChild("hold", {path, token}, holder));
+  ASSERT_TRUE(waitSignal(token, "held"));
+  EXPECT_EQ(d4lock(t, 1), 50);
+  EXPECT_EQ(d4lockAppend(t), 50);
+  EXPECT_EQ(appendPerson(t, "K3", "Third"), 50);
+  EXPECT_EQ(d4lock(t, 2), 0);
+  ASSERT_EQ(d4seek(t, "K1"), 0);
+  EXPECT_EQ(text(t, 2), "Changed elsewhere");
+  raiseSignal(token, "release");
+  EXPECT_EQ(waitChild(holder), 0);
+  EXPECT_EQ(d4lock(t, 1), 0);
+  EXPECT_EQ(d4unlock(t), 0);
+  EXPECT_EQ(appendPerson(t, "K3", "Third"), 0);
+  EXPECT_EQ(walk(t), (std::vector<std::string> {"K1", "K2", "K3"}));
+}
+
+TEST_F(MultiProcess, AReadLockHeldElsewhereKeepsTheRecordFromAnotherReader) {
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(appendPerson(t, "K1", "First"), 0);
+  Child holder;
+  ASSERT_TRUE(startChild("hold", {path, token}, holder));
+  ASSERT_TRUE(waitSignal(token, "held"));
+  engine.block.readLock = 1;
+  d4tagSelect(t, d4tag(t, "KEY"));
+  ASSERT_EQ(d4goEof(t), 3);
+  EXPECT_EQ(d4top(t), 50);
+  EXPECT_TRUE(d4eof(t));
+  raiseSignal(token, "release");
+  EXPECT_EQ(waitChild(holder), 0);
+  EXPECT_EQ(d4top(t), 0);
+  EXPECT_EQ(text(t, 1), "K1");
+  engine.block.readLock = 0;
+  EXPECT_EQ(d4unlock(t), 0);
+}
+
+TEST_F(MultiProcess, AWriterKilledInTheMiddleLeavesTheTableReadable) {
+  for (int round = 0; round < 3; ++round) {
+    Child writer;
+    std::string prefix = std::string(1, static_cast<char>('A' + round));
+    ASSERT_TRUE(startChild("forever", {path, token, prefix}, writer));
+    ASSERT_TRUE(waitSignal(token, "started" + prefix));
+    pauseMs(5 + 7 * round);
+    killChild(writer);
+    Table* t = d4open(&engine.block, path.c_str());
+    ASSERT_NE(t, nullptr) << engine.block.errorCode;
+    d4tagSelect(t, nullptr);
+    std::vector<std::string> physical = walk(t);
+    ASSERT_GE(physical.size(), 31u);
+    for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
+      std::string note = text(t, 6);
+      ASSERT_GE(note.size(), 200u) << text(t, 1);
+      EXPECT_EQ(note.substr(note.size() - 7), text(t, 1));
+    }
+    std::sort(physical.begin(), physical.end());
+    for (auto* tag = d4tagDefault(t); tag; tag = d4tagNext(t, tag)) {
+      d4tagSelect(t, tag);
+      std::vector<std::string> ordered = walk(t);
+      std::sort(ordered.begin(), ordered.end());
+      EXPECT_EQ(ordered, physical) << tag->name;
+    }
+    d4close(t);
+  }
+}
+
+}  // namespace
