@@ -42,6 +42,7 @@ class KVO_API CodeBaseDataBase : public DataBase {
   void setString(String& text, int field) override;
   void unlock() override;
   void flushTable() override;
+  int lockFresh() override;
 
   // Head of every stored memo text: this, the record's key, CR LF.
   static constexpr const char* kMemoSignature = "Note Ref. #: ";

@@ -70,6 +70,9 @@ class KVO_API DataBase : public Object {
   // Bracket each record write of a view.
   virtual void beginWrite();
   virtual void endWrite();
+  // Locks the current record and reads it again under the lock, so that a
+  // value read now cannot change before this handle unlocks; 1 when locked.
+  virtual int lockFresh();
 
   // Start and stop of the whole data layer.
   static void initialize();

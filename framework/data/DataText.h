@@ -12,5 +12,9 @@ enum : int {
   // printf form: the table's path and the engine's code.
   tableNotOpened = 2106,
   tableError = 2107,
+  problemDetected = 2108,
+  noDeletingRecord = 2109,
+  loggerRetrying = 2110,
+  loggerStop = 2111,
 };
 }  // namespace DataText

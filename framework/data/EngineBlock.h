@@ -5,14 +5,10 @@
 #include <cstdint>
 
 // The engine's settings block: the framework keeps one, passes its address
-// to the local engine and writes the few settings it governs into it. The
-// engine keeps the rest of its state behind the reserved bytes.
+// to the local engine and writes the few settings it governs into it; the
+// engine keeps the rest of its state there.
 struct EngineBlock {
-  HWND hWnd;
-  std::int32_t errorCode;
-  std::int32_t errFieldName;
-  std::uint8_t readLock;
-  std::uint8_t reserved[1024];
+  alignas(8) std::uint8_t bytes[512];
 };
 
 // The settings the framework writes into the block and reads back.

@@ -2,21 +2,27 @@
 
 #include <cstdint>
 
+#include "framework/core/Event.h"
 #include "framework/core/List.h"
 #include "framework/core/Object.h"
+#include "framework/core/Record.h"
+#include "framework/core/String.h"
 
 class CallBack;
 class DataBase;
 class LogEntry;
+class LogNotice;
 
 // The database log: every deletion and write of the data layer is queued
-// here before it is performed and verified a moment later.
+// here before it is performed, verified at a later idle step through a view
+// of its own, repeated when it did not hold, and written to "LOG.TXT" in
+// the LOG folders of the data directory and of the current directory.
 class KVO_API LogDataBase : public Object {
  public:
   LogDataBase() = default;
   LogDataBase(const LogDataBase&) = delete;
   LogDataBase& operator=(const LogDataBase&) = delete;
-  ~LogDataBase() override = default;
+  ~LogDataBase() override;
 
   void queueDelete(DataBase& dataBase);
   void queueWrite(DataBase& dataBase);
@@ -24,6 +30,17 @@ class KVO_API LogDataBase : public Object {
   // The entry of the handle's current record; null when it is not logged
   // (no selected index or an empty key).
   LogEntry* makeEntry(DataBase& dataBase, int action);
+  // Verifies the oldest queued entry.
+  void idle(Event& e);
+  // The line of a record: tag, date, time, action, table name and values.
+  static String line(const char* tag, LogEntry& entry, Record& record);
+  // Appends the line to LOG\LOG.TXT under folder; 0 when the file could not
+  // be opened within its bounded wait.
+  static int writeLine(const String& folder, const String& text);
+
+  // Attempts to open a LOG.TXT that another workstation holds, and the pause between them.
+  static constexpr int kOpenAttempts = 50;
+  static constexpr long kOpenDelay = 100;
 
   std::int16_t stopShown = 0;
   std::int16_t retryRunning = 0;
@@ -33,4 +50,11 @@ class KVO_API LogDataBase : public Object {
 
  private:
   void enqueue(DataBase& dataBase, int action);
+  void arm();
+  void disarm();
+  void verify(LogEntry& entry);
+  void writeBoth(const String& text);
+  void showNotice(int textId, long beepMilliseconds, long quietMilliseconds, int isRetry);
+
+  LogNotice* pNotice = nullptr;
 };

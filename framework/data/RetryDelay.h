@@ -8,6 +8,6 @@ class KVO_API RetryDelay {
  public:
   static constexpr long kMilliseconds = 30;
 
-  // Waits by the framework clock: a fixed clock (tests) is moved on instead.
+  // Waits by the framework clock, so that tests on a fixed clock move on at once.
   static void wait();
 };

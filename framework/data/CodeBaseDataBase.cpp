@@ -1,0 +1,446 @@
+#include "framework/data/CodeBaseDataBase.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "framework/core/Qel.h"
+#include "framework/data/CodeBase.h"
+#include "framework/data/CodeBaseDataPtr.h"
+#include "framework/data/DataText.h"
+#include "framework/data/LogDataBase.h"
+#include "framework/data/Question.h"
+#include "framework/data/RetryDelay.h"
+
+namespace {
+
+bool stopsOn(int code, std::initializer_list<int> stops) {
+  for (const int stop : stops) {
+    if (code == stop) return true;
+  }
+  return false;
+}
+
+// Repeats call after a pause until it answers a stopping code, at most
+// kRetries times after the first call; between(code) runs before each
+// repeat. Answers the last code.
+template <class Call, class Between>
+int withRetries(Call call, std::initializer_list<int> stops, Between between) {
+  int code = call();
+  for (int attempt = 0; attempt < CodeBaseDataBase::kRetries && !stopsOn(code, stops); ++attempt) {
+    RetryDelay::wait();
+    between(code);
+    code = call();
+  }
+  return code;
+}
+
+template <class Call>
+int withRetries(Call call, std::initializer_list<int> stops) {
+  return withRetries(call, stops, [](int) {});
+}
+
+// The name as the engine keeps it: at most n characters, no trailing
+// blanks, upper case.
+String engineName(const char* name, unsigned n) {
+  String text(name);
+  if (text.length() > n) text.subString(0, n);
+  text.trim();
+  text.upper();
+  return text;
+}
+
+bool startsWith(const String& text, const char* prefix) {
+  return std::strncmp(text.pText(), prefix, std::strlen(prefix)) == 0;
+}
+
+}  // namespace
+
+EngineTable* CodeBaseDataBase::table() const {
+  auto* shared = static_cast<CodeBaseDataPtr*>(pDataPtr);
+  return shared ? shared->table() : nullptr;
+}
+
+EngineField* CodeBaseDataBase::field(int n) const {
+  EngineTable* t = table();
+  if (!t || n < 0 || n >= pDataPtr->fieldCount) return nullptr;
+  return CodeBase::d4fieldJ(t, n + 1);
+}
+
+int CodeBaseDataBase::fieldType(int n) const {
+  EngineField* f = field(n);
+  return f ? CodeBase::f4type(f) : 0;
+}
+
+void CodeBaseDataBase::markWritten() { pDataPtr->markWritten(); }
+
+int CodeBaseDataBase::isDeleted() { return CodeBase::d4deleted(table()) != 0; }
+
+int CodeBaseDataBase::retryTop() {
+  EngineTable* t = table();
+  return withRetries([t] { return CodeBase::d4top(t); }, {0, 3});
+}
+
+int CodeBaseDataBase::retryBottom() {
+  EngineTable* t = table();
+  return withRetries([t] { return CodeBase::d4bottom(t); }, {0, 3});
+}
+
+int CodeBaseDataBase::retryGoEof() {
+  EngineTable* t = table();
+  return withRetries([t] { return CodeBase::d4goEof(t); }, {0, 3, 20});
+}
+
+int CodeBaseDataBase::retrySkip(long count) {
+  EngineTable* t = table();
+  return withRetries([t, count] { return CodeBase::d4skip(t, count); }, {0, 3, 4});
+}
+
+// A seek that first meets end of file starts once more from the first record.
+int CodeBaseDataBase::retrySeek(const char* key) {
+  EngineTable* t = table();
+  bool restarted = false;
+  int code = CodeBase::d4seek(t, key);
+  for (int attempt = 0; attempt < kRetries && !stopsOn(code, {0, 2}); ++attempt) {
+    if (code == 3) {
+      if (restarted) break;
+      restarted = true;
+      --attempt;
+      retryTop();
+    } else {
+      RetryDelay::wait();
+    }
+    code = CodeBase::d4seek(t, key);
+  }
+  return code;
+}
+
+int CodeBaseDataBase::retryAppend() {
+  EngineTable* t = table();
+  return withRetries([t] { return CodeBase::d4append(t); }, {0, 20});
+}
+
+int CodeBaseDataBase::retryAppendStart() {
+  EngineTable* t = table();
+  return withRetries([t] { return CodeBase::d4appendStart(t, 0); }, {0, 20});
+}
+
+// A record held by another workstation: lock it again before the next try.
+int CodeBaseDataBase::retryFlush() {
+  EngineTable* t = table();
+  return withRetries([t] { return CodeBase::d4flush(t); }, {0, 20}, [this](int code) {
+    if (code != CodeBase::codeLocked) return;
+    unlock();
+    lock(0);
+  });
+}
+
+void CodeBaseDataBase::append() {
+  if (table()) retryAppend();
+}
+
+// Only a started append may take field values: anything else would write
+// them into whatever record the engine stands on.
+int CodeBaseDataBase::appendStart() {
+  if (!table()) return 0;
+  return retryAppendStart() == CodeBase::codeSuccess;
+}
+
+int CodeBaseDataBase::deleteRecord() {
+  EngineTable* t = table();
+  if (!t) return 0;
+  if (pLogDataBase && Qel::isLoggingDataBase) pLogDataBase->queueDelete(*this);
+  if (!lock(0)) return 0;
+  CodeBase::d4blank(t);
+  CodeBase::d4delete(t);
+  unlock();
+  markWritten();
+  return 1;
+}
+
+String CodeBaseDataBase::getFieldName(int n) {
+  EngineField* f = field(n);
+  return f ? CodeBase::f4name(f) : String();
+}
+
+int CodeBaseDataBase::getFieldNum(const char* name) {
+  EngineTable* t = table();
+  if (!t) return -1;
+  const String wanted = engineName(name, 10);
+  CodeBase::setErrFieldName(0);
+  return CodeBase::d4fieldNumber(t, wanted.pText()) - 1;
+}
+
+int CodeBaseDataBase::getIndexCnt() {
+  if (!pDataPtr) return -1;
+  return static_cast<int>(pDataPtr->tags.size());
+}
+
+int CodeBaseDataBase::getIndexNum(const char* tagName) {
+  EngineTable* t = table();
+  if (!t) return -1;
+  const String wanted = engineName(tagName, 10);
+  EngineTag* tag = CodeBase::d4tag(t, wanted.pText());
+  if (!tag) return -1;
+  const auto& tags = pDataPtr->tags;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    if (tags[i] == tag) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int CodeBaseDataBase::getLength(int n) {
+  EngineField* f = field(n);
+  return f ? CodeBase::f4len(f) : 0;
+}
+
+long CodeBaseDataBase::getLong(int n) {
+  EngineField* f = field(n);
+  if (!f) return 0;
+  if (CodeBase::f4type(f) == 'L') return CodeBase::f4true(f) ? 1 : 0;
+  return CodeBase::f4long(f);
+}
+
+String CodeBaseDataBase::getString(int n) {
+  EngineField* f = field(n);
+  if (!f) return String();
+  const int type = CodeBase::f4type(f);
+  if (type == 'N') {
+    String text("0");
+    return text + getLong(n);
+  }
+  String text = CodeBase::f4memoStr(f);
+  text.trim();
+  if (type == 'M') return checkMemoSignature(text);
+  return text;
+}
+
+// A memo belongs to its record when its signature names the record's key.
+// The key is compared without its trailing blanks, as getString gives it.
+String CodeBaseDataBase::checkMemoSignature(String text) {
+  const String key = getString(0);
+  const unsigned prefixLength = static_cast<unsigned>(std::strlen(kMemoSignature));
+  bool valid = true;
+  if (key.length() && startsWith(text, kMemoSignature)) {
+    String signedKey(text);
+    signedKey.subString(prefixLength, kMemoKeyLength);
+    signedKey.trim();
+    valid = signedKey == key;
+    if (!Qel::memoSignatureFix) text.subString(prefixLength + kMemoKeyLength + 2, text.length());
+  } else if (key.length() && text.length() && Qel::memoSignatureInited) {
+    valid = false;
+  }
+  if (!valid) {
+    Qel::memoSignatureError = 1;
+    if (!Qel::memoSignatureFix) Qel::onIdle = 1;
+  }
+  return text;
+}
+
+void CodeBaseDataBase::goTop() {
+  if (!table()) return;
+  if (indexNumber < 0) {
+    retryTop();
+  } else {
+    retrySeek("");
+  }
+  if (CodeBase::readLock() == 0) unlock();
+}
+
+void CodeBaseDataBase::goEof() {
+  if (!table()) return;
+  retryGoEof();
+  unlock();
+}
+
+void CodeBaseDataBase::goBottom() {
+  if (!table()) return;
+  retryBottom();
+  unlock();
+}
+
+// The table is first put back on the caller's record: always when noCheck
+// is set, else when the engine stands on another or a deleted record. When
+// the record is gone nothing moves.
+void CodeBaseDataBase::skip(String& key, int& count, int noCheck) {
+  EngineTable* t = table();
+  if (!t || indexNumber < 0) {
+    goTop();
+    count = 0;
+    return;
+  }
+  if (noCheck || !(getString(0) == key) || isDeleted()) {
+    const int selected = indexNumber;
+    selectIndex(0);
+    key.pad(kMemoKeyLength);
+    if (retrySeek(key.pText()) != CodeBase::codeSuccess || isDeleted()) count = 0;
+    selectIndex(selected);
+  }
+  const int direction = count > 0 ? 1 : (count < 0 ? -1 : 0);
+  int moved = 0;
+  while (moved != count) {
+    if (retrySkip(direction) != CodeBase::codeSuccess) break;
+    if (CodeBase::d4bof(t)) break;
+    if (isDeleted()) {
+      retrySkip(-direction);
+      break;
+    }
+    moved += direction;
+  }
+  unlock();
+  count = moved;
+}
+
+int CodeBaseDataBase::pack(int purgeBlank, int purgeDuplicate) {
+  EngineTable* t = table();
+  if (!t) return 0;
+  int answer = 1;
+  if (purgeBlank) {
+    CodeBase::d4tagSelect(t, nullptr);
+    retryTop();
+    while (!CodeBase::d4eof(t)) {
+      if (!isDeleted() && getString(0).length() == 0) {
+        answer = 0;
+        MessageBeep(0);
+        deleteRecord();
+      }
+      if (retrySkip(1) != CodeBase::codeSuccess) break;
+    }
+  }
+  if (purgeDuplicate) {
+    selectIndex(0);
+    retryTop();
+    String previous;
+    while (!CodeBase::d4eof(t)) {
+      const String current = getString(0);
+      if (!isDeleted() && current.length()) {
+        if (current == previous) {
+          answer = 0;
+          MessageBeep(0);
+          deleteRecord();
+          // The deleted record's key is blank now, so it has left its place
+          // in the index: continue from the record that was kept.
+          retrySeek(previous.pText());
+        }
+        previous = current;
+      }
+      if (retrySkip(1) != CodeBase::codeSuccess) break;
+    }
+  }
+  CodeBase::d4pack(t);
+  if (Qel::memoCompress) CodeBase::d4memoCompress(t);
+  unlock();
+  return answer;
+}
+
+int CodeBaseDataBase::isEof() {
+  EngineTable* t = table();
+  return t ? CodeBase::d4eof(t) != 0 : 1;
+}
+
+int CodeBaseDataBase::isFieldDate(int n) { return fieldType(n) == 'D'; }
+int CodeBaseDataBase::isFieldLogical(int n) { return fieldType(n) == 'L'; }
+int CodeBaseDataBase::isFieldMemo(int n) { return fieldType(n) == 'M'; }
+
+int CodeBaseDataBase::isFieldString(int n) {
+  if (!field(n)) return 1;
+  const int type = fieldType(n);
+  return type == 'C' || type == 'M';
+}
+
+int CodeBaseDataBase::lock(int appendLock) {
+  EngineTable* t = table();
+  if (!t) return 0;
+  for (;;) {
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+      if (attempt) RetryDelay::wait();
+      const int code = appendLock ? CodeBase::d4lockAppend(t) : CodeBase::d4lock(t, CodeBase::d4recNo(t));
+      if (code == CodeBase::codeSuccess) return 1;
+    }
+    const int answer = Question::ask(DataText::retryLock, DataText::recordLocked,
+                                     Question::buttonRetry | Question::buttonCancel, Question::iconQuestion);
+    if (answer != Question::answerRetry) return 0;
+  }
+}
+
+// Walks the whole table in record order.
+int CodeBaseDataBase::purgeBlankRecords() {
+  EngineTable* t = table();
+  if (!t) return 0;
+  int purged = 0;
+  CodeBase::d4tagSelect(t, nullptr);
+  retryTop();
+  while (!CodeBase::d4eof(t)) {
+    if (!isDeleted() && getString(0).length() == 0 && deleteRecord()) purged = 1;
+    if (retrySkip(1) != CodeBase::codeSuccess) break;
+  }
+  selectIndex(indexNumber);
+  unlock();
+  return purged;
+}
+
+int CodeBaseDataBase::seekExact(String& key, int toEofIfMissing) {
+  if (!table()) return 0;
+  int found = 0;
+  if (toEofIfMissing) key.trim();
+  if (!toEofIfMissing || key.length()) {
+    found = retrySeek(key.pText()) == CodeBase::codeSuccess && !isDeleted();
+  }
+  if (!found && toEofIfMissing) retryGoEof();
+  unlock();
+  return found;
+}
+
+void CodeBaseDataBase::selectIndex(int n) {
+  indexNumber = static_cast<std::int16_t>(n);
+  EngineTable* t = table();
+  if (!t || n < 0) return;
+  const auto& tags = pDataPtr->tags;
+  CodeBase::d4tagSelect(t, static_cast<std::size_t>(n) < tags.size() ? tags[n] : nullptr);
+}
+
+void CodeBaseDataBase::setLong(long value, int n) {
+  EngineField* f = field(n);
+  if (!f) return;
+  markWritten();
+  if (CodeBase::f4type(f) == 'L') {
+    CodeBase::f4assignChar(f, value ? 'T' : 'F');
+  } else {
+    CodeBase::f4assignLong(f, value);
+  }
+}
+
+// A memo is stored behind its signature line; the caller's text becomes the
+// signed text as well. The key is padded to its stored width.
+void CodeBaseDataBase::setString(String& text, int n) {
+  EngineField* f = field(n);
+  if (!f) return;
+  markWritten();
+  if (CodeBase::f4type(f) == 'M' && text.length() && !Qel::memoSignatureFix) {
+    String key = getString(0);
+    key.pad(kMemoKeyLength);
+    String signedText(kMemoSignature);
+    signedText += key;
+    signedText += String("\r\n");
+    signedText += text;
+    text = signedText;
+  }
+  CodeBase::f4memoAssign(f, text.pText());
+}
+
+void CodeBaseDataBase::unlock() {
+  if (EngineTable* t = table()) CodeBase::d4unlock(t);
+}
+
+void CodeBaseDataBase::flushTable() {
+  if (!table()) return;
+  if (pLogDataBase && Qel::isLoggingDataBase) pLogDataBase->queueWrite(*this);
+  retryFlush();
+}
+
+int CodeBaseDataBase::lockFresh() {
+  EngineTable* t = table();
+  if (!t || CodeBase::d4eof(t) || !lock(0)) return 0;
+  if (retrySkip(0) == CodeBase::codeSuccess) return 1;
+  unlock();
+  return 0;
+}

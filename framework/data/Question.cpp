@@ -1,0 +1,62 @@
+#include "framework/data/Question.h"
+
+#include <windows.h>
+
+#include "framework/core/String.h"
+
+namespace {
+
+Question::Answerer answerer = nullptr;
+
+UINT buttonStyle(int buttons) {
+  const bool cancel = buttons & Question::buttonCancel;
+  if (buttons & Question::buttonRetry) return cancel ? MB_RETRYCANCEL : MB_OK;
+  if (buttons & Question::buttonYes) {
+    if (buttons & Question::buttonNo) return cancel ? MB_YESNOCANCEL : MB_YESNO;
+    return cancel ? MB_OKCANCEL : MB_OK;
+  }
+  return cancel ? MB_OKCANCEL : MB_OK;
+}
+
+UINT iconStyle(int icon) {
+  switch (icon) {
+    case Question::iconInformation: return MB_ICONINFORMATION;
+    case Question::iconQuestion: return MB_ICONQUESTION;
+    case Question::iconStop: return MB_ICONSTOP;
+    default: return MB_ICONEXCLAMATION;
+  }
+}
+
+int answerOf(int pressed, int buttons) {
+  switch (pressed) {
+    case IDRETRY: return Question::answerRetry;
+    case IDYES: return Question::answerYes;
+    case IDNO: return Question::answerNo;
+    case IDOK: return (buttons & Question::buttonYes) ? Question::answerYes : Question::answerOk;
+    default: return Question::answerCancel;
+  }
+}
+
+}  // namespace
+
+int Question::ask(int textId, int titleId, int buttons, int icon) {
+  const String text(textId, 0);
+  const String title(titleId, 0);
+  return ask(text.pText(), title.pText(), buttons, icon);
+}
+
+int Question::ask(const char* text, const char* title, int buttons, int icon) {
+  if (answerer) return answerer(text, title, buttons, icon);
+  return systemAnswer(text, title, buttons, icon);
+}
+
+Question::Answerer Question::setAnswerer(Answerer a) {
+  const Answerer previous = answerer;
+  answerer = a;
+  return previous;
+}
+
+int Question::systemAnswer(const char* text, const char* title, int buttons, int icon) {
+  const int pressed = MessageBoxA(GetActiveWindow(), text, title, buttonStyle(buttons) | iconStyle(icon) | MB_TASKMODAL);
+  return answerOf(pressed, buttons);
+}

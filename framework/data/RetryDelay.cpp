@@ -1,0 +1,5 @@
+#include "framework/data/RetryDelay.h"
+
+#include "framework/core/Qel.h"
+
+void RetryDelay::wait() { Qel::delay(kMilliseconds); }

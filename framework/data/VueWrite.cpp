@@ -1,0 +1,300 @@
+#include "framework/core/Event.h"
+#include "framework/core/Qel.h"
+#include "framework/core/Window.h"
+#include "framework/data/DataBase.h"
+#include "framework/data/DataText.h"
+#include "framework/data/Question.h"
+#include "framework/data/Vue.h"
+
+namespace {
+
+constexpr int kRowCheckAttempts = 33;
+
+String trimmed(String text) { return text.trim(); }
+
+Window* applic() { return *Qel::pApplic(); }
+
+// Stores a number for the numeric type codes, a text otherwise.
+void copyField(Record& rec, const Link& link) {
+  if (link.isNumber()) {
+    rec.setLong(rec.getLong(link.extra), link.recordField);
+  } else {
+    rec.setString(rec.getString(link.extra), link.recordField);
+  }
+}
+
+}  // namespace
+
+void Vue::recordAction(Record& rec, RecordActionType type, int t) {
+  if (!Qel::doRecordAction || !applic()) return;
+  DataBase* table = pDataBaseAt(t, 0);
+  String key = rec.getString(getRelateFieldNumOfDataBase(t));
+  applic()->recordAction(key, type, table ? table->dataBaseId() : 0);
+}
+
+int Vue::panicCheck(int seekMode, DataBase* table, const String& key) {
+  if (!table || key.length() == 0) return 1;
+  const int selected = table->indexNumber;
+  int r = 1;
+  for (int attempt = 0; attempt < kRowCheckAttempts && r; ++attempt) {
+    String probe(key);
+    if (seekMode == 1) {
+      table->selectIndex(0);
+      r = table->seekExact(probe, 0);
+      table->selectIndex(selected);
+    } else {
+      r = !(table->getString(0) == key);
+      if (r) {
+        table->selectIndex(0);
+        table->seekExact(probe, 0);
+        table->selectIndex(selected);
+      }
+    }
+  }
+  return r;
+}
+
+void Vue::panicCheckMessage(int beeps, int captionId) {
+  for (int i = 0; i < beeps; ++i) MessageBeep(0);
+  const String text(captionId, 0);
+  const String title(DataText::problemDetected, 0);
+  Question::ask(text.pText(), title.pText(), Question::buttonOk, Question::iconStop);
+}
+
+int Vue::checkRequired(Record& rec, VueCode& code, int& field) {
+  for (const Link& link : body()->requiredLinks) {
+    bool empty = false;
+    switch (link.typeCode()) {
+      case Link::linkDate: empty = rec.getLong(link.recordField) == 1721425; break;
+      case Link::linkLogical:
+      case Link::linkNumeric: empty = rec.getLong(link.recordField) == 0; break;
+      default: empty = rec.getString(link.recordField).length() == 0; break;
+    }
+    if (empty) {
+      code = vcRequired;
+      field = link.recordField;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int Vue::checkUnique(Record& rec, int group) {
+  VueCode code = vcOk;
+  int field = 0;
+  return checkUnique(rec, code, field, group);
+}
+
+int Vue::checkUnique(Record& rec, VueCode& code, int& field, int u) {
+  VueRep* rep = body();
+  if (u < 0 || static_cast<std::size_t>(u) >= rep->uniqueGroups.size()) return 0;
+  const LinkGroup& group = rep->uniqueGroups[u];
+  const Link* first = nullptr;
+  for (const auto& link : group) {
+    if (link) {
+      first = &*link;
+      break;
+    }
+  }
+  if (!first) return 0;
+  const int t = first->table;
+  if (t != 0) {
+    String relating = rec.getString(getRelateFieldNumOfDataBase(t));
+    if (relating.length()) {
+      if (DataBase* related = pDataBaseAt(t, 1)) related->seekExact(relating, 1);
+      return 0;
+    }
+  }
+  DataBase* table = pDataBaseAt(t, 1);
+  if (!table) return 0;
+  if (static_cast<std::size_t>(u) >= rep->uniqueIndexes.size() || rep->uniqueIndexes[u] < 0) return 0;
+  String text = buildFragmentString(group, rec);
+  if (trimmed(text).length() == 0) {
+    String none;
+    table->seekExact(none, 1);
+    return 0;
+  }
+  table->selectIndex(rep->uniqueIndexes[u]);
+  String probe(text);
+  if (table->seekExact(probe, 1) && !(table->getString(0) == rec.getString(0)) && t == 0) {
+    if (trimmed(buildFragmentString(group, 0)) == trimmed(text)) {
+      code = vcUnique;
+      field = first->recordField;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int Vue::checkExist(Record& rec, VueCode& code, int& field) {
+  VueRep* rep = body();
+  const int lists = static_cast<int>(rep->tableLinks.size());
+  for (int t = 1; t < lists; ++t) {
+    DataBase* table = pDataBaseAt(t, 1);
+    if (!table) continue;
+    const std::size_t g = static_cast<std::size_t>(t - 1);
+    String exist = g < rep->existGroups.size() ? trimmed(buildFragmentString(rep->existGroups[g], rec)) : String();
+    if (exist.length()) {
+      if (!table->seekExact(exist, 1)) {
+        code = vcRelated;
+        field = -1;
+        return 1;
+      }
+      continue;
+    }
+    const LinkGroup* relation = relateGroup(t);
+    if (!relation || relation->empty() || !(*relation)[0]) continue;
+    if ((*relation)[0]->has(Link::linkNoExistPosition)) continue;
+    String full = trimmed(buildFragmentString(*relation, rec));
+    if (full.length()) table->seekExact(full, 1);
+  }
+  return 0;
+}
+
+int Vue::checkRecord(Record& rec, VueCode& code, int& field) {
+  const int groups = static_cast<int>(body()->uniqueGroups.size());
+  for (int u = 0; u < groups; ++u) {
+    if (checkUnique(rec, code, field, u)) return 0;
+  }
+  if (checkRequired(rec, code, field)) return 0;
+  if (checkExist(rec, code, field)) return 0;
+  return 1;
+}
+
+// Writes table s of the record; 0 when its row check, lock or append start
+// failed, so that nothing of this table was written.
+int Vue::writeTable(Record& rec, int s, int isNew) {
+  DataBase* table = pDataBaseAt(s, 1);
+  if (s == 0 && !isNew) {
+    String key = rec.getString(0);
+    int none = 0;
+    table->skip(key, none, 1);
+  }
+  int append = s == 0 ? isNew : table->isEof();
+  int action = 0;
+  int changed = 0;
+  int prepared = 0;
+  table->beginWrite();
+  for (const Link& link : *body()->tableLinks[s]) {
+    if (link.has(Link::linkReadOnly)) continue;
+    if (link.has(Link::linkCopyFrom)) copyField(rec, link);
+    if (append && link.typeCode()) {
+      if (panicCheck(1, table, rec.getString(link.recordField)) || !table->appendStart()) {
+        table->unlock();
+        table->endWrite();
+        return 0;
+      }
+      append = 0;
+      action = raAdded;
+      changed = 1;
+    } else if (!prepared) {
+      if ((!Qel::isOdometer && panicCheck(0, table, rec.getString(link.recordField))) || !table->lock(0)) {
+        table->endWrite();
+        return 0;
+      }
+    }
+    prepared = 1;
+    switch (link.typeCode()) {
+      case Link::linkDate:
+      case Link::linkLogical:
+      case Link::linkNumeric: {
+        const long value = rec.getLong(link.recordField);
+        if (s != 0 && !changed && !action) changed = value != table->getLong(link.tableField);
+        if (s == 0 || changed) table->setLong(value, link.tableField);
+        break;
+      }
+      case Link::linkCharacter: {
+        String text = rec.getString(link.recordField);
+        if (s != 0 && !changed && !action) changed = !(text == table->getString(link.tableField));
+        if (s == 0 || changed) table->setString(text, link.tableField);
+        break;
+      }
+      case Link::linkScrambled: {
+        String text = rec.getString(link.recordField);
+        table->setString(text.crypt(0), link.tableField);
+        break;
+      }
+      default:
+        break;
+    }
+    if ((s == 0 || changed) && action == 0) action = raChanged;
+  }
+  if (action == raAdded) table->append();
+  if (s == 0 || changed) table->flushTable();
+  table->unlock();
+  table->endWrite();
+  if (action) recordAction(rec, static_cast<RecordActionType>(action), s);
+  return 1;
+}
+
+Record& Vue::write(Record& rec, VueCode& code, int& field, String& key, Window* win) {
+  VueRep* rep = body();
+  if (rep->isBuffered) return bufferedWrite(rec, code, field);
+  code = vcOk;
+  if (!checkRecord(rec, code, field)) return rec;
+  if (win) {
+    Event e(0, 0, reinterpret_cast<LPARAM>(&rec));
+    win->doCallBack(evWrite, e);
+  }
+  const int isNew = rec.isBlank();
+  for (const Link& link : rep->autoKeyLinks) {
+    if ((Qel::doUnLink && link.recordField != 0) || rec.getString(link.recordField).length()) continue;
+    if (key.length()) {
+      rec.setString(key, link.recordField);
+      continue;
+    }
+    const std::int16_t broadcast = Qel::doRecordAction;
+    Qel::doRecordAction = 0;
+    Qel::isOdometer = 1;
+    String number = applic() ? applic()->nextNumber(0, rep->isDataSource, 0) : String();
+    Qel::isOdometer = 0;
+    Qel::doRecordAction = broadcast;
+    // Without a number nothing may be written: the key would be empty or
+    // one that another record may get too.
+    if (number.length() == 0) {
+      code = vcNotWritten;
+      field = link.table;
+      return rec;
+    }
+    rec.setString(number, link.recordField);
+    if (DataBase* table = pDataBaseAt(link.table, 1)) table->goEof();
+  }
+  const int lists = static_cast<int>(rep->tableLinks.size());
+  for (int s = 0; s < lists; ++s) {
+    if (!pDataBaseAt(s, 0) || !rep->tableLinks[s]) continue;
+    if (!writeTable(rec, s, isNew)) {
+      code = vcNotWritten;
+      field = s;
+      return rec;
+    }
+    if (Qel::doUnLink) break;
+  }
+  return rec;
+}
+
+Record& Vue::write(Record& rec, String& key) {
+  VueCode code = vcOk;
+  int field = 0;
+  write(rec, code, field, key, nullptr);
+  body()->writeCode = code;
+  body()->writeField = field;
+  return rec;
+}
+
+String Vue::nextCounter(int column, int startIfBlank) {
+  DataBase* table = pDataBaseAt(0, 1);
+  if (!table) return String();
+  table->goTop();
+  if (table->isEof() || !table->lockFresh()) return String();
+  String value = table->getString(column);
+  if (value.length() == 0 && startIfBlank) value = String("2000000000");
+  String next(value.length() ? value : String("0"));
+  next + 1L;
+  String stored(next);
+  table->setString(stored, column);
+  table->flushTable();
+  // Read back from the file while the lock is still held.
+  const int written = table->lockFresh() && table->getString(column) == next;
+  table->unlock();
+  return written ? next : String();
+}

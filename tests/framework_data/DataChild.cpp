@@ -1,0 +1,122 @@
+#include "DataChild.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "framework/core/Qel.h"
+#include "framework/core/String.h"
+#include "framework/data/DataBase.h"
+#include "framework/data/Question.h"
+
+namespace {
+
+std::string resultFile;
+
+int appendAnswer(const char* text, const char* title, int, int) {
+  std::ofstream out(resultFile, std::ios::app | std::ios::binary);
+  out << title << "\n" << text << "\n";
+  return Question::answerOk;
+}
+
+int cancelEveryQuestion(const char*, const char*, int, int) { return Question::answerCancel; }
+
+// bind RESULTFILE DATADIR: starts and stops the data layer, writing every
+// message it shows and then the binding's failure flag to RESULTFILE.
+int bindRole(int argc, char** argv) {
+  if (argc < 5) return 90;
+  resultFile = argv[3];
+  Qel::pStringData = new String(argv[4]);
+  Question::setAnswerer(appendAnswer);
+  DataBase::initialize();
+  {
+    std::ofstream out(resultFile, std::ios::app | std::ios::binary);
+    out << "failure=" << Qel::cbOpenFailure << "\n";
+  }
+  DataBase::close();
+  return 0;
+}
+
+// hold-lock DATADIR TABLE KEY LOCKED RELEASE: locks the record KEY of TABLE,
+// sets LOCKED, waits for RELEASE, then unlocks and ends.
+int holdLockRole(int argc, char** argv) {
+  if (argc < 8) return 90;
+  Qel::pStringData = new String(argv[3]);
+  Question::setAnswerer(cancelEveryQuestion);
+  DataBase::initialize();
+  int code = 0;
+  {
+    String path(argv[4]);
+    DataBase* table = DataBase::open(path);
+    String key(argv[5]);
+    HANDLE locked = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[6]);
+    HANDLE release = OpenEventA(SYNCHRONIZE, FALSE, argv[7]);
+    table->selectIndex(0);
+    if (!locked || !release || !table->seekExact(key, 1) || !table->lock(0)) {
+      code = 2;
+    } else {
+      SetEvent(locked);
+      if (WaitForSingleObject(release, 60000) != WAIT_OBJECT_0) code = 3;
+      table->unlock();
+    }
+    if (locked) CloseHandle(locked);
+    if (release) CloseHandle(release);
+    delete table;
+  }
+  DataBase::close();
+  return code;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::string& arguments) {
+  std::string line = "\"" + program + "\" --child " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info)) {
+    return;
+  }
+  CloseHandle(info.hThread);
+  process = info.hProcess;
+}
+
+ChildProcess::~ChildProcess() {
+  if (!process) return;
+  if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 99);
+  CloseHandle(process);
+}
+
+DWORD ChildProcess::wait(DWORD milliseconds) {
+  if (!process) return STILL_ACTIVE;
+  if (WaitForSingleObject(process, milliseconds) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process, &code);
+  return code;
+}
+
+NamedEvent::NamedEvent(const std::string& role) {
+  static int serial = 0;
+  char name[128];
+  std::snprintf(name, sizeof name, "kvo-data-test-%lu-%d-%s", GetCurrentProcessId(), ++serial, role.c_str());
+  eventName = name;
+  handle = CreateEventA(nullptr, TRUE, FALSE, name);
+}
+
+NamedEvent::~NamedEvent() {
+  if (handle) CloseHandle(handle);
+}
+
+std::string ownProgram() {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, n);
+}
+
+int runChildRole(int argc, char** argv) {
+  const char* role = argv[2];
+  if (std::strcmp(role, "bind") == 0) return bindRole(argc, argv);
+  if (std::strcmp(role, "hold-lock") == 0) return holdLockRole(argc, argv);
+  return 91;
+}
