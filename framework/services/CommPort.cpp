@@ -38,16 +38,25 @@ void CommPort::setDtr() {
 
 int CommPort::transfer(bool reading, char* p, int count) {
   if (hPort == INVALID_HANDLE_VALUE || count <= 0) return 0;
+  if (reading) {
+    // Only what waits is read, so a read never waits for the line (not
+    // every driver honours the "answer at once" time-outs).
+    DWORD errors = 0;
+    COMSTAT st{};
+    if (!ClearCommError(hPort, &errors, &st)) return 0;
+    if (st.cbInQue < static_cast<DWORD>(count)) count = static_cast<int>(st.cbInQue);
+    if (count == 0) return 0;
+  }
   OVERLAPPED ov{};
   ov.hEvent = hIoEvent;
   ResetEvent(hIoEvent);
   DWORD done = 0;
   BOOL ok = reading ? ReadFile(hPort, p, static_cast<DWORD>(count), &done, &ov)
                     : WriteFile(hPort, p, static_cast<DWORD>(count), &done, &ov);
-  if (!ok) {
-    if (GetLastError() != ERROR_IO_PENDING) return 0;
-    if (!GetOverlappedResult(hPort, &ov, &done, TRUE)) return 0;
-  }
+  if (ok) return static_cast<int>(done);
+  if (GetLastError() != ERROR_IO_PENDING) return 0;
+  if (WaitForSingleObject(hIoEvent, ioTimeout) != WAIT_OBJECT_0) CancelIoEx(hPort, &ov);
+  if (!GetOverlappedResult(hPort, &ov, &done, TRUE) && done == 0) return 0;
   return static_cast<int>(done);
 }
 
@@ -78,7 +87,6 @@ void CommPort::flush(int queue) {
 void CommPort::stopWatcher() {
   if (!hWatcher) return;
   SetEvent(hStop);
-  SetCommMask(hPort, 0);
   WaitForSingleObject(hWatcher, INFINITE);
   CloseHandle(hWatcher);
   CloseHandle(hStop);
@@ -98,7 +106,7 @@ void CommPort::close() {
 void CommPort::enableNotification(HWND hwnd) {
   if (hPort == INVALID_HANDLE_VALUE || hWatcher) return;
   hNotify = hwnd;
-  SetCommMask(hPort, EV_RXCHAR);
+  notifyPending = false;
   hStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   hWatcher = CreateThread(nullptr, 0, &CommPort::watch, this, 0, nullptr);
 }
@@ -107,29 +115,11 @@ void CommPort::notificationTaken() { notifyPending = false; }
 
 DWORD WINAPI CommPort::watch(void* self) {
   auto* port = static_cast<CommPort*>(self);
-  HANDLE hWait = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  HANDLE handles[2] = {hWait, port->hStop};
-  for (;;) {
-    OVERLAPPED ov{};
-    ov.hEvent = hWait;
-    ResetEvent(hWait);
-    DWORD mask = 0;
-    if (!WaitCommEvent(port->hPort, &mask, &ov)) {
-      if (GetLastError() != ERROR_IO_PENDING) break;
-      if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0) {
-        CancelIo(port->hPort);
-        DWORD unused = 0;
-        GetOverlappedResult(port->hPort, &ov, &unused, TRUE);
-        break;
-      }
-      DWORD unused = 0;
-      if (!GetOverlappedResult(port->hPort, &ov, &unused, FALSE)) break;
-    }
-    if (WaitForSingleObject(port->hStop, 0) == WAIT_OBJECT_0) break;
-    if ((mask & EV_RXCHAR) && !notifyPending.exchange(true)) {
-      PostMessageA(port->hNotify, WM_COMMNOTIFY, 0, 0);
-    }
+  while (WaitForSingleObject(port->hStop, pollInterval) == WAIT_TIMEOUT) {
+    DWORD errors = 0;
+    COMSTAT st{};
+    if (!ClearCommError(port->hPort, &errors, &st) || st.cbInQue == 0) continue;
+    if (!notifyPending.exchange(true)) PostMessageA(port->hNotify, WM_COMMNOTIFY, 0, 0);
   }
-  CloseHandle(hWait);
   return 0;
 }

@@ -8,9 +8,10 @@
 #include "framework/services/SerialPort.h"
 
 // A serial port of the Win32 communications API. Win32 has no
-// WM_COMMNOTIFY: a watcher thread waits for received characters and posts
-// the message to the notification window, one at a time, so the stream is
-// told of new input just as the 16-bit driver told it.
+// WM_COMMNOTIFY: a watcher thread looks at the input queue every few
+// milliseconds and posts the message to the notification window when
+// characters wait, one message at a time, so the stream is told of new
+// input as the 16-bit driver told it.
 class KVO_API CommPort : public SerialPort {
  public:
   CommPort() = default;
@@ -41,4 +42,7 @@ class KVO_API CommPort : public SerialPort {
   HANDLE hWatcher = nullptr;
   HWND hNotify = nullptr;
   static std::atomic<bool> notifyPending;
+  static constexpr DWORD pollInterval = 20;
+  // Longest wait for one transfer (a write held back by the handshake).
+  static constexpr DWORD ioTimeout = 2000;
 };
