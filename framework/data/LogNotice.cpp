@@ -19,7 +19,7 @@ LogNotice::LogNotice(const String& text, long beepMilliseconds, long quietMillis
   MessageBeep(0);
   timer.callBack = CallBack(&LogNotice::tick, this, evDefault);
   // Without a timer the notice cannot wait: it ends at once.
-  if (!applic || !timer.start(kBeepPeriod)) {
+  if (!applic || !applic->hwnd() || !timer.start(kBeepPeriod)) {
     Event none;
     started -= static_cast<DWORD>(beepTime + quietTime);
     tick(none);

@@ -1,10 +1,15 @@
 #include "DataChild.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <fstream>
 
+#include "CounterFrame.h"
 #include "framework/core/Qel.h"
+#include "framework/data/Link.h"
+#include "framework/data/Vue.h"
 #include "framework/core/String.h"
 #include "framework/data/DataBase.h"
 #include "framework/data/Question.h"
@@ -20,6 +25,8 @@ int appendAnswer(const char* text, const char* title, int, int) {
 }
 
 int cancelEveryQuestion(const char*, const char*, int, int) { return Question::answerCancel; }
+
+int retryEveryQuestion(const char*, const char*, int, int) { return Question::answerRetry; }
 
 // bind RESULTFILE DATADIR: starts and stops the data layer, writing every
 // message it shows and then the binding's failure flag to RESULTFILE.
@@ -62,6 +69,45 @@ int holdLockRole(int argc, char** argv) {
     if (locked) CloseHandle(locked);
     if (release) CloseHandle(release);
     delete table;
+  }
+  DataBase::close();
+  return code;
+}
+
+// number DATADIR COUNTERS TABLE COUNT READY GO: after READY is set and GO
+// arrives, writes COUNT new records numbered from COUNTERS into TABLE.
+int numberRole(int argc, char** argv) {
+  if (argc < 9) return 90;
+  Qel::pStringData = new String(argv[3]);
+  Question::setAnswerer(retryEveryQuestion);
+  DataBase::initialize();
+  int code = 0;
+  {
+    CounterFrame frame(argv[4]);
+    Vue view;
+    List links(1);
+    links.insert(new Link(0, Link::linkCharacter | Link::linkAutoKey, 0, 0, 0));
+    links.insert(new Link(1, Link::linkCharacter, 1, 0, 0));
+    view.setLinks(links);
+    List paths(1);
+    paths.insert(new String(argv[5]));
+    view.setDataBases(paths);
+    view.body()->indexNumber = 0;
+    const int count = std::atoi(argv[6]);
+    HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[7]);
+    HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, argv[8]);
+    if (!ready || !go) return 2;
+    SetEvent(ready);
+    WaitForSingleObject(go, 30000);
+    for (int i = 0; i < count; ++i) {
+      Record rec;
+      rec.setString(String(("child " + std::to_string(i)).c_str()), 1);
+      String none;
+      view.write(rec, none);
+      if (view.writeCode() != vcOk) code = 4;
+    }
+    CloseHandle(ready);
+    CloseHandle(go);
   }
   DataBase::close();
   return code;
@@ -118,5 +164,6 @@ int runChildRole(int argc, char** argv) {
   const char* role = argv[2];
   if (std::strcmp(role, "bind") == 0) return bindRole(argc, argv);
   if (std::strcmp(role, "hold-lock") == 0) return holdLockRole(argc, argv);
+  if (std::strcmp(role, "number") == 0) return numberRole(argc, argv);
   return 91;
 }
