@@ -1,0 +1,221 @@
+// Measures the engine and SQLite on the same table: appends, random key
+// seeks, a walk in index order and updates of an indexed field. Prints one
+// line per measure: name, engine ops/s, SQLite ops/s, engine/SQLite.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/xbase/EngineApi.h"
+#include "platform/xbase/TableCreator.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Row {
+  std::string key, name, city, day, group;
+};
+
+std::vector<Row> makeRows(int n) {
+  std::mt19937 random(42);
+  std::vector<Row> rows;
+  static const char* cities[] = {"TORONTO", "OTTAWA", "KINGSTON", "SUDBURY", "WINDSOR", "LONDON", "BARRIE"};
+  for (int i = 0; i < n; ++i) {
+    char key[16], name[32], day[16], group[8];
+    std::snprintf(key, sizeof key, "%010u", static_cast<unsigned>((static_cast<unsigned long long>(i) * 2654435761u) % 4000000000u));
+    std::snprintf(name, sizeof name, "PATIENT %c%c%c %06u", 'A' + static_cast<int>(random() % 26),
+                  'A' + static_cast<int>(random() % 26), 'A' + static_cast<int>(random() % 26),
+                  static_cast<unsigned>(random() % 1000000));
+    std::snprintf(day, sizeof day, "%04d%02d%02d", 1930 + static_cast<int>(random() % 90),
+                  1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28));
+    std::snprintf(group, sizeof group, "G%02d", static_cast<int>(random() % 40));
+    rows.push_back({key, name, cities[random() % 7], day, group});
+  }
+  return rows;
+}
+
+double seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "bench_xbase: %s failed\n", what);
+  std::exit(1);
+}
+
+struct Results {
+  double appends, seeks, walk, updates;
+};
+
+Results runEngine(const std::string& folder, const std::vector<Row>& rows, const std::vector<int>& probes,
+                  int updates) {
+  const xbase::FieldSpec fields[] = {{"KEY", 'C', 10, 0},  {"NAME", 'C', 30, 0}, {"CITY", 'C', 20, 0},
+                                     {"DAY", 'D', 8, 0},   {"GRP", 'C', 3, 0},   {"AMOUNT", 'N', 10, 0}};
+  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false},
+                                 {"NAME", "UPPER(NAME)+KEY", false, false},
+                                 {"CITY", "CITY+DTOS(DAY)", false, false},
+                                 {"DAY", "DTOS(DAY)+KEY", false, false},
+                                 {"GRP", "GRP+KEY", false, false}};
+  std::string path = folder + "/BENCH";
+  check(xbase::createTable(path.c_str(), fields, tags) == 0, "create");
+  xbase::EngineBlock block {};
+  code4initLow(&block, "", 6300);
+  xbase::Table* t = d4open(&block, path.c_str());
+  check(t != nullptr, "open");
+  xbase::Field* f[6];
+  for (int j = 0; j < 6; ++j) f[j] = d4fieldJ(t, j + 1);
+  Results r {};
+
+  auto start = Clock::now();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    d4appendStart(t, 0);
+    f4memoAssign(f[0], row.key.c_str());
+    f4memoAssign(f[1], row.name.c_str());
+    f4memoAssign(f[2], row.city.c_str());
+    f4memoAssign(f[3], row.day.c_str());
+    f4memoAssign(f[4], row.group.c_str());
+    f4assignLong(f[5], static_cast<long>(i));
+    check(d4append(t) == 0, "append");
+  }
+  r.appends = static_cast<double>(rows.size()) / seconds(start);
+
+  d4tagSelect(t, d4tag(t, "KEY"));
+  start = Clock::now();
+  std::size_t length = 0;
+  for (int p : probes) {
+    check(d4seek(t, rows[static_cast<std::size_t>(p)].key.c_str()) == 0, "seek");
+    length += std::string(f4memoStr(f[1])).size();
+  }
+  r.seeks = static_cast<double>(probes.size()) / seconds(start);
+
+  d4tagSelect(t, d4tag(t, "NAME"));
+  start = Clock::now();
+  std::size_t walked = 0;
+  for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
+    length += std::string(f4memoStr(f[0])).size();
+    ++walked;
+  }
+  check(walked == rows.size(), "walk");
+  r.walk = static_cast<double>(walked) / seconds(start);
+
+  d4tagSelect(t, d4tag(t, "KEY"));
+  start = Clock::now();
+  for (int i = 0; i < updates; ++i) {
+    const Row& row = rows[static_cast<std::size_t>(probes[static_cast<std::size_t>(i)])];
+    check(d4seek(t, row.key.c_str()) == 0, "update seek");
+    check(d4lock(t, d4recNo(t)) == 0, "lock");
+    f4memoAssign(f[1], ("RENAMED " + row.name).c_str());
+    check(d4unlock(t) == 0, "update");
+  }
+  r.updates = updates / seconds(start);
+  d4close(t);
+  code4initUndo(&block);
+  if (length == 0) std::printf("\n");
+  return r;
+}
+
+Results runSqlite(const std::string& folder, const std::vector<Row>& rows, const std::vector<int>& probes,
+                  int updates) {
+  sqlite3* db = nullptr;
+  check(sqlite3_open((folder + "/bench.sqlite").c_str(), &db) == SQLITE_OK, "sqlite open");
+  auto exec = [&](const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); };
+  exec("PRAGMA journal_mode=WAL");
+  exec("PRAGMA synchronous=OFF");
+  exec("CREATE TABLE t (key TEXT, name TEXT, uname TEXT, city TEXT, day TEXT, grp TEXT, amount INTEGER)");
+  exec("CREATE INDEX t_key ON t(key)");
+  exec("CREATE INDEX t_name ON t(uname, key)");
+  exec("CREATE INDEX t_city ON t(city, day)");
+  exec("CREATE INDEX t_day ON t(day, key)");
+  exec("CREATE INDEX t_grp ON t(grp, key)");
+  auto prepare = [&](const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK, sql);
+    return s;
+  };
+  auto bind = [](sqlite3_stmt* s, int i, const std::string& v) {
+    sqlite3_bind_text(s, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  };
+  Results r {};
+
+  sqlite3_stmt* insert = prepare("INSERT INTO t VALUES (?, ?, upper(?2), ?, ?, ?, ?)");
+  auto start = Clock::now();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    bind(insert, 1, row.key);
+    bind(insert, 2, row.name);
+    bind(insert, 3, row.city);
+    bind(insert, 4, row.day);
+    bind(insert, 5, row.group);
+    sqlite3_bind_int64(insert, 6, static_cast<sqlite3_int64>(i));
+    check(sqlite3_step(insert) == SQLITE_DONE, "insert");
+    sqlite3_reset(insert);
+  }
+  r.appends = static_cast<double>(rows.size()) / seconds(start);
+
+  sqlite3_stmt* select = prepare("SELECT name FROM t WHERE key = ?");
+  std::size_t length = 0;
+  start = Clock::now();
+  for (int p : probes) {
+    bind(select, 1, rows[static_cast<std::size_t>(p)].key);
+    check(sqlite3_step(select) == SQLITE_ROW, "select");
+    length += static_cast<std::size_t>(sqlite3_column_bytes(select, 0));
+    sqlite3_reset(select);
+  }
+  r.seeks = static_cast<double>(probes.size()) / seconds(start);
+
+  sqlite3_stmt* walk = prepare("SELECT key FROM t ORDER BY uname, key");
+  start = Clock::now();
+  std::size_t walked = 0;
+  while (sqlite3_step(walk) == SQLITE_ROW) {
+    length += static_cast<std::size_t>(sqlite3_column_bytes(walk, 0));
+    ++walked;
+  }
+  check(walked == rows.size(), "sqlite walk");
+  r.walk = static_cast<double>(walked) / seconds(start);
+
+  sqlite3_stmt* update = prepare("UPDATE t SET name = ?, uname = upper(?1) WHERE key = ?");
+  start = Clock::now();
+  for (int i = 0; i < updates; ++i) {
+    const Row& row = rows[static_cast<std::size_t>(probes[static_cast<std::size_t>(i)])];
+    bind(update, 1, "RENAMED " + row.name);
+    bind(update, 2, row.key);
+    check(sqlite3_step(update) == SQLITE_DONE, "update");
+    sqlite3_reset(update);
+  }
+  r.updates = updates / seconds(start);
+  for (sqlite3_stmt* s : {insert, select, walk, update}) sqlite3_finalize(s);
+  sqlite3_close(db);
+  if (length == 0) std::printf("\n");
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+  int updates = rows / 5;
+  auto folder = std::filesystem::temp_directory_path() / ("kvo-xbase-bench-" + std::to_string(std::rand()));
+  std::filesystem::create_directories(folder);
+  std::vector<Row> data = makeRows(rows);
+  std::mt19937 random(7);
+  std::vector<int> probes;
+  for (int i = 0; i < rows; ++i) probes.push_back(static_cast<int>(random() % static_cast<unsigned>(rows)));
+  Results engine = runEngine(folder.string(), data, probes, updates);
+  Results sqlite = runSqlite(folder.string(), data, probes, updates);
+  std::filesystem::remove_all(folder);
+  std::printf("%-22s %14s %14s %8s\n", "measure", "engine ops/s", "SQLite ops/s", "ratio");
+  auto line = [](const char* name, double e, double s) { std::printf("%-22s %14.0f %14.0f %8.2f\n", name, e, s, e / s); };
+  line("appends", engine.appends, sqlite.appends);
+  line("random key seeks", engine.seeks, sqlite.seeks);
+  line("walk in tag order", engine.walk, sqlite.walk);
+  line("indexed field updates", engine.updates, sqlite.updates);
+  return 0;
+}
