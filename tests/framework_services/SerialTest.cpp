@@ -6,6 +6,7 @@
 #include "framework/services/Comm.h"
 #include "framework/services/ScriptedSerialPort.h"
 #include "framework/services/Serial.h"
+#include "tests/framework_services/AppWindow.h"
 #include "tests/framework_services/ChannelListener.h"
 
 namespace {
@@ -129,6 +130,26 @@ TEST_F(SerialTest, CardTrackInPiecesRaisesOneReadWithTheMatchedText) {
   EXPECT_EQ(readsAfter, (std::vector<std::size_t>{0, 0, 1}));
   EXPECT_STREQ(c.input.pText(), "B6119123456^DOE/JOHN^0505");
   EXPECT_EQ(c.inputLength, 0);
+}
+
+TEST_F(SerialTest, ArrivingCharactersReachTheStreamThroughTheApplicationWindow) {
+  AppWindow window;
+  Comm c;
+  String name("");
+  c.open(0, name, 200, compressNone);
+  ASSERT_EQ(deviceSerial(c, 2, 9600, 'N', 8, 1, 'N'), 1);
+  ScriptedSerialPort* port = lastPort;
+  EXPECT_EQ(port->hNotify, window.app->hwnd());
+  ChannelListener l;
+  l.listenTo(c);
+  c.readPattern = String("%%s?");
+  port->feed("%B61");
+  AppWindow::step();
+  EXPECT_EQ(l.count(evCommRead), 0);
+  port->feed("19?");
+  AppWindow::step();
+  EXPECT_EQ(l.count(evCommRead), 1);
+  EXPECT_STREQ(c.input.pText(), "B6119");
 }
 
 TEST_F(SerialTest, PollRaisesOnlyWhatTheModeAndQueuesAllow) {
