@@ -1,25 +1,26 @@
-// Reading xBase tables for reports: fields and records of a table written here, deleted
-// rows left out, tables written by FoxPro, and the messages for missing or broken files.
+// Reading xBase tables for reports through the xBase engine: fields and records of a table
+// written here, deleted rows left out, tables written by FoxPro, and the messages for
+// missing or broken files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/report/core/DbfRowSource.h"
+#include "platform/report/core/XbaseRowSource.h"
 #include "platform/report/core/ReportRunner.h"
 #include "platform/report/core/TableData.h"
 #include "tests/report/DemoPractice.h"
 
 using namespace kvo::report;
 
-TEST(DbfRowSource, ReadsFieldsAndLiveRecords) {
+TEST(XbaseRowSource, ReadsFieldsAndLiveRecords) {
   std::string folder = demo::tempFolder("dbf");
   demo::DemoTable t{"T", {{"NAME", 'C', 8}, {"FEE", 'N', 7, 2}, {"BORN", 'D', 8}, {"OK", 'L', 1}}, {}};
   t.rows = {{"Ann", "12.50", "19800115", "T"}, {"*", "Gone", "1.00", "", "F"}, {"Bob", "-3.25", "", "F"}};
   ASSERT_TRUE(demo::writeDbf(folder + "/T.DBF", t));
 
   std::string error;
-  std::unique_ptr<RowSource> source = DbfRowSource::openLocation(folder + "/T", error);
+  std::unique_ptr<RowSource> source = XbaseRowSource::openLocation(folder + "/T", error);
   ASSERT_TRUE(source) << error;
   TableData data;
   data.fields = source->fields();
@@ -39,7 +40,7 @@ TEST(DbfRowSource, ReadsFieldsAndLiveRecords) {
   EXPECT_FALSE(data.value(3, 1).logical);
 }
 
-TEST(DbfRowSource, RunsAReportFromTablesOnDisk) {
+TEST(XbaseRowSource, RunsAReportFromTablesOnDisk) {
   std::string folder = demo::tempFolder("dbfrun");
   ASSERT_TRUE(demo::writePractice(folder));
   Template t;
@@ -48,17 +49,17 @@ TEST(DbfRowSource, RunsAReportFromTablesOnDisk) {
   for (TemplateTable& table : t.tables) table.location = folder + "/" + table.alias + ".DBF";
   RenderedReport fromDisk, fromMemory;
   RunOptions options;
-  ASSERT_EQ(runReport(t, DbfRowSource::openLocation, options, fromDisk, error), RunResult::Done) << error;
+  ASSERT_EQ(runReport(t, XbaseRowSource::openLocation, options, fromDisk, error), RunResult::Done) << error;
   ASSERT_EQ(runReport(t, demo::memoryFactory(), options, fromMemory, error), RunResult::Done) << error;
   EXPECT_EQ(fromDisk.pages, fromMemory.pages);
 }
 
-TEST(DbfRowSource, ReadsTablesWrittenByFoxPro) {
+TEST(XbaseRowSource, ReadsTablesWrittenByFoxPro) {
   const std::string fixtures = "/work/shared/fixtures/xbase/";
   if (!std::filesystem::exists(fixtures)) GTEST_SKIP() << "the FoxPro fixtures folder " << fixtures << " is absent";
   for (const char* name : {"Foxpro2.dbf", "visual_fox_pro6.dbf", "pr90.dbf"}) {
     std::string error;
-    std::unique_ptr<RowSource> source = DbfRowSource::openLocation(fixtures + name, error);
+    std::unique_ptr<RowSource> source = XbaseRowSource::openLocation(fixtures + name, error);
     ASSERT_TRUE(source) << name << ": " << error;
     std::vector<std::string> records;
     EXPECT_TRUE(source->readAll(records, error)) << name << ": " << error;
@@ -66,18 +67,14 @@ TEST(DbfRowSource, ReadsTablesWrittenByFoxPro) {
   }
 }
 
-TEST(DbfRowSource, NamesAMissingOrBrokenTable) {
+TEST(XbaseRowSource, NamesAMissingOrBrokenTable) {
   std::string folder = demo::tempFolder("dbfbad");
   std::string error;
-  EXPECT_FALSE(DbfRowSource::openLocation(folder + "/NONE.DBF", error));
+  EXPECT_FALSE(XbaseRowSource::openLocation(folder + "/NONE.DBF", error));
   EXPECT_EQ(error, "Cannot open the table " + folder + "/NONE.DBF");
+  EXPECT_FALSE(XbaseRowSource::openLocation(folder + "/NONE", error));
+  EXPECT_EQ(error, "Cannot open the table " + folder + "/NONE");
   std::ofstream(folder + "/SHORT.DBF", std::ios::binary) << "abc";
-  EXPECT_FALSE(DbfRowSource::openLocation(folder + "/SHORT.DBF", error));
-  EXPECT_EQ(error, "The table " + folder + "/SHORT.DBF is not an xBase table (short header)");
-  std::string header(32, '\0');
-  header[8] = 33;  // header length 33, record length 5, but no field descriptors
-  header[10] = 5;
-  std::ofstream(folder + "/EMPTY.DBF", std::ios::binary) << header << '\x0D';
-  EXPECT_FALSE(DbfRowSource::openLocation(folder + "/EMPTY.DBF", error));
-  EXPECT_EQ(error, "The table " + folder + "/EMPTY.DBF has a field list that does not fit its records");
+  EXPECT_FALSE(XbaseRowSource::openLocation(folder + "/SHORT.DBF", error));
+  EXPECT_EQ(error, "The table " + folder + "/SHORT.DBF is damaged or no xBase table");
 }

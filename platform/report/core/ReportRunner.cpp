@@ -63,8 +63,7 @@ class Runner {
     if (!sortRows(error)) return RunResult::Failed;
     buildInstances();
     if (!paginate(error)) return RunResult::Failed;
-    if (!render(error)) return RunResult::Failed;
-    return RunResult::Done;
+    return render(error);
   }
 
  private:
@@ -347,7 +346,7 @@ class Runner {
     return true;
   }
 
-  bool render(std::string& error) {
+  RunResult render(std::string& error) {
     for (const TemplateBand& b : tpl.bands) {
       if (b.kind != BandKind::Detail) continue;
       for (const TemplateLine& line : b.lines)
@@ -356,12 +355,12 @@ class Runner {
     for (size_t p = 0; p < layouts.size(); ++p) {
       if (cancelled()) {
         error = "The report was cancelled";
-        return false;
+        return RunResult::Cancelled;
       }
       const PageLayout& layout = layouts[p];
       int page = int(p + 1);
       std::vector<std::string> lines(size_t(tpl.pageLength), std::string(size_t(tpl.pageWidth), ' '));
-      if (!renderFixed(tpl.band(BandKind::PageHeader), layout, page, 0, lines, error)) return false;
+      if (!renderFixed(tpl.band(BandKind::PageHeader), layout, page, 0, lines, error)) return RunResult::Failed;
       for (const Placement& pl : layout.body) {
         const Instance& inst = instances[pl.instance];
         EvalFrame frame = frameFor(inst.row, inst.rangeBegin, inst.rangeEnd, page);
@@ -372,13 +371,14 @@ class Runner {
           std::vector<std::string>* csv = detail ? &out.csvRows.back() : nullptr;
           if (!renderLine(inst.band->lines[size_t(pl.firstLine + l)], frame, bandName(*inst.band),
                           lines[size_t(pl.atLine + l)], csv, error))
-            return false;
+            return RunResult::Failed;
         }
       }
-      if (!renderFixed(tpl.band(BandKind::PageFooter), layout, page, tpl.pageLength - footerLines, lines, error)) return false;
+      if (!renderFixed(tpl.band(BandKind::PageFooter), layout, page, tpl.pageLength - footerLines, lines, error))
+        return RunResult::Failed;
       out.pages.push_back(std::move(lines));
     }
-    return true;
+    return RunResult::Done;
   }
 
   Template& tpl;
@@ -403,9 +403,7 @@ class Runner {
 RunResult runReport(Template& report, const RowSourceFactory& open, const RunOptions& options, RenderedReport& out,
                     std::string& error) {
   Runner runner(report, open, options, out);
-  RunResult r = runner.run(error);
-  if (r == RunResult::Failed && error == "The report was cancelled") return RunResult::Cancelled;
-  return r;
+  return runner.run(error);
 }
 
 }  // namespace kvo::report

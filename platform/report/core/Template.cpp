@@ -1,6 +1,8 @@
 #include "platform/report/core/Template.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace kvo::report {
 
@@ -375,9 +377,6 @@ bool parseTemplate(const std::string& source, Template& out, std::string& error)
 }
 
 }  // namespace kvo::report
-
-#include <fstream>
-#include <sstream>
 
 namespace kvo::report {
 

@@ -87,9 +87,7 @@ struct Template {
 // Reads a template's text. The message names the line and column of the first fault.
 bool parseTemplate(const std::string& source, Template& out, std::string& error);
 
-}  // namespace kvo::report
-
-namespace kvo::report {
 // Reads and parses a template file; a missing file gives "Cannot open the report template " + path.
 bool loadTemplate(const std::string& path, Template& out, std::string& error);
+
 }  // namespace kvo::report

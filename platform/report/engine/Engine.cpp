@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "platform/report/core/Value.h"
 #include "platform/report/engine/PrintJob.h"
@@ -202,7 +203,14 @@ BOOL WINAPI PESelectPrinter(short job, const char*, const char* printerName, con
 BOOL WINAPI PEStartPrintJob(short job, BOOL) {
   PrintJob* j = idleJob(job);
   if (!j) return FALSE;
-  return j->start(engine().module) ? TRUE : FALSE;
+  try {
+    return j->start(engine().module) ? TRUE : FALSE;
+  } catch (const std::bad_alloc&) {
+    // No exception may leave the library; a report too large for memory fails like any other.
+    j->rendered = kvo::report::RenderedReport();
+    j->status = kvoJobFailed;
+    return j->fail(kvoErrorBadArgument, "Not enough memory for the report");
+  }
 }
 
 short WINAPI PEGetJobStatus(short job, KvoJobInfo* info) {

@@ -1,6 +1,6 @@
 #include "platform/report/engine/PrintJob.h"
 
-#include "platform/report/core/DbfRowSource.h"
+#include "platform/report/core/XbaseRowSource.h"
 
 namespace kvo::report {
 
@@ -12,7 +12,7 @@ BOOL PrintJob::fail(short code, std::string text) {
 
 static short codeForRun(const std::string& error) {
   if (error.rfind("Cannot open the table", 0) == 0 || error.rfind("The table", 0) == 0 ||
-      error.rfind("Cannot read the table", 0) == 0)
+      error.rfind("Cannot read the table", 0) == 0 || error.rfind("Not enough memory to read", 0) == 0)
     return kvoErrorTable;
   if (error.rfind("Error in report template", 0) == 0) return kvoErrorTemplate;
   return kvoErrorFormula;
@@ -32,7 +32,7 @@ bool PrintJob::start(HINSTANCE module) {
   options.isCancelled = [this] { return cancelRequested; };
   options.onProgress = [this](int read) { recordsRead = DWORD(read); };
   std::string error;
-  RunResult result = runReport(report, DbfRowSource::openLocation, options, rendered, error);
+  RunResult result = runReport(report, XbaseRowSource::openLocation, options, rendered, error);
   recordsRead = DWORD(rendered.recordsRead);
   if (result == RunResult::Cancelled) {
     status = kvoJobCancelled;
