@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "schema/Catalogue.h"
 
 using kvo::report::FieldInfo;
 
@@ -13,10 +16,22 @@ namespace demo {
 
 namespace {
 
-FieldInfo C(const char* name, int width) { return {name, 'C', width, 0, 0}; }
-FieldInfo N(const char* name, int width, int decimals = 0) { return {name, 'N', width, decimals, 0}; }
-FieldInfo D(const char* name) { return {name, 'D', 8, 0, 0}; }
-FieldInfo L(const char* name) { return {name, 'L', 1, 0, 0}; }
+using Row = std::vector<std::pair<const char*, const char*>>;
+
+// A table with every column of the catalogue, in its order; the rows name the columns they fill.
+DemoTable fromCatalogue(const char* name, const std::vector<Row>& rows) {
+  DemoTable t;
+  t.name = name;
+  const schema::Table* table = schema::tableByName(name);
+  for (const schema::Column& c : table->columns)
+    t.fields.push_back({c.pName, static_cast<char>(c.type), c.width, c.decimals, 0});
+  for (const Row& row : rows) {
+    std::vector<std::string> values(t.fields.size());
+    for (const auto& [column, value] : row) values[size_t(schema::columnNumber(*table, column))] = value;
+    t.rows.push_back(std::move(values));
+  }
+  return t;
+}
 
 std::string upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -33,39 +48,41 @@ std::string lastPart(const std::string& location) {
 }  // namespace
 
 std::vector<DemoTable> practice() {
-  DemoTable doctor{"DOCTOR", {C("KEY", 10), C("SURNAME", 25), C("FIRSTNAME", 20), C("PROVIDER", 6)}, {}};
-  doctor.rows = {
-      {"2000000001", "Tremblay", "Anne", "012345"},
-      {"2000000002", "O'Neil", "Brian", "023456"},
-      {"2000000003", "Singh", "Chandra", "034567"},
+  DemoTable doctor = fromCatalogue("DOCTOR", {
+      {{"KEY", "2000000001"}, {"SURNAME", "Tremblay"}, {"FIRSTNAME", "Anne"}, {"PROVIDER", "012345"}},
+      {{"KEY", "2000000002"}, {"SURNAME", "O'Neil"}, {"FIRSTNAME", "Brian"}, {"PROVIDER", "023456"}},
+      {{"KEY", "2000000003"}, {"SURNAME", "Singh"}, {"FIRSTNAME", "Chandra"}, {"PROVIDER", "034567"}},
+  });
+  auto patient = [](const char* key, const char* born, const char* surname, const char* first, const char* healthNo,
+                    const char* version, const char* sex, const char* chart, const char* phone, const char* doctor,
+                    const char* inactive) {
+    return Row{{"PATKEY", key},   {"BIRTHDATE", born}, {"SURNAME", surname}, {"FIRSTNAME", first},
+               {"HEALTHNO", healthNo}, {"HCPROV", "ON"}, {"VERSION", version}, {"SEX", sex},
+               {"CHARTNO", chart}, {"PHONENO", phone}, {"DOCTORKEY", doctor}, {"INACTIVE", inactive}};
   };
-  DemoTable patient{"PATIENT",
-                    {C("PATKEY", 10), D("BIRTHDATE"), C("SURNAME", 25), C("FIRSTNAME", 20), C("HEALTHNO", 10),
-                     C("VERSION", 2), C("SEX", 1), C("CHARTNO", 10), C("PHONENO", 10), C("DOCTORKEY", 10),
-                     L("INACTIVE")},
-                    {}};
-  patient.rows = {
-      {"2000000101", "19620314", "Martin", "Louise", "1234567890", "AB", "F", "1001", "6135550101", "2000000001", "F"},
-      {"2000000102", "19851102", "Nguyen", "Thanh", "2345678901", "", "M", "1002", "6135550102", "2000000002", "F"},
-      {"2000000103", "20010730", "Cote", "Marc", "3456789012", "CD", "M", "1003", "", "2000000001", "F"},
-      {"2000000104", "19400101", "Abbott", "Ruth", "4567890123", "", "F", "1004", "6135550104", "2000000003", "T"},
-      {"2000000105", "19770519", "Baker", "Sam, Jr.", "5678901234", "EF", "M", "1005", "6135550105", "", "F"},
-      {"2000000106", "19931225", "Martin", "Alain", "6789012345", "", "M", "1006", "6135550106", "2000000002", "F"},
+  DemoTable patients = fromCatalogue("PATIENT", {
+      patient("2000000101", "19620314", "Martin", "Louise", "1234567890", "AB", "F", "1001", "6135550101", "2000000001", "F"),
+      patient("2000000102", "19851102", "Nguyen", "Thanh", "2345678901", "", "M", "1002", "6135550102", "2000000002", "F"),
+      patient("2000000103", "20010730", "Cote", "Marc", "3456789012", "CD", "M", "1003", "", "2000000001", "F"),
+      patient("2000000104", "19400101", "Abbott", "Ruth", "4567890123", "", "F", "1004", "6135550104", "2000000003", "T"),
+      patient("2000000105", "19770519", "Baker", "Sam, Jr.", "5678901234", "EF", "M", "1005", "6135550105", "", "F"),
+      patient("2000000106", "19931225", "Martin", "Alain", "6789012345", "", "M", "1006", "6135550106", "2000000002", "F"),
+  });
+  auto claim = [](const char* key, const char* doctor, const char* patient, const char* date, const char* status,
+                  const char* program, const char* number, const char* paid, const char* amount) {
+    return Row{{"CLAIMKEY", key}, {"DOCTOR", doctor}, {"PATKEY", patient}, {"CLAIMDATE", date}, {"STATUS", status},
+               {"PAYPROG", program}, {"CLAIMNO", number}, {"PAID", paid}, {"AMOUNT", amount}};
   };
-  DemoTable claim{"CLAIM",
-                  {C("CLAIMKEY", 10), C("DOCTOR", 10), C("PATKEY", 10), D("CLAIMDATE"), C("STATUS", 1),
-                   N("PAYPROG", 1), C("CLAIMNO", 8), C("PAID", 10), C("AMOUNT", 10)},
-                  {}};
-  claim.rows = {
-      {"2000000201", "2000000001", "2000000101", "20260105", "P", "0", "1", "     33.70", "     33.70"},
-      {"2000000202", "2000000002", "2000000102", "20260106", "S", "0", "2", "      0.00", "     77.20"},
-      {"2000000203", "2000000001", "2000000103", "20260112", "P", "0", "3", "     21.00", "     25.00"},
-      {"2000000204", "2000000003", "2000000104", "20260120", "E", "0", "4", "      0.00", "    142.55"},
-      {"2000000205", "2000000001", "2000000101", "20260203", "S", "0", "5", "      0.00", "     33.70"},
-      {"2000000206", "2000000002", "2000000106", "20260210", "P", "3", "6", "     60.00", "     60.00"},
-      {"2000000207", "2000000002", "2000000102", "20251230", "P", "0", "7", "     33.70", "     33.70"},
-  };
-  return {doctor, patient, claim};
+  DemoTable claims = fromCatalogue("CLAIM", {
+      claim("2000000201", "2000000001", "2000000101", "20260105", "P", "0", "1", "     33.70", "     33.70"),
+      claim("2000000202", "2000000002", "2000000102", "20260106", "S", "0", "2", "      0.00", "     77.20"),
+      claim("2000000203", "2000000001", "2000000103", "20260112", "P", "0", "3", "     21.00", "     25.00"),
+      claim("2000000204", "2000000003", "2000000104", "20260120", "E", "0", "4", "      0.00", "    142.55"),
+      claim("2000000205", "2000000001", "2000000101", "20260203", "S", "0", "5", "      0.00", "     33.70"),
+      claim("2000000206", "2000000002", "2000000106", "20260210", "P", "3", "6", "     60.00", "     60.00"),
+      claim("2000000207", "2000000002", "2000000102", "20251230", "P", "0", "7", "     33.70", "     33.70"),
+  });
+  return {doctor, patients, claims};
 }
 
 kvo::report::RowSourceFactory memoryFactory() {

@@ -1,7 +1,6 @@
 #pragma once
-// The demo practice's doctors, patients and claims as report tables: in memory, or
-// written as xBase tables into a folder. The columns are the catalogue's names and widths
-// for the fields the example reports read.
+// The demo practice's doctors, patients and claims as report tables with every column of
+// the table catalogue: in memory, or written as xBase tables into a folder.
 #include <memory>
 #include <string>
 #include <vector>

@@ -2,7 +2,10 @@
 // bad template, which names the line and column of the fault.
 #include <gtest/gtest.h>
 
+#include "platform/report/core/MemoryRowSource.h"
+#include "platform/report/core/ReportRunner.h"
 #include "platform/report/core/Template.h"
+#include "schema/Catalogue.h"
 #include "tests/report/DemoPractice.h"
 
 using namespace kvo::report;
@@ -143,4 +146,28 @@ TEST(Template, ReadsTheExampleTemplatesAndReportsAMissingOne) {
   std::string path = demo::tempFolder("missing") + "/NOSUCH.RPT";
   EXPECT_FALSE(loadTemplate(path, t, error));
   EXPECT_EQ(error, "Cannot open the report template " + path);
+}
+
+// The example templates name tables and fields of the catalogue, of the kinds they use them as.
+TEST(Template, ExampleTemplatesFitTheTableCatalogue) {
+  for (const char* name : {"PATLIST", "CLAIMDR"}) {
+    Template t;
+    std::string error;
+    ASSERT_TRUE(loadTemplate(demo::sourceDir() + "/platform/report/templates/" + name + ".RPT", t, error)) << error;
+    RowSourceFactory catalogue = [](const std::string& location, std::string& message) -> std::unique_ptr<RowSource> {
+      size_t slash = location.find_last_of("\\/");
+      std::string table = location.substr(slash + 1, location.find('.', slash + 1) - slash - 1);
+      const schema::Table* found = schema::tableByName(table);
+      if (!found) {
+        message = "the catalogue has no table " + table;
+        return nullptr;
+      }
+      std::vector<FieldInfo> fields;
+      for (const schema::Column& c : found->columns)
+        fields.push_back({c.pName, static_cast<char>(c.type), c.width, c.decimals, 0});
+      return std::make_unique<MemoryRowSource>(fields);
+    };
+    RenderedReport r;
+    EXPECT_EQ(runReport(t, catalogue, RunOptions(), r, error), RunResult::Done) << name << ": " << error;
+  }
 }
