@@ -93,13 +93,19 @@ TEST(PipeTest, LoopbackBetweenTwoProcesses) {
   reader.close();
   EXPECT_NE(Pipe::hPipe, nullptr);
   String quit("quit");
-  // A fresh channel without packing says goodbye.
+  // A fresh attached channel without packing says goodbye; the server's end
+  // then goes away, which fails the read under way once.
   Comm plain;
-  ASSERT_EQ(openPipe(plain, 1, "", compressNone), 1);
+  ChannelListener p;
+  p.listenTo(plain);
+  ASSERT_EQ(openPipe(plain, 2, "", compressNone), 1);
   plain.write(quit, 1);
+  EXPECT_EQ(child.exitCode(), 0u);
+  ASSERT_TRUE(AppWindow::pumpUntil([&] { return p.count(evCommError) > 0; }));
+  for (int i = 0; i < 5; ++i) AppWindow::step();
+  EXPECT_EQ(p.count(evCommError), 1);
   writer.close();
   EXPECT_EQ(Pipe::hPipe, nullptr);
-  EXPECT_EQ(child.exitCode(), 0u);
 }
 
 TEST(PipeTest, MissingPipeFailsTheChannel) {
