@@ -364,6 +364,16 @@ TEST_F(Engine, FailsWithAMessageWhenThePrinterCannotBeOpened) {
   EXPECT_EQ(lib.getErrorCode(job), kvoErrorPrinter);
   EXPECT_EQ(lib.errorText(job).rfind("Cannot open the printer KVO No Such Printer (system error ", 0), 0u) << lib.errorText(job);
   EXPECT_FALSE(lib.outputToPrinter(job, 0));
+
+  // No printer named: the default printer, and on a machine without one a message at once.
+  DWORD size = 0;
+  if (GetDefaultPrinterA(nullptr, &size) || GetLastError() != ERROR_FILE_NOT_FOUND)
+    GTEST_SKIP() << "this machine has a default printer";
+  ASSERT_TRUE(lib.selectPrinter(job, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(lib.outputToPrinter(job, 1));
+  EXPECT_FALSE(lib.startPrintJob(job, TRUE));
+  EXPECT_EQ(lib.getErrorCode(job), kvoErrorPrinter);
+  EXPECT_EQ(lib.errorText(job), "No printer is installed (there is no default printer)");
 }
 
 TEST_F(Engine, NamesTheFaultOfEveryRefusedCall) {
@@ -423,4 +433,42 @@ TEST_F(Engine, NamesTheFaultOfEveryRefusedCall) {
   EXPECT_EQ(lib.openPrintJob((data + "\\RPT\\PATLIST.RPT").c_str()), 0);
   EXPECT_EQ(lib.errorText(0), "The report engine is not open");
   ASSERT_TRUE(lib.openEngine());
+}
+
+TEST_F(Engine, TakesParametersAsTheWrapperBuildsThem) {
+  // Normal mode: formula field "param1" gets the value in single quotes, quotes doubled, and the
+  // first placeholder of the selection the value in double quotes.
+  short job = openJob("PATLIST");
+  std::string selection = lib.selection(job);
+  EXPECT_EQ(selection, "not {PATIENT.INACTIVE} and Upper({PATIENT.SURNAME}) >= Upper({@param1})");
+  EXPECT_TRUE(lib.setFormula(job, "param1", "'M''x'"));
+  selection.replace(selection.find("{@param1}"), 9, "\"M'x\"");
+  EXPECT_TRUE(lib.setSelectionFormula(job, selection.c_str()));
+  std::string out = data + "\\from.csv";
+  ASSERT_TRUE(lib.outputToFile(job, out.c_str(), kvoFileText, nullptr));
+  ASSERT_TRUE(lib.startPrintJob(job, TRUE)) << lib.errorText(job);
+  EXPECT_EQ(demo::readFile(out),
+            "Name,Health #,Born,Sex,Phone,Doctor\r\n\"Martin, Alain\",6789012345,1993-12-25,M,6135550106,Dr. O'Neil\r\n"
+            "\"Martin, Louise\",1234567890 AB,1962-03-14,F,6135550101,Dr. Tremblay\r\n"
+            "\"Nguyen, Thanh\",2345678901,1985-11-02,M,6135550102,Dr. O'Neil\r\n");
+  EXPECT_TRUE(lib.closePrintJob(job));
+
+  // Query mode: a parameter is the whole selection formula.
+  job = openJob("PATLIST");
+  EXPECT_TRUE(lib.setSelectionFormula(job, "{PATIENT.SEX} = \"F\" and {PATIENT.BIRTHDATE} < \"19700101\""));
+  ASSERT_TRUE(lib.outputToFile(job, out.c_str(), kvoFileCsv, nullptr));
+  ASSERT_TRUE(lib.startPrintJob(job, TRUE)) << lib.errorText(job);
+  EXPECT_EQ(demo::readFile(out),
+            "Name,Health #,Born,Sex,Phone,Doctor\r\n\"Abbott, Ruth\",4567890123,1940-01-01,F,6135550104,Dr. Singh\r\n"
+            "\"Martin, Louise\",1234567890 AB,1962-03-14,F,6135550101,Dr. Tremblay\r\n");
+  EXPECT_TRUE(lib.closePrintJob(job));
+
+  // A template without a selection formula answers a length below 3.
+  std::ofstream(data + "\\RPT\\PLAIN.RPT") << "TABLE DOCTOR LOCATION \"C:\\OLD\\DOCTOR.DBF\"\nFORMULA param1 = ''\n";
+  job = openJob("PLAIN");
+  HANDLE h = nullptr;
+  short length = 0;
+  ASSERT_TRUE(lib.getSelectionFormula(job, &h, &length));
+  EXPECT_LT(length, 3);
+  EXPECT_EQ(lib.handleText(h, length), "");
 }
