@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "framework/core/Qel.h"
+#include "framework/core/Window.h"
 #include "platform/xbase/EngineBlock.h"
 
 static_assert(sizeof(EngineBlock) == sizeof(xbase::EngineBlock));
@@ -44,4 +46,7 @@ void EngineBlockAccess::setErrFieldName(EngineBlock& block, int on) {
   put<std::int32_t>(block, xbase::blockOffset::errFieldName, on);
 }
 
-HWND EngineBlockAccess::applicationWindow() { return GetActiveWindow(); }
+HWND EngineBlockAccess::applicationWindow() {
+  Window* applic = *Qel::pApplic();
+  return applic ? applic->hwnd() : nullptr;
+}

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "framework/core/Qel.h"
 #include "framework/core/String.h"
+#include "framework/core/Window.h"
 
 namespace {
 
@@ -37,6 +39,11 @@ int answerOf(int pressed, int buttons) {
   }
 }
 
+HWND ownerWindow() {
+  Window* applic = *Qel::pApplic();
+  return applic ? applic->hwnd() : nullptr;
+}
+
 }  // namespace
 
 int Question::ask(int textId, int titleId, int buttons, int icon) {
@@ -57,6 +64,6 @@ Question::Answerer Question::setAnswerer(Answerer a) {
 }
 
 int Question::systemAnswer(const char* text, const char* title, int buttons, int icon) {
-  const int pressed = MessageBoxA(GetActiveWindow(), text, title, buttonStyle(buttons) | iconStyle(icon) | MB_TASKMODAL);
+  const int pressed = MessageBoxA(ownerWindow(), text, title, buttonStyle(buttons) | iconStyle(icon) | MB_TASKMODAL);
   return answerOf(pressed, buttons);
 }
