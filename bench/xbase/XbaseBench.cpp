@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -100,7 +101,7 @@ Results runEngine(const std::string& folder, const std::vector<Row>& rows, const
   start = Clock::now();
   std::size_t walked = 0;
   for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
-    length += std::string(f4memoStr(f[0])).size();
+    length += std::strlen(f4memoStr(f[0])) + std::strlen(f4memoStr(f[1]));
     ++walked;
   }
   check(walked == rows.size(), "walk");
@@ -171,11 +172,12 @@ Results runSqlite(const std::string& folder, const std::vector<Row>& rows, const
   }
   r.seeks = static_cast<double>(probes.size()) / seconds(start);
 
-  sqlite3_stmt* walk = prepare("SELECT key FROM t ORDER BY uname, key");
+  // The walk reads the key and the name, so both sides visit every row.
+  sqlite3_stmt* walk = prepare("SELECT key, name FROM t ORDER BY uname, key");
   start = Clock::now();
   std::size_t walked = 0;
   while (sqlite3_step(walk) == SQLITE_ROW) {
-    length += static_cast<std::size_t>(sqlite3_column_bytes(walk, 0));
+    length += static_cast<std::size_t>(sqlite3_column_bytes(walk, 0) + sqlite3_column_bytes(walk, 1));
     ++walked;
   }
   check(walked == rows.size(), "sqlite walk");

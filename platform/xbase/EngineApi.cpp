@@ -165,7 +165,7 @@ int f4true(Field* f) { return f && f->pTable->fieldTrue(f->index) ? 1 : 0; }
 
 const char* f4memoStr(Field* f) {
   if (!f) return "";
-  f->text = f->pTable->fieldText(f->index);
+  f->pTable->fieldTextInto(f->index, f->text);
   return f->text.c_str();
 }
 

@@ -45,8 +45,8 @@ void textOfJulian(long julian, char* pOut) {
   }
   int y, m, d;
   calendarDate(julian, y, m, d);
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", y, m, d);
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", y % 10000, m % 100, d % 100);
   std::memcpy(pOut, buffer, 8);
 }
 

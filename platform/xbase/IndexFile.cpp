@@ -116,7 +116,7 @@ bool IndexFile::open(const char* path) {
 
 void IndexFile::close() {
   file.close();
-  cache.clear();
+  forget();
   tagList.clear();
 }
 
@@ -125,9 +125,10 @@ int IndexFile::refresh(bool& needsRepair) {
   if (file.read(0, h, sizeof h) != static_cast<long long>(sizeof h)) return eDamaged;
   needsRepair = std::memcmp(h + 16, writingMark, 4) == 0;
   std::uint32_t counter = le32(h + 8);
+  if (cache.size() >= cacheLimit) forget();
   if (counter == knownCounter && !tagList.empty()) return rSuccess;
   std::memcpy(headerMiddle, h + 12, 4);
-  cache.clear();
+  forget();
   fileSize = file.size();
   int rc = loadTags();
   if (rc != rSuccess) return rc;
@@ -397,6 +398,8 @@ int IndexFile::settle(Tag& tag, IndexNode* pLeaf, int index, IndexCursor& cursor
     index = isForward ? 0 : pLeaf->count - 1;
   }
   cursor.leaf = pLeaf->offset;
+  cursor.pLeaf = pLeaf;
+  cursor.generation = generation;
   cursor.index = index;
   cursor.key.assign(reinterpret_cast<const char*>(pLeaf->key(index)), static_cast<std::size_t>(tag.keyLength));
   cursor.record = pLeaf->records[static_cast<std::size_t>(index)];
@@ -440,10 +443,19 @@ int IndexFile::relocate(Tag& tag, IndexCursor& cursor, bool& isExact) {
   return rc;
 }
 
-int IndexFile::next(Tag& tag, IndexCursor& cursor) {
-  IndexNode* pLeaf = nullptr;
+void IndexFile::forget() {
+  cache.clear();
+  ++generation;
+}
+
+IndexNode* IndexFile::cursorLeaf(const IndexCursor& cursor) {
+  if (cursor.pLeaf && cursor.generation == generation) return const_cast<IndexNode*>(cursor.pLeaf);
   auto it = cache.find(cursor.leaf);
-  if (it != cache.end()) pLeaf = it->second.get();
+  return it == cache.end() ? nullptr : it->second.get();
+}
+
+int IndexFile::next(Tag& tag, IndexCursor& cursor) {
+  IndexNode* pLeaf = cursorLeaf(cursor);
   bool isPlace = pLeaf && pLeaf->isLeaf() && cursor.index >= 0 && cursor.index < pLeaf->count &&
                  pLeaf->records[static_cast<std::size_t>(cursor.index)] == cursor.record &&
                  std::memcmp(pLeaf->key(cursor.index), cursor.key.data(), cursor.key.size()) == 0;
@@ -451,15 +463,13 @@ int IndexFile::next(Tag& tag, IndexCursor& cursor) {
     bool isExact = false;
     int rc = relocate(tag, cursor, isExact);
     if (rc != rSuccess || !isExact) return rc;
-    pLeaf = cache[cursor.leaf].get();
+    pLeaf = cursorLeaf(cursor);
   }
   return settle(tag, pLeaf, cursor.index + 1, cursor, true);
 }
 
 int IndexFile::previous(Tag& tag, IndexCursor& cursor) {
-  IndexNode* pLeaf = nullptr;
-  auto it = cache.find(cursor.leaf);
-  if (it != cache.end()) pLeaf = it->second.get();
+  IndexNode* pLeaf = cursorLeaf(cursor);
   bool isPlace = pLeaf && pLeaf->isLeaf() && cursor.index >= 0 && cursor.index < pLeaf->count &&
                  pLeaf->records[static_cast<std::size_t>(cursor.index)] == cursor.record &&
                  std::memcmp(pLeaf->key(cursor.index), cursor.key.data(), cursor.key.size()) == 0;
@@ -468,7 +478,7 @@ int IndexFile::previous(Tag& tag, IndexCursor& cursor) {
     int rc = relocate(tag, cursor, isExact);
     if (rc == rEof) return last(tag, cursor) == rSuccess ? rSuccess : rBof;
     if (rc != rSuccess) return rc;
-    pLeaf = cache[cursor.leaf].get();
+    pLeaf = cursorLeaf(cursor);
   }
   return settle(tag, pLeaf, cursor.index - 1, cursor, false);
 }
@@ -618,6 +628,7 @@ int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
       if ((rc = writeNode(*pSide, tag)) != rSuccess) return rc;
     }
     cache.erase(pNode->offset);
+    ++generation;
     pNode = path.back().first;
     index = path.back().second;
     path.pop_back();
@@ -740,7 +751,7 @@ int IndexFile::rebuild(std::vector<TagContent>& content) {
   if (!file.write(0, image.data(), image.size()) || !file.truncate(image.size())) return eWrite;
   knownCounter += 2;
   fileSize = static_cast<long long>(image.size());
-  cache.clear();
+  forget();
   return rSuccess;
 }
 

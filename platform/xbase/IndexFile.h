@@ -33,8 +33,12 @@ struct IndexNode {
 
 // A place in a tag: the leaf, the entry in it, and the entry's key and
 // record so that the place can be found again after the file changed.
+struct IndexNode;
+
 struct IndexCursor {
   std::uint32_t leaf = 0;
+  const IndexNode* pLeaf = nullptr;  // valid while the cache generation holds
+  std::uint64_t generation = 0;
   int index = -1;
   std::string key;
   std::uint32_t record = 0;
@@ -114,6 +118,9 @@ class IndexFile {
   unsigned char headerMiddle[4] = {10, 0, 0xE0, 1};  // key length, options, signature
   std::vector<std::unique_ptr<Tag>> tagList;
   std::unordered_map<std::uint32_t, std::unique_ptr<IndexNode>> cache;
+  std::uint64_t generation = 1;  // moves whenever cached nodes are dropped
+  void forget();
+  IndexNode* cursorLeaf(const IndexCursor& cursor);
   long long fileSize = 0;
 
   int loadTags();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/xbase/LeaseKeeper.h"
 #include "platform/xbase/Result.h"
 
 namespace xbase {
@@ -15,10 +16,13 @@ namespace {
 // Locks live beyond any data a table file can hold (under 4 GB), so on
 // Windows they never stand in the way of reading the file itself.
 constexpr std::uint64_t latchOffset = 0x100000000ull;
+constexpr std::uint64_t intentOffset = latchOffset - 1;
 constexpr std::uint64_t appendOffset = latchOffset + 1;
 constexpr std::uint64_t recordOffset = latchOffset + 2;
 constexpr std::uint64_t fileLockLength = 0x100000001ull;
 constexpr int latchRounds = 5050;  // about five seconds
+constexpr auto leaseLength = std::chrono::milliseconds(2);
+constexpr std::size_t cacheLimit = 64u << 20;
 
 std::uint32_t le32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -78,6 +82,8 @@ int Table::open(const char* path, const unsigned char* pReadLock, std::unique_pt
   t->pReadLock = pReadLock;
   int rc = t->load(path);
   if (rc != rSuccess) return rc;
+  LeaseKeeper::add(t.get());
+  t->isKept = true;
   table = std::move(t);
   return rSuccess;
 }
@@ -172,9 +178,13 @@ int Table::loadIndex(const std::string& path) {
 }
 
 int Table::close() {
+  if (isKept) LeaseKeeper::remove(this);
+  isKept = false;
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = rSuccess;
   if (dbf.isOpen()) {
     rc = unlock();
+    releaseLease();
     dbf.close();
   }
   memo.close();
@@ -224,15 +234,55 @@ void Table::selectTag(Tag* pTag) {
 
 // Internal latch: held only for the length of one operation. A latch held
 // by another process is waited for briefly; a writer that died released it.
+// A writer first holds the intent byte, which keeps readers from taking new
+// leases, so that it gets the latch as soon as the leases run out.
 int Table::latch(bool isExclusive) {
+  if (isExclusive) {
+    int round = 0;
+    while (!dbf.tryLock(intentOffset, 1, true)) {
+      if (++round == latchRounds) return rLocked;
+      osPause(round);
+    }
+    for (round = 0; round < latchRounds; ++round) {
+      if (dbf.tryLock(latchOffset, 1, true)) {
+        dbf.unlock(intentOffset, 1);
+        return rSuccess;
+      }
+      osPause(round);
+    }
+    dbf.unlock(intentOffset, 1);
+    return rLocked;
+  }
   for (int round = 0; round < latchRounds; ++round) {
-    if (dbf.tryLock(latchOffset, 1, isExclusive)) return rSuccess;
+    if (dbf.tryLock(intentOffset, 1, false)) {
+      dbf.unlock(intentOffset, 1);
+      if (dbf.tryLock(latchOffset, 1, false)) return rSuccess;
+    }
     osPause(round);
   }
   return rLocked;
 }
 
 void Table::unlatch() { dbf.unlock(latchOffset, 1); }
+
+void Table::releaseLease() {
+  if (!isLeased) return;
+  unlatch();
+  isLeased = false;
+}
+
+void Table::expireLease() {
+  std::unique_lock<std::recursive_mutex> guard(mutex, std::try_to_lock);
+  if (!guard.owns_lock() || !isLeased) return;
+  if (std::chrono::steady_clock::now() - leaseStart >= leaseLength) releaseLease();
+}
+
+void Table::validateCache() {
+  if (hasIndex && index.counter() == cacheVersion) return;
+  recordBlocks.clear();
+  cachedBytes = 0;
+  cacheVersion = hasIndex ? index.counter() : 0;
+}
 
 int Table::refreshHeader() {
   unsigned char h[8];
@@ -245,6 +295,9 @@ int Table::refreshHeader() {
 }
 
 int Table::beginRead() {
+  auto now = std::chrono::steady_clock::now();
+  if (isLeased && now - leaseStart < leaseLength) return rSuccess;
+  releaseLease();
   int rc = latch(false);
   if (rc != rSuccess) return rc;
   rc = refreshHeader();
@@ -255,20 +308,27 @@ int Table::beginRead() {
       unlatch();
       rc = beginWrite();
       if (rc != rSuccess) return rc;
-      unlatch();
+      endWrite();
       rc = latch(false);
       if (rc != rSuccess) return rc;
       rc = refreshHeader();
       if (rc == rSuccess) rc = index.refresh(needsRepair);
     }
   }
-  if (rc != rSuccess) unlatch();
-  return rc;
+  if (rc != rSuccess) {
+    unlatch();
+    return rc;
+  }
+  validateCache();
+  isLeased = true;
+  leaseStart = now;
+  return rSuccess;
 }
 
 int Table::beginWrite() {
   if (dbf.isReadOnly()) return eWrite;
   if (!isWritable) return eExpression;
+  releaseLease();
   int rc = latch(true);
   if (rc != rSuccess) return rc;
   rc = refreshHeader();
@@ -279,8 +339,17 @@ int Table::beginWrite() {
     if (rc == rSuccess && needsRepair) rc = repairIndex();
     if (rc == eDamaged) rc = repairIndex();
   }
-  if (rc != rSuccess) unlatch();
-  return rc;
+  if (rc != rSuccess) {
+    unlatch();
+    return rc;
+  }
+  validateCache();
+  return rSuccess;
+}
+
+void Table::endWrite() {
+  cacheVersion = hasIndex ? index.counter() : 0;
+  unlatch();
 }
 
 int Table::collectTagContent(std::vector<IndexFile::TagContent>& content) {
@@ -317,23 +386,57 @@ int Table::repairIndex() {
   if (rc != rSuccess) return rc;
   rc = index.rebuild(content);
   cursor = IndexCursor();
+  recordBlocks.clear();
+  cachedBytes = 0;
   return rc;
 }
 
 std::uint32_t Table::recordCount() {
-  if (beginRead() == rSuccess) unlatch();
+  std::lock_guard<std::recursive_mutex> guard(mutex);
+  beginRead();
   return records;
 }
 
+namespace {
+std::uint32_t recordsPerBlock(int recordBytes) {
+  return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(65536 / recordBytes));
+}
+}  // namespace
+
 int Table::readRecord(std::uint32_t record, unsigned char* pOut) {
   if (record < 1 || record > records) return eDamaged;
-  std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(record - 1) * recordBytes;
-  return dbf.read(at, pOut, static_cast<std::size_t>(recordBytes)) == recordBytes ? rSuccess : eRead;
+  std::uint32_t per = recordsPerBlock(recordBytes);
+  std::uint32_t block = (record - 1) / per;
+  std::size_t inBlock = static_cast<std::size_t>((record - 1) % per) * static_cast<std::size_t>(recordBytes);
+  if (block >= recordBlocks.size()) recordBlocks.resize(block + 1);
+  std::vector<unsigned char>& cached = recordBlocks[block];
+  if (cached.size() < inBlock + static_cast<std::size_t>(recordBytes)) {
+    if (cachedBytes > cacheLimit) {
+      recordBlocks.clear();
+      cachedBytes = 0;
+    }
+    std::uint32_t first = block * per + 1;
+    std::uint32_t n = std::min(per, records - first + 1);
+    std::vector<unsigned char> data(static_cast<std::size_t>(n) * static_cast<std::size_t>(recordBytes));
+    std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(first - 1) * recordBytes;
+    if (dbf.read(at, data.data(), data.size()) != static_cast<long long>(data.size())) return eRead;
+    cachedBytes += data.size();
+    if (block >= recordBlocks.size()) recordBlocks.resize(block + 1);
+    recordBlocks[block] = std::move(data);
+  }
+  std::memcpy(pOut, recordBlocks[block].data() + inBlock, static_cast<std::size_t>(recordBytes));
+  return rSuccess;
 }
 
 int Table::writeRecord(std::uint32_t record, const unsigned char* pData) {
   std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(record - 1) * recordBytes;
-  return dbf.write(at, pData, static_cast<std::size_t>(recordBytes)) ? rSuccess : eWrite;
+  if (!dbf.write(at, pData, static_cast<std::size_t>(recordBytes))) return eWrite;
+  std::uint32_t per = recordsPerBlock(recordBytes);
+  std::uint32_t block = (record - 1) / per;
+  std::size_t inBlock = static_cast<std::size_t>((record - 1) % per) * static_cast<std::size_t>(recordBytes);
+  if (block < recordBlocks.size() && recordBlocks[block].size() >= inBlock + static_cast<std::size_t>(recordBytes))
+    std::memcpy(recordBlocks[block].data() + inBlock, pData, static_cast<std::size_t>(recordBytes));
+  return rSuccess;
 }
 
 int Table::writeCount(std::uint32_t count) {
@@ -389,18 +492,21 @@ int Table::lockForRead() {
 // shared latch, and restores the old place when the read lock is refused.
 template <class Body>
 int Table::positioned(Body body) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = commit();
   if (rc != rSuccess) return rc;
-  std::vector<unsigned char> savedBuffer = buffer;
+  bool isReadLock = pReadLock && *pReadLock;
+  std::vector<unsigned char> savedBuffer;
+  if (isReadLock) savedBuffer = buffer;
   std::uint32_t savedCurrent = current;
   bool savedEof = onEof, savedBof = onBof;
-  IndexCursor savedCursor = cursor;
+  IndexCursor savedCursor;
+  if (isReadLock) savedCursor = cursor;
   rc = beginRead();
   if (rc != rSuccess) return rc;
   onBof = false;
   rc = body();
-  unlatch();
-  if (rc < 0) return rc;
+  if (rc < 0 || !isReadLock) return rc;
   int lockRc = lockForRead();
   if (lockRc == rSuccess) return rc;
   buffer = savedBuffer;
@@ -417,10 +523,14 @@ int Table::positionOnCursor(int rc) {
     return rEof;
   }
   if (rc != rSuccess) return rc;
-  IndexCursor keep = cursor;
-  rc = position(cursor.record);
-  cursor = keep;
-  return rc;
+  rc = readRecord(cursor.record, buffer.data());
+  if (rc != rSuccess) {
+    setEof();
+    return rc;
+  }
+  current = cursor.record;
+  onEof = false;
+  return rSuccess;
 }
 
 int Table::tagEnd(Tag& tag, bool isFirst) {
@@ -485,9 +595,11 @@ int Table::tagStep(Tag& tag, bool isForward) {
     cursor.key = key;
     cursor.record = current;
     cursor.leaf = 0;
+    cursor.pLeaf = nullptr;
     cursor.index = 0;
   }
-  IndexCursor before = cursor;
+  IndexCursor before;
+  if (!isForward) before = cursor;
   int rc = isStoredForward ? index.next(tag, cursor) : index.previous(tag, cursor);
   if (rc == rSuccess) return positionOnCursor(rc);
   if (rc != rEof && rc != rBof) return rc;
@@ -597,6 +709,15 @@ void Table::setMemoBlock(int j, unsigned char* pRecord, std::uint32_t block) con
   std::memcpy(p, text, static_cast<std::size_t>(f.width));
 }
 
+void Table::fieldTextInto(int j, std::string& out) {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  if (f.type == 'M') {
+    out = fieldText(j);
+    return;
+  }
+  out.assign(reinterpret_cast<const char*>(buffer.data()) + 1 + f.offset, static_cast<std::size_t>(f.width));
+}
+
 std::string Table::fieldText(int j) {
   const FieldInfo& f = fields[static_cast<std::size_t>(j)];
   if (f.type != 'M') {
@@ -606,9 +727,9 @@ std::string Table::fieldText(int j) {
   std::uint32_t block = memoBlock(j, buffer.data());
   std::string text;
   if (block == 0 || !memo.isOpen()) return text;
-  if (latch(false) != rSuccess) return text;
+  std::lock_guard<std::recursive_mutex> guard(mutex);
+  if (beginRead() != rSuccess) return text;
   memo.read(block, text);
-  unlatch();
   return text;
 }
 
@@ -701,6 +822,7 @@ void Table::recall() {
 }
 
 int Table::appendStart(bool useMemo) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = commit();
   if (rc != rSuccess) return rc;
   for (std::size_t j = 0; j < fields.size(); ++j) {
@@ -735,6 +857,7 @@ int Table::writeMemos(unsigned char* pRecord) {
 }
 
 int Table::append() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!isAppending) {
     isAppending = true;
     isChanged = true;
@@ -771,7 +894,7 @@ int Table::append() {
     if (rc == rSuccess) {
       writeDate();
       records = record;
-      if (!keys.empty()) {
+      if (hasIndex) {
         rc = index.beginChange();
         for (auto& [t, k] : keys) {
           if (rc == rSuccess) rc = index.insert(*t, k, record);
@@ -795,7 +918,7 @@ int Table::append() {
         }
       }
     }
-    unlatch();
+    endWrite();
   }
   if (isOwnLock) dbf.unlock(appendOffset, 1);
   return rc;
@@ -806,6 +929,7 @@ int Table::append() {
 // and the record is read back as stored.
 int Table::commit() {
   if (!isChanged) return rSuccess;
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (isAppending) {
     clearPending();
     return rSuccess;
@@ -857,7 +981,9 @@ int Table::commit() {
     if (rc == rSuccess) rc = writeRecord(current, buffer.data());
     if (rc == rSuccess) {
       writeDate();
-      if (!changes.empty()) {
+      // The change counter moves with every write, which tells other
+      // processes to forget the records they keep.
+      if (hasIndex) {
         rc = index.beginChange();
         for (auto& c : changes) {
           if (rc == rSuccess && c.wasIn) rc = index.remove(*c.pTag, c.oldKey, current);
@@ -875,7 +1001,7 @@ int Table::commit() {
       }
       if (rc == rSuccess) clearPending();
     }
-    unlatch();
+    endWrite();
   }
   if (isOwnLock) dbf.unlock(recordOffset + current, 1);
   return rc;
@@ -916,6 +1042,7 @@ int Table::lockFile() {
 }
 
 int Table::unlock() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = commit();
   for (std::uint32_t r : lockedRecords) dbf.unlock(recordOffset + r, 1);
   lockedRecords.clear();
@@ -929,6 +1056,7 @@ int Table::unlock() {
 int Table::flush() { return commit(); }
 
 int Table::reindex() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = commit();
   if (rc != rSuccess) return rc;
   if (!hasIndex) return rSuccess;
@@ -937,7 +1065,7 @@ int Table::reindex() {
   rc = beginWrite();
   if (rc == rSuccess) {
     rc = repairIndex();
-    unlatch();
+    endWrite();
   }
   if (isOwnLock) {
     dbf.unlock(appendOffset, fileLockLength);
@@ -947,6 +1075,7 @@ int Table::reindex() {
 }
 
 int Table::pack() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = commit();
   if (rc != rSuccess) return rc;
   bool isOwnLock = !isFileLocked;
@@ -970,7 +1099,7 @@ int Table::pack() {
       writeDate();
     }
     if (rc == rSuccess && hasIndex) rc = repairIndex();
-    unlatch();
+    endWrite();
   }
   if (isOwnLock) {
     dbf.unlock(appendOffset, fileLockLength);
@@ -981,6 +1110,7 @@ int Table::pack() {
 }
 
 int Table::memoCompress() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = commit();
   if (rc != rSuccess || !hasMemo) return rc;
   bool isOwnLock = !isFileLocked;
@@ -1013,6 +1143,7 @@ int Table::memoCompress() {
       rc = memo.osFile().write(0, h, 8) && memo.osFile().truncate(static_cast<std::uint64_t>(first) * bs) ? rSuccess
                                                                                                            : eWrite;
       std::size_t t = 0;
+      if (rc == rSuccess && hasIndex) rc = index.beginChange();
       for (std::uint32_t i = 1; i <= records && rc == rSuccess; ++i) {
         auto& row = rows[i - 1];
         for (std::size_t j = 0; j < fields.size() && rc == rSuccess; ++j) {
@@ -1024,8 +1155,9 @@ int Table::memoCompress() {
         }
         if (rc == rSuccess) rc = writeRecord(i, row.data());
       }
+      if (rc == rSuccess && hasIndex) rc = index.endChange();
     }
-    unlatch();
+    endWrite();
   }
   if (isOwnLock) {
     dbf.unlock(appendOffset, fileLockLength);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +65,8 @@ class Table {
 
   // Field values of the current record buffer.
   std::string fieldText(int j);
+  // The same into `out`, reusing its storage.
+  void fieldTextInto(int j, std::string& out);
   long fieldLong(int j);
   bool fieldTrue(int j);
   int assignText(int j, const std::string& text);
@@ -86,6 +90,10 @@ class Table {
   int pack();
   int memoCompress();
   int reindex();
+
+  // Gives the shared latch back when it has been kept long enough (called
+  // by the lease keeper's thread; skips a table that is busy).
+  void expireLease();
 
  private:
   Table() = default;
@@ -117,6 +125,17 @@ class Table {
   IndexCursor cursor;
   const unsigned char* pReadLock = nullptr;
 
+  // Every operation holds `mutex`; the lease keeper takes it too.
+  std::recursive_mutex mutex;
+  bool isLeased = false;
+  std::chrono::steady_clock::time_point leaseStart;
+  bool isKept = false;  // registered with the lease keeper
+  // Records read while no other process could write, kept by blocks until
+  // the index's change counter shows another process's write.
+  std::vector<std::vector<unsigned char>> recordBlocks;
+  std::size_t cachedBytes = 0;
+  std::uint32_t cacheVersion = 0;
+
   std::set<std::uint32_t> lockedRecords;
   bool isAppendLocked = false;
   bool isFileLocked = false;
@@ -126,8 +145,11 @@ class Table {
 
   int latch(bool isExclusive);
   void unlatch();
+  void releaseLease();
   int beginRead();
   int beginWrite();
+  void endWrite();
+  void validateCache();
   int refreshHeader();
   int repairIndex();
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Readers keep their shared latch on a table between operations, so that a
+// walk or a run of seeks reads from memory. The keeper's thread gives every
+// such lease back soon after it was taken, so that writers in other
+// processes wait a few milliseconds at most, also while this program idles.
+namespace xbase {
+
+class Table;
+
+class LeaseKeeper {
+ public:
+  static void add(Table* pTable);
+  static void remove(Table* pTable);
+
+ private:
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<Table*> tables;
+  std::thread worker;
+  bool doStop = false;
+
+  static LeaseKeeper& instance();
+  void run();
+};
+
+}  // namespace xbase
