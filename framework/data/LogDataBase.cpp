@@ -145,6 +145,8 @@ int LogDataBase::writeLine(const String& folder, const String& text) {
     handle = CreateFileA(file.pText(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
     if (handle != INVALID_HANDLE_VALUE) break;
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) break;
     Qel::delay(kOpenDelay);
   }
   if (handle == INVALID_HANDLE_VALUE) return 0;

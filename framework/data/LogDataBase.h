@@ -35,7 +35,8 @@ class KVO_API LogDataBase : public Object {
   // The line of a record: tag, date, time, action, table name and values.
   static String line(const char* tag, LogEntry& entry, Record& record);
   // Appends the line to LOG\LOG.TXT under folder; 0 when the file could not
-  // be opened within its bounded wait.
+  // be opened: a file another workstation holds is waited for a bounded
+  // time, one that cannot be opened at all is given up at once.
   static int writeLine(const String& folder, const String& text);
 
   // Attempts to open a LOG.TXT that another workstation holds, and the pause between them.

@@ -5,6 +5,7 @@
 
 #include "CounterFrame.h"
 #include "DataFixture.h"
+#include "framework/core/Clock.h"
 #include "framework/core/Iter.h"
 #include "framework/core/Qel.h"
 #include "framework/data/LogDataBase.h"
@@ -168,4 +169,24 @@ TEST(DataLogLines, TableNamesAreNineCharactersAndValuesFollowTheirTypes) {
   EXPECT_NE(line.find(" Write  PATIENT  K1, 00000000, T, -42\r\n"), std::string::npos) << line;
   delete Qel::pStringData;
   Qel::pStringData = previous;
+}
+
+TEST(DataLogFile, HeldLogFileIsWaitedForABoundedTimeAndAMissingFolderNotAtAll) {
+  TempFolder folder;
+  CreateDirectoryA(folder.file("LOG").c_str(), nullptr);
+  HANDLE held = CreateFileA(folder.file("LOG\\LOG.TXT").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Clock::set(2024, 1, 31, 9, 0, 0);
+  DWORD start = Clock::tickCount();
+  EXPECT_EQ(LogDataBase::writeLine(String(folder.path().c_str()), String("OK : line\r\n")), 0);
+  EXPECT_EQ(Clock::tickCount() - start, static_cast<DWORD>(LogDataBase::kOpenAttempts * LogDataBase::kOpenDelay));
+  CloseHandle(held);
+  EXPECT_EQ(LogDataBase::writeLine(String(folder.path().c_str()), String("OK : line\r\n")), 1);
+  EXPECT_EQ(readFile(folder.file("LOG\\LOG.TXT")), "OK : line\r\n");
+
+  start = Clock::tickCount();
+  EXPECT_EQ(LogDataBase::writeLine(String(folder.file("NOSUCH\\DEEPER").c_str()), String("OK : line\r\n")), 0);
+  EXPECT_EQ(Clock::tickCount() - start, 0u) << "nothing to wait for";
+  Clock::useSystem();
 }

@@ -258,3 +258,20 @@ TEST_F(ClaimsAndItems, BufferedWalksAndDeletesOfNewRows) {
   EXPECT_TRUE(view.goBeg().isBlank());
   EXPECT_EQ(view.body()->isBufferChanged, 0);
 }
+
+TEST_F(ClaimsAndItems, IndexRemovesRowsWithoutKeyAndPacks) {
+  {
+    auto items = open(itemPath);
+    appendRow(*items, {nullptr, "C1", "Z001", "5"});
+  }
+  Vue view = itemView("");
+  EXPECT_EQ(view.index(0, 0, 0), 1);
+  EXPECT_EQ(view.body()->indexNumber, 0);
+  // The packed file holds the three keyed records only (record count at
+  // offset 4 of the table header).
+  DataBase::flush();
+  const std::string dbf = readFile(itemPath + ".DBF");
+  ASSERT_GE(dbf.size(), 8u);
+  const unsigned count = static_cast<unsigned char>(dbf[4]) | static_cast<unsigned char>(dbf[5]) << 8;
+  EXPECT_EQ(count, 3u);
+}
