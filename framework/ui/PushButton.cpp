@@ -1,0 +1,115 @@
+#include "framework/ui/PushButton.h"
+
+#include "framework/core/Qel.h"
+
+bool PushButton::standard(long style, int narrow, Standard& s) {
+  s = Standard{nullptr, nullptr, 0};
+  switch (static_cast<unsigned long>(style)) {
+    case 0x80000000UL: s = {narrow ? Qel::pBitMapOk : Qel::pBitMapOkBig, Qel::pStringOk, 0}; break;
+    case 0x40000000UL: s = {narrow ? Qel::pBitMapCancel : Qel::pBitMapCancelBig, Qel::pStringCancel, 0}; break;
+    case 0x20000000UL: s = {Qel::pBitMapSave, Qel::pStringSave, 0}; break;
+    case 0x10000000UL: s = {narrow ? Qel::pBitMapAdd : nullptr, Qel::pStringAdd, 0}; break;
+    case 0x08000000UL: s = {Qel::pBitMapDelete, Qel::pStringDelete, 0}; break;
+    case 0x04000000UL: s = {Qel::pBitMapCopy, Qel::pStringCopy, 3}; break;
+    case 0x02000000UL: s = {Qel::pBitMapMulti, Qel::pStringMulti, 0}; break;
+    case 0x01000000UL: s = {Qel::pBitMapIncomplete, Qel::pStringIncomplete, 0}; break;
+    case 0x00800000UL: s = {Qel::pBitMapCorrect, Qel::pStringCorrect, 6}; break;
+    case 0x00400000UL: s = {Qel::pBitMapArchive, Qel::pStringArchive, -1}; break;
+    case 0x00200000UL: s = {Qel::pBitMapSend, Qel::pStringSend, 1}; break;
+    case 0x00100000UL: s = {Qel::pBitMapCpp, Qel::pStringCppOff, -1}; break;
+    case 0x00080000UL: s = {Qel::pBitMapFind, Qel::pStringFind, 2}; break;
+    case 0x00040000UL: s = {Qel::pBitMapFirst, Qel::pStringFirst, 2}; break;
+    case 0x00020000UL: s = {Qel::pBitMapPrior, Qel::pStringPrior, 0}; break;
+    case 0x00010000UL: s = {Qel::pBitMapNext, Qel::pStringNext, 2}; break;
+    case 0x00008000UL: s = {Qel::pBitMapLast, Qel::pStringLast, 0}; break;
+    case 0x00004000UL: s = {Qel::pBitMapOk, Qel::pStringYes, 0}; break;
+    case 0x00002000UL: s = {Qel::pBitMapNo, Qel::pStringNo, 0}; break;
+    case 0x00001000UL: s = {Qel::pBitMapRetry, Qel::pStringRetry, 0}; break;
+    case 0x00000800UL: s = {nullptr, Qel::pStringClear, 1}; break;
+    case 0x00000400UL: s = {nullptr, Qel::pStringToday, 2}; break;
+    case 0x00000200UL: s = {nullptr, Qel::pStringView, -1}; break;
+    case 0x00000100UL: s = {Qel::pBitMapOkBig, Qel::pStringAccept, 0}; break;
+    case 0x00000080UL: s = {Qel::pBitMapView, Qel::pStringView, 0}; break;
+    case 0x00000040UL: s = {Qel::pBitMapAddBig, Qel::pStringAdd, 0}; break;
+    default: return false;
+  }
+  return true;
+}
+
+PushButton::PushButton(Attr& attr, CallBack& callBack) : Button(attr, callBack) {
+  if (Qel::pBrushPushButton) brushWindow = *Qel::pBrushPushButton;
+  Standard s{};
+  const int narrow = attr.rect.width == kNarrowWidth ? 1 : 0;
+  if (!standard(static_cast<long>(attr.style), narrow, s)) return;
+  underline = static_cast<std::int16_t>(s.underline);
+  if (s.bitmap) {
+    Rect r = narrow ? Rect(4, 4, 14, 12) : Rect(4, 4, 22, 22);
+    setBitMap(*s.bitmap, r);
+  }
+  if (s.caption) setWindowText(s.caption->pText());
+  redraw = 0;
+}
+
+int PushButton::isA(ClassType t) { return t == ctPushButton || t == ctBox ? 1 : 0; }
+
+void PushButton::setDefaultButton(int on) {
+  const std::int16_t value = static_cast<std::int16_t>(on ? 1 : 0);
+  if (value == isDefault) return;
+  isDefault = value;
+  invalidate(0);
+}
+
+// The focus moves here without asking the focused control.
+void PushButton::rButtonDown(Event& e) {
+  if (Qel::pWinFocus && Qel::pWinFocus != this) {
+    Event empty(0, 0, 0);
+    setFocus(empty);
+  }
+  doCallBack(evRButtonDown, e);
+}
+
+void PushButton::drawRectangle(int isDown) {
+  drawPushButton(isDown, (style & kSingleHighlight) ? 0 : 1, isDefault);
+}
+
+// The caption is centred in the space right of the bitmap.
+Point PushButton::textPoint(int isDown) {
+  Rect b;
+  if (bitmap.handle()) {
+    b = rectBitMap(0);
+    b.width = static_cast<std::int16_t>(b.width - 8);
+  }
+  const Rect t = rectText();
+  const Rect c = getClientRect();
+  int x = b.x + b.width + (c.width - b.x - b.width - t.width) / 2;
+  int y = (c.height - t.height) / 2;
+  if (isDown) {
+    x += 2;
+    y += 2;
+  }
+  return Point(x, y);
+}
+
+void PushButton::drawText(int isDown) {
+  CustomControl::drawText(isDown);
+  if (underline < 0 || !isWindowEnabled()) return;
+  Point p = textPoint(isDown);
+  int x = p.x + 1;
+  int length = 6;
+  if (underline > 0) {
+    String first(caption.pText());
+    first.subString(0, static_cast<unsigned>(underline));
+    if (Qel::pFontDefaultButton) x += Qel::getTextExtent(first, *Qel::pFontDefaultButton);
+    length = 3;
+  }
+  drawLine(kBlack, x, p.y + 12, x + length, p.y + 12);
+}
+
+Rect PushButton::focusRect(int isDown) {
+  if (caption.length()) {
+    const Point p = textPoint(isDown);
+    const Rect t = rectText();
+    return Rect(p.x, p.y, t.width, t.height);
+  }
+  return rectBitMap(isDown);
+}
