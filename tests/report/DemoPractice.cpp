@@ -157,13 +157,30 @@ std::string readFile(const std::string& path) {
 
 std::string sourceDir() { return KVO_SOURCE_DIR; }
 
-std::string tempFolder(const std::string& name) {
+namespace {
+
+// Folders made for one test run, removed when the run ends.
+struct TempFolders {
+  std::vector<std::filesystem::path> paths;
+  ~TempFolders() {
+    for (const auto& p : paths) {
+      std::error_code ignored;
+      std::filesystem::remove_all(p, ignored);
+    }
+  }
+};
+
+}  // namespace
+
+std::string tempFolder(const std::string& name, bool keep) {
+  static TempFolders made;
   // A distinct folder per process, so that two test runs at once never share one.
   static const std::string run = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
   std::filesystem::path p = std::filesystem::temp_directory_path() / ("kvo-report-" + run + "-" + name);
   std::error_code ec;
   std::filesystem::remove_all(p, ec);
   std::filesystem::create_directories(p);
+  if (!keep) made.paths.push_back(p);
   return p.string();
 }
 

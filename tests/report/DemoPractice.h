@@ -27,6 +27,7 @@ bool writePractice(const std::string& folder);
 
 std::string readFile(const std::string& path);
 std::string sourceDir();  // the repository's root
-std::string tempFolder(const std::string& name);  // a fresh empty folder
+// A fresh empty folder, removed at the end of the run unless it is kept (for output to look at).
+std::string tempFolder(const std::string& name, bool keep = false);
 
 }  // namespace demo

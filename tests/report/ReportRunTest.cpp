@@ -69,7 +69,7 @@ std::string pageText(const RenderedReport& r, size_t page) {
 void expectFile(const std::string& expectedName, const std::string& actual) {
   std::string expected = demo::readFile(expectedPath(expectedName));
   if (expected != actual) {
-    static const std::string folder = demo::tempFolder("actual");
+    static const std::string folder = demo::tempFolder("actual", true);
     std::string saved = folder + "/" + expectedName;
     std::string ignored;
     writeFileWhole(saved, actual, ignored);
