@@ -222,10 +222,10 @@ String CodeBaseDataBase::checkMemoSignature(String text) {
   bool valid = true;
   if (key.length() && startsWith(text, kMemoSignature)) {
     String signedKey(text);
-    signedKey.subString(prefixLength, kMemoKeyLength);
+    signedKey.subString(prefixLength, kKeyLength);
     signedKey.trim();
     valid = signedKey == key;
-    if (!Qel::memoSignatureFix) text.subString(prefixLength + kMemoKeyLength + 2, text.length());
+    if (!Qel::memoSignatureFix) text.subString(prefixLength + kKeyLength + 2, text.length());
   } else if (key.length() && text.length() && Qel::memoSignatureInited) {
     valid = false;
   }
@@ -271,7 +271,7 @@ void CodeBaseDataBase::skip(String& key, int& count, int noCheck) {
   if (noCheck || !(getString(0) == key) || isDeleted()) {
     const int selected = indexNumber;
     selectIndex(0);
-    key.pad(kMemoKeyLength);
+    key.pad(kKeyLength);
     if (retrySeek(key.pText()) != CodeBase::codeSuccess || isDeleted()) count = 0;
     selectIndex(selected);
   }
@@ -417,7 +417,7 @@ void CodeBaseDataBase::setString(String& text, int n) {
   markWritten();
   if (CodeBase::f4type(f) == 'M' && text.length() && !Qel::memoSignatureFix) {
     String key = getString(0);
-    key.pad(kMemoKeyLength);
+    key.pad(kKeyLength);
     String signedText(kMemoSignature);
     signedText += key;
     signedText += String("\r\n");
@@ -434,6 +434,7 @@ void CodeBaseDataBase::unlock() {
 void CodeBaseDataBase::flushTable() {
   if (!table()) return;
   if (pLogDataBase && Qel::isLoggingDataBase) pLogDataBase->queueWrite(*this);
+  markWritten();
   retryFlush();
 }
 

@@ -46,7 +46,8 @@ class KVO_API CodeBaseDataBase : public DataBase {
 
   // Head of every stored memo text: this, the record's key, CR LF.
   static constexpr const char* kMemoSignature = "Note Ref. #: ";
-  static constexpr int kMemoKeyLength = 10;
+  // Width of field 0, the record key, in every table.
+  static constexpr int kKeyLength = 10;
   // Attempts after the first for a call that meets a held file.
   static constexpr int kRetries = 100;
   // Silent lock attempts before the user is asked.

@@ -173,3 +173,19 @@ TEST_F(FieldAccess, EmptyMemoIsStoredWithoutSignature) {
   seek("0000000001");
   EXPECT_EQ(table->getString(5).length(), 0u);
 }
+
+TEST_F(FieldAccess, ShortKeyIsSignedAtItsStoredWidth) {
+  table->goEof();
+  ASSERT_EQ(table->appendStart(), 1);
+  String key("77");
+  table->setString(key, 0);
+  String memo("Short key.");
+  table->setString(memo, 5);
+  EXPECT_EQ(text(memo), "Note Ref. #: 77        \r\nShort key.");
+  table->append();
+  table->flushTable();
+  table->unlock();
+  seek("77");
+  EXPECT_EQ(text(table->getString(5)), "Short key.");
+  EXPECT_EQ(Qel::memoSignatureError, 0);
+}
