@@ -97,15 +97,24 @@ TEST(DataDirectory, CreatesFoldersEveryTableAndTheFirstRows) {
 }
 
 TEST(DataDirectory, RefusesADirectoryThatHoldsATableAndWritesNothing) {
-  TempFolder temp;
-  std::ofstream(temp.path() / "CLAIM.DBF") << "theirs";
-  FakeStore store;
-  mkdata::DataDirectoryReport report;
-  EXPECT_FALSE(mkdata::createDataDirectory(temp.path().string(), optionsOn("20240315"), store, report));
-  EXPECT_NE(report.error.find("CLAIM.DBF"), std::string::npos) << report.error;
-  EXPECT_NE(report.error.find("nothing was written"), std::string::npos) << report.error;
-  EXPECT_EQ(store.created, 0);
-  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
+  struct Case {
+    const char* pFile;
+    const char* pReported;
+  };
+  for (const Case& c : {Case{"CLAIM.DBF", "CLAIM.DBF"}, Case{"claim.dbf", "CLAIM.DBF"}, Case{"Patient.Cdx", "PATIENT.CDX"}}) {
+    SCOPED_TRACE(c.pFile);
+    TempFolder temp;
+    std::ofstream(temp.path() / c.pFile) << "theirs";
+    std::ofstream(temp.path() / "NOTES.TXT") << "not a table";
+    FakeStore store;
+    mkdata::DataDirectoryReport report;
+    EXPECT_FALSE(mkdata::createDataDirectory(temp.path().string(), optionsOn("20240315"), store, report));
+    EXPECT_NE(report.error.find(c.pReported), std::string::npos) << report.error;
+    EXPECT_NE(report.error.find("nothing was written"), std::string::npos) << report.error;
+    EXPECT_EQ(report.error.find("more"), std::string::npos) << report.error;
+    EXPECT_EQ(store.created, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 2);
+  }
 }
 
 TEST(DataDirectory, AFailureLeavesNothingBehind) {

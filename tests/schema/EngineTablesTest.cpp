@@ -3,6 +3,8 @@
 // in every tag, and the first rows of the one-row tables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,8 @@
 #include "platform/xbase/Table.h"
 #include "schema/Catalogue.h"
 #include "tests/schema/DemoDirectory.h"
+#include "tools/mkdata/DataDirectory.h"
+#include "tools/mkdata/EngineStore.h"
 
 namespace {
 
@@ -101,6 +105,23 @@ TEST(EngineTables, TheDemoPatientsAreFoundByHealthNumberAndTheClaimsByPatient) {
     if (claims->seek(key.c_str()) == xbase::rSuccess && claims->fieldText(2) == key) ++withClaims;
   }
   EXPECT_EQ(withClaims, demoPatients);
+}
+
+TEST(EngineTables, ASecondRunRefusesTheDirectoryAndChangesNothing) {
+  const DemoDirectory& demo = demoDirectory();
+  ASSERT_TRUE(demo.isCreated) << demo.error;
+  std::map<std::string, std::uintmax_t> sizes;
+  for (const auto& entry : std::filesystem::directory_iterator(demo.path))
+    if (entry.is_regular_file()) sizes[entry.path().filename().string()] = entry.file_size();
+  mkdata::EngineStore store;
+  mkdata::DataDirectoryOptions options;
+  mkdata::DataDirectoryReport report;
+  EXPECT_FALSE(mkdata::createDataDirectory(demo.path.string(), options, store, report));
+  EXPECT_NE(report.error.find("nothing was written"), std::string::npos) << report.error;
+  std::map<std::string, std::uintmax_t> after;
+  for (const auto& entry : std::filesystem::directory_iterator(demo.path))
+    if (entry.is_regular_file()) after[entry.path().filename().string()] = entry.file_size();
+  EXPECT_EQ(after, sizes);
 }
 
 }  // namespace

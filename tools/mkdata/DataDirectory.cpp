@@ -1,6 +1,9 @@
 #include "tools/mkdata/DataDirectory.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "tools/mkdata/Calendar.h"
@@ -62,15 +65,22 @@ class Undo {
   bool isKept = false;
 };
 
+// The table files already in the folder, by a case-blind name match (DOS
+// names and Windows folders ignore case; a Linux folder does not).
 std::vector<std::string> existingTableFiles(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const schema::Table& table : schema::tables()) {
+    for (const std::string& extension : tableExtensions()) names.insert(std::string(table.pName) + extension);
+  }
   std::vector<std::string> found;
   std::error_code error;
-  for (const schema::Table& table : schema::tables()) {
-    for (const std::string& extension : tableExtensions()) {
-      std::string name = std::string(table.pName) + extension;
-      if (fs::exists(directory / name, error)) found.push_back(name);
-    }
+  if (!fs::is_directory(directory, error)) return found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (names.count(name)) found.push_back(name);
   }
+  std::sort(found.begin(), found.end());
   return found;
 }
 
@@ -122,7 +132,7 @@ const std::vector<std::string>& dataFolders() {
 }
 
 const std::vector<std::string>& tableExtensions() {
-  static const std::vector<std::string> extensions = {".DBF", ".CDX", ".FPT", ".dbf", ".cdx", ".fpt"};
+  static const std::vector<std::string> extensions = {".DBF", ".CDX", ".FPT"};
   return extensions;
 }
 

@@ -20,7 +20,7 @@ struct DataDirectoryReport {
 
 // Folders below the data directory that the system reads and writes.
 const std::vector<std::string>& dataFolders();
-// File extensions a table may have.
+// File extensions of a table, as the engine writes them.
 const std::vector<std::string>& tableExtensions();
 
 // Creates the folders and every catalogue table in `directory` (made when
