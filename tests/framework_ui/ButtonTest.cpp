@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "framework/core/Qel.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/Group.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/RadioButton.h"
+#include "framework/ui/SelectBox.h"
+#include "tests/framework_ui/ControlProbe.h"
+#include "tests/harness/GuiHarness.h"
+
+using kvo::test::GuiHarness;
+
+namespace {
+
+template <class T>
+T* makeControl(Window* parent, Rect r, const char* caption = "", long style = 0) {
+  Attr attr(parent, r, String(caption), 0, style);
+  CallBack none;
+  return new T(attr, none);
+}
+
+void mouse(HWND hwnd, UINT message, int x, int y) {
+  const WPARAM keys = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+  SendMessageA(hwnd, message, keys, at(x, y));
+}
+
+void keyDown(HWND hwnd, int key) { SendMessageA(hwnd, WM_KEYDOWN, static_cast<WPARAM>(key), 1); }
+void keyUp(HWND hwnd, int key) { SendMessageA(hwnd, WM_KEYUP, static_cast<WPARAM>(key), static_cast<LPARAM>(0xC0000001u)); }
+
+}  // namespace
+
+TEST(PushButton, APressDraggedOffIsCancelledAndAPressReleasedOnItClicks) {
+  GuiHarness h;
+  HWND hwnd = h.applicWindow();
+  auto* b = makeControl<PushButton>(h.applic(), Rect(20, 20, 80, 30), "Go");
+  EventLog log;
+  log.watch(b, {evClicked});
+
+  mouse(hwnd, WM_LBUTTONDOWN, 30, 30);
+  EXPECT_EQ(Qel::pWinFocus, b);
+  EXPECT_EQ(b->down(), 1) << "drawn pressed while held";
+  mouse(hwnd, WM_MOUSEMOVE, 200, 200);
+  EXPECT_EQ(b->down(), 0) << "drawn up as soon as the pointer leaves";
+  mouse(hwnd, WM_LBUTTONUP, 200, 200);
+  EXPECT_EQ(log.count(evClicked), 0);
+
+  mouse(hwnd, WM_LBUTTONDOWN, 30, 30);
+  mouse(hwnd, WM_MOUSEMOVE, 200, 200);
+  mouse(hwnd, WM_MOUSEMOVE, 40, 35);
+  EXPECT_EQ(b->down(), 1) << "pressed again when the pointer comes back";
+  mouse(hwnd, WM_LBUTTONUP, 40, 35);
+  EXPECT_EQ(log.count(evClicked), 1);
+  EXPECT_EQ(b->down(), 0);
+  EXPECT_EQ(b->getCheck(), 1) << "every click toggles the checked state";
+}
+
+TEST(PushButton, ARefusedFocusBlocksThePress) {
+  GuiHarness h;
+  HWND hwnd = h.applicWindow();
+  auto* holder = makeControl<PushButton>(h.applic(), Rect(10, 10, 60, 30), "Hold");
+  auto* b = makeControl<PushButton>(h.applic(), Rect(100, 10, 60, 30), "Press");
+  ASSERT_EQ(holder->setFocus(), 1);
+  EventLog refuse;
+  refuse.answers = {{evOkKillFocus, 1}};
+  refuse.watch(holder, {evOkKillFocus});
+  EventLog log;
+  log.watch(b, {evClicked});
+
+  mouse(hwnd, WM_LBUTTONDOWN, 110, 20);
+  EXPECT_EQ(Qel::pWinFocus, holder);
+  EXPECT_EQ(b->down(), 0) << "not the focus, so not drawn pressed";
+  mouse(hwnd, WM_LBUTTONUP, 110, 20);
+  EXPECT_EQ(log.count(evClicked), 0);
+  EXPECT_EQ(b->pressed, 0) << "the release ends the press";
+}
+
+TEST(PushButton, SpaceClicksOnReleaseAndEnterOnlyDrawsThePress) {
+  GuiHarness h;
+  HWND hwnd = h.applicWindow();
+  auto* b = makeControl<PushButton>(h.applic(), Rect(20, 20, 80, 30), "Go");
+  ASSERT_EQ(b->setFocus(), 1);
+  EventLog log;
+  log.watch(b, {evClicked});
+  keyDown(hwnd, VK_SPACE);
+  EXPECT_EQ(b->down(), 1);
+  keyUp(hwnd, VK_SPACE);
+  EXPECT_EQ(log.count(evClicked), 1);
+  keyDown(hwnd, VK_RETURN);
+  EXPECT_EQ(b->down(), 1);
+  keyUp(hwnd, VK_RETURN);
+  EXPECT_EQ(log.count(evClicked), 1);
+}
+
+TEST(PushButton, AClickGoesToTheControlHandlersFirstAndStopsWhereHandled) {
+  GuiHarness h;
+  auto* b = makeControl<PushButton>(h.applic(), Rect(20, 20, 80, 30), "Go");
+  EventLog log;
+  log.watch(b, {evControl, evClicked});
+  Event e;
+  b->doClicked(e, 0);
+  EXPECT_EQ(log.order, (std::vector<int>{evControl, evClicked}));
+  log.order.clear();
+  log.answers = {{evControl, 1}};
+  b->doClicked(e, 0);
+  EXPECT_EQ(log.order, (std::vector<int>{evControl}));
+  EXPECT_EQ(e.handled, 1);
+}
+
+TEST(PushButton, StandardStylesTakeTheSharedCaptionBitmapAndMnemonic) {
+  GuiHarness h;
+  auto* ok = makeControl<PushButton>(h.applic(), Rect(0, 0, 55, 30), "", 0x80000000L);
+  EXPECT_STREQ(ok->getWindowText().pText(), "OK");
+  EXPECT_EQ(ok->bitmap.handle(), Qel::pBitMapOk->handle()) << "narrow buttons use the small glyph";
+  EXPECT_EQ(ok->underline, 0);
+  EXPECT_EQ(ok->redraw, 0);
+  Rect small = ok->rectBitMap(0);
+  EXPECT_EQ(small.width, 14);
+  EXPECT_EQ(small.height, 12);
+
+  auto* big = makeControl<PushButton>(h.applic(), Rect(0, 40, 90, 30), "", 0x80000000L);
+  EXPECT_EQ(big->bitmap.handle(), Qel::pBitMapOkBig->handle());
+  EXPECT_EQ(big->rectBitMap(1).x, 6) << "the pressed face moves 2 right";
+
+  auto* copy = makeControl<PushButton>(h.applic(), Rect(0, 80, 90, 30), "", 0x04000000L);
+  EXPECT_STREQ(copy->getWindowText().pText(), "Copy");
+  EXPECT_EQ(copy->underline, 3);
+
+  auto* add = makeControl<PushButton>(h.applic(), Rect(0, 120, 90, 30), "", 0x10000000L);
+  EXPECT_EQ(add->bitmap.handle(), nullptr) << "a wide Add button has no glyph";
+  EXPECT_STREQ(add->getWindowText().pText(), "Add");
+
+  auto* none = makeControl<PushButton>(h.applic(), Rect(0, 160, 90, 30), "Mine", 0x00000003L);
+  EXPECT_STREQ(none->getWindowText().pText(), "Mine");
+  EXPECT_EQ(none->underline, -1);
+}
+
+TEST(PushButton, TheCaptionIsCentredRightOfTheBitmap) {
+  GuiHarness h;
+  auto* b = makeControl<PushButton>(h.applic(), Rect(0, 0, 90, 30), "", 0x80000000L);
+  const Rect t = b->rectText();
+  ASSERT_GT(t.width, 0);
+  // Bitmap (4, 4, 22, 22) narrowed by 8: its right edge is 18.
+  const Point p = b->textPoint(0);
+  EXPECT_EQ(p.x, 18 + (90 - 18 - t.width) / 2);
+  EXPECT_EQ(p.y, (30 - t.height) / 2);
+  const Point q = b->textPoint(1);
+  EXPECT_EQ(q.x, p.x + 2);
+  EXPECT_EQ(q.y, p.y + 2);
+  const Rect f = b->focusRect(0);
+  EXPECT_EQ(f.x, p.x);
+  EXPECT_EQ(f.width, t.width);
+}
+
+TEST(PushButton, TheDefaultFrameFollowsSetDefaultButton) {
+  GuiHarness h;
+  auto* b = makeControl<PushButton>(h.applic(), Rect(0, 0, 90, 30), "Go");
+  b->setDefaultButton(1);
+  EXPECT_EQ(b->isDefault, 1);
+  b->setDefaultButton(0);
+  EXPECT_EQ(b->isDefault, 0);
+}
+
+TEST(RadioButton, AGroupChecksOneAtATime) {
+  GuiHarness h;
+  HWND hwnd = h.applicWindow();
+  auto* g = makeControl<Group>(h.applic(), Rect(10, 10, 200, 100), "Sex");
+  RadioButton* r[3];
+  for (int i = 0; i < 3; ++i) r[i] = makeControl<RadioButton>(g, Rect(10, 20 + 20 * i, 100, 16), "x");
+  EventLog groupLog;
+  groupLog.watch(g, {evClicked});
+  EXPECT_EQ(g->getCheckAt(), -1);
+
+  mouse(hwnd, WM_LBUTTONDOWN, 25, 52);
+  mouse(hwnd, WM_LBUTTONUP, 25, 52);
+  EXPECT_EQ(g->getCheckAt(), 1);
+  mouse(hwnd, WM_LBUTTONDOWN, 25, 72);
+  mouse(hwnd, WM_LBUTTONUP, 25, 72);
+  EXPECT_EQ(g->getCheckAt(), 2);
+  EXPECT_EQ(r[0]->getCheck() + r[1]->getCheck() + r[2]->getCheck(), 1);
+  EXPECT_EQ(groupLog.count(evClicked), 2);
+
+  mouse(hwnd, WM_LBUTTONDOWN, 25, 72);
+  mouse(hwnd, WM_LBUTTONUP, 25, 72);
+  EXPECT_EQ(r[2]->getCheck(), 1) << "clicking the checked one keeps it checked";
+  EXPECT_EQ(groupLog.count(evClicked), 3) << "and still reports the click to the group";
+}
+
+TEST(RadioButton, SetCheckAtRaisesTheClickOnlyWhenAsked) {
+  GuiHarness h;
+  auto* g = makeControl<Group>(h.applic(), Rect(10, 10, 200, 100), "Sex");
+  RadioButton* r[3];
+  for (int i = 0; i < 3; ++i) r[i] = makeControl<RadioButton>(g, Rect(10, 20 + 20 * i, 100, 16), "x");
+  EventLog buttonLog;
+  buttonLog.watch(r[1], {evControl, evClicked});
+  EventLog groupLog;
+  groupLog.watch(g, {evControl, evClicked});
+
+  r[1]->setCheck(1, 0);
+  EXPECT_EQ(r[1]->getCheck(), 1);
+  EXPECT_TRUE(buttonLog.order.empty()) << "a silent setCheck raises nothing";
+  EXPECT_TRUE(groupLog.order.empty());
+  r[1]->setCheck(1, 1);
+  EXPECT_TRUE(buttonLog.order.empty()) << "no change, nothing raised";
+
+  g->setCheckAt(0, 1);
+  EXPECT_EQ(g->getCheckAt(), 0);
+  EXPECT_EQ(r[1]->getCheck(), 0);
+  EXPECT_EQ(groupLog.order, (std::vector<int>{evControl, evClicked}));
+  EXPECT_EQ(g->getpWinLastFocus(), r[0]);
+
+  groupLog.order.clear();
+  g->setCheckAt(7, 1);
+  EXPECT_TRUE(groupLog.order.empty()) << "an index beyond the last child does nothing";
+  EXPECT_EQ(g->getCheckAt(), 0);
+}
+
+TEST(RadioButton, HomeEndAndArrowsMoveWithinTheGroup) {
+  GuiHarness h;
+  HWND hwnd = h.applicWindow();
+  auto* before = makeControl<PushButton>(h.applic(), Rect(300, 10, 60, 30), "Before");
+  auto* g = makeControl<Group>(h.applic(), Rect(10, 10, 200, 120), "Pick");
+  RadioButton* r[4];
+  for (int i = 0; i < 4; ++i) r[i] = makeControl<RadioButton>(g, Rect(10, 20 + 20 * i, 100, 16), "x");
+  r[3]->enableWindow(0);
+  auto* after = makeControl<PushButton>(h.applic(), Rect(300, 50, 60, 30), "After");
+  (void)before;
+  (void)after;
+
+  ASSERT_EQ(r[1]->setFocus(), 1);
+  keyDown(hwnd, VK_END);
+  EXPECT_EQ(Qel::pWinFocus, r[2]) << "the last sibling that may take the focus";
+  keyDown(hwnd, VK_HOME);
+  EXPECT_EQ(Qel::pWinFocus, r[0]);
+  keyDown(hwnd, VK_DOWN);
+  EXPECT_EQ(Qel::pWinFocus, r[1]);
+  keyDown(hwnd, VK_RIGHT);
+  EXPECT_EQ(Qel::pWinFocus, r[2]);
+  keyDown(hwnd, VK_LEFT);
+  EXPECT_EQ(Qel::pWinFocus, r[1]);
+  keyDown(hwnd, VK_UP);
+  EXPECT_EQ(Qel::pWinFocus, r[0]);
+  EXPECT_EQ(g->getCheckAt(), -1) << "moving the focus checks nothing";
+  EXPECT_EQ(g->getpWinLastFocus(), r[0]);
+}
+
+TEST(CheckBox, ClicksToggleAndGeometryIsFixed) {
+  GuiHarness h;
+  HWND hwnd = h.applicWindow();
+  auto* c = makeControl<CheckBox>(h.applic(), Rect(20, 20, 120, 18), "Active");
+  mouse(hwnd, WM_LBUTTONDOWN, 25, 25);
+  mouse(hwnd, WM_LBUTTONUP, 25, 25);
+  EXPECT_EQ(c->getCheck(), 1);
+  mouse(hwnd, WM_LBUTTONDOWN, 25, 25);
+  mouse(hwnd, WM_LBUTTONUP, 25, 25);
+  EXPECT_EQ(c->getCheck(), 0);
+  EXPECT_EQ(c->textPoint(1).x, 19);
+  EXPECT_EQ(c->focusRect(0).y, 2);
+  EXPECT_EQ(c->isA(ctCheckBox), 1);
+  EXPECT_EQ(c->isA(ctPushButton), 0);
+}
+
+TEST(SelectBox, CheckingAsksForAValueAndUncheckingClearsIt) {
+  GuiHarness h;
+  auto* s = makeControl<SelectBox>(h.applic(), Rect(20, 20, 160, 18), "Doctor");
+  EventLog log;
+  log.watch(s, {evClicked, evRButtonDown});
+  log.action = [&](int n, Event&) {
+    if (n == evRButtonDown) s->setWindowSubText("Smith");
+  };
+  Event e;
+  s->doClicked(e, 0);
+  EXPECT_EQ(log.order, (std::vector<int>{evClicked, evRButtonDown}));
+  EXPECT_EQ(log.lParams[0], log.lParams[1]);
+  EXPECT_STREQ(s->getSelectBoxWindowText().pText(), "Smith-Doctor");
+  log.order.clear();
+  s->doClicked(e, 0);
+  EXPECT_EQ(log.order, (std::vector<int>{evClicked}));
+  EXPECT_STREQ(s->getWindowSubText().pText(), "");
+  EXPECT_STREQ(s->getSelectBoxWindowText().pText(), "Doctor");
+  log.order.clear();
+  Event r;
+  s->rButtonDown(r);
+  EXPECT_TRUE(log.order.empty()) << "the right button does not ask";
+}
