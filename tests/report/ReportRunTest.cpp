@@ -148,6 +148,16 @@ TEST(ReportRun, TotalsPerPageAndKeepsABandOnOnePage) {
   EXPECT_TRUE(std::regex_search(r.pages[1][12], std::regex("^Billed on this page: 142.55 ")));
 }
 
+TEST(ReportRun, KeepsAGroupHeaderWithItsFirstRow) {
+  Template t = load("CLAIMDR");
+  t.pageLength = 15;  // 8 body lines: O'Neil's group takes 7, and Singh's header alone would fit below it
+  RenderedReport r = run(t);
+  ASSERT_GE(r.pages.size(), 2u);
+  EXPECT_EQ(pageText(r, 0).find("Dr. Singh"), std::string::npos);
+  EXPECT_EQ(r.pages[1][5].substr(0, 27), "Dr. Singh, Chandra (034567)");
+  EXPECT_EQ(r.pages[1][6].substr(0, 10), "2026-01-20");
+}
+
 TEST(ReportRun, NestsGroupsAndStartsNewPages) {
   Template t = inlineTemplate(
       "TABLE CLAIM LOCATION \"CLAIM\"\n"

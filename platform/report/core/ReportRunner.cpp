@@ -243,6 +243,17 @@ class Runner {
 
   static int lineCount(const TemplateBand* b) { return b ? int(b->lines.size()) : 0; }
 
+  // A group header stays on the page of the first row under it: it needs room for itself,
+  // the headers of the inner groups and the next band.
+  int keepHeight(size_t i) const {
+    int height = lineCount(instances[i].band);
+    if (instances[i].band->kind != BandKind::GroupHeader) return height;
+    size_t j = i + 1;
+    while (j < instances.size() && instances[j].band->kind == BandKind::GroupHeader) height += lineCount(instances[j++].band);
+    if (j < instances.size()) height += lineCount(instances[j].band);
+    return height;
+  }
+
   bool paginate(std::string& error) {
     headerLines = lineCount(tpl.band(BandKind::PageHeader));
     footerLines = lineCount(tpl.band(BandKind::PageFooter));
@@ -261,8 +272,9 @@ class Runner {
         note(layouts.back(), inst);
         continue;
       }
-      bool fits = used + height <= bodyLines;
-      if (used > 0 && (inst.band->newPage || (!fits && height <= bodyLines))) {
+      int keep = keepHeight(i);
+      bool fits = used + keep <= bodyLines;
+      if (used > 0 && (inst.band->newPage || (!fits && keep <= bodyLines))) {
         layouts.emplace_back();
         used = 0;
       }
