@@ -3,10 +3,12 @@
 #include "framework/core/Window.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/Group.h"
+#include "framework/ui/ListBox.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/Recess.h"
 #include "framework/ui/RecessFocusable.h"
+#include "framework/ui/Scroll.h"
 #include "framework/ui/SelectBox.h"
 #include "framework/ui/Static.h"
 
@@ -16,12 +18,15 @@ Window* Window::make(ClassType type, Attr& attr, CallBack& callBack) {
     case ctView: return new View(attr, callBack);
     case ctCheckBox: return new CheckBox(attr, callBack);
     case ctGroup: return new Group(attr, callBack);
+    case ctHorizScroll: return new HorizScroll(attr, callBack);
+    case ctListBox: return new ListBox(attr, callBack);
     case ctPushButton: return new PushButton(attr, callBack);
     case ctRadioButton: return new RadioButton(attr, callBack);
     case ctRecess: return new Recess(attr, callBack);
     case ctRecessFocusable: return new RecessFocusable(attr, callBack);
     case ctSelectBox: return new SelectBox(attr, callBack);
     case ctStatic: return new Static(attr, callBack);
+    case ctVertScroll: return new VertScroll(attr, callBack);
     default: return nullptr;
   }
 }
