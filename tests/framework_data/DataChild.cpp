@@ -113,6 +113,57 @@ int numberRole(int argc, char** argv) {
   return code;
 }
 
+void result(const std::string& line) {
+  std::ofstream out(resultFile, std::ios::app | std::ios::binary);
+  out << line << "\n";
+}
+
+// client RESULTFILE DATADIR TABLE: client/server mode over the client
+// library in this program's folder; writes what it saw to RESULTFILE.
+int clientRole(int argc, char** argv) {
+  if (argc < 6) return 90;
+  resultFile = argv[3];
+  Qel::cbVersion = 1;
+  Qel::pStringData = new String(argv[4]);
+  Qel::pServerId = new String("S4SERVER");
+  Qel::pProcessId = new String("23165");
+  Question::setAnswerer(appendAnswer);
+  DataBase::initialize();
+  result("failure=" + std::to_string(Qel::cbOpenFailure));
+  using Calls = const char* (*)();
+  HMODULE client = GetModuleHandleA("KVOR6630.DLL");
+  auto calls = client ? reinterpret_cast<Calls>(reinterpret_cast<void*>(GetProcAddress(client, "testClientCalls"))) : nullptr;
+  if (!Qel::cbOpenFailure) {
+    String path(argv[5]);
+    DataBase* table = DataBase::open(path);
+    table->selectIndex(0);
+    table->goTop();
+    result(std::string("name=") + table->getString(1).pText() + " field=" + table->getFieldName(1).pText());
+    const int id = table->dataBaseId();
+    delete table;
+    result("kept=" + std::to_string(DataBase::registered(path) != nullptr));
+    table = DataBase::open(path);
+    result("same=" + std::to_string(table->dataBaseId() == id));
+    table->selectIndex(0);
+    table->goTop();
+    if (table->lock(0)) {
+      String name("Anne");
+      table->setString(name, 1);
+      table->flushTable();
+      table->unlock();
+    }
+    const int first = DataBase::flush();
+    const int second = DataBase::flush();
+    result("flushed=" + std::to_string(first) + std::to_string(second));
+    table->closeOnRelease = 1;
+    delete table;
+    result("closed=" + std::to_string(DataBase::registered(path) == nullptr));
+  }
+  if (calls) result(std::string("calls=") + calls());
+  DataBase::close();
+  return 0;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::string& arguments) {
@@ -165,5 +216,6 @@ int runChildRole(int argc, char** argv) {
   if (std::strcmp(role, "bind") == 0) return bindRole(argc, argv);
   if (std::strcmp(role, "hold-lock") == 0) return holdLockRole(argc, argv);
   if (std::strcmp(role, "number") == 0) return numberRole(argc, argv);
+  if (std::strcmp(role, "client") == 0) return clientRole(argc, argv);
   return 91;
 }
