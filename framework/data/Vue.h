@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "framework/core/List.h"
 #include "framework/core/OcfRep.h"
 #include "framework/core/Record.h"
@@ -136,5 +138,6 @@ class KVO_API Vue : public OcfRep {
   DataBase* primary();
   void loadColumns(Record& rec, const LinkList& links, DataBase* table);
   const LinkGroup* relateGroup(int t);
-  int writeTable(Record& rec, int s, int isNew);
+  int lockRows(Record& rec, int isNew, std::vector<char>& isLocked);
+  int writeTable(Record& rec, int s, int isNew, int isLocked);
 };

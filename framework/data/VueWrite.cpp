@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "framework/core/Event.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -161,11 +163,65 @@ int Vue::checkRecord(Record& rec, VueCode& code, int& field) {
   return 1;
 }
 
+// The key link of a table: its first written link with a type code.
+namespace {
+const Link* keyLink(const LinkList& links) {
+  for (const Link& link : links) {
+    if (!link.has(Link::linkReadOnly) && link.typeCode()) return &link;
+  }
+  return nullptr;
+}
+}  // namespace
+
+// Puts every table whose row the write will change on that row and locks
+// it before any table is written, so that a refused lock or a row that is
+// not the record's stops the write before it has changed anything. Answers
+// the table that refused, -1 when all are locked; isLocked tells which are.
+// Tables that share one open table share its position and its locks: such
+// a view locks each table when it writes it.
+int Vue::lockRows(Record& rec, int isNew, std::vector<char>& isLocked) {
+  VueRep* rep = body();
+  const int lists = static_cast<int>(rep->tableLinks.size());
+  isLocked.assign(static_cast<std::size_t>(lists), 0);
+  std::vector<int> ids;
+  for (int s = 0; s < lists; ++s) {
+    DataBase* table = pDataBaseAt(s, 0);
+    if (!table || !rep->tableLinks[s]) continue;
+    for (const int id : ids) {
+      if (id == table->dataBaseId()) return -1;
+    }
+    ids.push_back(table->dataBaseId());
+  }
+  for (int s = 0; s < lists; ++s) {
+    DataBase* table = pDataBaseAt(s, 1);
+    if (!table || !rep->tableLinks[s]) continue;
+    const Link* key = keyLink(*rep->tableLinks[s]);
+    const bool isUpdate = s == 0 ? !isNew : !table->isEof();
+    if (key && isUpdate) {
+      if (s == 0) {
+        String primaryKey = rec.getString(0);
+        int none = 0;
+        table->skip(primaryKey, none, 1);
+      }
+      if ((!Qel::isOdometer && panicCheck(0, table, rec.getString(key->recordField))) || !table->lock(0)) {
+        for (int t = 0; t < s; ++t) {
+          if (isLocked[t]) pDataBaseAt(t, 0)->unlock();
+        }
+        isLocked.assign(isLocked.size(), 0);
+        return s;
+      }
+      isLocked[s] = 1;
+    }
+    if (Qel::doUnLink) break;
+  }
+  return -1;
+}
+
 // Writes table s of the record; 0 when its row check, lock or append start
 // failed, so that nothing of this table was written.
-int Vue::writeTable(Record& rec, int s, int isNew) {
+int Vue::writeTable(Record& rec, int s, int isNew, int isLocked) {
   DataBase* table = pDataBaseAt(s, 1);
-  if (s == 0 && !isNew) {
+  if (s == 0 && !isNew && !isLocked) {
     String key = rec.getString(0);
     int none = 0;
     table->skip(key, none, 1);
@@ -173,7 +229,7 @@ int Vue::writeTable(Record& rec, int s, int isNew) {
   int append = s == 0 ? isNew : table->isEof();
   int action = 0;
   int changed = 0;
-  int prepared = 0;
+  int prepared = isLocked;
   table->beginWrite();
   for (const Link& link : *body()->tableLinks[s]) {
     if (link.has(Link::linkReadOnly)) continue;
@@ -259,10 +315,17 @@ Record& Vue::write(Record& rec, VueCode& code, int& field, String& key, Window* 
     rec.setString(number, link.recordField);
     if (DataBase* table = pDataBaseAt(link.table, 1)) table->goEof();
   }
+  std::vector<char> isLocked;
+  const int refused = lockRows(rec, isNew, isLocked);
+  if (refused >= 0) {
+    code = vcNotWritten;
+    field = refused;
+    return rec;
+  }
   const int lists = static_cast<int>(rep->tableLinks.size());
   for (int s = 0; s < lists; ++s) {
     if (!pDataBaseAt(s, 0) || !rep->tableLinks[s]) continue;
-    if (!writeTable(rec, s, isNew)) {
+    if (!writeTable(rec, s, isNew, isLocked[s])) {
       code = vcNotWritten;
       field = s;
       return rec;

@@ -248,3 +248,28 @@ TEST_F(Writes, TwoProcessesNumberNewRecordsWithoutDuplicates) {
   EXPECT_EQ(keys.size(), static_cast<std::size_t>(2 * kEach)) << "no key was handed out twice";
   EXPECT_EQ(counter(), std::to_string(100 + 2 * kEach));
 }
+
+TEST_F(Writes, RefusedLockOfARelatedRowWritesNoTableAtAll) {
+  Vue view = patientView(false);
+  Record rec = patient(nullptr, "Ann", "C1", "First");
+  ASSERT_EQ(write(view, rec), vcOk);
+  DataBase::flush();
+  NamedEvent locked("locked");
+  NamedEvent release("release");
+  ChildProcess child(ownProgram(), "hold-lock \"" + data.path() + "\" \"" + codePath + "\" C1 " + locked.name() + " " +
+                                       release.name());
+  ASSERT_TRUE(locked.wait(30000));
+  frame->actions.clear();
+  rec.setString(String("Anne"), 1);
+  rec.setString(String("Changed"), 3);
+  EXPECT_EQ(write(view, rec), vcNotWritten);
+  EXPECT_EQ(field, 1);
+  release.set();
+  EXPECT_EQ(child.wait(30000), 0u);
+  EXPECT_EQ(column(patientPath, "101", 1), "Ann") << "the patient row waits for its code row";
+  EXPECT_EQ(column(codePath, "C1", 1), "First");
+  EXPECT_TRUE(frame->actions.empty());
+  EXPECT_EQ(write(view, rec), vcOk) << "once the row is free the write goes through";
+  EXPECT_EQ(column(patientPath, "101", 1), "Anne");
+  EXPECT_EQ(column(codePath, "C1", 1), "Changed");
+}
