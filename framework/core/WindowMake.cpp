@@ -1,4 +1,6 @@
 #include "framework/core/Applic.h"
+#include "framework/core/Frame.h"
+#include "framework/core/MdiChild.h"
 #include "framework/core/View.h"
 #include "framework/core/Window.h"
 #include "framework/ui/CheckBox.h"
@@ -11,11 +13,14 @@
 #include "framework/ui/Scroll.h"
 #include "framework/ui/SelectBox.h"
 #include "framework/ui/Static.h"
+#include "framework/ui/ViewerNote.h"
 
 Window* Window::make(ClassType type, Attr& attr, CallBack& callBack) {
   switch (type) {
     case ctApplic: return new Applic(attr, callBack);
     case ctView: return new View(attr, callBack);
+    case ctFrame: return new Frame(attr, callBack);
+    case ctMdiChild: return new MdiChild(attr, callBack);
     case ctCheckBox: return new CheckBox(attr, callBack);
     case ctGroup: return new Group(attr, callBack);
     case ctHorizScroll: return new HorizScroll(attr, callBack);
@@ -27,6 +32,7 @@ Window* Window::make(ClassType type, Attr& attr, CallBack& callBack) {
     case ctSelectBox: return new SelectBox(attr, callBack);
     case ctStatic: return new Static(attr, callBack);
     case ctVertScroll: return new VertScroll(attr, callBack);
+    case ctViewerNote: return new ViewerNote(attr, callBack);
     default: return nullptr;
   }
 }
