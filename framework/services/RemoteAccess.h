@@ -24,7 +24,7 @@ using RasConnection = void*;
 class KVO_API RemoteAccess : public Object {
  public:
   // Connection state reported once the line is up.
-  static constexpr unsigned kConnected = 8192;
+  enum : unsigned { kConnected = 8192 };
 
   ~RemoteAccess() override = default;
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/Api.h"
+#include "framework/core/CallBack.h"
+#include "framework/core/Event.h"
+#include "framework/core/Object.h"
+#include "framework/core/String.h"
+#include "framework/services/MciWave.h"
+#include "framework/services/SoundPanel.h"
+
+// The voice note of a record: records, plays and deletes one wave file in
+// the practice's wave directory (from the application window). Its text is
+// the wave file's name as the record stores it; while a new recording has no
+// name yet the text is ".WAV", and the document that stores the record names
+// it through writeNonDataBaseField. Names from records must be plain file
+// names: a name with a folder, drive or ".." is refused with a message and
+// never used as a path.
+class KVO_API Sound : public Object {
+ public:
+  explicit Sound(SoundPanel& panel);
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+  ~Sound() override;
+
+  int isA(ClassType t) override;
+
+  void enableWindow(int enable);
+  void setWindowText(const char* name);
+  String getWindowText();
+  void writeNonDataBaseField(String& name, int keep);
+
+  // Deletes the wave file of that name (creating the wave directory first
+  // when it is missing).
+  static void delWaveFile(String& name);
+  static void makeWaveDir();
+  // The application window's wave directory, ending with "\".
+  static String waveDirectory();
+  // 1 for a plain file name (no folder, drive or "..").
+  static int isBareName(const String& name);
+
+  void open();
+  void enableButtons();
+  void idleReport(Event& e);
+  // "mm:ss" of a time in milliseconds.
+  static String idleReportSub(long milliseconds);
+  void startIdle();
+  void terminate();
+  void notify(Event& e);
+
+  void waveBeg(Event& e);
+  void waveEnd(Event& e);
+  void wavePlay(Event& e);
+  void wavePause(Event& e);
+  void waveStop(Event& e);
+  void waveRecord(Event& e);
+  void waveDel(Event& e);
+  void wavePosition(Event& e);
+
+  // Recording and playback are available; cleared for the rest of the run
+  // after repeated failures to open the device.
+  static int waveDriver;
+
+  std::int16_t enabled = 1;
+  std::int16_t recorded = 0;
+  std::int16_t fileOpen = 0;
+  std::int16_t playing = 0;
+  std::int16_t paused = 0;
+  std::int16_t recording = 0;
+  CallBack* pIdleCallBack = nullptr;
+  std::int16_t failures = 0;
+  MciWave device;
+  String fileName;
+
+ private:
+  static void refuseName(const String& name);
+  SoundPanel& panel;
+};
