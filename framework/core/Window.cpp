@@ -8,6 +8,7 @@
 #include "framework/core/Applic.h"
 #include "framework/core/Iter.h"
 #include "framework/core/Qel.h"
+#include "framework/ui/Navigator.h"
 
 int Window::lastModifier = 0;
 int Window::lastKey = 0;
@@ -451,8 +452,13 @@ void Window::close() {
   delete this;
 }
 
-// The focus order: the parent's children (a navigator offers its own).
-std::vector<Window*> Window::focusCandidates(int) {
+// The focus order: the sequence of the nearest navigator that has one, else
+// the parent's children.
+std::vector<Window*> Window::focusCandidates(int useSequence) {
+  if (useSequence) {
+    List sequence = Navigator::getSequence(this);
+    if (sequence.pObject(1)) return elementsOf<Window>(sequence);
+  }
   if (!pParent) return {};
   return elementsOf<Window>(pParent->children);
 }

@@ -1,0 +1,231 @@
+#include "framework/core/Frame.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "framework/core/Iter.h"
+#include "framework/core/MdiClient.h"
+#include "framework/core/Qel.h"
+
+namespace {
+
+std::vector<Window*> childrenOf(Window* w) {
+  std::vector<Window*> out;
+  if (!w) return out;
+  std::unique_ptr<Iter> iter(w->children.newIter());
+  if (!iter) return out;
+  iter->pContainer = &w->children;
+  iter->init(1);
+  while (Object* o = iter->getpObjectPostIterate(1)) out.push_back(static_cast<Window*>(o));
+  return out;
+}
+
+HWND clientHandle() {
+  Window* client = *Qel::pMdiClient();
+  return client ? client->hWnd : nullptr;
+}
+
+// Guards for each window of a list, so a walk that calls into them skips
+// the ones a call destroyed.
+std::vector<std::unique_ptr<WindowGuard>> guardsOf(const std::vector<Window*>& windows) {
+  std::vector<std::unique_ptr<WindowGuard>> guards;
+  for (Window* w : windows) guards.push_back(std::make_unique<WindowGuard>(w));
+  return guards;
+}
+
+void restoreChild(Window* child) {
+  if (HWND client = clientHandle()) SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child->hWnd), 0);
+}
+
+}  // namespace
+
+Frame::Frame(Attr& attr, CallBack& callBack) : Applic(0) {
+  if (!Qel::mdiRegistered) {
+    for (WinClassType t : {wcFrame, wcMdiChild, wcMdiClient}) registerClass(t);
+    Qel::mdiRegistered = 1;
+  }
+  attr.winClass = wcFrame;
+  attr.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  attr.pParent = nullptr;
+  createWindow(attr);
+  Qel::setpQelData(hWnd);
+  new MdiClient(this);
+  adjRegion();
+  defCallBack(callBack, evDefault);
+}
+
+Frame::~Frame() { terminate(); }
+
+int Frame::isA(ClassType t) { return t == ctFrame ? 1 : 0; }
+
+LRESULT Frame::sendMessageMdiClient(Event& e) {
+  HWND client = clientHandle();
+  return client ? SendMessageA(client, e.message, e.wParam, e.lParam) : 0;
+}
+
+void Frame::command(Event& e) {
+  WindowGuard guard(this);
+  Applic::command(e);
+  if (!guard.alive() || e.handled) return;
+  switch (static_cast<int>(e.wParam)) {
+    case kCascade: mdiCascade(0); break;
+    case kArrangeIcons: mdiIconArrange(); break;
+    case kNext: mdiNext(); break;
+    case kTile: mdiTile(); break;
+    case kTileVertically: mdiTileVert(); break;
+    case kClose: mdiClose(); break;
+    case kCloseAll: mdiCloseAll(); break;
+    default: return;
+  }
+  e.handled = 1;
+}
+
+// The system's frame processing never sizes the MDI client: the layout of
+// the regions gives it what the bars leave.
+void Frame::size(Event& e) {
+  doCallBack(evSize, e);
+  if (!e.handled && !isIconic()) adjRegion();
+  e.handled = 1;
+}
+
+void Frame::mdiCascade(int restore) {
+  Window* client = *Qel::pMdiClient();
+  if (!client || !client->hWnd) return;
+  Window* active = Qel::pMdiActive();
+  if (active && Qel::isMdiChildMaximized()) {
+    restoreChild(active);
+    Qel::wasMaximized = 0;
+    restore = 1;
+  }
+  mdiIconArrange();
+  const Rect area = client->getClientRect();
+  const int width = area.width - 2;
+  const int height = area.height - 2;
+  const int w = std::max(GetSystemMetrics(SM_CXMIN), width * 82 / 100);
+  const int h = std::max(3 * GetSystemMetrics(SM_CYMIN), height * 69 / 100);
+  // A client smaller than one child still has the one position at the
+  // corner, and zero metrics still step.
+  const int dx = std::max(1, GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE));
+  const int dy = std::max(1, GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) - 2);
+  const int n = std::max(1, std::min((width - w) / dx, (height - h) / dy) + 1);
+  int k = 0;
+  std::vector<Window*> children = childrenOf(client);
+  auto guards = guardsOf(children);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Window* child = children[i];
+    if (!guards[i]->alive() || child == active || child->isIconic()) continue;
+    moveToNewPos(child, k, n, dx, dy);
+    if (restore && guards[i]->alive()) {
+      if (IsZoomed(child->hWnd)) ShowWindow(child->hWnd, SW_SHOWNOACTIVATE);
+      Rect r = child->getWindowRect();
+      r.height = static_cast<std::int16_t>(r.height + 1);
+      child->moveWindow(r);
+    }
+    ++k;
+  }
+  if (active && !active->isIconic()) moveToNewPos(active, k, n, dx, dy);
+}
+
+// A child without an initial rectangle (only record forms keep one) keeps
+// its size.
+void Frame::moveToNewPos(Window* child, int k, int n, int dx, int dy) {
+  if (!child || !child->hWnd) return;
+  SetWindowPos(child->hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Rect initial = child->getRectInitial();
+  if (initial.width <= 0 || initial.height <= 0) initial = child->getWindowRect();
+  const int d = n > 0 ? k % n : 0;
+  const int x = std::max(0, dx * d) + 2;
+  const int y = std::max(0, dy * d) + 2;
+  Rect r(x, y, initial.width, initial.height);
+  child->moveWindow(r);
+}
+
+void Frame::mdiClose() {
+  Window* active = Qel::pMdiActive();
+  if (active && active->okClose()) active->close();
+}
+
+void Frame::mdiCloseAll() {
+  Window* active = Qel::pMdiActive();
+  if (active && Qel::isMdiChildMaximized()) {
+    restoreChild(active);
+    mdiCascade(1);
+  }
+  std::vector<Window*> children = childrenOf(*Qel::pMdiClient());
+  auto guards = guardsOf(children);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (guards[i]->alive() && children[i]->okClose() && guards[i]->alive()) children[i]->close();
+  }
+}
+
+void Frame::mdiIconArrange() {
+  if (HWND client = clientHandle()) SendMessageA(client, WM_MDIICONARRANGE, 0, 0);
+}
+
+// A maximised child stays maximised: the next one is activated through its
+// window-menu entry, as a user choosing it there would.
+void Frame::mdiNext() {
+  HWND client = clientHandle();
+  if (!client) return;
+  Window* active = Qel::pMdiActive();
+  if (!active || !Qel::isMdiChildMaximized()) {
+    SendMessageA(client, WM_MDINEXT, 0, 0);
+    return;
+  }
+  std::vector<Window*> children = childrenOf(*Qel::pMdiClient());
+  auto at = std::find(children.begin(), children.end(), active);
+  if (at == children.end()) return;
+  ++at;
+  Window* next = at == children.end() ? children.front() : *at;
+  if (next == active || !next->hWnd) return;
+  const WPARAM id = static_cast<WPARAM>(GetWindowLongPtrA(next->hWnd, GWLP_ID));
+  SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void Frame::mdiTile() {
+  if (HWND client = clientHandle()) SendMessageA(client, WM_MDITILE, 0, 0);
+}
+
+void Frame::mdiTileVert() {}
+
+void Frame::recordAction(String& key, RecordActionType kind, int tableId) {
+  auto* item = new RecordActionItem(key, kind, tableId);
+  if (!item) return;
+  recordActions.insert(item);
+  start();
+}
+
+void Frame::start() {
+  if (pIdleCallBack) return;
+  Window* applic = *Qel::pApplic();
+  if (!applic) return;
+  pIdleCallBack = applic->insertCallBack(CallBack(&Frame::idleProcess, this, evIdle));
+  Qel::onIdle = 1;
+}
+
+void Frame::terminate() {
+  if (!pIdleCallBack) return;
+  pIdleCallBack->pObject = nullptr;
+  pIdleCallBack = nullptr;
+}
+
+// The item leaves the queue before it is delivered: a child that runs a
+// nested loop (a message box) reaches further idle steps, which then go on
+// with the next item instead of delivering this one twice.
+void Frame::idleProcess(Event&) {
+  auto* first = static_cast<RecordActionItem*>(recordActions.pObject(1));
+  if (!first) {
+    terminate();
+    return;
+  }
+  recordActions.remove(first);
+  std::unique_ptr<RecordActionItem> item(first);
+  std::vector<Window*> children = childrenOf(*Qel::pMdiClient());
+  auto guards = guardsOf(children);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!guards[i]->alive()) continue;
+    String key = item->key;
+    children[i]->recordAction(key, item->kind, item->tableId);
+  }
+}
