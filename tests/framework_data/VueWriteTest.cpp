@@ -273,3 +273,42 @@ TEST_F(Writes, RefusedLockOfARelatedRowWritesNoTableAtAll) {
   EXPECT_EQ(column(patientPath, "101", 1), "Anne");
   EXPECT_EQ(column(codePath, "C1", 1), "Changed");
 }
+
+namespace {
+
+// Completes a record when the view asks before writing it.
+class Stamper : public Object {
+ public:
+  void onWrite(Event& e) {
+    auto* rec = reinterpret_cast<Record*>(e.lParam);
+    rec->setString(String("Stamped"), 3);
+    ++calls;
+  }
+  int calls = 0;
+};
+
+}  // namespace
+
+TEST_F(Writes, WindowCompletesTheRecordBeforeItIsWritten) {
+  Vue view = patientView(false);
+  Stamper stamper;
+  Window form;
+  form.insertCallBack(CallBack(&Stamper::onWrite, &stamper, evWrite));
+  Record rec = patient(nullptr, "Ann", "C1", "");
+  VueCode code = vcOk;
+  String none;
+  view.write(rec, code, field, none, &form);
+  EXPECT_EQ(code, vcOk);
+  EXPECT_EQ(stamper.calls, 1);
+  EXPECT_EQ(column(codePath, "C1", 1), "Stamped");
+}
+
+TEST_F(Writes, UnlinkedWriteTouchesThePrimaryTableOnly) {
+  Vue view = patientView(false);
+  Qel::doUnLink = 1;
+  Record rec = patient(nullptr, "Ann", "C5", "Fifth");
+  EXPECT_EQ(write(view, rec), vcOk);
+  Qel::doUnLink = 0;
+  EXPECT_EQ(column(patientPath, "101", 2), "C5");
+  EXPECT_EQ(column(codePath, "C5", 1), "(none)");
+}
