@@ -884,6 +884,7 @@ int Table::append() {
     }
     if (rc == rSuccess && record == 0) rc = eWrite;
     if (rc == rSuccess) rc = writeMemos(buffer.data());
+    if (rc == rSuccess && hasIndex) rc = index.beginChange();
     if (rc == rSuccess) {
       std::vector<unsigned char> data = buffer;
       data.push_back(0x1A);
@@ -894,13 +895,10 @@ int Table::append() {
     if (rc == rSuccess) {
       writeDate();
       records = record;
-      if (hasIndex) {
-        rc = index.beginChange();
-        for (auto& [t, k] : keys) {
-          if (rc == rSuccess) rc = index.insert(*t, k, record);
-        }
-        if (rc == rSuccess) rc = index.endChange();
+      for (auto& [t, k] : keys) {
+        if (rc == rSuccess) rc = index.insert(*t, k, record);
       }
+      if (rc == rSuccess && hasIndex) rc = index.endChange();
     }
     if (rc == rSuccess) {
       current = record;
@@ -978,27 +976,27 @@ int Table::commit() {
       clearPending();
     }
     if (rc == rSuccess) rc = writeMemos(buffer.data());
+    // The index is marked as changing before the record is written, so that
+    // a writer stopped halfway leaves the mark that has the index rebuilt.
+    // Its change counter moves with every write, which tells other processes
+    // to forget the records they keep.
+    if (rc == rSuccess && hasIndex) rc = index.beginChange();
     if (rc == rSuccess) rc = writeRecord(current, buffer.data());
     if (rc == rSuccess) {
       writeDate();
-      // The change counter moves with every write, which tells other
-      // processes to forget the records they keep.
-      if (hasIndex) {
-        rc = index.beginChange();
-        for (auto& c : changes) {
-          if (rc == rSuccess && c.wasIn) rc = index.remove(*c.pTag, c.oldKey, current);
-          if (rc == rSuccess && c.isIn) rc = index.insert(*c.pTag, c.newKey, current);
-          if (c.pTag == pSelected) {
-            cursor = IndexCursor();
-            if (c.isIn) {
-              cursor.key = c.newKey;
-              cursor.record = current;
-              cursor.index = 0;
-            }
+      for (auto& c : changes) {
+        if (rc == rSuccess && c.wasIn) rc = index.remove(*c.pTag, c.oldKey, current);
+        if (rc == rSuccess && c.isIn) rc = index.insert(*c.pTag, c.newKey, current);
+        if (c.pTag == pSelected) {
+          cursor = IndexCursor();
+          if (c.isIn) {
+            cursor.key = c.newKey;
+            cursor.record = current;
+            cursor.index = 0;
           }
         }
-        if (rc == rSuccess) rc = index.endChange();
       }
+      if (rc == rSuccess && hasIndex) rc = index.endChange();
       if (rc == rSuccess) clearPending();
     }
     endWrite();

@@ -181,6 +181,28 @@ TEST_F(DamagedFiles, NodesOfGarbageAreAnsweredWithoutCrashingOrWriting) {
   EXPECT_EQ(std::filesystem::file_size(path + ".CDX"), size);
 }
 
+TEST_F(DamagedFiles, AnIndexLeftHalfWrittenIsRebuiltAtTheNextAccess) {
+  auto size = std::filesystem::file_size(path + ".CDX");
+  std::vector<std::uint32_t> headers;
+  {
+    Table* t = open();
+    ASSERT_NE(t, nullptr);
+    for (auto* tag = d4tagDefault(t); tag; tag = d4tagNext(t, tag)) headers.push_back(tag->header);
+    d4close(t);
+  }
+  // Lose the last node of every tag and leave the mark of a write in progress.
+  for (std::uint32_t h : headers) patch(path + ".CDX", h + 1024, std::vector<unsigned char>(512, 0));
+  patch(path + ".CDX", 16, {'K', 'V', 'O', 'W'});
+  Table* t = open();
+  ASSERT_NE(t, nullptr);
+  for (auto* tag = d4tagDefault(t); tag; tag = d4tagNext(t, tag)) {
+    d4tagSelect(t, tag);
+    EXPECT_EQ(walk(t).size(), 300u) << tag->name;
+  }
+  d4close(t);
+  EXPECT_LE(std::filesystem::file_size(path + ".CDX"), size + 4096);
+}
+
 TEST_F(DamagedFiles, MemoPointingOutsideTheMemoFileReadsEmpty) {
   Table* t = open();
   ASSERT_NE(t, nullptr);

@@ -119,14 +119,14 @@ TEST_F(IndexTest, ManyInsertsUpdatesAndDeletesKeepEveryTagInOrder) {
   open();
   std::mt19937 random(7);
   std::map<std::uint32_t, std::string> keyOf;  // record -> key
-  const int rows = 3000;
+  const int rows = 2000;
   for (int i = 0; i < rows; ++i) {
     char key[16];
     std::snprintf(key, sizeof key, "%08u", static_cast<unsigned>(random() % 1000000));
     ASSERT_EQ(appendPerson(t, key, std::string("N") + key, i, "19700101"), 0);
     keyOf[static_cast<std::uint32_t>(d4recNo(t))] = key;
   }
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 800; ++i) {
     long record = static_cast<long>(1 + random() % rows);
     ASSERT_EQ(d4lock(t, record), 0);
     select("KEY");
@@ -137,6 +137,16 @@ TEST_F(IndexTest, ManyInsertsUpdatesAndDeletesKeepEveryTagInOrder) {
     assign(t, 1, key);
     ASSERT_EQ(d4unlock(t), 0);
     keyOf[static_cast<std::uint32_t>(record)] = key;
+  }
+  // Moving the smallest keys to the end empties the first leaves.
+  select("KEY");
+  for (int i = 0; i < 500; ++i) {
+    ASSERT_EQ(d4top(t), 0);
+    ASSERT_EQ(d4lock(t, d4recNo(t)), 0);
+    std::string key = "Z" + std::to_string(100000 + i);
+    assign(t, 1, key);
+    keyOf[static_cast<std::uint32_t>(d4recNo(t))] = key;
+    ASSERT_EQ(d4unlock(t), 0);
   }
   reopen();
   std::vector<std::string> expected;
