@@ -1,5 +1,7 @@
 #include "framework/data/DataBase.h"
 
+#include <unordered_set>
+
 #include "framework/core/Dictionary.h"
 #include "framework/core/Iter.h"
 #include "framework/core/Qel.h"
@@ -15,6 +17,13 @@ Dictionary* DataBase::pDictionary = nullptr;
 LogDataBase* DataBase::pLogDataBase = nullptr;
 
 namespace {
+
+// Handles bound to a shared table: closing the data layer unbinds those
+// still alive, so that none is left pointing at a table that is gone.
+std::unordered_set<DataBase*>& boundHandles() {
+  static std::unordered_set<DataBase*> handles;
+  return handles;
+}
 
 // Calls f on every shared table of the registry, in its own order, until f
 // answers true.
@@ -40,13 +49,17 @@ DataBase::~DataBase() { release(); }
 void DataBase::init(DataPtr* dataPtr) {
   indexNumber = -1;
   pDataPtr = dataPtr;
-  if (pDataPtr) ++pDataPtr->refCount;
+  if (!pDataPtr) return;
+  ++pDataPtr->refCount;
+  boundHandles().insert(this);
 }
 
 void DataBase::copy(DataBase* other) {
   indexNumber = other->indexNumber;
   pDataPtr = other->pDataPtr;
-  if (pDataPtr) ++pDataPtr->refCount;
+  if (!pDataPtr) return;
+  ++pDataPtr->refCount;
+  boundHandles().insert(this);
 }
 
 int DataBase::dataBaseId() { return pDataPtr ? pDataPtr->id : 0; }
@@ -54,7 +67,9 @@ int DataBase::dataBaseId() { return pDataPtr ? pDataPtr->id : 0; }
 void DataBase::release() {
   DataPtr* shared = pDataPtr;
   pDataPtr = nullptr;
-  if (!shared || --shared->refCount > 0) return;
+  if (!shared) return;
+  boundHandles().erase(this);
+  if (--shared->refCount > 0) return;
   // In client/server mode a table may stay open on the server for the next
   // view that needs it; elsewhere the last handle closes it.
   if (!closeOnRelease && Qel::cbVersion == 1) return;
@@ -142,6 +157,8 @@ DataPtr* DataBase::registered(const String& path) {
 void DataBase::close() {
   delete pLogDataBase;
   pLogDataBase = nullptr;
+  for (DataBase* handle : boundHandles()) handle->pDataPtr = nullptr;
+  boundHandles().clear();
   delete pDictionary;
   pDictionary = nullptr;
   if (!Qel::isOdbc) CodeBase::shutDown();

@@ -114,3 +114,13 @@ TEST_F(SharedTables, TableThatCannotOpenIsReportedOnceAndAnswersDefaults) {
   EXPECT_EQ(other->dataBaseId(), 0);
   EXPECT_EQ(answerer->asked.size(), 1u);
 }
+
+TEST_F(SharedTables, HandlesThatOutliveTheDataLayerAreUnbound) {
+  auto table = open(createPeople());
+  ASSERT_GT(table->dataBaseId(), 0);
+  DataBase::close();
+  EXPECT_EQ(table->dataBaseId(), 0);
+  EXPECT_EQ(table->isEof(), 1);
+  table.reset();
+  DataBase::initialize();
+}
