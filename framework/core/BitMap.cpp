@@ -37,7 +37,9 @@ void BitMap::load(int id, int fromApplication) {
 }
 
 void BitMap::load(int id, HINSTANCE module) {
-  install(LoadBitmapA(module, MAKEINTRESOURCEA(id)));
+  // Kept as a device-independent section, so a 16-colour picture stays 4 bits
+  // per pixel (and counts so) whatever the display's depth.
+  install(static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
 void BitMap::createCompatible(HDC dc, int width, int height) {

@@ -73,7 +73,7 @@ Window::Window(Window* parent)
 Window::~Window() {
   for (WindowGuard* g = pGuards; g; g = g->pNext) g->pWindow = nullptr;
   pGuards = nullptr;
-  if (hWnd && !Qel::inClose && !windowless && Window::pWindowOf(hWnd) == this) setThis(hWnd, nullptr);
+  if (hWnd && !windowless && IsWindow(hWnd) && Window::pWindowOf(hWnd) == this) setThis(hWnd, nullptr);
   Qel::clearWinCache();
   const bool ownsSystemWindow = pParent && pParent->hWnd && !Qel::inClose && !windowless;
   if (ownsSystemWindow && hWnd) {
@@ -477,6 +477,10 @@ int Window::okAcceptFocus() {
 }
 
 int Window::okSetFocus() { return isWindowVisible() && isWindowEnabled(); }
+
+void Window::activate() {
+  if (hWnd) BringWindowToTop(hWnd);
+}
 
 // Event handlers.
 void Window::activate(Event& e) { doCallBack(evActivate, e); }

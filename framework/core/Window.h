@@ -111,6 +111,8 @@ class KVO_API Window : public Object {
   // The windows the focus moves through from this one.
   virtual std::vector<Window*> focusCandidates(int useSequence);
   void siblingFirst(int useSequence);
+  // Brings the system window to the top.
+  void activate();
   void siblingLast(int useSequence);
 
   // Appearance kept on the window.

@@ -259,3 +259,24 @@ TEST(Dispatch, KeyEventsCarryTheModifierToTheCharacter) {
   EXPECT_EQ(character.events[0].modifier, 17);
   EXPECT_EQ(character.events[0].wParam, static_cast<WPARAM>('x'));
 }
+
+TEST(Dispatch, MouseMovesOfferHelpAndDragsReachTheTarget) {
+  GuiHarness h;
+  View* v = childView(h.applic(), Rect(0, 0, 100, 100));
+  v->helpId = 321;
+  Recorder help(1), moved(1), dragged(1), exited(1);
+  h.applic()->insertCallBack(help.on(evDoHelp));
+  v->insertCallBack(moved.on(evMouseMove));
+  v->insertCallBack(dragged.on(evMouseDrag));
+  View* focus = childView(h.applic(), Rect(200, 0, 50, 50));
+  focus->insertCallBack(exited.on(evMouseDragExit));
+  SendMessageA(v->hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 20));
+  EXPECT_EQ(moved.calls, 1);
+  ASSERT_EQ(help.calls, 1);
+  EXPECT_EQ(help.events[0].wParam, 321u);
+  Qel::pWinFocus = focus;
+  SendMessageA(v->hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(11, 21));
+  EXPECT_EQ(dragged.calls, 1);
+  EXPECT_EQ(exited.calls, 1) << "the focused window is told the drag left it";
+  EXPECT_EQ(Qel::pWinPointIn, v);
+}

@@ -41,9 +41,8 @@ TEST(Graphics, BitmapBodiesAreSharedAndCounted) {
   {
     BitMap banner(47, 0);
     ASSERT_NE(banner.handle(), nullptr);
-    const long size = BitMap::sizeOf(banner.handle());
-    EXPECT_GE(size, 493L * 272 / 2);
-    EXPECT_EQ(Object::bitmapMemory - before, size);
+    EXPECT_EQ(BitMap::sizeOf(banner.handle()), 67048) << "16 colours: four bits per pixel";
+    EXPECT_EQ(Object::bitmapMemory - before, 67048);
     BitMap copy(banner);
     copy.load(1, 0);
     EXPECT_EQ(banner.rect().width, 493) << "loading into a copy leaves the first picture";

@@ -212,3 +212,26 @@ TEST(Kernel, ResourcesAreLoadedWithTheFirstApplication) {
   EXPECT_NE(Qel::pFontDefault->handle(), nullptr);
   EXPECT_NE(Qel::pTimers, nullptr);
 }
+
+TEST(Kernel, TheHarnessAnswersSystemMessageBoxes) {
+  GuiHarness h;
+  h.answerMessageBox(IDNO);
+  h.answerMessageBox(IDYES);
+  EXPECT_EQ(MessageBoxA(h.applicWindow(), "Question?", "Test", MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBoxA(h.applicWindow(), "Again?", "Test", MB_YESNO), IDYES);
+  EXPECT_EQ(h.messageBoxAnswersLeft(), 0);
+}
+
+TEST(Kernel, WindowClassesStayWhileAnApplicationRuns) {
+  GuiHarness h;
+  WNDCLASSA wc{};
+  EXPECT_EQ(Qel::applicRegistered, 1);
+  ASSERT_TRUE(GetClassInfoA(Qel::moduleDll(), "QELVIEW", &wc));
+  EXPECT_EQ(wc.lpfnWndProc, &Window::wndProc);
+  EXPECT_EQ(wc.cbWndExtra, static_cast<int>(sizeof(LONG_PTR)));
+  ASSERT_TRUE(GetClassInfoA(Qel::moduleDll(), "QELEDIT", &wc));
+  EXPECT_TRUE(wc.style & CS_GLOBALCLASS);
+  Applic::unRegister();
+  EXPECT_TRUE(GetClassInfoA(Qel::moduleDll(), "QELAPPLIC", &wc)) << "the running application keeps them";
+  EXPECT_EQ(Qel::baseWndProc(h.applicWindow()), &DefWindowProcA);
+}
