@@ -14,11 +14,22 @@
 // - Surnames 25, first names 20, address lines 30, cities 25, provinces 2,
 //   postal codes 7 ("A1A 1A1"), phone numbers 10 digits, extensions 5.
 // - Texts a user types line by line in a note pad: memo, they outgrow 254.
+// - Descriptions 40; the Ministry's fee and diagnostic descriptions, and
+//   free-text diagnoses and directions, 60; codes a practice makes up for
+//   its own lists 10 (6 where a pick list shows them in a narrow column);
+//   cheque, policy and claim references 20; DOS file names 12 (8.3).
+// - Numbers kept as digit text (counts, limits, minutes) as wide as their
+//   largest value; free-text measurements 10.
+// - A position no part of the system reads or writes: a 1-character filler.
 // - Names longer than the DBF limit of 10 characters are cut to 10, as the
 //   other xBase tools cut them.
-// - Tags are never unique inside the index: uniqueness is the data layer's
-//   check before a write, and the repairs walk an order to find and merge
-//   duplicates, which an index that drops them would hide.
+// Key expressions: the fields a walk or seek needs come first; then the
+// date as DTOS() where lists walk by date, so the last row of a node is the
+// latest; then the key where rows could tie, so the order is stable. Names
+// are upper-cased so that name searches ignore case.
+// Tags are never unique inside the index: uniqueness is the data layer's
+// check before a write, and the repairs walk an order to find and merge
+// duplicates, which an index that drops them would hide.
 namespace schema {
 namespace {
 
@@ -152,7 +163,8 @@ constexpr Tag setupTags[] = {T("SETUPKEY", "SETUPKEY")};
 constexpr Column doctorColumns[] = {
     K("KEY"), C("SURNAME", 25), C("FIRSTNAME", 20),
     C("PASSWORD", 20),  // enciphered text of the same length as the password
-    C("PROVIDER", 6), C("GROUPNO", 4), C("SPECIALTY", 2), C("ALIAS", 5),
+    C("PROVIDER", 6), C("GROUPNO", 4), C("SPECIALTY", 2),
+    C("ALIAS", 5),  // initials shown in a narrow grid column
     L("RASPEND"), C("SUFFIX", 1),
     C("RASPASSWD", 20),  // enciphered, as PASSWORD
     L("NORAS"), K("HOSPITAL"), C("MOHOFFICE", 1),
@@ -160,7 +172,8 @@ constexpr Column doctorColumns[] = {
     D("EDITDATE"), STAMPTIME("EDITTIME"),
     C("XPATH", 60),  // a folder path ending in a backslash
     C("ADDRESS1", 30), C("ADDRESS2", 30), C("PHONE", 10),
-    C("TEAM", 10), C("OPERNO", 6),
+    C("TEAM", 10),   // a team name the practice makes up
+    C("OPERNO", 6),  // the Ministry operator number of the batch header
     L("NODEFDATE"), L("NODEFDIAG"), L("CPP"), L("FONT"),
     C("DEFFEE", 4), C("LOCATION", 4),
     L("REFER"), L("HOSP"),
@@ -178,7 +191,8 @@ constexpr Column patientColumns[] = {
     C("SURNAME", 25), C("FIRSTNAME", 20),
     C("HEALTHNO", 10),  // the Ontario health number, compared padded to 10
     C("HCPROV", 2), C("VERSION", 2), C("SEX", 1),
-    C("CHARTNO", 10), C("SUBCHARTNO", 4),
+    C("CHARTNO", 10),    // as wide as a counter value
+    C("SUBCHARTNO", 4),  // a short suffix shown beside the chart number
     C("PHONENO", 10), C("BUSNO", 10),
     C("ADDR1", 30), C("ADDR2", 30), C("CITY", 25), C("PROVINCE", 2), C("POSTAL", 7),
     K("PAYERKEY"), F("RES20"),
@@ -217,7 +231,7 @@ constexpr Column claimColumns[] = {
     D("CLAIMDATE"), D("ADMITDATE"), D("RADATE"), D("ENTRYDATE"),
     C("STATUS", 1), N("PAYPROG", 1),
     L("STANDARD"), L("REFERRED"), L("INHOSP"), L("MANREVIEW"),
-    C("VISITNO", 10),
+    C("VISITNO", 10),  // as wide as a counter value
     C("CLAIMNO", 8),
     C("MOHCLAIMNO", 11),  // the Ministry's claim number of the remittance
     A("PAID"), L("FLAG24"), A("AMOUNT"), A("ADJUST"),
