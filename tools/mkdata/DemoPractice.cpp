@@ -502,7 +502,6 @@ class DemoWriter {
     Row item = rowOf("SERVICE");
     Row statement = rowOf("PAYXCLAI");
     Row payment = rowOf("PAYMENT");
-    const NamedCode* pDiag = diagnosticCodes;
     for (const Patient& p : patients_) {
       int claimCount = random_.between(1, 7);
       for (int c = 0; c < claimCount; ++c) {
@@ -527,7 +526,7 @@ class DemoWriter {
         bool isHospital = random_.percent(4);
         bool isReferred = isSpecialist && random_.percent(70);
         std::string referKey = isReferred ? referrerKeys_[random_.below(static_cast<int>(referrerKeys_.size()))] : "";
-        const NamedCode& diag = pDiag[random_.below(static_cast<int>(std::size(diagnosticCodes)))];
+        const NamedCode& diag = diagnosticCodes[random_.below(static_cast<int>(std::size(diagnosticCodes)))];
 
         long long amount = 0;
         long long paid = 0;
