@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "framework/core/Qel.h"
+#include "framework/core/Record.h"
+#include "framework/ui/Message.h"
 
 std::int32_t Object::count = 0;
 std::int32_t Object::memory = 0;
@@ -137,5 +139,6 @@ std::string Object::memoryText() {
 
 void Object::showMemory() {
   const std::string text = memoryText();
-  MessageBoxA(nullptr, text.c_str(), "", MB_OK);
+  Record answers;
+  Message::make(text.c_str(), "", Message::kOk, Message::kInformation, 0, answers);
 }

@@ -1,0 +1,258 @@
+#include "framework/ui/Message.h"
+
+#include <algorithm>
+
+#include "framework/core/Qel.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/Recess.h"
+
+int Message::retCode = Message::kAnswerCancel;
+Record* Message::pRecord = nullptr;
+
+namespace {
+
+constexpr int kButtonWidth = 65;
+constexpr int kButtonHeight = 30;
+constexpr int kButtonStep = 81;
+// Edit styles of the answer fields: automatic horizontal scroll; upper
+// case with password characters.
+constexpr long kAnswerStyle = 0x80;
+constexpr long kHiddenStyle = 0x28;
+
+BitMap* iconBitMap(int kind) {
+  switch (kind) {
+    case Message::kInformation: return Qel::pBitMapInformation;
+    case Message::kQuestion: return Qel::pBitMapQuestion;
+    case Message::kStop: return Qel::pBitMapStop;
+    default: return Qel::pBitMapExclaim;
+  }
+}
+
+String textOf(int id, int fromApp) { return id ? String(id, fromApp) : String(); }
+
+}  // namespace
+
+int Message::boxWidth(int textWidth) { return std::max(textWidth + 82, 200); }
+
+int Message::boxHeight(int buttons) { return (buttons & (kAnswer | kHiddenAnswer)) ? 132 : 120; }
+
+int Message::buttonCount(int buttons) {
+  int n = 0;
+  for (int bit : {kCancel, kNo, kRetry, kOk, kYes, kAccept, kAdd, kView}) n += (buttons & bit) ? 1 : 0;
+  return n;
+}
+
+int Message::firstButtonX(int clientWidth, int count) {
+  return (clientWidth - kButtonWidth * count - 16 * (count - 1)) / 2;
+}
+
+Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
+  Qel::activeMdiSaveFocus();
+  if (Qel::pBrushBkgdSteel) brushWindow = *Qel::pBrushBkgdSteel;
+  const int buttons = static_cast<int>(attr.style);
+  const int icon = attr.id;
+  attr.id = 0;
+  const String text(attr.caption.pText());
+  const int textWidth = Qel::pFontDefault ? Qel::getTextExtent(text, *Qel::pFontDefault) : 0;
+  attr.caption = String();
+
+  Window* applic = *Qel::pApplic();
+  const Rect area = applic ? applic->getClientRect() : Rect();
+  const int width = boxWidth(textWidth);
+  const int height = boxHeight(buttons);
+  attr.pParent = applic;
+  attr.rect = Rect((area.width - width) / 2, (area.height - height) / 2, width, height);
+  attr.style = 0x80C00000UL;
+  attr.exStyle = WS_EX_DLGMODALFRAME;
+  View::make(attr, callBack);
+
+  const Rect client = getClientRect();
+  const int w = client.width;
+  const int h = client.height;
+  CallBack none;
+
+  Attr iconAttr(this, Rect(6, 6, 40, 40), String());
+  auto* iconBox = new Recess(iconAttr, none);
+  if (iconBox) {
+    if (BitMap* b = iconBitMap(icon)) {
+      Rect centred(0x8000, 0, 0, 0);
+      iconBox->setBitMap(*b, centred);
+    }
+  }
+  Attr textAttr(this, Rect(54, 13, textWidth + 10, 22), text);
+  auto* textBox = new Recess(textAttr, none);
+  if (textBox && Qel::pFontDefault) textBox->fontWindow = *Qel::pFontDefault;
+
+  if (buttons & (kAnswer | kHiddenAnswer)) {
+    Rect field(54, h - 62, textWidth + 10, 19);
+    const long style = (buttons & kHiddenAnswer) ? kHiddenStyle : kAnswerStyle;
+    if (buttons & kSecondAnswer) field.width = static_cast<std::int16_t>((field.width - 3) / 2);
+    pWinAnswer1 = makeAnswerField(field, style);
+    if (buttons & kSecondAnswer) {
+      Rect second(field.x + field.width + 3, field.y, field.width, field.height);
+      pWinAnswer2 = makeAnswerField(second, kAnswerStyle);
+    }
+  }
+
+  Attr ruleAttr(this, Rect(0, h - 37, 640, 0), String());
+  new Recess(ruleAttr, none);
+
+  const int count = buttonCount(buttons);
+  int x = firstButtonX(w, count);
+  const int y = h - 33;
+  Window* first = nullptr;
+  auto place = [&](int bit, long kind, void (Message::*action)(Event&)) -> Window* {
+    if (!(buttons & bit)) return nullptr;
+    Window* b = makeButton(Rect(x, y, kButtonWidth, kButtonHeight), kind, action);
+    x += kButtonStep;
+    if (!first) first = b;
+    return b;
+  };
+  pWinOk = place(kOk, 0x80000000L, &Message::ok);
+  if (Window* b = place(kYes, 0x4000, &Message::yes)) {
+    pWinYes = b;
+    okCode = kAnswerYes;
+  }
+  if (Window* b = place(kAccept, 0x100, &Message::yes)) {
+    pWinYes = b;
+    okCode = kAnswerYes;
+  }
+  if (Window* b = place(kAdd, 0x40, &Message::yes)) {
+    pWinYes = b;
+    okCode = kAnswerYes;
+  }
+  if (Window* b = place(kNo, 0x2000, &Message::no)) {
+    pWinNo = b;
+    if (!(buttons & kCancel)) cancelCode = kAnswerNo;
+  }
+  if (Window* b = place(kView, 0x80, &Message::no)) {
+    pWinNo = b;
+    if (!(buttons & kCancel)) cancelCode = kAnswerNo;
+  }
+  if ((pWinRetry = place(kRetry, 0x1000, &Message::retry))) okCode = kAnswerRetry;
+  pWinCancel = place(kCancel, 0x40000000L, &Message::doCancel);
+
+  if (first) setpWinInitialDefaultButton(first);
+  pWinInitialFocus = pWinAnswer1 ? pWinAnswer1 : first;
+}
+
+Message::~Message() = default;
+
+int Message::isA(ClassType t) { return t == ctMessage || t == ctNavigator || t == ctView ? 1 : 0; }
+
+Window* Message::makeButton(Rect r, long kind, void (Message::*action)(Event&)) {
+  Attr attr(this, r, String(), 0, kind);
+  CallBack onClick(action, this, evClicked);
+  auto* b = new PushButton(attr, onClick);
+  if (!b) return nullptr;
+  insertSequence(b);
+  setKeyDownCallBack(b);
+  return b;
+}
+
+// Made through the window factory, so a build without the text edit still
+// shows the box (without its fields).
+Window* Message::makeAnswerField(Rect r, long style) {
+  Attr attr(this, r, String(), 0, style);
+  CallBack none;
+  Window* field = Window::make(ctEdit, attr, none);
+  if (!field) return nullptr;
+  insertSequence(field);
+  setKeyDownCallBack(field);
+  return field;
+}
+
+int Message::make(int textId, int titleId, int buttons, int icon, int fromApp, Record& answers) {
+  const String text = textOf(textId, fromApp);
+  const String title = textOf(titleId, fromApp);
+  return make(text.pText(), title.pText(), buttons, icon, fromApp, answers);
+}
+
+int Message::make(const char* text, int titleId, int buttons, int icon, int fromApp, Record& answers) {
+  const String title = textOf(titleId, fromApp);
+  return make(text, title.pText(), buttons, icon, fromApp, answers);
+}
+
+int Message::make(int textId, const char* title, int buttons, int icon, int fromApp, Record& answers) {
+  const String text = textOf(textId, fromApp);
+  return make(text.pText(), title, buttons, icon, fromApp, answers);
+}
+
+int Message::make(const char* text, const char* title, int buttons, int icon, int fromApp, Record& answers) {
+  return make(nullptr, nullptr, text, title, buttons, icon, fromApp, answers);
+}
+
+int Message::make(const char* answer1, const char* answer2, const char* text, const char* title, int buttons,
+                  int icon, int, Record& answers) {
+  Attr attr(*Qel::pApplic(), Rect(), String(text), icon, buttons);
+  CallBack none;
+  auto* box = new Message(attr, none);
+  if (!box || !box->hWnd) {
+    delete box;
+    answers = Record();
+    retCode = kAnswerCancel;
+    return retCode;
+  }
+  box->setWindowText(title ? title : "");
+  if (box->pWinAnswer1 && answer1) box->pWinAnswer1->setWindowText(answer1);
+  if (box->pWinAnswer2 && answer2) box->pWinAnswer2->setWindowText(answer2);
+  box->showWindow(1);
+  List none2(0);
+  String unused;
+  return box->begModalLookUp(answers, none2, unused);
+}
+
+Message* Message::make(int buttons, int icon, const char* text, const char* title) {
+  Attr attr(*Qel::pApplic(), Rect(), String(text), icon, buttons);
+  CallBack none;
+  auto* box = new Message(attr, none);
+  if (!box) return nullptr;
+  box->setWindowText(title ? title : "");
+  box->showWindow(1);
+  return box;
+}
+
+int Message::begModalLookUp(Record& answers, List&, String&) {
+  retCode = cancelCode;
+  delete pRecord;
+  pRecord = new Record;
+  return begModal(this, answers);
+}
+
+int Message::begModal(Window* w, Record& answers) {
+  Qel::begModal(w);
+  Qel::activeMdiRestoreFocus();
+  answers = pRecord ? *pRecord : Record();
+  return retCode;
+}
+
+void Message::answer(int code, int copyFields) {
+  retCode = code;
+  if (copyFields) recordLoad();
+  close();
+}
+
+void Message::ok(Event&) { answer(okCode, 1); }
+void Message::yes(Event&) { answer(kAnswerYes, 1); }
+void Message::no(Event&) { answer(kAnswerNo, 0); }
+void Message::retry(Event&) { answer(kAnswerRetry, 0); }
+void Message::doCancel(Event&) { answer(cancelCode, 0); }
+
+void Message::recordLoad() {
+  if (!pRecord) return;
+  if (pWinAnswer1) pRecord->setString(pWinAnswer1->getWindowText(), 0);
+  if (pWinAnswer2) pRecord->setString(pWinAnswer2->getWindowText(), 1);
+}
+
+void Message::command(Event& e) {
+  e.handled = 1;
+  Event empty(0, 0, 0);
+  switch (static_cast<int>(e.wParam)) {
+    case kCommandRetry: retry(empty); return;
+    case kCommandOk: ok(empty); return;
+    case kCommandCancel: doCancel(empty); return;
+    case kCommandYes: yes(empty); return;
+    case kCommandNo: no(empty); return;
+    default: return;
+  }
+}
