@@ -34,7 +34,6 @@ View::~View() {
   if (hMenuInstalled && hMenuInstalled == menu.handle()) hMenuInstalled = nullptr;
   menu.free();
   bitMapScreenSave.free();
-  if (pParent && pParent->getpWinLastFocus() == this) pParent->setpWinLastFocus(nullptr);
 }
 
 void View::init() {

@@ -8,6 +8,7 @@
 #include "framework/core/Applic.h"
 #include "framework/core/Iter.h"
 #include "framework/core/Qel.h"
+#include "framework/core/View.h"
 #include "framework/ui/Navigator.h"
 
 int Window::lastModifier = 0;
@@ -93,7 +94,10 @@ Window::~Window() {
   } else if (!pParent && hWnd && !Qel::inClose && !windowless && IsWindow(hWnd)) {
     DestroyWindow(hWnd);
   }
-  if (pParent) pParent->removeChild(this);
+  if (pParent) {
+    pParent->removeChild(this);
+    if (auto* view = dynamic_cast<View*>(pParent); view && view->pWinLastFocus == this) view->pWinLastFocus = nullptr;
+  }
   hWnd = nullptr;
   if (Qel::pWinFocus == this) Qel::pWinFocus = nullptr;
   if (Qel::pWinFocusMdiSave == this) Qel::pWinFocusMdiSave = nullptr;
@@ -298,11 +302,14 @@ void Window::eventMisc(Event& e) {
 }
 
 void Window::eventScroll(Event& e) {
-  Window* bar = reinterpret_cast<HWND>(e.lParam) ? Qel::pWin(reinterpret_cast<HWND>(e.lParam)) : nullptr;
+  HWND barWindow = reinterpret_cast<HWND>(e.lParam);
+  Window* bar = barWindow ? Qel::pWin(barWindow) : nullptr;
   if (bar && bar != this && !isA(ctScroll)) {
     bar->eventScroll(e);
     return;
   }
+  // A scroll bar control of another kind keeps its own processing.
+  if (barWindow && !bar) return;
   const bool isScroll = isA(ctScroll);
   const bool vertical = e.message == WM_VSCROLL;
   if (!isScroll && !isA(ctView) && !isA(ctMdiChild)) return;

@@ -280,3 +280,18 @@ TEST(Dispatch, MouseMovesOfferHelpAndDragsReachTheTarget) {
   EXPECT_EQ(exited.calls, 1) << "the focused window is told the drag left it";
   EXPECT_EQ(Qel::pWinPointIn, v);
 }
+
+TEST(Dispatch, AViewForgetsTheLastFocusOfADeletedChild) {
+  GuiHarness h;
+  View* form = childView(h.applic(), Rect(0, 0, 300, 100));
+  View* a = childView(form, Rect(0, 0, 50, 20));
+  View* b = childView(form, Rect(60, 0, 50, 20));
+  ASSERT_EQ(b->setFocus(), 1);
+  EXPECT_EQ(form->getpWinLastFocus(), b);
+  EXPECT_EQ(h.applic()->getpWinLastFocus(), form);
+  delete b;
+  EXPECT_EQ(form->getpWinLastFocus(), nullptr);
+  EXPECT_EQ(Qel::pWinFocus, nullptr);
+  EXPECT_EQ(form->setFocus(), 1);
+  EXPECT_EQ(Qel::pWinFocus, a);
+}
