@@ -42,13 +42,15 @@ BOOL CALLBACK pressButton(HWND hwnd, LPARAM lParam) {
 
 }  // namespace
 
-GuiHarness::GuiHarness() {
+GuiHarness::GuiHarness() : GuiHarness([] { return static_cast<Applic*>(new TestApplic()); }) {}
+
+GuiHarness::GuiHarness(const std::function<Applic*()>& make) {
   current = this;
   Clock::set(2024, 3, 15, 9, 0, 0);
   Qel::setParams(GetModuleHandleA(nullptr), SW_SHOWNORMAL, 1, programArgs);
   Qel::modalHook = &GuiHarness::onModal;
   Qel::modalHookContext = this;
-  pApplic = new TestApplic();
+  pApplic = make();
   applicGuard = std::make_unique<WindowGuard>(pApplic);
   Qel::show();
 }
@@ -64,10 +66,12 @@ GuiHarness::~GuiHarness() {
   current = nullptr;
 }
 
-TestApplic* GuiHarness::applic() const { return applicGuard && applicGuard->alive() ? pApplic : nullptr; }
+TestApplic* GuiHarness::applic() const { return dynamic_cast<TestApplic*>(window()); }
+
+Applic* GuiHarness::window() const { return applicGuard && applicGuard->alive() ? pApplic : nullptr; }
 
 HWND GuiHarness::applicWindow() const {
-  TestApplic* a = applic();
+  Applic* a = window();
   return a ? a->hWnd : nullptr;
 }
 
@@ -82,12 +86,12 @@ static void dropCallBacks(Window* w) {
 }
 
 void GuiHarness::closeApplic() {
-  if (TestApplic* a = applic()) dropCallBacks(a);
+  if (Applic* a = window()) dropCallBacks(a);
   if (HWND hwnd = applicWindow()) {
     if (TestApplic* a = applic()) a->allowClose = 1;
     DestroyWindow(hwnd);
   }
-  if (!applic() && !sawQuit) pumpUntil([this] { return sawQuit; }, 1000);
+  if (!window() && !sawQuit) pumpUntil([this] { return sawQuit; }, 1000);
   applicGuard.reset();
   // A start-up that never reached its application window still needs its
   // block and shared resources released.

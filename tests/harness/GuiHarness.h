@@ -20,12 +20,17 @@ namespace kvo::test {
 class GuiHarness {
  public:
   GuiHarness();
+  // Puts up the application window that make answers (an MDI frame, say)
+  // in place of a TestApplic.
+  explicit GuiHarness(const std::function<Applic*()>& make);
   GuiHarness(const GuiHarness&) = delete;
   GuiHarness& operator=(const GuiHarness&) = delete;
   ~GuiHarness();
 
   // The application window (made by the constructor), null once closed.
   TestApplic* applic() const;
+  // The same for an application window of any class.
+  Applic* window() const;
   HWND applicWindow() const;
   // The application window was destroyed and WM_QUIT came.
   bool quitSeen() const { return sawQuit; }
@@ -70,7 +75,7 @@ class GuiHarness {
   bool pumpOne();
   void closeApplic();
 
-  TestApplic* pApplic = nullptr;
+  Applic* pApplic = nullptr;
   std::unique_ptr<WindowGuard> applicGuard;
   bool sawQuit = false;
   int exitCode = 0;
