@@ -121,7 +121,11 @@ int Table::load(const char* path) {
     f.type = static_cast<char>(std::toupper(d[11]));
     f.width = d[16];
     f.decimals = d[17];
-    if (f.type == 'C') f.width |= d[17] << 8, f.decimals = 0;
+    if (f.type == 'C') {
+      // Wide character fields keep the high byte of their width here.
+      f.width |= d[17] << 8;
+      f.decimals = 0;
+    }
     f.offset = offset;
     if (f.width < 1 || f.name[0] == 0) return eDamaged;
     if ((f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1) ||
@@ -569,17 +573,6 @@ int Table::goEof() {
   });
 }
 
-int Table::go(std::uint32_t record) {
-  return positioned([&]() -> int {
-    if (record < 1 || record > records) {
-      setEof();
-      return rEof;
-    }
-    cursor = IndexCursor();
-    return position(record);
-  });
-}
-
 // One step in the selected tag's order from the current record.
 int Table::tagStep(Tag& tag, bool isForward) {
   if (!tag.isUsable) return eExpression;
@@ -813,11 +806,6 @@ void Table::blank() {
 
 void Table::markDeleted() {
   buffer[0] = '*';
-  isChanged = true;
-}
-
-void Table::recall() {
-  buffer[0] = ' ';
   isChanged = true;
 }
 

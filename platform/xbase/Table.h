@@ -54,7 +54,6 @@ class Table {
   int top();
   int bottom();
   int goEof();
-  int go(std::uint32_t record);
   int skip(long count);
   int seek(const char* pText);
   bool isEof() const { return onEof; }
@@ -76,7 +75,6 @@ class Table {
 
   void blank();
   void markDeleted();
-  void recall();
   int appendStart(bool useMemo);
   int append();
   int appendBlank();
