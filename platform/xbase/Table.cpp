@@ -573,6 +573,17 @@ int Table::goEof() {
   });
 }
 
+int Table::go(std::uint32_t record) {
+  return positioned([&]() -> int {
+    if (record < 1 || record > records) {
+      setEof();
+      return rEof;
+    }
+    cursor = IndexCursor();
+    return position(record);
+  });
+}
+
 // One step in the selected tag's order from the current record.
 int Table::tagStep(Tag& tag, bool isForward) {
   if (!tag.isUsable) return eExpression;

@@ -54,6 +54,7 @@ class Table {
   int top();
   int bottom();
   int goEof();
+  int go(std::uint32_t record);
   int skip(long count);
   int seek(const char* pText);
   bool isEof() const { return onEof; }
