@@ -495,20 +495,23 @@ int IndexFile::insert(Tag& tag, const std::string& key, std::uint32_t record) {
   pLeaf->records.insert(pLeaf->records.begin() + index, record);
   ++pLeaf->count;
   // A new greatest entry raises the separators above it.
+  std::vector<IndexNode*> raised;
   if (index == pLeaf->count - 1) {
     for (auto p = path.rbegin(); p != path.rend(); ++p) {
       IndexNode* pParent = p->first;
       std::memcpy(pParent->keys.data() + static_cast<std::size_t>(p->second) * k, key.data(), k);
       pParent->records[static_cast<std::size_t>(p->second)] = record;
+      raised.push_back(pParent);
       if (p->second != pParent->count - 1) break;
     }
   }
-  return splitUp(tag, path, pLeaf);
+  return splitUp(tag, path, pLeaf, raised);
 }
 
-int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode) {
-  std::vector<IndexNode*> dirty(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) dirty[i] = path[i].first;
+// Writes `pNode`, splitting it (and its parents, up to a new root) while it
+// does not fit; `dirty` are ancestors changed already, written as well.
+int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode,
+                       const std::vector<IndexNode*>& dirty) {
   std::vector<IndexNode*> written;
   unsigned char scratch[nodeSize];
   std::size_t k = static_cast<std::size_t>(tag.keyLength);
@@ -616,7 +619,9 @@ int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
     bool isRoot = (pNode->attributes & 1) != 0;
     if (pNode->count > 0 || isRoot || path.empty()) {
       if (pNode->count == 0 && isRoot) pNode->attributes = 3;
-      return writeNode(*pNode, tag);
+      // A leaf can grow by a removal: its next key may share less with its
+      // new neighbour than with the one removed.
+      return splitUp(tag, path, pNode, {});
     }
     // An emptied node leaves its level; its neighbours point past it.
     for (std::uint32_t side : {pNode->left, pNode->right}) {

@@ -131,7 +131,8 @@ class IndexFile {
   int descend(Tag& tag, const std::string& key, std::size_t length, std::uint32_t record, bool isAfter,
               std::vector<std::pair<IndexNode*, int>>* pPath, IndexNode*& pLeaf, int& index);
   int settle(Tag& tag, IndexNode* pLeaf, int index, IndexCursor& cursor, bool isForward);
-  int splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode);
+  int splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode,
+              const std::vector<IndexNode*>& dirty);
   static bool encode(const IndexNode& node, const Tag& tag, unsigned char* pOut);
   static int decode(const unsigned char* pIn, int keyLength, unsigned char trail, IndexNode& node);
   static std::vector<unsigned char> buildImage(std::vector<TagContent>& content, std::uint32_t counter);

@@ -167,6 +167,42 @@ TEST_F(IndexTest, ManyInsertsUpdatesAndDeletesKeepEveryTagInOrder) {
   }
 }
 
+TEST_F(IndexTest, RemovingKeysFromFullLeavesKeepsTheTagWhole) {
+  const xbase::FieldSpec fields[] = {{"KEY", 'C', 8, 0}};
+  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false}};
+  ASSERT_EQ(xbase::createTable(path.c_str(), fields, tags), 0);
+  open();
+  // Pairs "pq      " and "pq     X": the second shares seven bytes with the
+  // first and only one with the pair before, so removing the first makes the
+  // second take more room in a leaf that a rebuild filled completely.
+  std::vector<std::string> kept;
+  for (int i = 0; i < 600; ++i) {
+    std::string prefix = {static_cast<char>('A' + i / 26 % 26), static_cast<char>('a' + i % 26), static_cast<char>('0' + i / 676)};
+    ASSERT_EQ(d4appendStart(t, 0), 0);
+    assign(t, 1, prefix);
+    ASSERT_EQ(d4append(t), 0);
+    ASSERT_EQ(d4appendStart(t, 0), 0);
+    assign(t, 1, prefix + "    X");
+    ASSERT_EQ(d4append(t), 0);
+    kept.push_back(prefix + "    X");
+  }
+  ASSERT_EQ(t->reindex(), 0);
+  select("KEY");
+  for (int r = 1; r <= 1200; r += 2) {
+    ASSERT_EQ(d4lock(t, r), 0);
+    d4tagSelect(t, nullptr);
+    ASSERT_EQ(d4top(t), 0);
+    ASSERT_EQ(d4skip(t, r - 1), 0);
+    assign(t, 1, "~");
+    ASSERT_EQ(d4unlock(t), 0) << r;
+  }
+  for (int i = 0; i < 600; ++i) kept.push_back("~");
+  std::sort(kept.begin(), kept.end());
+  reopen();
+  select("KEY");
+  EXPECT_EQ(walk(t), kept);
+}
+
 TEST_F(IndexTest, ReindexRebuildsADamagedTag) {
   ASSERT_EQ(createPeople(path), 0);
   open();
