@@ -128,7 +128,8 @@ void Frame::mdiCascade(int restore) {
 }
 
 // A child without an initial rectangle (only record forms keep one) keeps
-// its size.
+// its size. The move carries the child's old pixels along, which are stale
+// while its paint is still pending, so it is painted anew.
 void Frame::moveToNewPos(Window* child, int k, int n, int dx, int dy) {
   if (!child || !child->hWnd) return;
   SetWindowPos(child->hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -139,6 +140,7 @@ void Frame::moveToNewPos(Window* child, int k, int n, int dx, int dy) {
   const int y = std::max(0, dy * d) + 2;
   Rect r(x, y, initial.width, initial.height);
   child->moveWindow(r);
+  RedrawWindow(child->hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void Frame::mdiClose() {
