@@ -4,6 +4,7 @@
 #include "framework/core/View.h"
 #include "framework/core/Window.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/ComboBox.h"
 #include "framework/ui/Group.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/PushButton.h"
@@ -22,6 +23,7 @@ Window* Window::make(ClassType type, Attr& attr, CallBack& callBack) {
     case ctFrame: return new Frame(attr, callBack);
     case ctMdiChild: return new MdiChild(attr, callBack);
     case ctCheckBox: return new CheckBox(attr, callBack);
+    case ctComboBox: return new ComboBox(attr, callBack);
     case ctGroup: return new Group(attr, callBack);
     case ctHorizScroll: return new HorizScroll(attr, callBack);
     case ctListBox: return new ListBox(attr, callBack);
