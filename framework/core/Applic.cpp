@@ -114,7 +114,11 @@ void Applic::unRegister() {
 
 void Applic::close() {
   Qel::inClose = 1;
+  const HWND own = hWnd;
+  const bool fromDestroy = destroying;
   Window::close();
+  // Closed by code rather than by the system: the system window goes too.
+  if (!fromDestroy && own && IsWindow(own)) DestroyWindow(own);
   if (QelData* block = Qel::pQelData) {
     delete block->pBrush;
     delete block->pFont;
@@ -146,6 +150,7 @@ void Applic::eventWndProc(Event& e) {
   const UINT m = e.message;
   if (m == WM_DESTROY) {
     e.handled = 1;
+    destroying = true;
     close();
     return;
   }

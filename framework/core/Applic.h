@@ -38,4 +38,8 @@ class KVO_API Applic : public View {
   static NotifyRoutine soundNotify;
   static NotifyRoutine rasNotify;
   static NotifyRoutine asyncReadNotify;
+
+ private:
+  // The system window is being destroyed (WM_DESTROY is being handled).
+  bool destroying = false;
 };

@@ -246,7 +246,9 @@ void Qel::loadAccelerators(int id) {
 
 void Qel::setHourGlass(int on) {
   if (on) {
-    hCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    // A null previous cursor would read as "no hourglass": the arrow stands in.
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    hCursor = previous ? previous : LoadCursorA(nullptr, IDC_ARROW);
     ShowCursor(TRUE);
     return;
   }

@@ -169,6 +169,7 @@ TEST(Kernel, HourGlassWithoutRaisingDoesNothing) {
   Qel::setHourGlass(0);
   EXPECT_EQ(Qel::hCursor, nullptr);
   Qel::setHourGlass(1);
+  EXPECT_NE(Qel::hCursor, nullptr) << "the hourglass is up";
   Qel::setCursor(1);
   Qel::setHourGlass(0);
   EXPECT_EQ(Qel::hCursor, nullptr);
@@ -234,4 +235,18 @@ TEST(Kernel, WindowClassesStayWhileAnApplicationRuns) {
   Applic::unRegister();
   EXPECT_TRUE(GetClassInfoA(Qel::moduleDll(), "QELAPPLIC", &wc)) << "the running application keeps them";
   EXPECT_EQ(Qel::baseWndProc(h.applicWindow()), &DefWindowProcA);
+}
+
+TEST(Kernel, ClosingTheApplicationByCodeEndsItsSystemWindowAndTheLoop) {
+  GuiHarness h;
+  const HWND hwnd = h.applicWindow();
+  View* child = childView(h.applic(), Rect(0, 0, 10, 10));
+  const HWND childWindow = child->hWnd;
+  h.applic()->close();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(IsWindow(childWindow));
+  EXPECT_EQ(Qel::pQelData, nullptr);
+  EXPECT_EQ(Qel::taskCount, 0);
+  EXPECT_EQ(Qel::pTimers, nullptr) << "the last application frees the shared resources";
+  EXPECT_EQ(h.runLoop(), 0);
 }
