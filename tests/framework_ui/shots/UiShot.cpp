@@ -11,6 +11,7 @@
 #include "framework/core/Qel.h"
 #include "framework/core/View.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/ComboBox.h"
 #include "framework/ui/Group.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/Message.h"
@@ -79,8 +80,10 @@ void buildForm(Window* applic) {
 
   add<Static>(form, Rect(12, 10, 200, 20), "Patient details");
   add<Recess>(form, Rect(10, 34, 580, 1));
-  add<Static>(form, Rect(12, 44, 80, 20), "Last name");
-  add<Recess>(form, Rect(100, 44, 170, 22), "");
+  add<Static>(form, Rect(12, 44, 80, 20), "Insurer");
+  auto* insurer = add<ComboBox>(form, Rect(100, 44, 170, 22));
+  for (const char* s : {"OHIP", "WCB", "Private", "Other province"}) insurer->insertList(s, -1);
+  insurer->selectList(0);
   auto* sex = add<Group>(form, Rect(290, 44, 140, 92), "Sex");
   auto* male = add<RadioButton>(sex, Rect(12, 20, 110, 18), "Male");
   add<RadioButton>(sex, Rect(12, 42, 110, 18), "Female");
