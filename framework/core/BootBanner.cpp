@@ -28,6 +28,8 @@ BootBanner::BootBanner(Attr& attr, CallBack& callBack) : View(*Qel::pApplic()) {
   timer.start(kDisplayPeriod);
 }
 
+BootBanner::~BootBanner() { Qel::onModal = 0; }
+
 void BootBanner::closeBanner(Event&) {
   Qel::onModal = 0;
   close();

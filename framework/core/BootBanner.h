@@ -13,6 +13,8 @@ class KVO_API BootBanner : public View {
   // Builds and shows the banner; the Attr's caption, id and extended style
   // are used, its position, size, style and parent are the banner's own.
   BootBanner(Attr& attr, CallBack& callBack);
+  // A banner that goes with its application window holds nothing back any more.
+  ~BootBanner() override;
 
   // The timer's callback: clears onModal and closes (deletes) the banner.
   void closeBanner(Event& e);

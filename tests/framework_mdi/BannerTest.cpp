@@ -61,6 +61,15 @@ TEST(Banner, LeftOrRightClickClosesItAtTheNextTick) {
   }
 }
 
+TEST(Banner, GoingWithItsApplicationWindowEndsTheHoldBack) {
+  {
+    GuiHarness h;
+    showBanner();
+    EXPECT_EQ(Qel::onModal, 1);
+  }
+  EXPECT_EQ(Qel::onModal, 0);
+}
+
 TEST(Banner, IsCentredOnTheApplicationWindow) {
   GuiHarness h;
   MoveWindow(h.applicWindow(), 120, 70, 700, 500, TRUE);

@@ -137,6 +137,22 @@ TEST_F(MdiTest, CascadeLeavesMinimisedChildrenAndRestoresAMaximisedOne) {
   EXPECT_EQ(active(), c);
 }
 
+TEST_F(MdiTest, IdleStepCascadesAgainOnceTheMaximisedStateIsLeft) {
+  RecordingChild* a = newChild("a");
+  RecordingChild* b = newChild("b");
+  const Cascade steps = cascadeOf(client());
+  maximise(b);
+  Qel::idle();
+  EXPECT_EQ(Qel::wasMaximized, 1);
+  EXPECT_EQ(place(a).x, 2) << "nothing moves while maximised";
+  SendMessageA(clientWindow(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(b->hWnd), 0);
+  Qel::idle();
+  EXPECT_EQ(Qel::wasMaximized, 0);
+  EXPECT_EQ(place(a).x, 2);
+  EXPECT_EQ(place(b).x, steps.dx * (1 % steps.n) + 2);
+  EXPECT_EQ(topChild(), b->hWnd);
+}
+
 TEST_F(MdiTest, ClosingTheActiveMaximisedChildActivatesThePreviousOne) {
   RecordingChild* a = newChild("a");
   RecordingChild* b = newChild("b");
