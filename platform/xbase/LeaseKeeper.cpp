@@ -14,14 +14,19 @@ LeaseKeeper& LeaseKeeper::instance() {
   return *pKeeper;
 }
 
-void LeaseKeeper::add(Table* pTable) {
+bool LeaseKeeper::add(Table* pTable) {
   LeaseKeeper& k = instance();
   std::lock_guard<std::mutex> guard(k.mutex);
-  k.tables.push_back(pTable);
-  if (!k.worker.joinable()) {
-    k.doStop = false;
-    k.worker = std::thread(&LeaseKeeper::run, &k);
+  try {
+    if (!k.worker.joinable()) {
+      k.doStop = false;
+      k.worker = std::thread(&LeaseKeeper::run, &k);
+    }
+    k.tables.push_back(pTable);
+  } catch (...) {
+    return false;
   }
+  return true;
 }
 
 void LeaseKeeper::remove(Table* pTable) {

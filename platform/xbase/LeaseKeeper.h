@@ -15,7 +15,8 @@ class Table;
 
 class LeaseKeeper {
  public:
-  static void add(Table* pTable);
+  // False when no thread could be started: the table then keeps no lease.
+  static bool add(Table* pTable);
   static void remove(Table* pTable);
 
  private:

@@ -82,8 +82,7 @@ int Table::open(const char* path, const unsigned char* pReadLock, std::unique_pt
   t->pReadLock = pReadLock;
   int rc = t->load(path);
   if (rc != rSuccess) return rc;
-  LeaseKeeper::add(t.get());
-  t->isKept = true;
+  t->isKept = LeaseKeeper::add(t.get());
   table = std::move(t);
   return rSuccess;
 }
@@ -269,6 +268,11 @@ int Table::latch(bool isExclusive) {
 
 void Table::unlatch() { dbf.unlock(latchOffset, 1); }
 
+// Without the keeper's thread a lease would outlast the operation.
+void Table::endRead() {
+  if (!isKept) releaseLease();
+}
+
 void Table::releaseLease() {
   if (!isLeased) return;
   unlatch();
@@ -300,7 +304,7 @@ int Table::refreshHeader() {
 
 int Table::beginRead() {
   auto now = std::chrono::steady_clock::now();
-  if (isLeased && now - leaseStart < leaseLength) return rSuccess;
+  if (isLeased && isKept && now - leaseStart < leaseLength) return rSuccess;
   releaseLease();
   int rc = latch(false);
   if (rc != rSuccess) return rc;
@@ -397,7 +401,7 @@ int Table::repairIndex() {
 
 std::uint32_t Table::recordCount() {
   std::lock_guard<std::recursive_mutex> guard(mutex);
-  beginRead();
+  if (beginRead() == rSuccess) endRead();
   return records;
 }
 
@@ -510,6 +514,7 @@ int Table::positioned(Body body) {
   if (rc != rSuccess) return rc;
   onBof = false;
   rc = body();
+  endRead();
   if (rc < 0 || !isReadLock) return rc;
   int lockRc = lockForRead();
   if (lockRc == rSuccess) return rc;
@@ -734,6 +739,7 @@ std::string Table::fieldText(int j) {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   if (beginRead() != rSuccess) return text;
   memo.read(block, text);
+  endRead();
   return text;
 }
 

@@ -146,6 +146,7 @@ class Table {
   void unlatch();
   void releaseLease();
   int beginRead();
+  void endRead();
   int beginWrite();
   void endWrite();
   void validateCache();
