@@ -3,10 +3,15 @@
 #include "framework/core/MdiChild.h"
 #include "framework/core/View.h"
 #include "framework/core/Window.h"
+#include "framework/services/Sound.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/Edit.h"
+#include "framework/ui/EditDate.h"
+#include "framework/ui/EditTime.h"
 #include "framework/ui/ComboBox.h"
 #include "framework/ui/Group.h"
 #include "framework/ui/ListBox.h"
+#include "framework/ui/Note.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/Recess.h"
@@ -23,15 +28,20 @@ Window* Window::make(ClassType type, Attr& attr, CallBack& callBack) {
     case ctFrame: return new Frame(attr, callBack);
     case ctMdiChild: return new MdiChild(attr, callBack);
     case ctCheckBox: return new CheckBox(attr, callBack);
+    case ctEdit: return new Edit(attr, callBack);
+    case ctEditDate: return new EditDate(attr, callBack);
+    case ctEditTime: return new EditTime(attr, callBack);
     case ctComboBox: return new ComboBox(attr, callBack);
     case ctGroup: return new Group(attr, callBack);
     case ctHorizScroll: return new HorizScroll(attr, callBack);
     case ctListBox: return new ListBox(attr, callBack);
+    case ctNote: return new Note(attr, callBack);
     case ctPushButton: return new PushButton(attr, callBack);
     case ctRadioButton: return new RadioButton(attr, callBack);
     case ctRecess: return new Recess(attr, callBack);
     case ctRecessFocusable: return new RecessFocusable(attr, callBack);
     case ctSelectBox: return new SelectBox(attr, callBack);
+    case ctSound: return new Sound(attr, callBack);
     case ctStatic: return new Static(attr, callBack);
     case ctVertScroll: return new VertScroll(attr, callBack);
     case ctViewerNote: return new ViewerNote(attr, callBack);

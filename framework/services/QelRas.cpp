@@ -14,7 +14,7 @@ namespace {
 
 // Status texts: framework strings.
 constexpr int kStatusUnspecified = 305;
-constexpr int kFirstStateText = 306;     // states 0 to 17
+constexpr int kFirstStateText = 306;        // states 0 to 17
 constexpr int kFirstInteractiveText = 324;  // states 4096 to 4099
 constexpr int kDisconnectedText = 329;
 constexpr int kConnectedText = 332;
@@ -25,6 +25,7 @@ constexpr int kEntryAsync = 101;
 constexpr int kEntryX25 = 95;
 constexpr int kDomainText = 103;
 
+// How long a status and an error stay shown, in milliseconds.
 constexpr int kStatusShown = 10000;
 constexpr int kErrorShown = 30000;
 

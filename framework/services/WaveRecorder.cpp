@@ -1,4 +1,4 @@
-#include "framework/services/Sound.h"
+#include "framework/services/WaveRecorder.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 
-int Sound::waveDriver = 1;
+int WaveRecorder::waveDriver = 1;
 
 namespace {
 
@@ -28,49 +28,47 @@ constexpr int kExclaimIcon = 1;
 constexpr unsigned long kStatusLength = 1;
 constexpr unsigned long kStatusPosition = 2;
 
-std::string pathOf(const String& name) { return std::string(Sound::waveDirectory().pText()) + name.pText(); }
+std::string pathOf(const String& name) { return std::string(WaveRecorder::waveDirectory().pText()) + name.pText(); }
 
 }  // namespace
 
-Sound::Sound(SoundPanel& p) : panel(p) {
-  device.notifyCallBack = CallBack(&Sound::notify, this, evMciNotify);
+WaveRecorder::WaveRecorder(SoundPanel& p) : panel(p) {
+  device.notifyCallBack = CallBack(&WaveRecorder::notify, this, evMciNotify);
   enableButtons();
   startIdle();
 }
 
-Sound::~Sound() {
+WaveRecorder::~WaveRecorder() {
   terminate();
   device.close();
 }
 
-int Sound::isA(ClassType t) { return t == ctSound || t == ctBox ? 1 : Object::isA(t); }
-
-String Sound::waveDirectory() {
+String WaveRecorder::waveDirectory() {
   Window* applic = *Qel::pApplic();
   return applic ? applic->waveDirectory() : String();
 }
 
-void Sound::makeWaveDir() {
+void WaveRecorder::makeWaveDir() {
   std::string folder = waveDirectory().pText();
   if (!folder.empty() && folder.back() == '\\') folder.pop_back();
   if (folder.empty()) return;
   if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) CreateDirectoryA(folder.c_str(), nullptr);
 }
 
-int Sound::isBareName(const String& name) {
+int WaveRecorder::isBareName(const String& name) {
   const std::string text = name.pText();
   if (text.empty() || text == ".") return 0;
   if (text.find_first_of("\\/:") != std::string::npos) return 0;
   return text.find("..") == std::string::npos ? 1 : 0;
 }
 
-void Sound::refuseName(const String& name) {
+void WaveRecorder::refuseName(const String& name) {
   MessageBeep(0);
   if (MciDevice::pMessageBox)
     MciDevice::pMessageBox(String(kNameRefused, 0) + name, String(kErrorTitle, 0), kOk, kExclaimIcon);
 }
 
-void Sound::delWaveFile(String& name) {
+void WaveRecorder::delWaveFile(String& name) {
   if (!isBareName(name)) {
     refuseName(name);
     return;
@@ -79,7 +77,7 @@ void Sound::delWaveFile(String& name) {
   DeleteFileA(pathOf(name).c_str());
 }
 
-void Sound::open() {
+void WaveRecorder::open() {
   fileOpen = 0;
   if (!panel.isInActiveDocument() || !waveDriver) {
     failures = 0;
@@ -103,7 +101,7 @@ void Sound::open() {
   fileOpen = 1;
 }
 
-void Sound::enableButtons() {
+void WaveRecorder::enableButtons() {
   int on[SoundPanel::buttonCount] = {};
   int label = kLabelStop;
   if (paused || playing || recording) {
@@ -120,7 +118,7 @@ void Sound::enableButtons() {
     panel.enableButton(static_cast<SoundPanel::Button>(b), waveDriver ? on[b] : 0);
 }
 
-String Sound::idleReportSub(long milliseconds) {
+String WaveRecorder::idleReportSub(long milliseconds) {
   const std::int32_t ms = static_cast<std::int32_t>(milliseconds);
   const std::int32_t minutes = ms / 60000;
   const std::int32_t seconds = (ms - minutes * 60000) / 1000;
@@ -129,7 +127,7 @@ String Sound::idleReportSub(long milliseconds) {
   return String(text);
 }
 
-void Sound::idleReport(Event& e) {
+void WaveRecorder::idleReport(Event& e) {
   open();
   const auto position = static_cast<std::int32_t>(device.status(kStatusPosition));
   const auto length = static_cast<std::int32_t>(device.status(kStatusLength));
@@ -144,29 +142,29 @@ void Sound::idleReport(Event& e) {
   }
 }
 
-void Sound::startIdle() {
+void WaveRecorder::startIdle() {
   Window* applic = *Qel::pApplic();
-  if (!pIdleCallBack && applic) pIdleCallBack = applic->insertCallBack(CallBack(&Sound::idleReport, this, evIdle));
+  if (!pIdleCallBack && applic) pIdleCallBack = applic->insertCallBack(CallBack(&WaveRecorder::idleReport, this, evIdle));
   Qel::onIdle = 1;
 }
 
-void Sound::terminate() {
+void WaveRecorder::terminate() {
   if (!pIdleCallBack) return;
   Window* applic = *Qel::pApplic();
   if (applic) applic->removeCallBack(this, evIdle);
   pIdleCallBack = nullptr;
 }
 
-void Sound::notify(Event&) {
+void WaveRecorder::notify(Event&) {
   playing = 0;
   enableButtons();
 }
 
-void Sound::enableWindow(int enable) {
+void WaveRecorder::enableWindow(int enable) {
   enabled = static_cast<std::int16_t>(enable ? 1 : 0);
 }
 
-void Sound::setWindowText(const char* name) {
+void WaveRecorder::setWindowText(const char* name) {
   const String given(name);
   if (!(given == fileName)) {
     fileName = given;
@@ -181,9 +179,9 @@ void Sound::setWindowText(const char* name) {
   idleReport(e);
 }
 
-String Sound::getWindowText() { return recorded ? String(kPendingName, 0) : fileName; }
+String WaveRecorder::getWindowText() { return recorded ? String(kPendingName, 0) : fileName; }
 
-void Sound::writeNonDataBaseField(String& name, int keep) {
+void WaveRecorder::writeNonDataBaseField(String& name, int keep) {
   if (!isBareName(name)) {
     refuseName(name);
     return;
@@ -207,26 +205,26 @@ void Sound::writeNonDataBaseField(String& name, int keep) {
   recorded = 0;
 }
 
-void Sound::waveBeg(Event&) {
+void WaveRecorder::waveBeg(Event&) {
   open();
   device.seekStart();
   startIdle();
 }
 
-void Sound::waveEnd(Event&) {
+void WaveRecorder::waveEnd(Event&) {
   open();
   device.seekEnd();
   startIdle();
 }
 
-void Sound::wavePlay(Event&) {
+void WaveRecorder::wavePlay(Event&) {
   open();
   // Without an open device nothing would play, though the command "succeeds".
   playing = static_cast<std::int16_t>(device.isOpen() ? device.play() : 0);
   startIdle();
 }
 
-void Sound::wavePause(Event&) {
+void WaveRecorder::wavePause(Event&) {
   paused = static_cast<std::int16_t>(!paused);
   enableButtons();
   if (paused)
@@ -236,14 +234,14 @@ void Sound::wavePause(Event&) {
   startIdle();
 }
 
-void Sound::waveStop(Event&) {
+void WaveRecorder::waveStop(Event&) {
   paused = playing = recording = 0;
   enableButtons();
   device.stop();
   startIdle();
 }
 
-void Sound::waveRecord(Event&) {
+void WaveRecorder::waveRecord(Event&) {
   open();
   device.record();
   device.stop();
@@ -254,7 +252,7 @@ void Sound::waveRecord(Event&) {
   startIdle();
 }
 
-void Sound::waveDel(Event&) {
+void WaveRecorder::waveDel(Event&) {
   if (!MciDevice::pMessageBox ||
       MciDevice::pMessageBox(String(kDeleteQuestion, 0), String(kDeleteTitle, 0), kOkCancel, kExclaimIcon) != kOk)
     return;
@@ -267,7 +265,7 @@ void Sound::waveDel(Event&) {
   startIdle();
 }
 
-void Sound::wavePosition(Event&) {
+void WaveRecorder::wavePosition(Event&) {
   const auto length = static_cast<std::int64_t>(device.status(kStatusLength));
   device.seekTo(static_cast<unsigned long>(static_cast<std::uint32_t>(panel.sliderPosition() * length / 100)));
   startIdle();

@@ -10,21 +10,21 @@
 #include "framework/services/MciWave.h"
 #include "framework/services/SoundPanel.h"
 
-// The voice note of a record: records, plays and deletes one wave file in
-// the practice's wave directory (from the application window). Its text is
+// What the sound control (Sound) does, apart from its window: records, plays
+// and deletes the voice note of a record, one wave file in the practice's
+// wave directory (from the application window), and drives the control's
+// label, buttons, displays and slider through its SoundPanel. Its text is
 // the wave file's name as the record stores it; while a new recording has no
 // name yet the text is ".WAV", and the document that stores the record names
 // it through writeNonDataBaseField. Names from records must be plain file
 // names: a name with a folder, drive or ".." is refused with a message and
 // never used as a path.
-class KVO_API Sound : public Object {
+class KVO_API WaveRecorder : public Object {
  public:
-  explicit Sound(SoundPanel& panel);
-  Sound(const Sound&) = delete;
-  Sound& operator=(const Sound&) = delete;
-  ~Sound() override;
-
-  int isA(ClassType t) override;
+  explicit WaveRecorder(SoundPanel& panel);
+  WaveRecorder(const WaveRecorder&) = delete;
+  WaveRecorder& operator=(const WaveRecorder&) = delete;
+  ~WaveRecorder() override;
 
   void enableWindow(int enable);
   void setWindowText(const char* name);

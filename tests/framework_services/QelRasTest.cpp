@@ -13,6 +13,7 @@
 #include "framework/services/ScriptedRemoteAccess.h"
 #include "framework/services/SystemRemoteAccess.h"
 #include "tests/framework_services/RasFixture.h"
+#include "tests/harness/GuiHarness.h"
 
 namespace {
 
@@ -255,6 +256,26 @@ TEST_F(QelRasTest, NetworkDiallerPostsTheProgressOfALine) {
   RasConnection none = nullptr;
   EXPECT_NE(network.dial(params, nullptr, none), 0u);  // nowhere to report to
   DestroyWindow(window);
+}
+
+TEST_F(QelRasTest, NetworkDialConnectsThroughTheApplicationWindow) {
+  useDialler("Network");
+  kvo::test::GuiHarness h;
+  RasListener listener;
+  QelRas& ras = listener.ras;
+  ASSERT_EQ(ras.dial(1, user, password), 1);
+  EXPECT_TRUE(h.pumpUntil([&] { return !listener.log.empty() && listener.log.back().first == evRasConnected; }));
+  ASSERT_GE(listener.log.size(), 3u);
+  EXPECT_EQ(listener.log.front(), std::make_pair(int(evRasStatus), std::string("RAS Status: Opening Port")));
+  listener.log.clear();
+  h.advanceClock(9999);
+  h.pumpPending(100);
+  EXPECT_TRUE(listener.log.empty());
+  h.advanceClock(1);
+  h.pumpPending(100);
+  EXPECT_EQ(listener.log, Log({{evRasStatus, ""}}));
+  ras.hangUp();
+  EXPECT_EQ(ras.statusText, "RAS Status: Hang Up");
 }
 
 TEST_F(QelRasTest, SystemClientRefusesAnEntryItDoesNotKnow) {

@@ -15,7 +15,7 @@
 #include "framework/services/MciDevice.h"
 #include "framework/services/MciDriver.h"
 #include "framework/services/SimulatedMci.h"
-#include "framework/services/Sound.h"
+#include "framework/services/WaveRecorder.h"
 #include "framework/services/SoundPanel.h"
 #include "tests/framework_services/CommsFolder.h"
 
@@ -66,7 +66,7 @@ int recordBox(const String& text, const String& title, int buttons, int) {
   return boxAnswer;
 }
 
-class SoundTest : public ::testing::Test {
+class WaveRecorderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     applic.directory = folder.at("WAV\\");
@@ -77,23 +77,23 @@ class SoundTest : public ::testing::Test {
     MciDevice::pMessageBox = &recordBox;
     boxes.clear();
     boxAnswer = 8;
-    Sound::waveDriver = 1;
+    WaveRecorder::waveDriver = 1;
     Clock::set(2026, 3, 2, 9, 0, 0);
   }
   void TearDown() override {
     MciDriver::use(nullptr);
     MciDevice::pMessageBox = savedBox;
     *Qel::pApplic() = savedApplic;
-    Sound::waveDriver = 1;
+    WaveRecorder::waveDriver = 1;
     Clock::useSystem();
   }
 
   std::string wave(const char* name) const { return folder.at("WAV\\") + name; }
-  void refresh(Sound& s) {
+  void refresh(WaveRecorder& s) {
     Event e;
     s.idleReport(e);
   }
-  void press(Sound& s, void (Sound::*button)(Event&)) {
+  void press(WaveRecorder& s, void (WaveRecorder::*button)(Event&)) {
     Event e;
     (s.*button)(e);
   }
@@ -110,11 +110,11 @@ TEST(SoundTimeDisplay, MinutesAndSeconds) {
   const std::vector<std::pair<long, const char*>> cases = {
       {0, "00:00"}, {999, "00:00"}, {59999, "00:59"}, {60000, "01:00"}, {125000, "02:05"}, {3599999, "59:59"},
       {6000000, "100:00"}};
-  for (const auto& c : cases) EXPECT_EQ(Sound::idleReportSub(c.first), c.second) << c.first;
+  for (const auto& c : cases) EXPECT_EQ(WaveRecorder::idleReportSub(c.first), c.second) << c.first;
 }
 
-TEST_F(SoundTest, MissingFileOffersRecordingOnTheThirdOpen) {
-  Sound sound(panel);
+TEST_F(WaveRecorderTest, MissingFileOffersRecordingOnTheThirdOpen) {
+  WaveRecorder sound(panel);
   sound.setWindowText("NOTE1.WAV");  // first open fails
   EXPECT_EQ(sound.failures, 1);
   refresh(sound);  // second
@@ -126,14 +126,14 @@ TEST_F(SoundTest, MissingFileOffersRecordingOnTheThirdOpen) {
   EXPECT_EQ(panel.label, "Stop");
   EXPECT_EQ(panel.buttons(), "R");
 
-  press(sound, &Sound::waveRecord);
+  press(sound, &WaveRecorder::waveRecord);
   EXPECT_EQ(panel.label, "Record");
   EXPECT_EQ(panel.buttons(), "AS");
   Clock::advance(65000);
   refresh(sound);
   EXPECT_EQ(panel.position, "01:05");
   EXPECT_EQ(panel.length, "01:05");
-  press(sound, &Sound::waveStop);
+  press(sound, &WaveRecorder::waveStop);
   EXPECT_EQ(panel.label, "Stop");
   EXPECT_EQ(panel.buttons(), "BEPRD");
   EXPECT_EQ(sound.getWindowText(), ".WAV");
@@ -149,16 +149,16 @@ TEST_F(SoundTest, MissingFileOffersRecordingOnTheThirdOpen) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(SoundTest, PlaybackMovesTheSliderAndEndsByNotification) {
+TEST_F(WaveRecorderTest, PlaybackMovesTheSliderAndEndsByNotification) {
   CreateDirectoryA(folder.at("WAV").c_str(), nullptr);
   ASSERT_EQ(writeSilentWave(wave("A.WAV").c_str(), 4000, SimulatedMci::kSampleRate), 1);
-  Sound sound(panel);
+  WaveRecorder sound(panel);
   sound.setWindowText("A.WAV");
   EXPECT_EQ(sound.fileOpen, 1);
   EXPECT_EQ(panel.length, "00:04");
   EXPECT_EQ(panel.buttons(), "BEPRD");
 
-  press(sound, &Sound::wavePlay);
+  press(sound, &WaveRecorder::wavePlay);
   EXPECT_EQ(sound.playing, 1);
   refresh(sound);
   EXPECT_EQ(panel.label, "Play");
@@ -176,26 +176,26 @@ TEST_F(SoundTest, PlaybackMovesTheSliderAndEndsByNotification) {
 
   // The slider seeks: 50 % of four seconds.
   panel.slider = 50;
-  press(sound, &Sound::wavePosition);
+  press(sound, &WaveRecorder::wavePosition);
   refresh(sound);
   EXPECT_EQ(panel.position, "00:02");
 }
 
-TEST_F(SoundTest, PausedRecordingContinuesIntoTheSameRecording) {
-  Sound sound(panel);
+TEST_F(WaveRecorderTest, PausedRecordingContinuesIntoTheSameRecording) {
+  WaveRecorder sound(panel);
   sound.setWindowText("");
   refresh(sound);
   refresh(sound);
-  press(sound, &Sound::waveRecord);
+  press(sound, &WaveRecorder::waveRecord);
   Clock::advance(2000);
-  press(sound, &Sound::wavePause);
+  press(sound, &WaveRecorder::wavePause);
   EXPECT_EQ(panel.label, "Pause");
   EXPECT_EQ(panel.buttons(), "AS");
   Clock::advance(5000);  // paused: nothing is recorded
-  press(sound, &Sound::wavePause);
+  press(sound, &WaveRecorder::wavePause);
   EXPECT_EQ(panel.label, "Record");
   Clock::advance(3000);
-  press(sound, &Sound::waveStop);
+  press(sound, &WaveRecorder::waveStop);
   refresh(sound);
   EXPECT_EQ(panel.length, "00:05");
   EXPECT_EQ(sound.getWindowText(), ".WAV");
@@ -212,14 +212,14 @@ TEST_F(SoundTest, PausedRecordingContinuesIntoTheSameRecording) {
   EXPECT_FALSE(CommsFolder::exists(wave("V2.WAV")));
 }
 
-TEST_F(SoundTest, DeleteAsksFirst) {
+TEST_F(WaveRecorderTest, DeleteAsksFirst) {
   CreateDirectoryA(folder.at("WAV").c_str(), nullptr);
   ASSERT_EQ(writeSilentWave(wave("B.WAV").c_str(), 1000, SimulatedMci::kSampleRate), 1);
-  Sound sound(panel);
+  WaveRecorder sound(panel);
   sound.setWindowText("B.WAV");
 
   boxAnswer = 1;  // Cancel
-  press(sound, &Sound::waveDel);
+  press(sound, &WaveRecorder::waveDel);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "Delete WaveFile");
   EXPECT_EQ(boxes[0].buttons, 9);
@@ -227,18 +227,18 @@ TEST_F(SoundTest, DeleteAsksFirst) {
   EXPECT_EQ(sound.fileOpen, 1);
 
   boxAnswer = 8;  // OK
-  press(sound, &Sound::waveDel);
+  press(sound, &WaveRecorder::waveDel);
   EXPECT_FALSE(CommsFolder::exists(wave("B.WAV")));
   EXPECT_EQ(sound.getWindowText(), "B.WAV");
 }
 
-TEST_F(SoundTest, WaveNameWithAPathIsRefused) {
+TEST_F(WaveRecorderTest, WaveNameWithAPathIsRefused) {
   const char* bad[] = {"..\\KVO.INI", "SUB\\A.WAV", "C:A.WAV", "C:\\A.WAV", "/tmp/a.wav", "..", "A..WAV"};
-  for (const char* name : bad) EXPECT_EQ(Sound::isBareName(String(name)), 0) << name;
-  EXPECT_EQ(Sound::isBareName(String("V000123.WAV")), 1);
+  for (const char* name : bad) EXPECT_EQ(WaveRecorder::isBareName(String(name)), 0) << name;
+  EXPECT_EQ(WaveRecorder::isBareName(String("V000123.WAV")), 1);
 
   CommsFolder::store(folder.at("VICTIM"), "must survive");
-  Sound sound(panel);
+  WaveRecorder sound(panel);
   sound.setWindowText("..\\VICTIM");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "Multimedia Error");
@@ -247,9 +247,9 @@ TEST_F(SoundTest, WaveNameWithAPathIsRefused) {
   EXPECT_EQ(sound.getWindowText(), "..\\VICTIM");  // the record keeps what it had
 
   boxAnswer = 8;
-  press(sound, &Sound::waveDel);
+  press(sound, &WaveRecorder::waveDel);
   String victim("..\\VICTIM");
-  Sound::delWaveFile(victim);
+  WaveRecorder::delWaveFile(victim);
   sound.writeNonDataBaseField(victim, 0);
   EXPECT_EQ(CommsFolder::contents(folder.at("VICTIM")), "must survive");
 
@@ -258,25 +258,25 @@ TEST_F(SoundTest, WaveNameWithAPathIsRefused) {
   EXPECT_FALSE(CommsFolder::exists(folder.at("OUT.WAV")));
 }
 
-TEST_F(SoundTest, RepeatedOpenFailuresSwitchWaveHandlingOff) {
+TEST_F(WaveRecorderTest, RepeatedOpenFailuresSwitchWaveHandlingOff) {
   mci.failOpens = 100;
-  Sound sound(panel);
+  WaveRecorder sound(panel);
   sound.setWindowText("C.WAV");
   refresh(sound);
   refresh(sound);  // third failure: the empty recording could not be opened either
-  EXPECT_EQ(Sound::waveDriver, 1);
+  EXPECT_EQ(WaveRecorder::waveDriver, 1);
   refresh(sound);
-  EXPECT_EQ(Sound::waveDriver, 0);
+  EXPECT_EQ(WaveRecorder::waveDriver, 0);
   EXPECT_EQ(panel.buttons(), "");
-  Sound other(panel);
+  WaveRecorder other(panel);
   EXPECT_EQ(panel.buttons(), "");
 }
 
-TEST_F(SoundTest, OutsideTheActiveDocumentNothingIsOpened) {
+TEST_F(WaveRecorderTest, OutsideTheActiveDocumentNothingIsOpened) {
   CreateDirectoryA(folder.at("WAV").c_str(), nullptr);
   ASSERT_EQ(writeSilentWave(wave("D.WAV").c_str(), 1000, SimulatedMci::kSampleRate), 1);
   panel.active = 0;
-  Sound sound(panel);
+  WaveRecorder sound(panel);
   sound.setWindowText("D.WAV");
   EXPECT_EQ(mci.opens, 0);
   EXPECT_EQ(panel.buttons(), "R");
@@ -288,13 +288,13 @@ TEST_F(SoundTest, OutsideTheActiveDocumentNothingIsOpened) {
   EXPECT_FALSE(sound.device.isOpen());
 }
 
-TEST_F(SoundTest, FailedCommandShowsTheMultimediaError) {
+TEST_F(WaveRecorderTest, FailedCommandShowsTheMultimediaError) {
   CreateDirectoryA(folder.at("WAV").c_str(), nullptr);
   ASSERT_EQ(writeSilentWave(wave("E.WAV").c_str(), 1000, SimulatedMci::kSampleRate), 1);
   mci.failures[MCI_PLAY] = MCIERR_DEVICE_OPEN;
-  Sound sound(panel);
+  WaveRecorder sound(panel);
   sound.setWindowText("E.WAV");
-  press(sound, &Sound::wavePlay);
+  press(sound, &WaveRecorder::wavePlay);
   refresh(sound);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "265");
