@@ -295,6 +295,19 @@ TEST_F(MdiTest, CloseCommandsAskEachChild) {
   EXPECT_FALSE(gb.alive());
 }
 
+TEST_F(MdiTest, ExitClosesTheFrameOnlyWhenEveryChildAgrees) {
+  RecordingChild* a = newChild("a");
+  newChild("b");
+  a->allowClose = 0;
+  kvo::test::GuiHarness::command(frame()->hWnd, 11301);
+  ASSERT_NE(frame(), nullptr) << "a child refused";
+  a->allowClose = 1;
+  kvo::test::GuiHarness::command(frame()->hWnd, 11301);
+  EXPECT_EQ(frame(), nullptr);
+  EXPECT_EQ(h.runLoop(), 0);
+  EXPECT_EQ(*Qel::pMdiClient(), nullptr);
+}
+
 TEST_F(MdiTest, TileCommandsTileOrDoNothing) {
   RecordingChild* a = newChild("a");
   RecordingChild* b = newChild("b");
