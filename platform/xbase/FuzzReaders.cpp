@@ -1,12 +1,12 @@
 // libFuzzer target for the engine's file readers: the input is cut into a
 // table, a memo file and a compound index, which are opened, walked in every
 // order, sought, read field by field and written to once.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,12 +15,11 @@
 namespace {
 
 std::string folder() {
-  static std::string path = "/tmp/kvo-xbase-fuzz-" + std::to_string(getpid());
-  static bool isMade = [] {
-    std::string command = "mkdir -p " + path;
-    return std::system(command.c_str()) == 0;
+  static const std::string path = [] {
+    std::string p = "/tmp/kvo-xbase-fuzz-" + std::to_string(getpid());
+    mkdir(p.c_str(), 0700);
+    return p;
   }();
-  (void)isMade;
   return path;
 }
 

@@ -212,12 +212,10 @@ int IndexFile::decode(const unsigned char* p, int keyLength, unsigned char trail
     }
     return rSuccess;
   }
-  std::uint32_t recordMask = le32(p + 14);
   int recordBits = p[20], dupBits = p[21], trailBits = p[22], bytes = p[23];
   if (bytes < 1 || bytes > 8 || recordBits + dupBits + trailBits > bytes * 8 || dupBits > 16 || trailBits > 16 ||
       recordBits > 32 || node.count * bytes > leafArea)
     return eDamaged;
-  (void)recordMask;
   const unsigned char* info = p + 24;
   int dataEnd = nodeSize;
   int infoEnd = 24 + node.count * bytes;
