@@ -284,3 +284,37 @@ TEST(SelectBox, CheckingAsksForAValueAndUncheckingClearsIt) {
   s->rButtonDown(r);
   EXPECT_TRUE(log.order.empty()) << "the right button does not ask";
 }
+
+TEST(PushButton, TheRightButtonTakesTheFocusWithoutAsking) {
+  GuiHarness h;
+  HWND hwnd = h.applicWindow();
+  auto* holder = makeControl<PushButton>(h.applic(), Rect(10, 10, 60, 30), "Hold");
+  auto* b = makeControl<PushButton>(h.applic(), Rect(100, 10, 60, 30), "Menu");
+  ASSERT_EQ(holder->setFocus(), 1);
+  EventLog refuse;
+  refuse.answers = {{evOkKillFocus, 1}};
+  refuse.watch(holder, {evOkKillFocus});
+  EventLog log;
+  log.watch(b, {evRButtonDown, evClicked});
+  GuiHarness::rightClick(hwnd, Point(110, 20));
+  EXPECT_EQ(Qel::pWinFocus, b);
+  EXPECT_EQ(log.order, (std::vector<int>{evRButtonDown}));
+}
+
+TEST(Group, FocusingTheGroupReturnsToItsLastFocusedButton) {
+  GuiHarness h;
+  auto* g = makeControl<Group>(h.applic(), Rect(10, 10, 200, 100), "Pick");
+  RadioButton* r[3];
+  for (int i = 0; i < 3; ++i) r[i] = makeControl<RadioButton>(g, Rect(10, 20 + 20 * i, 100, 16), "x");
+  ASSERT_EQ(r[2]->setFocus(), 1);
+  EXPECT_EQ(g->getpWinLastFocus(), r[2]);
+  auto* other = makeControl<PushButton>(h.applic(), Rect(300, 10, 60, 30), "Other");
+  ASSERT_EQ(other->setFocus(), 1);
+  ASSERT_EQ(g->setFocus(), 1);
+  EXPECT_EQ(Qel::pWinFocus, r[2]);
+  g->enableWindow(0);
+  EXPECT_EQ(g->groupEnabled, 0);
+  EXPECT_EQ(r[0]->isWindowEnabled(), 1) << "the buttons keep their own state";
+  delete r[2];
+  EXPECT_EQ(g->getpWinLastFocus(), nullptr) << "a deleted button is forgotten";
+}

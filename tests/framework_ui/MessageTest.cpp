@@ -249,3 +249,25 @@ TEST(Message, TheMemoryLineIsShownInTheMessageBox) {
   EXPECT_NE(text.find("  Memory: "), std::string::npos);
   EXPECT_NE(text.find("  Bitmap memory: "), std::string::npos);
 }
+
+TEST(Message, TabMovesTheFocusAndTheDefaultFrameAlongTheButtons) {
+  GuiHarness h;
+  h.answerModal([](Window* w) {
+    auto* box = static_cast<Message*>(w);
+    UpdateWindow(box->hWnd);
+    auto* yes = static_cast<PushButton*>(box->pWinYes);
+    auto* no = static_cast<PushButton*>(box->pWinNo);
+    EXPECT_EQ(Qel::pWinFocus, yes);
+    GuiHarness::key(box->hWnd, VK_TAB);
+    EXPECT_EQ(Qel::pWinFocus, no);
+    EXPECT_EQ(no->isDefault, 1);
+    EXPECT_EQ(yes->isDefault, 0);
+    GuiHarness::key(box->hWnd, VK_TAB, VK_SHIFT);
+    GuiHarness::key(box->hWnd, VK_TAB, VK_SHIFT);
+    EXPECT_EQ(Qel::pWinFocus, box->pWinCancel) << "Shift+Tab from the first wraps to the last";
+    PostMessageA(box->hWnd, WM_KEYDOWN, VK_RETURN, 1);
+  });
+  Record answers;
+  EXPECT_EQ(Message::make("Save?", "Question", 0x13, Message::kQuestion, 0, answers), 1)
+      << "Enter presses the focused button";
+}
