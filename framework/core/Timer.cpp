@@ -35,7 +35,11 @@ unsigned Timer::start(int milliseconds) {
   kill();
   period = static_cast<DWORD>(milliseconds < 0 ? 0 : milliseconds);
   lastTick = Clock::tickCount();
-  active = SetTimer(applicationWindow(), id, period, nullptr);
+  // Without an application window the system would make a thread timer
+  // under another identifier, whose ticks no timer could claim.
+  HWND hwnd = applicationWindow();
+  if (!hwnd) return 0;
+  active = SetTimer(hwnd, id, period, nullptr);
   return static_cast<unsigned>(active);
 }
 

@@ -189,3 +189,21 @@ TEST(View, MenusAreInstalledOnceAndIndiciaRepaintsOnlyOnChange) {
   v->setWindowIndicia(3);
   EXPECT_TRUE(GetUpdateRect(v->hWnd, nullptr, FALSE));
 }
+
+TEST(View, ViewsWithOneScreenSaveNumberShareTheirBitmapWhileItFits) {
+  GuiHarness h;
+  Qel::doScreenSave = 1;
+  View* first = childView(h.applic(), Rect(0, 0, 100, 80));
+  View* second = childView(h.applic(), Rect(0, 100, 100, 80));
+  View* larger = childView(h.applic(), Rect(200, 0, 150, 120));
+  for (View* v : {first, second, larger}) v->setScreenSaveNumber(3);
+  BitMap* shared = first->pBitMapScreenSave();
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(second->pBitMapScreenSave(), shared) << "still empty: handed out to be filled";
+  first->saveScreen();
+  ASSERT_NE(shared->handle(), nullptr);
+  EXPECT_EQ(second->pBitMapScreenSave(), shared);
+  EXPECT_EQ(larger->pBitMapScreenSave(), &larger->bitMapScreenSave) << "too small for it: its own bitmap";
+  Qel::doScreenSave = 0;
+  EXPECT_EQ(first->pBitMapScreenSave(), nullptr);
+}
