@@ -4,7 +4,6 @@
 
 #include "framework/core/Qel.h"
 #include "framework/ui/ListBox.h"
-#include "framework/ui/Recess.h"
 
 namespace {
 
@@ -16,15 +15,16 @@ Window* systemWindowOf(Window* w) {
 
 }  // namespace
 
-ComboBox::ComboBox(Attr& attr, CallBack& callBack) : CustomControl(attr, callBack) {
-  CallBack onSelect = callBack;
-  defCallBack(callBack, evEditChange);
+// The Edit part registers the callback for evEditChange; the copy taken
+// before that registers it for evListSelect when it names no event.
+ComboBox::ComboBox(Attr& attr, CallBack& callBack) : ComboBox(attr, callBack, CallBack(callBack)) {}
+
+ComboBox::ComboBox(Attr& attr, CallBack& callBack, CallBack original) : Edit(attr, callBack) {
   setStyle(static_cast<long>(WS_CHILD | WS_VISIBLE | WS_BORDER));
   adjBitMap();
   if (Qel::pBrushEdit) brushWindow = *Qel::pBrushEdit;
   windowBkgdColor(0xFFFFFF);
-  if (Qel::pFontDefault) fontWindow = *Qel::pFontDefault;
-  defCallBack(onSelect, evListSelect);
+  defCallBack(original, evListSelect);
 }
 
 // While the parent window is being destroyed it deletes the list itself
@@ -35,7 +35,7 @@ ComboBox::~ComboBox() {
   if (list && list->pParentWindow()) delete list;
 }
 
-int ComboBox::isA(ClassType t) { return t == ctComboBox || t == ctBox ? 1 : 0; }
+int ComboBox::isA(ClassType t) { return t == ctComboBox || t == ctEdit || t == ctBox ? 1 : 0; }
 
 int ComboBox::adjBitMap() {
   const Rect b = Qel::pBitMapComboBox ? Qel::pBitMapComboBox->rect() : Rect();
@@ -50,8 +50,10 @@ int ComboBox::adjBitMap() {
 }
 
 void ComboBox::moveWindow(Rect& r) {
-  Box::moveWindow(r);
+  Edit::moveWindow(r);
   adjBitMap();
+  Event e(0, 0, 0);
+  move(e);
 }
 
 void ComboBox::clearList() {
@@ -93,7 +95,6 @@ String ComboBox::getListString() {
 
 void ComboBox::selectList(int index) {
   if (index < -1 || index >= static_cast<int>(entries.size())) return;
-  priorText = String(caption.pText());
   selected = static_cast<std::int16_t>(index);
   setWindowText(index < 0 ? "" : entries[static_cast<size_t>(index)].pText());
   Event e(WM_COMMAND, 0, 0);
@@ -105,20 +106,27 @@ void ComboBox::control(Event& e) {
   WindowGuard guard(this);
   doCallBack(evControl, e);
   if (!guard.alive() || e.handled) return;
-  if (e.key == CBN_SELCHANGE) listSelect(e);
-  else if (e.key == CBN_DBLCLK) listDoubleClick(e);
+  const auto code = static_cast<std::uint16_t>(e.key);
+  if (code == CBN_SELCHANGE) listSelect(e);
+  else if (code == CBN_DBLCLK) listDoubleClick(e);
+  else if (code == EN_CHANGE) editChange(e);
 }
 
-void ComboBox::setEditOption(int value) { locked = static_cast<std::int16_t>(value ? 1 : 0); }
 Rect ComboBox::getTextRect() { return textRect; }
-String ComboBox::getSelectText() { return String(priorText.pText()); }
+void ComboBox::character(Event& e) { Window::character(e); }
 int ComboBox::isIBeam(Event&) { return 1; }
 int ComboBox::down() { return 0; }
 
 void ComboBox::lButtonDown(Event& e) {
+  if (e.point().x < textRect.x + textRect.width) {
+    Edit::lButtonDown(e);
+    return;
+  }
+  WindowGuard guard(this);
   doCallBack(evLButtonDown, e);
-  if (e.handled) return;
+  if (!guard.alive() || e.handled) return;
   if (Qel::pWinFocus != this && !Window::setFocus()) return;
+  if (!guard.alive()) return;
   if (isDropped()) {
     closeDropDown();
     return;
@@ -154,23 +162,12 @@ void ComboBox::keyDown(Event& e) {
     e.handled = 1;
     return;
   }
-  Window::keyDown(e);
+  Edit::keyDown(e);
 }
 
 void ComboBox::killFocus(Event& e) {
   closeDropDown();
-  CustomControl::killFocus(e);
-}
-
-void ComboBox::drawRectangle(int) { Recess::drawRecess(this, getClientRect(), 1, 0); }
-
-Point ComboBox::textPoint(int) {
-  const Rect t = rectText();
-  return Point(textRect.x + 2, textRect.y + (textRect.height - t.height) / 2);
-}
-
-Rect ComboBox::focusRect(int) {
-  return Rect(textRect.x + 3, textRect.y + 1, std::max(textRect.width - 6, 0), std::max(textRect.height - 2, 0));
+  Edit::killFocus(e);
 }
 
 ListBox* ComboBox::dropDownList() { return dropDownGuard && dropDownGuard->alive() ? pDropDown : nullptr; }

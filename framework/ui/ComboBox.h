@@ -3,17 +3,17 @@
 #include <memory>
 #include <vector>
 
-#include "framework/ui/CustomControl.h"
+#include "framework/ui/Edit.h"
 
 class ListBox;
 
-// A text field with the drop-down arrow at its right edge and a list of
-// texts kept in the control itself (it has no system combo box, so no
+// A text field (Edit) with the drop-down arrow at its right edge and a list
+// of texts kept in the control itself (it has no system combo box, so no
 // combo-box message is ever sent to another window). A click on the arrow,
 // F4 or Alt+Down drops the list below the field; picking an entry puts its
 // text into the field and reports the selection as evControl, then
 // evListSelect. Up and Down step through the list without dropping it.
-class KVO_API ComboBox : public CustomControl {
+class KVO_API ComboBox : public Edit {
  public:
   ComboBox(Attr& attr, CallBack& callBack);
   ~ComboBox() override;
@@ -35,21 +35,21 @@ class KVO_API ComboBox : public CustomControl {
   String getListString() override;
   // Selects an entry (-1 none) and shows its text, reporting it as a pick.
   void selectList(int index);
+  // Selection changes and double clicks of the list, and the text changes
+  // of the field while it is edited.
   void control(Event& e) override;
 
-  void setEditOption(int locked) override;
   Rect getTextRect() override;
-  // The text the field held before the last pick.
-  String getSelectText() override;
+  // The plain character event: no filtering and no automatic lookup.
+  void character(Event& e) override;
   int isIBeam(Event& e) override;
   int down() override;
 
+  // A click on the arrow drops or closes the list; elsewhere it edits.
   void lButtonDown(Event& e) override;
   void keyDown(Event& e) override;
   void killFocus(Event& e) override;
-  void drawRectangle(int down) override;
-  Point textPoint(int down) override;
-  Rect focusRect(int down) override;
+  using Window::setFocus;
 
   // The drop-down list: a list box in the parent's window, made on the first
   // drop and shown below the field; closing it only hides it, since a pick
@@ -60,16 +60,15 @@ class KVO_API ComboBox : public CustomControl {
   ListBox* dropDownList();
 
   Rect textRect;
-  std::int16_t locked = 0;
   std::int16_t selected = -1;
   std::vector<String> entries;
-  String priorText;
   long lastAnswer = 0;
 
   // Rows shown by the drop-down before it scrolls.
   static constexpr int kDropRows = 8;
 
  private:
+  ComboBox(Attr& attr, CallBack& callBack, CallBack original);
   void dropPicked(Event& e);
   ListBox* pDropDown = nullptr;
   std::unique_ptr<WindowGuard> dropDownGuard;

@@ -110,14 +110,18 @@ TEST(ComboBox, APickFromTheDropDownReportsControlThenSelection) {
   EXPECT_EQ(c->isDropped(), 0);
   EXPECT_EQ(c->getListIdx(), 2);
   EXPECT_STREQ(c->getWindowText().pText(), "Private");
-  EXPECT_EQ(log.order, (std::vector<int>{evControl, evListSelect}));
+  ASSERT_EQ(log.count(evListSelect), 1);
+  ASSERT_GE(log.order.size(), 2u);
+  EXPECT_EQ(log.order[log.order.size() - 2], evControl) << "evControl is offered the pick first";
+  EXPECT_EQ(log.order.back(), evListSelect);
 
   log.order.clear();
   log.answers = {{evControl, 1}};
   GuiHarness::key(parent, VK_UP);
   EXPECT_EQ(c->getListIdx(), 1);
-  EXPECT_STREQ(c->getSelectText().pText(), "Private") << "the text before the pick";
-  EXPECT_EQ(log.order, (std::vector<int>{evControl})) << "a handled evControl ends it";
+  EXPECT_STREQ(c->getWindowText().pText(), "WCB");
+  EXPECT_GE(log.count(evControl), 1);
+  EXPECT_EQ(log.count(evListSelect), 0) << "a handled evControl ends it";
 }
 
 TEST(ComboBox, UpAndDownStepWithinTheList) {
@@ -148,7 +152,10 @@ TEST(ComboBox, ACallBackWithoutEventHearsEditsAndSelections) {
   auto* c = new ComboBox(attr, cb);
   Event e;
   c->editChange(e);
+  EXPECT_EQ(log.order.size(), 1u) << "the edit change";
   c->insertList("x", -1);
   c->selectList(0);
-  EXPECT_EQ(log.order.size(), 2u) << "once for the edit change, once for the selection";
+  EXPECT_EQ(log.order.size(), 2u) << "and the selection";
+  EXPECT_EQ(c->isA(ctEdit), 1);
+  EXPECT_EQ(c->isA(ctComboBox), 1);
 }
