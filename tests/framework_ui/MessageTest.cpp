@@ -271,3 +271,22 @@ TEST(Message, TabMovesTheFocusAndTheDefaultFrameAlongTheButtons) {
   EXPECT_EQ(Message::make("Save?", "Question", 0x13, Message::kQuestion, 0, answers), 1)
       << "Enter presses the focused button";
 }
+
+TEST(Message, TypedAnswersAreReturnedWhenEnterPressesOk) {
+  GuiHarness h;
+  h.answerModal([](Window* w) {
+    auto* box = static_cast<Message*>(w);
+    ASSERT_NE(box->pWinAnswer1, nullptr);
+    EXPECT_EQ(box->pWinAnswer2, nullptr);
+    UpdateWindow(box->hWnd);
+    EXPECT_EQ(Qel::pWinFocus, box->pWinAnswer1) << "the answer field has the first focus";
+    HWND field = box->pWinAnswer1->hWnd;
+    GuiHarness::type(field, "secret");
+    PostMessageA(field, WM_KEYDOWN, VK_RETURN, 1);
+  });
+  Record answers;
+  EXPECT_EQ(Message::make("Supervisor password:", "Password", Message::kOk | Message::kCancel | Message::kHiddenAnswer,
+                          Message::kStop, 0, answers),
+            8);
+  EXPECT_STREQ(answers.getString(0).pText(), "SECRET") << "the hidden field types upper case";
+}
