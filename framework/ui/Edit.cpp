@@ -301,28 +301,24 @@ void Edit::move(Event&) {
 
 int Edit::isIBeam(Event&) { return 1; }
 
-namespace {
-
-String shownText(Edit& edit) {
-  String shown(edit.caption.pText());
-  if (static_cast<unsigned long>(edit.getStyle()) & Edit::kPassword) return shown.asterisk();
-  if (edit.editStyle & Edit::kPhone) return Edit::phoneNo(shown, 1);
+String Edit::shownText() {
+  String shown(caption.pText());
+  if (static_cast<unsigned long>(getStyle()) & kPassword) return shown.asterisk();
+  if (editStyle & kPhone) return phoneNo(shown, 1);
   return shown;
 }
-
-}  // namespace
 
 void Edit::drawText(int down) {
   bkgdMode(0);
   if (!isWindowEnabled()) textColor(kDisabledText);
-  const String shown = shownText(*this);
+  const String shown = shownText();
   Point p = textPoint(down);
   textOut(p, shown.pText());
 }
 
 Point Edit::textPoint(int) {
   if (editStyle & kRightAligned) {
-    const int width = Qel::pFontDefault ? Qel::getTextExtent(shownText(*this), *Qel::pFontDefault) : 0;
+    const int width = Qel::pFontDefault ? Qel::getTextExtent(shownText(), *Qel::pFontDefault) : 0;
     return Point(getTextRect().width - width - 3, 3);
   }
   return Qel::isWin95Edit ? Point(2, 2) : Point(3, 3);

@@ -69,6 +69,9 @@ class KVO_API Edit : public CustomControl {
   int isIBeam(Event& e) override;
   void drawText(int down) override;
   Point textPoint(int down) override;
+  // The text the idle edit draws: asterisks for a password, the phone form
+  // for a phone field, else the caption.
+  String shownText();
 
   // The phone-number form of a stored number: blanks are dropped, up to
   // seven characters follow the area mask (wide: five blanks, else three),
