@@ -15,6 +15,10 @@ OsFile::~OsFile() { close(); }
 
 bool OsFile::open(const char* path) {
   close();
+  // A file nobody may write is opened for reading even by a user whom the
+  // system would let write it, as the read-only attribute works on Windows.
+  struct stat st;
+  if (::stat(path, &st) == 0 && (st.st_mode & 0222) == 0) return openReadOnly(path);
   fd = ::open(path, O_RDWR | O_CLOEXEC);
   onReadOnly = false;
   if (fd < 0) return openReadOnly(path);

@@ -25,6 +25,10 @@ OsFile::~OsFile() { close(); }
 
 bool OsFile::open(const char* path) {
   close();
+  // A read-only file is opened for reading, also where the system would let
+  // this user write it (Wine run by the superuser).
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return openReadOnly(path);
   handle = openWith(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
   onReadOnly = false;
   if (!handle) return openReadOnly(path);

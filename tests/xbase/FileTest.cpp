@@ -242,3 +242,38 @@ TEST(MemoFile, ALengthBeyondTheFileIsDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadOnlyFiles, AreReadAndNeverWritten) {
+  TempFolder folder;
+  Engine engine;
+  std::string path = folder.path("PEOPLE");
+  ASSERT_EQ(createPeople(path), 0);
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(appendPerson(t, "K1", "One", 0, "", "memo"), 0);
+  d4close(t);
+  namespace fs = std::filesystem;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const char* ext : {".DBF", ".CDX", ".FPT"}) fs::permissions(path + ext, readOnly);
+  auto before = fs::file_size(path + ".DBF") + fs::file_size(path + ".CDX") + fs::file_size(path + ".FPT");
+  t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  d4tagSelect(t, d4tag(t, "KEY"));
+  ASSERT_EQ(d4seek(t, "K1"), 0);
+  EXPECT_EQ(text(t, 6), "memo");
+  assign(t, 2, "Changed");
+  EXPECT_LT(d4flush(t), 0);
+  EXPECT_LT(appendPerson(t, "K2", "Two"), 0);
+  d4close(t);
+  EXPECT_EQ(fs::file_size(path + ".DBF") + fs::file_size(path + ".CDX") + fs::file_size(path + ".FPT"), before);
+  t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(d4top(t), 0);
+  EXPECT_EQ(text(t, 2), "One");
+  d4close(t);
+  for (const char* ext : {".DBF", ".CDX", ".FPT"}) fs::permissions(path + ext, fs::perms::owner_all);
+}
+
+}  // namespace
