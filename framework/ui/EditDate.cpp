@@ -159,7 +159,9 @@ void EditDate::keyDown(Event& e) {
   }
 }
 
+// A click on the field while it has the focus keeps what was typed.
 void EditDate::setFocus(Event& e) {
+  if (caretOn && Qel::pWinFocus == this) return;
   WindowGuard guard(this);
   Window::setFocus(e);
   if (!guard.alive()) return;

@@ -132,7 +132,9 @@ void EditTime::keyDown(Event& e) {
   }
 }
 
+// A click on the field while it has the focus keeps what was typed.
 void EditTime::setFocus(Event& e) {
+  if (caretOn && Qel::pWinFocus == this) return;
   WindowGuard guard(this);
   Window::setFocus(e);
   if (!guard.alive()) return;
