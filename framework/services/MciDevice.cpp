@@ -5,8 +5,10 @@
 
 #include "framework/core/Applic.h"
 #include "framework/core/Qel.h"
+#include "framework/core/Record.h"
 #include "framework/core/WindowHandle.h"
 #include "framework/services/MciDriver.h"
+#include "framework/ui/Message.h"
 
 namespace {
 
@@ -34,10 +36,8 @@ HWND notificationWindow() { return windowHandleOf(*Qel::pApplic()); }
 MciDevice::MessageBoxFunction MciDevice::pMessageBox = &MciDevice::systemMessageBox;
 
 int MciDevice::systemMessageBox(const String& text, const String& title, int buttons, int icon) {
-  UINT style = (buttons & 1) ? MB_OKCANCEL : MB_OK;
-  style |= icon == 2 ? MB_ICONINFORMATION : icon == 3 ? MB_ICONQUESTION : icon == 4 ? MB_ICONSTOP : MB_ICONEXCLAMATION;
-  const int answer = MessageBoxA(notificationWindow(), text.pText(), title.pText(), style | MB_TASKMODAL);
-  return answer == IDOK ? kOkButton : 1;
+  Record answers;
+  return Message::make(text.pText(), title.pText(), buttons, icon, 0, answers);
 }
 
 MciDevice::~MciDevice() { close(); }

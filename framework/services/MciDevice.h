@@ -51,7 +51,8 @@ class KVO_API MciDevice : public Object {
   // notification's long parameter.
   static void dispatchNotify(Event& e);
 
-  // The box used for device errors and the sound control's questions.
+  // The box used for device errors and the sound control's questions: the
+  // framework's message box unless another is installed.
   static MessageBoxFunction pMessageBox;
   static int systemMessageBox(const String& text, const String& title, int buttons, int icon);
 

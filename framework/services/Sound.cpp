@@ -60,7 +60,8 @@ Window* Sound::makeDisplay(int width) {
 PushButton* Sound::makeButton(int width, BitMap* bitmap, void (Sound::*action)(Event&)) {
   Attr a(this, Rect(layoutCursor, kTop, width, kHeight), String());
   layoutCursor += width + kGap;
-  CallBack clicked(action, this, evClicked);
+  // The button binds it to its click (a kind given here would bind it twice).
+  CallBack clicked(action, this, evDefault);
   auto* button = new PushButton(a, clicked);
   if (button && bitmap) {
     Rect centred(kCentred, 0, 0, 0);

@@ -134,6 +134,26 @@ TEST_F(SoundTest, PlaysTheRecordsFileToItsEnd) {
   EXPECT_EQ(boxes, 0);
 }
 
+TEST_F(SoundTest, DeviceErrorComesUpInTheFrameworksMessageBox) {
+  CreateDirectoryA(folder.at("WAV").c_str(), nullptr);
+  ASSERT_EQ(writeSilentWave(folder.at("WAV\\E.WAV").c_str(), 1000, SimulatedMci::kSampleRate), 1);
+  MciDevice::pMessageBox = &MciDevice::systemMessageBox;
+  mci.failures[MCI_PLAY] = MCIERR_DEVICE_OPEN;
+  Sound* sound = makeSound();
+  sound->setWindowText("E.WAV");
+  std::string title;
+  h.answerModal([&](Window* w) {
+    char text[64] = {};
+    GetWindowTextA(w->hWnd, text, sizeof(text));
+    title = text;
+    PostMessageA(w->hWnd, WM_CLOSE, 0, 0);
+  });
+  press(sound, SoundPanel::buttonPlay);
+  EXPECT_EQ(h.modalAnswersLeft(), 0);
+  EXPECT_EQ(title, "Multimedia Error");
+  EXPECT_EQ(sound->pRecorder->playing, 0);
+}
+
 TEST_F(SoundTest, RefusesAWaveNameWithAPath) {
   Sound* sound = makeSound();
   sound->setWindowText("..\\..\\KVO.INI");
