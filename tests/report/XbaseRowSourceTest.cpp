@@ -55,7 +55,7 @@ TEST(XbaseRowSource, RunsAReportFromTablesOnDisk) {
 }
 
 TEST(XbaseRowSource, ReadsTablesWrittenByFoxPro) {
-  const std::string fixtures = "/work/shared/fixtures/xbase/";
+  const std::string fixtures = demo::sourceDir() + "/../shared/fixtures/xbase/";
   if (!std::filesystem::exists(fixtures)) GTEST_SKIP() << "the FoxPro fixtures folder " << fixtures << " is absent";
   for (const char* name : {"Foxpro2.dbf", "visual_fox_pro6.dbf", "pr90.dbf"}) {
     std::string error;
