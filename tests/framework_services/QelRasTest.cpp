@@ -13,7 +13,6 @@
 #include "framework/services/ScriptedRemoteAccess.h"
 #include "framework/services/SystemRemoteAccess.h"
 #include "tests/framework_services/RasFixture.h"
-#include "tests/harness/GuiHarness.h"
 
 namespace {
 
@@ -260,7 +259,6 @@ TEST_F(QelRasTest, NetworkDiallerPostsTheProgressOfALine) {
 
 TEST_F(QelRasTest, NetworkDialConnectsThroughTheApplicationWindow) {
   useDialler("Network");
-  kvo::test::GuiHarness h;
   RasListener listener;
   QelRas& ras = listener.ras;
   ASSERT_EQ(ras.dial(1, user, password), 1);

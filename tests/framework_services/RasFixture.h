@@ -17,6 +17,7 @@
 #include "framework/services/QelRas.h"
 #include "framework/services/ScriptedRemoteAccess.h"
 #include "tests/framework_services/CommsFolder.h"
+#include "tests/harness/GuiHarness.h"
 
 // A QelRas with a listener that records every event it raises, with the
 // status text at that moment. The log outlives the QelRas, whose destruction
@@ -39,18 +40,17 @@ class RasListener : public Object {
   QelRas ras;
 };
 
-// A KVO.INI that picks a dialler, a fixed clock and an empty script.
+// The framework running with a KVO.INI that picks a dialler, on the
+// harness's fixed clock, with an empty script.
 class RasFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     useDialler("Scripted");
     ScriptedRemoteAccess::reset();
-    Clock::set(2026, 3, 2, 9, 0, 0);
   }
   void TearDown() override {
     ScriptedRemoteAccess::reset();
     IniFile::setPath(String());
-    Clock::useSystem();
   }
 
   void useDialler(const char* dialler, const char* domain = "CENTRAL") {
@@ -62,18 +62,13 @@ class RasFixture : public ::testing::Test {
 
   static ScriptedRemoteAccess::Script& script() { return ScriptedRemoteAccess::script(); }
 
-  // Moves the clock on and delivers what fell due: the script's progress
-  // and the status timer's tick.
-  static void advance(QelRas& ras, long milliseconds) {
-    Clock::advance(milliseconds);
+  // Moves the clock on, delivering the timer ticks that fall due, then the
+  // script's progress that has come.
+  void advance(QelRas&, long milliseconds) {
+    h.advanceClock(milliseconds);
     ScriptedRemoteAccess::pump();
-    Timer& t = ras.statusTimer;
-    if (t.active && Clock::tickCount() - t.lastTick >= t.period) {
-      t.lastTick = Clock::tickCount();
-      Event tick(WM_TIMER, t.id);
-      t.callBack.doCallBack(tick);
-    }
   }
 
   CommsFolder folder;
+  kvo::test::GuiHarness h;
 };
