@@ -215,3 +215,17 @@ TEST(Static, NeverTakesTheFocusAndPlacesItsCaption) {
   EXPECT_EQ(s->isA(ctBox), 1);
   EXPECT_EQ(s->isA(ctRecess), 0);
 }
+
+TEST(Recess, IndiciaPaintsTheCaptionColoursAndBack) {
+  GuiHarness h;
+  auto* r = makeControl<Recess>(h.applic(), Rect(10, 10, 100, 30), "Title");
+  ASSERT_NE(Qel::pBrushBkgdSolid, nullptr);
+  EXPECT_EQ(r->brushWindow.handle(), Qel::pBrushBkgdSolid->handle());
+  r->setWindowIndicia(1);
+  EXPECT_EQ(r->indicia, 1);
+  EXPECT_NE(r->brushWindow.handle(), Qel::pBrushBkgdSolid->handle());
+  EXPECT_EQ(r->colorText, GetSysColor(COLOR_CAPTIONTEXT));
+  r->setWindowIndicia(0);
+  EXPECT_EQ(r->brushWindow.handle(), Qel::pBrushBkgdSolid->handle());
+  EXPECT_EQ(r->colorText, GetSysColor(COLOR_WINDOWTEXT));
+}

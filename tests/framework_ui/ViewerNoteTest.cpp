@@ -134,3 +134,22 @@ TEST(ViewerNote, PagesThroughALongTextInRange) {
   v->setWindowText("short\r\n");
   EXPECT_EQ(v->vPosition, 0) << "a new text starts at the top";
 }
+
+TEST(ViewerNote, AResizeKeepsThePositionAndRecomputesThePage) {
+  GuiHarness h;
+  RecordingNote* v = makeNote(h.applic(), Rect(10, 10, 300, 200));
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "line\r\n";
+  v->setWindowText(text.c_str());
+  const int page = v->vPage;
+  SendMessageA(v->hWnd, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  SendMessageA(v->hWnd, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  ASSERT_EQ(v->vPosition, 2);
+  Rect taller(10, 10, 300, 400);
+  v->moveWindow(taller);
+  EXPECT_GT(v->vPage, page);
+  EXPECT_EQ(v->vPosition, 2);
+  int low = -1, high = -1;
+  GetScrollRange(v->hWnd, SB_VERT, &low, &high);
+  EXPECT_EQ(high, v->contentHeight - v->vPage);
+}
