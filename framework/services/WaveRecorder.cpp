@@ -69,6 +69,8 @@ void WaveRecorder::refuseName(const String& name) {
 }
 
 void WaveRecorder::delWaveFile(String& name) {
+  // A record without a voice note has nothing to delete.
+  if (name.length() == 0) return;
   if (!isBareName(name)) {
     refuseName(name);
     return;
@@ -182,7 +184,8 @@ void WaveRecorder::setWindowText(const char* name) {
 String WaveRecorder::getWindowText() { return recorded ? String(kPendingName, 0) : fileName; }
 
 void WaveRecorder::writeNonDataBaseField(String& name, int keep) {
-  if (!isBareName(name)) {
+  const bool discardUnnamed = !keep && name.length() == 0;
+  if (!discardUnnamed && !isBareName(name)) {
     refuseName(name);
     return;
   }

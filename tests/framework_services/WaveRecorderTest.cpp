@@ -210,6 +210,11 @@ TEST_F(WaveRecorderTest, PausedRecordingContinuesIntoTheSameRecording) {
   sound.writeNonDataBaseField(name, 0);
   EXPECT_EQ(sound.recorded, 0);
   EXPECT_FALSE(CommsFolder::exists(wave("V2.WAV")));
+  // A record without a voice note: nothing to delete, nothing to say.
+  String none;
+  WaveRecorder::delWaveFile(none);
+  sound.writeNonDataBaseField(none, 0);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(WaveRecorderTest, DeleteAsksFirst) {
