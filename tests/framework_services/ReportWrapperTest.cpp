@@ -425,6 +425,13 @@ TEST_F(ReportWrapperTest, ParametersFillFormulaFieldsAndTheFirstPlaceholders) {
     EXPECT_EQ(selectionOf(w),
               "{PATIENT.SURNAME} >= \"O'Neil\" and {PATIENT.SURNAME} <> \"Say \"\"hi\"\"\" and "
               "{PATIENT.SURNAME} <> {@param2}");
+    // C:\OLD\PATIENT.DBF and DOCTOR.DBF are read from the data directory.
+    for (int n = 0; n < 2; ++n) {
+      KvoTableLocation location{};
+      location.structSize = sizeof location;
+      ASSERT_TRUE(w.pEGetNthTableLocation(n, location));
+      EXPECT_EQ(std::string(location.location), DemoData::get().data + (n == 0 ? "\\PATIENT.DBF" : "\\DOCTOR.DBF"));
+    }
   }
   const std::string out = outputPath("PARAMS.TXT");
   ReportWrapper w;
@@ -599,6 +606,36 @@ TEST_F(ReportWrapperTest, ASecondRunReusesTheLoadedEngine) {
   EXPECT_EQ(listener.doneCount, 1);
   EXPECT_TRUE(fs::exists(outputPath("SECOND.TXT")));
   EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// For people, not an assertion: keeps the claims list on show in a preview
+// window for a screenshot (run under a virtual desktop with
+// --gtest_also_run_disabled_tests; KVO_SHOT_SECONDS, default 5) and writes
+// the same report as PDF to KVO_SHOT_PDF when that is set.
+TEST_F(ReportWrapperTest, DISABLED_ShowsThePreviewForAScreenshot) {
+  MoveWindow(h.applicWindow(), 0, 0, 800, 600, TRUE);
+  RECT client{};
+  GetClientRect(h.applicWindow(), &client);
+  Attr attr(h.applic(), Rect(4, 4, client.right - 8, client.bottom - 8), String("Screen Preview: "), 0,
+            WS_VISIBLE | WS_CAPTION | WS_THICKFRAME);
+  CallBack none;
+  std::unique_ptr<View> view(new View(attr, none));
+  view->adjRegion();
+  ReportWrapper w;
+  run(w, "CLAIMDR", {}, "", view.get());
+  pollUntilOver();
+  ASSERT_EQ(listener.previewCount, 1);
+  const char* seconds = std::getenv("KVO_SHOT_SECONDS");
+  h.pumpUntil([] { return false; }, static_cast<DWORD>((seconds ? std::atoi(seconds) : 5) * 1000));
+  if (const char* pdf = std::getenv("KVO_SHOT_PDF")) {
+    ReportWrapper file;
+    run(file, "CLAIMDR", {}, pdf);
+    pollUntilOver();
+  }
 }
 
 }  // namespace
