@@ -56,17 +56,17 @@ void OsFile::close() {
 
 bool OsFile::isOpen() const { return handle != nullptr; }
 
+// Reads and writes move the file pointer first: positional I/O through an
+// OVERLAPPED block costs a round trip to the Wine server each time. Only the
+// thread that runs the table's operations reads and writes its files.
 long long OsFile::read(std::uint64_t offset, void* pBuffer, std::size_t n) const {
+  if (!seekTo(offset)) return -1;
   std::size_t done = 0;
   auto* p = static_cast<char*>(pBuffer);
   while (done < n) {
-    OVERLAPPED ov = at(offset + done);
     DWORD got = 0;
     DWORD want = static_cast<DWORD>(n - done > 0x40000000 ? 0x40000000 : n - done);
-    if (!ReadFile(static_cast<HANDLE>(handle), p + done, want, &got, &ov)) {
-      if (GetLastError() == ERROR_HANDLE_EOF) break;
-      return -1;
-    }
+    if (!ReadFile(static_cast<HANDLE>(handle), p + done, want, &got, nullptr)) return -1;
     if (got == 0) break;
     done += got;
   }
@@ -74,17 +74,22 @@ long long OsFile::read(std::uint64_t offset, void* pBuffer, std::size_t n) const
 }
 
 bool OsFile::write(std::uint64_t offset, const void* pBuffer, std::size_t n) {
-  if (onReadOnly) return false;
+  if (onReadOnly || !seekTo(offset)) return false;
   std::size_t done = 0;
   auto* p = static_cast<const char*>(pBuffer);
   while (done < n) {
-    OVERLAPPED ov = at(offset + done);
     DWORD put = 0;
     DWORD want = static_cast<DWORD>(n - done > 0x40000000 ? 0x40000000 : n - done);
-    if (!WriteFile(static_cast<HANDLE>(handle), p + done, want, &put, &ov) || put == 0) return false;
+    if (!WriteFile(static_cast<HANDLE>(handle), p + done, want, &put, nullptr) || put == 0) return false;
     done += put;
   }
   return true;
+}
+
+bool OsFile::seekTo(std::uint64_t offset) const {
+  LARGE_INTEGER li;
+  li.QuadPart = static_cast<LONGLONG>(offset);
+  return SetFilePointerEx(static_cast<HANDLE>(handle), li, nullptr, FILE_BEGIN) != 0;
 }
 
 long long OsFile::size() const {

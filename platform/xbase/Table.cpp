@@ -237,10 +237,13 @@ void Table::selectTag(Tag* pTag) {
 
 // Internal latch: held only for the length of one operation. A latch held
 // by another process is waited for briefly; a writer that died released it.
-// A writer first holds the intent byte, which keeps readers from taking new
-// leases, so that it gets the latch as soon as the leases run out.
+// A writer that finds the latch taken holds the intent byte while it waits,
+// which keeps readers that renew their leases from taking the latch again,
+// so that the writer gets it as soon as the leases run out. Each lock call
+// is a round trip to the Wine server, so the uncontended paths take one.
 int Table::latch(bool isExclusive) {
   if (isExclusive) {
+    if (dbf.tryLock(latchOffset, 1, true)) return rSuccess;
     int round = 0;
     while (!dbf.tryLock(intentOffset, 1, true)) {
       if (++round == latchRounds) return rLocked;
@@ -257,10 +260,12 @@ int Table::latch(bool isExclusive) {
     return rLocked;
   }
   for (int round = 0; round < latchRounds; ++round) {
-    if (dbf.tryLock(intentOffset, 1, false)) {
-      dbf.unlock(intentOffset, 1);
-      if (dbf.tryLock(latchOffset, 1, false)) return rSuccess;
+    bool isWriterWaiting = false;
+    if (isRenewing) {
+      isWriterWaiting = !dbf.tryLock(intentOffset, 1, false);
+      if (!isWriterWaiting) dbf.unlock(intentOffset, 1);
     }
+    if (!isWriterWaiting && dbf.tryLock(latchOffset, 1, false)) return rSuccess;
     osPause(round);
   }
   return rLocked;
@@ -273,16 +278,17 @@ void Table::endRead() {
   if (!isKept) releaseLease();
 }
 
-void Table::releaseLease() {
+void Table::releaseLease(bool hasRunOut) {
   if (!isLeased) return;
   unlatch();
   isLeased = false;
+  isRenewing = hasRunOut;
 }
 
 void Table::expireLease() {
   std::unique_lock<std::recursive_mutex> guard(mutex, std::try_to_lock);
   if (!guard.owns_lock() || !isLeased) return;
-  if (std::chrono::steady_clock::now() - leaseStart >= leaseLength) releaseLease();
+  if (std::chrono::steady_clock::now() - leaseStart >= leaseLength) releaseLease(true);
 }
 
 void Table::validateCache() {
@@ -305,7 +311,7 @@ int Table::refreshHeader() {
 int Table::beginRead() {
   auto now = std::chrono::steady_clock::now();
   if (isLeased && isKept && now - leaseStart < leaseLength) return rSuccess;
-  releaseLease();
+  releaseLease(true);
   int rc = latch(false);
   if (rc != rSuccess) return rc;
   rc = refreshHeader();

@@ -127,6 +127,7 @@ class Table {
   // Every operation holds `mutex`; the lease keeper takes it too.
   std::recursive_mutex mutex;
   bool isLeased = false;
+  bool isRenewing = false;  // the last lease ran out: let a waiting writer go first
   std::chrono::steady_clock::time_point leaseStart;
   bool isKept = false;  // registered with the lease keeper
   // Records read while no other process could write, kept by blocks until
@@ -144,7 +145,7 @@ class Table {
 
   int latch(bool isExclusive);
   void unlatch();
-  void releaseLease();
+  void releaseLease(bool hasRunOut = false);
   int beginRead();
   void endRead();
   int beginWrite();

@@ -138,11 +138,11 @@ void raiseSignal(const std::string& token, const std::string& name) {
 }
 
 bool waitSignal(const std::string& token, const std::string& name, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; ++waited) {
+  for (int waited = 0;; ++waited) {
     if (std::filesystem::exists(token + "/" + name + ".signal")) return true;
+    if (waited >= timeoutMs) return false;
     usleep(1000);
   }
-  return false;
 }
 
 void pauseMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }

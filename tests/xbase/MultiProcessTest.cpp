@@ -89,12 +89,26 @@ int writeForeverRole(const std::vector<std::string>& args) {
   }
 }
 
+// Walks the table in key order again and again until told to stop.
+int walkRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  d4tagSelect(t, d4tag(t, "KEY"));
+  raiseSignal(args.at(1), "walking");
+  while (!waitSignal(args.at(1), "stop", 0)) {
+    for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) f4memoStr(d4fieldJ(t, 2));
+  }
+  return d4close(t) == 0 ? 0 : 11;
+}
+
 int runChild() {
   std::vector<std::string> args;
   std::string role = childRole(args);
   if (role == "append") return appendRole(args);
   if (role == "hold") return holdRole(args);
   if (role == "forever") return writeForeverRole(args);
+  if (role == "walk") return walkRole(args);
   return 2;
 }
 
@@ -169,6 +183,26 @@ TEST_F(MultiProcess, LocksHeldElsewhereAnswer50AndChangesShowAtTheNextMove) {
   EXPECT_EQ(d4unlock(t), 0);
   EXPECT_EQ(appendPerson(t, "K3", "Third"), 0);
   EXPECT_EQ(walk(t), (std::vector<std::string> {"K1", "K2", "K3"}));
+}
+
+TEST_F(MultiProcess, AWriterGetsInWhileAnotherProcessKeepsReading) {
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(appendPerson(t, keyOf("K", i), "x"), 0);
+  Child reader;
+  ASSERT_TRUE(startChild("walk", {path, token}, reader));
+  ASSERT_TRUE(waitSignal(token, "walking"));
+  d4tagSelect(t, d4tag(t, "KEY"));
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_EQ(d4seek(t, keyOf("K", i * 3).c_str()), 0);
+    ASSERT_EQ(d4lock(t, d4recNo(t)), 0);
+    assign(t, 2, "written " + std::to_string(i));
+    EXPECT_EQ(d4unlock(t), 0) << i;
+  }
+  raiseSignal(token, "stop");
+  EXPECT_EQ(waitChild(reader), 0);
+  ASSERT_EQ(d4seek(t, keyOf("K", 177).c_str()), 0);
+  EXPECT_EQ(text(t, 2), "written 59");
 }
 
 TEST_F(MultiProcess, AReadLockHeldElsewhereKeepsTheRecordFromAnotherReader) {
