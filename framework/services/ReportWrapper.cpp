@@ -155,6 +155,7 @@ int ReportWrapper::loadLibrary() {
     if (!isOpen) releaseLibrary(0);
   }
   if (isOpen) return 1;
+  Qel::setHourGlass(0);
   showBox(text(kNotInstalledText), kNotInstalledTitle);
   return 0;
 }

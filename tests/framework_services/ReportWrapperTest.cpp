@@ -401,6 +401,30 @@ TEST_F(ReportWrapperTest, PreviewIsDrawnInTheGivenWindowUntilItCloses) {
   EXPECT_EQ(listener.doneCount, 1);
 }
 
+TEST_F(ReportWrapperTest, AWrapperDestroyedDuringThePreviewLeavesTheWindowAlone) {
+  Attr attr(h.applic(), Rect(0, 0, 400, 300), String("Screen Preview: "), 0, WS_VISIBLE);
+  CallBack none;
+  auto* view = new View(attr, none);
+  view->adjRegion();
+  HWND engineWindow = nullptr;
+  {
+    ReportWrapper w;
+    run(w, "PATLIST", {}, "", view);
+    pollUntilOver();
+    ASSERT_EQ(listener.previewCount, 1);
+    engineWindow = w.pEGetWindowHandle();
+    ASSERT_TRUE(IsWindow(engineWindow));
+  }
+  EXPECT_FALSE(IsWindow(engineWindow)) << "the job and its drawing went with the wrapper";
+  EXPECT_TRUE(IsWindow(view->hWnd));
+  Event closing;
+  view->doCallBack(evDialogClosing, closing);
+  SendMessageA(view->hWnd, WM_SIZE, 0, MAKELPARAM(200, 100));
+  delete view;
+  h.advanceClock(1000);
+  EXPECT_EQ(listener.doneCount, 0) << "nothing is told by a wrapper that is gone";
+}
+
 // The selection formula the engine holds for an open (previewed) job.
 std::string selectionOf(ReportWrapper& w) {
   HANDLE handle = nullptr;
@@ -564,6 +588,41 @@ TEST_F(ReportWrapperTest, TheExportDialogWinsOverPreviewAndFile) {
   h.advanceClock(10);
   EXPECT_EQ(listener.doneCount, 1);
   EXPECT_EQ(listener.previewCount, 0);
+  EXPECT_FALSE(fs::exists(outputPath("NOT-EXPORTED.TXT")));
+}
+
+// Fills the engine's export dialog with a file name and confirms it.
+std::string exportDialogFile;
+BOOL CALLBACK findDialog(HWND hwnd, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  if (std::string(name) != "#32770" || !IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+void CALLBACK fillExportDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (!dialog) return;
+  KillTimer(nullptr, timer);
+  constexpr int kFileNameCombo = 0x47c;
+  constexpr int kFileNameEdit = 0x480;
+  if (!SetDlgItemTextA(dialog, kFileNameCombo, exportDialogFile.c_str()))
+    SetDlgItemTextA(dialog, kFileNameEdit, exportDialogFile.c_str());
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(ReportWrapperTest, TheExportDialogChoosesTheFile) {
+  Qel::wordExport = 1;
+  exportDialogFile = outputPath("CHOSEN.TXT");
+  fs::remove(exportDialogFile);
+  SetTimer(nullptr, 0, 10, &fillExportDialog);
+  ReportWrapper w;
+  run(w, "PATLIST", {}, outputPath("NOT-EXPORTED.TXT"));
+  pollUntilOver();
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text);
+  EXPECT_EQ(listener.doneCount, 1);
+  EXPECT_EQ(withoutPrintDate(readFile(exportDialogFile)), readFile(expectedFolder() + "/PATLIST.TXT"));
   EXPECT_FALSE(fs::exists(outputPath("NOT-EXPORTED.TXT")));
 }
 
