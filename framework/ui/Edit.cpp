@@ -215,6 +215,16 @@ void Edit::control(Event& e) {
   if (static_cast<std::uint16_t>(e.key) == EN_CHANGE) editChange(e);
 }
 
+// The system edit's own context menu is not offered: a right click is the
+// program's (evRButtonDown), and the menu's Paste and Undo would pass the lock.
+void Edit::eventWndProc(Event& e) {
+  if (editing && e.message == WM_CONTEXTMENU) {
+    e.handled = 1;
+    return;
+  }
+  Window::eventWndProc(e);
+}
+
 void Edit::character(Event& e) {
   WindowGuard guard(this);
   doCallBack(evCharacter, e);

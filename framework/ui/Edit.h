@@ -60,6 +60,7 @@ class KVO_API Edit : public CustomControl {
   void editOperation(unsigned operation) override;
   void command(Event& e) override;
   void control(Event& e) override;
+  void eventWndProc(Event& e) override;
   void character(Event& e) override;
   void keyDown(Event& e) override;
   void lButtonDown(Event& e) override;

@@ -97,8 +97,14 @@ void Note::setClipboardText(String& text) {
 
 // Typed characters are refused while locked; a Tab never enters the text.
 // A click makes the field the framework focus without asking the focused
-// window, and still reaches the system edit for the caret.
+// window, and still reaches the system edit for the caret. The system's own
+// context menu is not offered: a right click is the program's (evRButtonDown),
+// and the menu's Paste would pass the lock.
 void Note::eventWndProc(Event& e) {
+  if (e.message == WM_CONTEXTMENU) {
+    e.handled = 1;
+    return;
+  }
   if (e.message == WM_CHAR) {
     if (locked) {
       Edit::beep();

@@ -307,3 +307,15 @@ TEST(Edit, TheSystemEditGoesWithTheEditAndTheParentForgetsIt) {
   SendMessageA(parent, WM_MOVE, 0, MAKELPARAM(5, 5));
   SUCCEED() << "moving the parent after the edit went calls nothing stale";
 }
+
+TEST(Edit, ARightClickIsTheProgramsAndOpensNoSystemMenu) {
+  GuiHarness h;
+  Edit* e = makeEdit(h.applic(), Rect(10, 10, 120, 22), "text");
+  EventLog log;
+  log.watch(e, {evRButtonDown});
+  GuiHarness::rightClick(h.applicWindow(), Point(20, 15));
+  ASSERT_TRUE(e->isEditing()) << "the right click gives the edit the focus";
+  GuiHarness::rightClick(e->hWnd, Point(10, 5));
+  EXPECT_EQ(log.count(evRButtonDown), 2);
+  EXPECT_EQ(textOf(e), "text");
+}
