@@ -10,7 +10,6 @@
 #include "framework/core/Qel.h"
 #include "framework/core/Record.h"
 #include "framework/core/Window.h"
-#include "framework/core/WindowHandle.h"
 #include "framework/services/ReportBeep.h"
 #include "framework/ui/Message.h"
 
@@ -84,13 +83,15 @@ std::string relocated(const std::string& dataDirectory, const std::string& locat
   return path;
 }
 
+// "printer,driver,port": the parts that are missing stay empty.
 void splitPrinter(const std::string& printer, std::string parts[3]) {
-  size_t start = 0;
-  for (int i = 0; i < 3; ++i) {
-    const size_t comma = i < 2 ? printer.find(',', start) : std::string::npos;
-    if (start <= printer.size()) parts[i] = printer.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    start = comma == std::string::npos ? printer.size() + 1 : comma + 1;
+  std::string rest = printer;
+  for (int i = 0; i < 2; ++i) {
+    const size_t comma = rest.find(',');
+    parts[i] = rest.substr(0, comma);
+    rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
   }
+  parts[2] = rest;
 }
 
 const char* nameOrNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
@@ -230,34 +231,35 @@ int ReportWrapper::outputToPrinter(String& printer, int printerSetup) {
   if (!printer.length()) return pESelectPrinter(nullptr, nullptr, nullptr, nullptr) && pEOutputToPrinter(1);
   std::string parts[3];
   splitPrinter(printer.pText(), parts);
-  const std::string& device = parts[0];
   const DEVMODEA* mode = nullptr;
-  std::vector<char> settings;
-  HANDLE hPrinter = nullptr;
-  // The driver's own setup dialog, reached through the spooler.
-  if (printerSetup && OpenPrinterA(const_cast<char*>(device.c_str()), &hPrinter, nullptr)) {
-    char* pDevice = const_cast<char*>(device.c_str());
-    const LONG size = DocumentPropertiesA(nullptr, hPrinter, pDevice, nullptr, nullptr, 0);
-    if (size > 0) {
-      settings.assign(static_cast<size_t>(size), ' ');
-      auto* out = reinterpret_cast<DEVMODEA*>(settings.data());
-      Window* applic = *Qel::pApplic();
-      const LONG answer = DocumentPropertiesA(applic ? applic->hWnd : nullptr, hPrinter, pDevice, out, nullptr,
-                                              DM_IN_PROMPT | DM_OUT_BUFFER);
-      ClosePrinter(hPrinter);
-      if (answer != IDOK) {
-        closeJob();
-        return 0;
-      }
-      printerSettings.makeBuffer(static_cast<unsigned>(size));
-      std::memcpy(static_cast<char*>(printerSettings), settings.data(), settings.size());
-      mode = out;
-    } else {
-      ClosePrinter(hPrinter);
+  if (printerSetup) {
+    const int asked = askPrinterSettings(parts[0]);
+    if (asked < 0) {
+      closeJob();
+      return 0;
     }
+    if (asked > 0) mode = reinterpret_cast<const DEVMODEA*>(static_cast<char*>(printerSettings));
   }
-  return pESelectPrinter(nameOrNull(parts[1]), nameOrNull(device), nameOrNull(parts[2]), mode) &&
+  return pESelectPrinter(nameOrNull(parts[1]), nameOrNull(parts[0]), nameOrNull(parts[2]), mode) &&
          pEOutputToPrinter(1);
+}
+
+int ReportWrapper::askPrinterSettings(const std::string& device) {
+  char* pDevice = const_cast<char*>(device.c_str());
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterA(pDevice, &hPrinter, nullptr)) return 0;
+  int asked = 0;
+  const LONG size = DocumentPropertiesA(nullptr, hPrinter, pDevice, nullptr, nullptr, 0);
+  char* buffer = size > 0 ? static_cast<char*>(printerSettings.makeBuffer(static_cast<unsigned>(size))) : nullptr;
+  if (buffer) {
+    std::memset(buffer, ' ', static_cast<size_t>(size));
+    Window* applic = *Qel::pApplic();
+    const LONG answer = DocumentPropertiesA(applic ? applic->hWnd : nullptr, hPrinter, pDevice,
+                                            reinterpret_cast<DEVMODEA*>(buffer), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
+    asked = answer == IDOK ? 1 : -1;
+  }
+  ClosePrinter(hPrinter);
+  return asked;
 }
 
 int ReportWrapper::setParameters(Array& parameters, int selectionFromParameters) {

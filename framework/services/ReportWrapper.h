@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/core/Api.h"
 #include "framework/core/Array.h"
@@ -99,6 +100,9 @@ class KVO_API ReportWrapper : public Object {
   int exportThroughDialog();
   int outputToPreview(String& title);
   int outputToPrinter(String& printer, int printerSetup);
+  // The printer driver's setup dialog through the spooler: -1 cancelled, 0 no
+  // setup (the printer or its settings cannot be reached), 1 printerSettings filled.
+  int askPrinterSettings(const std::string& device);
   int setParameters(Array& parameters, int selectionFromParameters);
   int setFormulaFields(Array& parameters);
   int relocateTables();
