@@ -152,7 +152,8 @@ Window* Calendar::makeSpin(int, int y, BitMap* face, void (Calendar::*press)(Eve
 
 Window* Calendar::makeButton(int x, int width, long kind, void (Calendar::*action)(Event&)) {
   Attr attr(this, Rect(x, 153, width, 30), String(), 0, kind);
-  CallBack onClick(action, this, evClicked);
+  // Given without an event, the button registers it once, for its click.
+  CallBack onClick(action, this, evDefault);
   auto* b = new PushButton(attr, onClick);
   if (!b) return nullptr;
   setKeyDownCallBack(b);

@@ -58,6 +58,13 @@ void Note::command(Event& e) {
   e.handled = 1;
 }
 
+void Note::control(Event& e) {
+  WindowGuard guard(this);
+  doCallBack(evControl, e);
+  if (!guard.alive() || e.handled) return;
+  if (static_cast<std::uint16_t>(e.key) == EN_CHANGE) editChange(e);
+}
+
 // The text replaces the selection directly (undoable like a paste), so
 // whatever the user keeps on the clipboard stays there in every format.
 void Note::pasteWindowText(String& text) {

@@ -25,6 +25,8 @@ class KVO_API Note : public Control {
   void setEditOption(int option) override;
   void editOperation(unsigned operation) override;
   void command(Event& e) override;
+  // A change of the text raises evEditChange, as for the text field.
+  void control(Event& e) override;
   // Replaces the selection with text; the clipboard is left alone.
   void pasteWindowText(String& text) override;
   // Today's date and the time, each followed by a blank, at the caret.

@@ -55,7 +55,7 @@ NotePad::NotePad(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
   Attr ruleAttr(this, Rect(0, h - 38, 640, 0), String());
   new Recess(ruleAttr, none);
   Attr okAttr(this, Rect((w - kButtonWidth) / 2, h - 33, kButtonWidth, kButtonHeight), String(), 0, kOkButton);
-  CallBack onOk(&NotePad::cancel, this, evClicked);
+  CallBack onOk(&NotePad::cancel, this, evDefault);
   if (auto* ok = new PushButton(okAttr, onOk)) {
     insertSequence(ok);
     setKeyDownCallBack(ok);

@@ -79,6 +79,21 @@ TEST_F(NoteTest, ANoteMadeWithStyleZeroIsMultiLineWithAScrollBarInsideItsFrame) 
   EXPECT_EQ(note->isA(ctBox), 0);
 }
 
+TEST_F(NoteTest, AChangedTextRaisesTheChangeEventForTheCreator) {
+  int changes = 0;
+  struct Counter : public Object {
+    explicit Counter(int& n) : n(n) {}
+    void changed(Event&) { ++n; }
+    int& n;
+  } counter(changes);
+  Attr attr(h.applic(), Rect(10, 10, 200, 100), String());
+  CallBack onChange(&Counter::changed, &counter, evEditChange);
+  Note* note = new Note(attr, onChange);
+  GuiHarness::type(note->hWnd, "a");
+  EXPECT_GE(changes, 1);
+  note->removeCallBack(&counter, evDefault);
+}
+
 TEST_F(NoteTest, TabMovesTheFocusAndEnterBreaksTheLine) {
   Note* note = makeNote();
   PushButton* button = makeButton();
