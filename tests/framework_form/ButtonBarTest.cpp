@@ -1,0 +1,119 @@
+#include "framework/core/Qel.h"
+#include "framework/ui/Field.h"
+#include "tests/framework_form/FormFixture.h"
+
+namespace {
+
+Rect placeOf(Window* w) { return w ? w->getWindowRect() : Rect(); }
+
+}  // namespace
+
+TEST_F(FormTest, DataDocumentSetPutsFiveButtonsInTheColumnAndFourInTheRow) {
+  Dialog* form = newForm();
+  Window* column = form->pRegion(17);
+  Window* row = form->pRegion(18);
+  ASSERT_NE(column, nullptr);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(column->region, rtRight);
+  EXPECT_EQ(row->region, rtBottom);
+  EXPECT_EQ(form->pRegion(19), nullptr);
+
+  const struct {
+    Window* w;
+    Window* region;
+    int x, y, width;
+  } expected[] = {{form->pWinOk, column, 6, 4, 55},      {form->pWinCancel, column, 6, 29, 55},
+                  {form->pWinSave, column, 6, 54, 55},   {form->pWinDelete, column, 6, 79, 55},
+                  {form->pWinFind, column, 6, 104, 55},  {form->pWinFirst, row, 6, 5, 65},
+                  {form->pWinPrior, row, 84, 5, 65},     {form->pWinNext, row, 162, 5, 65},
+                  {form->pWinLast, row, 240, 5, 65}};
+  for (const auto& e : expected) {
+    ASSERT_NE(e.w, nullptr);
+    EXPECT_EQ(e.w->pParent, e.region);
+    const Rect r = placeOf(e.w);
+    EXPECT_EQ(r.x, e.x);
+    EXPECT_EQ(r.y, e.y);
+    EXPECT_EQ(r.width, e.width);
+  }
+  for (Window* absent : {form->pWinAdd, form->pWinCopy, form->pWinMulti, form->pWinIncomplete, form->pWinCorrect,
+                         form->pWinArchive, form->pWinSend, form->pWinCpp}) {
+    EXPECT_EQ(absent, nullptr);
+  }
+  EXPECT_EQ(form->pWinInitialDefaultButton, form->pWinOk);
+  EXPECT_EQ(form->nextButtonX, 318) << "the right end of the bottom row";
+  EXPECT_TRUE(column->isWindowVisible());
+  EXPECT_TRUE(row->isWindowVisible());
+}
+
+TEST_F(FormTest, CancelWithoutOkStartsTheColumnAndTheEditedPanelFollowsTheRow) {
+  Dialog* form = newForm(Dialog::kCancel | Dialog::kSave | Dialog::kFirst | Dialog::kNext | Dialog::kEditedPanel);
+  ASSERT_NE(form->pWinCancel, nullptr);
+  EXPECT_EQ(form->pWinCancel->pParent, form->pRegion(17));
+  EXPECT_EQ(placeOf(form->pWinCancel).y, 4);
+  EXPECT_EQ(form->pWinInitialDefaultButton, form->pWinCancel) << "Cancel is the default without OK";
+  ASSERT_NE(form->pWinEdited, nullptr);
+  EXPECT_EQ(form->pWinEdited->pParent, form->pRegion(18));
+
+  Rect wide = form->getWindowRect();
+  wide.width = 700;
+  form->moveWindow(wide);
+  h.pumpPending();
+  const int client = form->getClientRect().width;
+  EXPECT_EQ(placeOf(form->pWinEdited).x, client - 143);
+  EXPECT_EQ(placeOf(form->pWinEdited).width, 140);
+
+  Rect narrow = form->getWindowRect();
+  narrow.width = 200;
+  form->moveWindow(narrow);
+  h.pumpPending();
+  EXPECT_EQ(placeOf(form->pWinEdited).x, -10000) << "no room beyond the last bottom button";
+}
+
+TEST_F(FormTest, ButtonsFollowTheQuestionsAndTheEnds) {
+  Dialog* form = newForm(Dialog::kDataDocument | Dialog::kCopy);
+  ASSERT_NE(form->pWinCopy, nullptr);
+  EXPECT_TRUE(form->pWinOk->isWindowEnabled());
+  EXPECT_FALSE(form->pWinDelete->isWindowEnabled()) << "a blank record cannot be deleted";
+  EXPECT_FALSE(form->pWinCopy->isWindowEnabled()) << "nobody offers Copy";
+  EXPECT_FALSE(form->pWinNext->isWindowEnabled());
+
+  doc->yes.push_back(evOkCopy);
+  form->removeCallBacks();
+  doc->receivers.clear();
+  doc->attach(form);
+  data.add("Ann", "Ottawa");
+  Event e(0, 0, 0);
+  form->doFirst(e);
+  EXPECT_TRUE(form->pWinCopy->isWindowEnabled());
+  EXPECT_TRUE(form->pWinDelete->isWindowEnabled());
+  EXPECT_FALSE(form->pWinFirst->isWindowEnabled()) << "the view stands on its first record";
+  EXPECT_TRUE(form->pWinLast->isWindowEnabled());
+}
+
+TEST_F(FormTest, WithoutAnyCallbackOkSaveAndDeleteAreRefusedAndCancelClosesWithoutAsking) {
+  Dialog* form = newForm();
+  form->removeCallBacks();
+  type(doc->pWinName, "Ann");
+  WindowGuard guard(form);
+  for (int command : {11106, 11108, 11110}) {
+    kvo::test::GuiHarness::command(form->hWnd, command);
+    h.pumpPending();
+    ASSERT_TRUE(guard.alive()) << command;
+  }
+  EXPECT_EQ(data.rows(), 0);
+  EXPECT_EQ(h.modalAnswersLeft(), 0);
+  kvo::test::GuiHarness::command(form->hWnd, 11107);
+  h.pumpUntil([&] { return !guard.alive(); });
+  EXPECT_FALSE(guard.alive()) << "Cancel closed the form although it was changed";
+  EXPECT_TRUE(boxTitles.empty());
+}
+
+TEST_F(FormTest, UnknownCommandsAreLeftToTheCaller) {
+  Dialog* form = newForm();
+  Event e(WM_COMMAND, 12345, 0);
+  form->command(e);
+  EXPECT_EQ(e.handled, 0);
+  Event put(WM_COMMAND, Dialog::kCommandPutDefault, 0);
+  form->command(put);
+  EXPECT_EQ(put.handled, 1);
+}

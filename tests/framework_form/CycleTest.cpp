@@ -1,0 +1,220 @@
+#include "framework/core/Qel.h"
+#include "tests/framework_form/FormFixture.h"
+
+namespace {
+
+constexpr int kOk = 11106;
+constexpr int kCancel = 11107;
+constexpr int kSave = 11108;
+constexpr int kDelete = 11110;
+constexpr int kNext = 11003;
+
+}  // namespace
+
+TEST_F(FormTest, BlankUnchangedRecordIsSavedNeitherBySaveNorByOk) {
+  Dialog* form = newForm();
+  EXPECT_EQ(text(form), "Patient - New Record");
+  WindowGuard guard(form);
+  kvo::test::GuiHarness::command(form->hWnd, kSave);
+  h.pumpPending();
+  EXPECT_EQ(doc->raised[evPrepareSave], 0);
+  kvo::test::GuiHarness::command(form->hWnd, kOk);
+  h.pumpUntil([&] { return !guard.alive(); });
+  EXPECT_FALSE(guard.alive()) << "OK still closes the form";
+  EXPECT_EQ(data.rows(), 0);
+  EXPECT_TRUE(boxTitles.empty());
+}
+
+TEST_F(FormTest, SaveWritesTheTypedRecordAndMakesItTheLoadedOne) {
+  Dialog* form = newForm();
+  type(doc->pWinName, "Ann");
+  type(doc->pWinCity, "Ottawa");
+  EXPECT_EQ(form->compareRecord(), 0);
+  kvo::test::GuiHarness::command(form->hWnd, kSave);
+  h.pumpPending();
+  EXPECT_EQ(data.rows(), 1);
+  EXPECT_EQ(text(doc->pWinKey), "100") << "the view numbered the new record";
+  EXPECT_EQ(data.nameOf("100"), "Ann");
+  EXPECT_EQ(form->compareRecord(), 1);
+  EXPECT_EQ(text(form), "Patient");
+  EXPECT_EQ(doc->raised[evPrepareSave], 1);
+}
+
+TEST_F(FormTest, ChangedRecordAsksBeforeMovingOn) {
+  const std::string first = data.add("Ann", "Ottawa");
+  const std::string second = data.add("Bob", "Perth");
+  Dialog* form = newForm();
+  Event e(0, 0, 0);
+  form->doFirst(e);
+  ASSERT_EQ(text(doc->pWinKey), first);
+
+  type(doc->pWinName, "Anne");
+  answerBox(Message::kCommandCancel);
+  kvo::test::GuiHarness::command(form->hWnd, kNext);
+  h.pumpPending();
+  ASSERT_EQ(boxTitles.size(), 1u);
+  EXPECT_EQ(boxTitles[0], "Record Changed");
+  EXPECT_EQ(text(doc->pWinKey), first) << "Cancel stays on the changed record";
+  EXPECT_EQ(text(doc->pWinName), "Anne");
+
+  answerBox(Message::kCommandNo);
+  kvo::test::GuiHarness::command(form->hWnd, kNext);
+  h.pumpPending();
+  EXPECT_EQ(text(doc->pWinKey), second) << "No moves on";
+  EXPECT_EQ(data.nameOf(first), "Ann") << "and drops the changes";
+
+  type(doc->pWinName, "Bobby");
+  answerBox(Message::kCommandYes);
+  form->doFirst(e);
+  h.pumpPending();
+  EXPECT_EQ(data.nameOf(second), "Bobby") << "Yes saves before the move";
+  EXPECT_EQ(text(doc->pWinKey), first);
+  EXPECT_EQ(h.modalAnswersLeft(), 0);
+}
+
+TEST_F(FormTest, FailedCheckOffersRetryThatStaysAndCancelThatGoesOn) {
+  Dialog* form = newForm();
+  WindowGuard guard(form);
+  type(doc->pWinCity, "Ottawa");
+  answerBox(Message::kCommandRetry);
+  kvo::test::GuiHarness::command(form->hWnd, kOk);
+  h.pumpPending();
+  ASSERT_EQ(boxTitles.size(), 1u);
+  EXPECT_EQ(boxTitles[0], "Required field not entered");
+  ASSERT_TRUE(guard.alive()) << "Retry keeps the user in the form";
+  EXPECT_EQ(form->busy, 0);
+  EXPECT_EQ(text(doc->pWinCity), "Ottawa");
+
+  answerBox(Message::kCommandCancel);
+  kvo::test::GuiHarness::command(form->hWnd, kOk);
+  h.pumpUntil([&] { return !guard.alive(); });
+  EXPECT_FALSE(guard.alive()) << "Cancel after OK closes the form without saving";
+  EXPECT_EQ(data.rows(), 0);
+}
+
+TEST_F(FormTest, OwnerRefusalReportsThroughTheForm) {
+  Dialog* form = newForm();
+  doc->refuseWith = vcInvalid;
+  type(doc->pWinName, "Ann");
+  answerBox(Message::kCommandRetry);
+  Event e(0, 0, 0);
+  EXPECT_EQ(form->saveRecord(), 0);
+  EXPECT_EQ(boxTitles.back(), "Invalid field");
+  EXPECT_EQ(doc->raised[evPrepareSave], 0) << "a refused record is not completed";
+  EXPECT_EQ(form->getRecord().getString(1), "Ann") << "the record holds the values read from the controls";
+  EXPECT_TRUE(form->getRecordLoaded().getString(1) == "");
+  doc->refuseWith = vcFocusOnly;
+  EXPECT_EQ(form->saveRecord(), 0);
+  EXPECT_EQ(boxTitles.size(), 1u) << "focus only asks nothing";
+  EXPECT_EQ(data.rows(), 0);
+}
+
+// The row behind the form went away, so the write stops before it wrote
+// anything: neither Retry nor Cancel may close the form as if it had been
+// saved, and the typed values stay on screen.
+TEST_F(FormTest, WriteThatDidNotCompleteKeepsTheFormOpen) {
+  const std::string key = data.add("Ann", "Ottawa");
+  Dialog* form = newForm();
+  WindowGuard guard(form);
+  Event e(0, 0, 0);
+  form->doFirst(e);
+  {
+    Vue other = data.view();
+    Record gone = form->getRecordLoaded();
+    int deleted = 0;
+    other.del(gone, 0, deleted);
+    ASSERT_EQ(deleted, 1);
+  }
+  type(doc->pWinName, "Anne");
+  answerBox(Message::kCommandRetry);
+  answerBox(Message::kCommandCancel);
+  kvo::test::GuiHarness::command(form->hWnd, kOk);
+  h.pumpPending();
+  ASSERT_EQ(boxTitles.size(), 2u) << "Retry wrote again and failed again";
+  EXPECT_EQ(boxTitles[0], "Problem Detected");
+  EXPECT_EQ(boxTitles[1], "Problem Detected");
+  ASSERT_TRUE(guard.alive());
+  EXPECT_EQ(form->busy, 0);
+  EXPECT_EQ(text(doc->pWinName), "Anne");
+  EXPECT_EQ(form->getRecordLoaded().getString(1), "Ann") << "nothing counts as written";
+  EXPECT_EQ(form->compareRecord(), 0);
+  EXPECT_EQ(doc->raised[evSaved], 0);
+
+  answerBox(Message::kCommandCancel);
+  EXPECT_EQ(form->doSaveRecord(), 0) << "saving without asking reports the failure";
+  EXPECT_EQ(data.nameOf(key), "(none)");
+}
+
+TEST_F(FormTest, DeleteRefusedByTheOwnerDeletesNothing) {
+  const std::string key = data.add("Ann", "Ottawa");
+  Dialog* form = newForm();
+  WindowGuard guard(form);
+  Event e(0, 0, 0);
+  form->doFirst(e);
+  doc->yes.push_back(evOkDelete);
+  form->removeCallBacks();
+  doc->receivers.clear();
+  doc->attach(form);
+  kvo::test::GuiHarness::command(form->hWnd, kDelete);
+  h.pumpPending();
+  EXPECT_TRUE(guard.alive());
+  EXPECT_TRUE(boxTitles.empty()) << "no question once the owner refused";
+  EXPECT_EQ(doc->raised[evDoDelete], 0);
+  EXPECT_EQ(data.nameOf(key), "Ann");
+}
+
+TEST_F(FormTest, DeleteAsksAndClosesOnlyOnceTheRowIsGone) {
+  const std::string key = data.add("Ann", "Ottawa");
+  data.add("Bob", "Perth");
+  Dialog* form = newForm();
+  WindowGuard guard(form);
+  Event e(0, 0, 0);
+  form->doFirst(e);
+
+  answerBox(Message::kCommandCancel);
+  kvo::test::GuiHarness::command(form->hWnd, kDelete);
+  h.pumpPending();
+  EXPECT_EQ(boxTitles.back(), "Delete Record");
+  EXPECT_TRUE(guard.alive());
+  EXPECT_EQ(data.nameOf(key), "Ann") << "Cancel keeps the record";
+
+  {
+    Vue other = data.view();
+    Record gone = form->getRecordLoaded();
+    int deleted = 0;
+    other.del(gone, 0, deleted);
+  }
+  answerBox(Message::kCommandOk);
+  answerBox(Message::kCommandCancel);
+  kvo::test::GuiHarness::command(form->hWnd, kDelete);
+  h.pumpPending();
+  EXPECT_EQ(boxTitles.back(), "Problem Detected") << "a delete that did not happen is shown";
+  EXPECT_TRUE(guard.alive()) << "and the form stays open";
+  EXPECT_EQ(doc->raised[evDeleted], 0);
+
+  form->doNext(e);
+  const std::string next = text(doc->pWinKey);
+  ASSERT_NE(next, key);
+  answerBox(Message::kCommandOk);
+  kvo::test::GuiHarness::command(form->hWnd, kDelete);
+  h.pumpUntil([&] { return !guard.alive(); });
+  EXPECT_FALSE(guard.alive());
+  EXPECT_EQ(data.nameOf(next), "(none)");
+  EXPECT_EQ(data.rows(), 0);
+}
+
+TEST_F(FormTest, CancelAsksForAChangedRecordAndClosingAsksTheOwnerFirst) {
+  Dialog* form = newForm();
+  WindowGuard guard(form);
+  type(doc->pWinName, "Ann");
+  answerBox(Message::kCommandCancel);
+  kvo::test::GuiHarness::command(form->hWnd, kCancel);
+  h.pumpPending();
+  EXPECT_TRUE(guard.alive()) << "Cancel in the question stays";
+  EXPECT_EQ(boxTitles.back(), "Record Changed");
+  answerBox(Message::kCommandYes);
+  kvo::test::GuiHarness::command(form->hWnd, kCancel);
+  h.pumpUntil([&] { return !guard.alive(); });
+  EXPECT_FALSE(guard.alive());
+  EXPECT_EQ(data.rows(), 1) << "Yes saved before closing";
+}

@@ -1,0 +1,240 @@
+#include "tests/framework_form/FormFixture.h"
+
+#include <cstdio>
+#include <span>
+
+#include "framework/core/Qel.h"
+#include "framework/data/DataBase.h"
+#include "framework/data/Link.h"
+#include "framework/data/Question.h"
+#include "framework/ui/Field.h"
+#include "platform/xbase/TableCreator.h"
+
+namespace {
+
+int answerCancel(const char*, const char*, int, int) { return Question::answerCancel; }
+
+Question::Answerer previousAnswerer = nullptr;
+
+// Counts one event for the document; yes leaves the handled flag set.
+class Receiver : public Object {
+ public:
+  Receiver(Document* doc, int event, bool yes) : doc(doc), event(event), yes(yes) {}
+  void take(Event& e) {
+    ++doc->raised[event];
+    if (!yes) e.handled = 0;
+  }
+  Document* doc;
+  int event;
+  bool yes;
+};
+
+Window* Object::* member(Window* Document::* m) { return static_cast<Window* Object::*>(m); }
+
+}  // namespace
+
+String FormFrame::nextNumber(int, int, int) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%ld", next++);
+  return String(text);
+}
+
+void PatientData::open() {
+  char base[MAX_PATH];
+  GetTempPathA(MAX_PATH, base);
+  static int serial = 0;
+  for (;;) {
+    char name[MAX_PATH];
+    std::snprintf(name, sizeof name, "%skvoform-%lu-%d", base, GetCurrentProcessId(), ++serial);
+    if (CreateDirectoryA(name, nullptr)) {
+      folder = name;
+      break;
+    }
+  }
+  previousAnswerer = Question::setAnswerer(answerCancel);
+  previousData = Qel::pStringData;
+  Qel::pStringData = new String(folder.c_str());
+  Qel::cbOpenFailure = 0;
+  Qel::doRecordAction = 1;
+  DataBase::initialize();
+  path = folder + "\\PATIENT";
+  const xbase::FieldSpec columns[] = {{"KEY", 'C', 10, 0}, {"NAME", 'C', 20, 0}, {"CITY", 'C', 20, 0}};
+  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false}};
+  xbase::createTable(path.c_str(), columns, tags);
+}
+
+PatientData::~PatientData() {
+  if (folder.empty()) return;
+  DataBase::close();
+  delete Qel::pStringData;
+  Qel::pStringData = previousData;
+  Question::setAnswerer(previousAnswerer);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      DeleteFileA((folder + "\\" + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+Vue PatientData::view() {
+  constexpr long kChar = Link::linkCharacter;
+  Vue v;
+  List links(1);
+  links.insert(new Link(0, kChar | Link::linkAutoKey, 0, 0, 0));
+  links.insert(new Link(1, kChar | Link::linkRequired, 1, 0, 0));
+  links.insert(new Link(2, kChar, 2, 0, 0));
+  v.setLinks(links);
+  List paths(1);
+  paths.insert(new String(path.c_str()));
+  v.setDataBases(paths);
+  v.body()->indexNumber = 0;
+  return v;
+}
+
+std::string PatientData::add(const char* name, const char* city) {
+  Vue v = view();
+  Record rec;
+  rec.setString(String(name), 1);
+  rec.setString(String(city), 2);
+  VueCode code = vcOk;
+  int field = -1;
+  String key;
+  v.write(rec, code, field, key, nullptr);
+  EXPECT_EQ(code, vcOk) << "fixture row " << name;
+  return rec.getString(0).pText();
+}
+
+std::string PatientData::nameOf(const std::string& key) {
+  Vue v = view();
+  String k(key.c_str());
+  int found = 0;
+  Record rec = v.seek(k, found);
+  return found ? rec.getString(1).pText() : "(none)";
+}
+
+int PatientData::rows() {
+  Vue v = view();
+  Record rec = v.goBeg();
+  int n = 0;
+  while (!rec.isBlank() && n < 1000) {
+    ++n;
+    int one = 1;
+    Record next = v.goOffSet(rec, one, 1);
+    if (next.compare(&rec) == 0) break;
+    rec = next;
+  }
+  return n;
+}
+
+void Document::validate(Event& e) {
+  if (refuseWith == vcOk) {
+    e.handled = 0;
+    return;
+  }
+  Record rec = pForm->getRecord();
+  e.result = pForm->doSaveRecordReport(rec, refuseWith, refuseField);
+}
+
+void Document::add(Event&) {
+  ++raised[evDoAdd];
+  Record blank;
+  pForm->setRecord(blank, 1, 1, 0, 0);
+}
+
+void Document::find(Event&) {
+  ++raised[evDoFind];
+  String key = pWinKey ? pWinKey->getWindowText() : String();
+  int found = 0;
+  Vue v = pForm->vue;
+  Record rec = v.seek(key, found);
+  if (found) pForm->setRecord(rec, 1, 1, 0, 0);
+}
+
+void Document::attach(Dialog* form) {
+  pForm = form;
+  auto on = [&](int event, bool yesAnswer) {
+    auto r = std::make_unique<Receiver>(this, event, yesAnswer);
+    form->insertCallBack(CallBack(&Receiver::take, r.get(), static_cast<CallBackEvent>(event)));
+    receivers.push_back(std::move(r));
+  };
+  for (int event : yes) on(event, true);
+  for (int event : {evShowRecordBegin, evShowRecordEnd, evInitRecord, evPrepareSave, evDoDelete, evDeleted,
+                    evDoLookUp, evShowTitle, evDialogClosing}) {
+    on(event, false);
+  }
+  form->insertCallBack(CallBack(&Document::validate, this, evValidate));
+  form->insertCallBack(CallBack(&Document::add, this, evDoAdd));
+  form->insertCallBack(CallBack(&Document::find, this, evDoFind));
+}
+
+FormTest::FormTest()
+    : h([] {
+        Attr attr(nullptr, Rect(0, 0, 800, 600), String("KVO"));
+        CallBack none;
+        return static_cast<Applic*>(new FormFrame(attr, none));
+      }) {
+  data.open();
+}
+
+FormTest::~FormTest() = default;
+
+Dialog* FormTest::newForm(unsigned long buttons, bool, const std::function<void(Array&)>& more) {
+  docs.push_back(std::make_unique<Document>());
+  doc = docs.back().get();
+  Attr attr(nullptr, Rect(0, 0, 420, 200), String("Patient"), 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+            Dialog::kMdiStyle);
+  CallBack none;
+  auto* form = new Dialog(attr, none);
+  form->loadButtons(doc->fields, static_cast<long>(buttons));
+  form->makeFields(doc->fields);
+  form->showButtons(rtRight, 1, 0);
+  form->showButtons(rtBottom, 1, 0);
+  struct Control {
+    const char* label;
+    int y;
+    int fieldIndex;
+    Window* Document::* member;
+  };
+  const Control controls[] = {{"Key", 12, 0, &Document::pWinKey},
+                              {"Name", 40, 1, &Document::pWinName},
+                              {"City", 68, 2, &Document::pWinCity}};
+  for (const Control& c : controls) {
+    Attr label(nullptr, Rect(10, c.y, 60, 20), String(c.label));
+    doc->fields.insert(new Field(label, none, Field::kindNone, 0, ctStatic));
+    Attr edit(nullptr, Rect(80, c.y, 160, 20), String());
+    doc->fields.insert(new Field(edit, none, Field::kindText, c.fieldIndex, ctEdit, 0, 0, doc,
+                                 member(c.member)));
+  }
+  if (more) more(doc->fields);
+  form->makeFields(doc->fields);
+  form->setFields(doc->fields);
+  Vue v = data.view();
+  form->setVue(v);
+  form->setWindowText("Patient");
+  doc->attach(form);
+  form->showWindow(1);
+  Record blank;
+  form->setRecord(blank, 1, 1, 0, 0);
+  h.pumpPending();
+  return form;
+}
+
+void FormTest::answerBox(int command) {
+  h.answerModal([this, command](Window* w) {
+    boxTitles.push_back(text(w));
+    PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  });
+}
+
+void FormTest::click(Window* button) {
+  ASSERT_NE(button, nullptr);
+  const Rect r = button->getWindowRect();
+  h.click(button->hWnd, Point(r.x + r.width / 2, r.y + r.height / 2));
+  h.pumpPending();
+}
+
+std::string FormTest::text(Window* w) { return w ? w->getWindowText().pText() : ""; }

@@ -1,0 +1,154 @@
+#include "framework/core/Qel.h"
+#include "framework/ui/Field.h"
+#include "tests/framework_form/FormFixture.h"
+
+namespace {
+
+constexpr int kSave = 11108;
+constexpr int kFirst = 11001;
+constexpr int kPrior = 11002;
+constexpr int kNext = 11003;
+constexpr int kLast = 11004;
+
+}  // namespace
+
+TEST_F(FormTest, FirstOnAnEmptyViewMarksBothEnds) {
+  Dialog* form = newForm();
+  const int initBefore = doc->raised[evInitRecord];
+  const int shownBefore = doc->raised[evShowRecordBegin];
+  kvo::test::GuiHarness::command(form->hWnd, kFirst);
+  h.pumpPending();
+  EXPECT_TRUE(form->getRecord().isBlank());
+  EXPECT_EQ(form->atBeg, 1);
+  EXPECT_EQ(form->atEnd, 1);
+  EXPECT_EQ(doc->raised[evInitRecord], initBefore + 1);
+  EXPECT_EQ(doc->raised[evShowRecordBegin], shownBefore) << "the record was blank already: not shown again";
+  EXPECT_FALSE(form->pWinFirst->isWindowEnabled());
+  EXPECT_FALSE(form->pWinLast->isWindowEnabled());
+  kvo::test::GuiHarness::command(form->hWnd, kFirst);
+  h.pumpPending();
+  EXPECT_EQ(doc->raised[evInitRecord], initBefore + 1) << "refused at the start";
+}
+
+TEST_F(FormTest, MovesWalkTheViewAndMarkItsEnds) {
+  const std::string a = data.add("Ann", "Ottawa");
+  const std::string b = data.add("Bob", "Perth");
+  const std::string c = data.add("Cy", "Sudbury");
+  Dialog* form = newForm();
+  const struct {
+    int command;
+    std::string key;
+    int atBeg, atEnd;
+  } steps[] = {{kNext, "", 0, 0},  {kFirst, a, 1, 0}, {kPrior, a, 1, 0}, {kNext, b, 0, 0},
+               {kNext, c, 0, 0},   {kNext, c, 0, 1},  {kLast, c, 0, 1},  {kPrior, b, 0, 0},
+               {kLast, c, 0, 1},   {kFirst, a, 1, 0}};
+  int n = 0;
+  for (const auto& s : steps) {
+    kvo::test::GuiHarness::command(form->hWnd, s.command);
+    h.pumpPending();
+    EXPECT_EQ(text(doc->pWinKey), s.key) << "step " << n;
+    EXPECT_EQ(form->atBeg, s.atBeg) << "step " << n;
+    EXPECT_EQ(form->atEnd, s.atEnd) << "step " << n;
+    ++n;
+  }
+  EXPECT_EQ(text(doc->pWinName), "Ann");
+  EXPECT_TRUE(form->pWinNext->isWindowEnabled());
+  EXPECT_FALSE(form->pWinPrior->isWindowEnabled());
+}
+
+// Another form writes the record this one shows: the frame passes the
+// record action on and the form reads the record again at the next idle
+// time, unless the user is changing it.
+TEST_F(FormTest, RecordActionFromAnotherFormRefreshesThisOneUnlessEdited) {
+  data.add("Ann", "Ottawa");
+  Dialog* shown = newForm();
+  Document* shownDoc = doc;
+  Dialog* editor = newForm();
+  Document* editorDoc = doc;
+  Event e(0, 0, 0);
+  shown->doFirst(e);
+  editor->doFirst(e);
+
+  type(editorDoc->pWinName, "Anne");
+  kvo::test::GuiHarness::command(editor->hWnd, kSave);
+  EXPECT_TRUE(h.pumpUntil([&] { return text(shownDoc->pWinName) == "Anne"; }));
+  EXPECT_EQ(shown->compareRecord(), 1) << "the re-read record is the loaded one";
+
+  type(shownDoc->pWinName, "Annie");
+  type(editorDoc->pWinName, "Anna");
+  kvo::test::GuiHarness::command(editor->hWnd, kSave);
+  h.pumpPending();
+  h.pumpUntil([] { return false; }, 300);
+  EXPECT_EQ(text(shownDoc->pWinName), "Annie") << "changes in progress are never overwritten";
+  EXPECT_EQ(shown->getRecordLoaded().getString(1), "Anne");
+}
+
+TEST_F(FormTest, DeletedActionRefreshesOnlyForTheLoadedKeyOfThePrimaryTable) {
+  const std::string key = data.add("Ann", "Ottawa");
+  Dialog* form = newForm();
+  Event e(0, 0, 0);
+  form->doFirst(e);
+  const int table = form->vue.dataBaseId();
+  String other("999");
+  form->recordAction(other, raDeleted, table);
+  EXPECT_EQ(form->pIdleCallBack, nullptr) << "another key";
+  String loaded = form->getRecordLoaded().getString(0);
+  form->recordAction(loaded, raDeleted, table + 1);
+  EXPECT_EQ(form->pIdleCallBack, nullptr) << "another table";
+  form->recordAction(loaded, raAdded, table);
+  EXPECT_EQ(form->pIdleCallBack, nullptr) << "an added record concerns no open form";
+  form->recordAction(loaded, raDeleted, table);
+  ASSERT_NE(form->pIdleCallBack, nullptr);
+
+  {
+    Vue v = data.view();
+    Record gone = form->getRecordLoaded();
+    int deleted = 0;
+    v.del(gone, 0, deleted);
+  }
+  h.pumpPending();
+  EXPECT_EQ(form->pIdleCallBack, nullptr) << "the re-read ran";
+  EXPECT_EQ(text(doc->pWinName), "Ann") << "a record that is gone leaves the old values on screen";
+  EXPECT_EQ(text(doc->pWinKey), key);
+}
+
+TEST_F(FormTest, LookUpFieldsRaiseTheLookUpRequest) {
+  constexpr unsigned long kLookUpKind = 0x03000000UL;
+  Dialog* form = newForm(Dialog::kDataDocument, false, [](Array& fields) {
+    CallBack none;
+    Attr lookAttr(nullptr, Rect(80, 96, 160, 20), String());
+    fields.insert(new Field(lookAttr, none, static_cast<long>(Field::kindText | kLookUpKind), 2, ctEdit));
+    Attr autoAttr(nullptr, Rect(80, 124, 160, 20), String());
+    fields.insert(new Field(autoAttr, none, static_cast<long>(Field::kindText | Field::flagAutoLookUp), 1, ctEdit));
+  });
+  auto* lookField = static_cast<Field*>(doc->fields.pObjectAt(doc->fields.used() - 2));
+  auto* autoField = static_cast<Field*>(doc->fields.pObjectAt(doc->fields.used() - 1));
+  ASSERT_NE(lookField->pWin, nullptr);
+  ASSERT_NE(autoField->pWin, nullptr);
+
+  const Rect r = lookField->pWin->getWindowRect();
+  kvo::test::GuiHarness::send(form->hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                              MAKELPARAM(r.x + r.width / 2, r.y + r.height / 2));
+  h.pumpPending();
+  EXPECT_EQ(doc->raised[evDoLookUp], 1) << "double click";
+  kvo::test::GuiHarness::rightClick(form->hWnd, Point(r.x + r.width / 2, r.y + r.height / 2));
+  h.pumpPending();
+  EXPECT_EQ(doc->raised[evDoLookUp], 2) << "right button";
+  Event key(0, 0, 0);
+  autoField->pWin->doCallBack(evAutoLookUp, key);
+  EXPECT_EQ(doc->raised[evDoLookUp], 3) << "a key the field does not use";
+
+  form->setpWinMdiFocus(lookField->pWin);
+  Window* w = nullptr;
+  long flags = -1;
+  int table = -1, related = -1;
+  form->getLookUpInfo(w, flags, table, related);
+  EXPECT_EQ(w, lookField->pWin);
+  EXPECT_EQ(static_cast<unsigned long>(flags), kLookUpKind);
+  EXPECT_EQ(table, 0) << "the primary table";
+
+  form->setpWinMdiFocus(doc->pWinName);
+  form->getLookUpInfo(w, flags, table, related);
+  EXPECT_EQ(w, doc->pWinName) << "a field without lookup kind still names the focused control";
+  EXPECT_EQ(flags, 0);
+}
