@@ -19,6 +19,7 @@
 #include "framework/ui/Scroll.h"
 #include "framework/ui/SelectBox.h"
 #include "framework/ui/Static.h"
+#include "framework/ui/Table.h"
 #include "framework/ui/ViewerNote.h"
 
 Window* Window::make(ClassType type, Attr& attr, CallBack& callBack) {
@@ -43,6 +44,7 @@ Window* Window::make(ClassType type, Attr& attr, CallBack& callBack) {
     case ctSelectBox: return new SelectBox(attr, callBack);
     case ctSound: return new Sound(attr, callBack);
     case ctStatic: return new Static(attr, callBack);
+    case ctTable: return new Table(attr, callBack);
     case ctVertScroll: return new VertScroll(attr, callBack);
     case ctViewerNote: return new ViewerNote(attr, callBack);
     default: return nullptr;

@@ -1,0 +1,314 @@
+#include "framework/core/Date.h"
+#include "framework/core/Qel.h"
+#include "framework/ui/Box.h"
+#include "framework/ui/Field.h"
+#include "framework/ui/Message.h"
+#include "framework/ui/Table.h"
+
+namespace {
+
+constexpr unsigned long kAmount = 0x800000UL;
+constexpr unsigned long kLookUpStyles = 0xFF800000UL;
+
+// Framework texts of the questions a row save and a delete ask.
+constexpr int kTextRequired = 237, kTitleRequired = 236;
+constexpr int kTextExists = 239, kTitleExists = 238;
+constexpr int kTextInvalid = 241, kTitleInvalid = 240;
+constexpr int kTextCode = 245, kTitleCode = 244;
+constexpr int kTextDelete = 247, kTitleDelete = 246;
+constexpr int kTitleProblem = 721, kTextNotWritten = 722, kTextNotDeleted = 723;
+
+bool isStripText(unsigned long kind) { return kind == Field::kindTextAlt || kind == Field::kindGrid; }
+
+bool inStrip(Field* f, Box* strip) { return f->classType != 0 && f->pWin && f->pWin->pParentWindow() == strip; }
+
+}  // namespace
+
+void Table::buildStrip() {
+  if (editStrip) {
+    Box* old = editStrip;
+    editStrip = nullptr;
+    old->close();
+  }
+  if (!editMode) return;
+  CallBack none;
+  Attr stripAttr(this, Rect(), String());
+  editStrip = new Box(stripAttr, none);
+  if (!editStrip) return;
+  Navigator* navigator = nullptr;
+  for (Window* w = pParent; w && !navigator; w = w->pParentWindow()) {
+    if (w->isA(ctNavigator)) navigator = static_cast<Navigator*>(w);
+  }
+  Rect strip(0, -10000, -3, 19);
+  bool first = true;
+  for (Field* f : columns) {
+    if (f->classType == 0) continue;
+    if (first) strip.x = static_cast<std::int16_t>(f->columnX + 3);
+    first = false;
+    strip.width = static_cast<std::int16_t>(strip.width + f->attr.rect.width + 3);
+    f->attr.rect = Rect(f->columnX - strip.x + 3, 0, f->attr.rect.width, 19);
+    f->attr.pParent = editStrip;
+    f->attr.caption = String();
+    Window* control = Window::make(f->classType, f->attr, f->callBack);
+    f->pWin = control;
+    f->made = 1;
+    if (!control) continue;
+    control->insertCallBack(CallBack(&Table::editKeyDown, this, evKeyDown));
+    if (f->lookUpKind()) {
+      control->insertCallBack(CallBack(&Table::editLookUpDoubleClick, this, evLButtonDoubleClick));
+      control->insertCallBack(CallBack(&Table::editLookUpDoubleClick, this, evRButtonDown));
+    }
+    if (f->has(Field::flagAutoLookUp)) control->insertCallBack(CallBack(&Table::editLookUpAuto, this, evAutoLookUp));
+    if (f->attr.style & kLookUpStyles) control->setEditOption(1);
+    f->bindOwner();
+    if (f->has(Field::flagDisabled)) control->enableWindow(0);
+    if (f->has(Field::flagInitialFocus) && navigator) navigator->pWinInitialFocus = control;
+  }
+  editStrip->moveWindow(strip);
+}
+
+int Table::isEnabled() {
+  Event e(0, 0, 0);
+  doCallBack(evTableOkEdit, e);
+  return e.handled ? 1 : 0;
+}
+
+void Table::editMoveGroup(int force) {
+  if (!editStrip) return;
+  Rect r = editStrip->getWindowRect();
+  if (editRow < 0 || editRow >= rows) {
+    r.y = -10000;
+    editStrip->moveWindow(r);
+    return;
+  }
+  r.y = static_cast<std::int16_t>(rowsArea.y + editRow * rowHeight);
+  if (editRow == editStripRow && !force) return;
+  editStripRow = editRow;
+  editStrip->moveWindow(r);
+  Record row = recordAt(editRow);
+  setRecord(row, 1, 1, 0, 0);
+}
+
+void Table::setRecord(Record& r, int show, int setLoaded, int, int) {
+  record = r;
+  if (!editMode) return;
+  if (setLoaded) recordLoaded = r;
+  if (!show) return;
+  if (r.isBlank()) {
+    Event e(0, 0, 0);
+    doCallBack(evTableSetRecord, e);
+  }
+  editShowRecord();
+}
+
+void Table::editShowRecord() {
+  for (Field* f : columns) {
+    if (!inStrip(f, editStrip)) continue;
+    if (f->kind() == Field::kindDate) {
+      f->pWin->setWindowLong(record.getLong(f->fieldIndex));
+    } else if (isStripText(f->kind())) {
+      f->pWin->setWindowText(record.getString(f->fieldIndex).pText());
+    }
+  }
+}
+
+int Table::editCompareRecord() {
+  for (Field* f : columns) {
+    if (!inStrip(f, editStrip)) continue;
+    if (f->kind() == Field::kindDate) {
+      Date loaded(recordLoaded.getLong(f->fieldIndex));
+      if (f->pWin->getWindowLong() != loaded.dayNumber) return 0;
+    } else if (isStripText(f->kind())) {
+      if (!(f->pWin->getWindowText() == recordLoaded.getString(f->fieldIndex))) return 0;
+    }
+  }
+  return 1;
+}
+
+int Table::doCompareRecord() { return editCompareRecord(); }
+
+int Table::doSaveRecord() {
+  if (!editMode || editCompareRecord()) return 1;
+  return editSaveRecord();
+}
+
+int Table::doSaveRecordReport(Record& r, VueCode code, int field) { return editSaveRecordReport(r, code, field); }
+
+int Table::editSaveRecord() {
+  if (!Qel::okKillFocus()) return 0;
+  for (Field* f : columns) {
+    if (!inStrip(f, editStrip)) continue;
+    if (f->kind() == Field::kindDate) {
+      record.setLong(f->pWin->getWindowLong(), f->fieldIndex);
+    } else if (isStripText(f->kind())) {
+      String text = f->pWin->getWindowText();
+      if (f->attr.style & kAmount) {
+        String amount;
+        amount.decimal(text.valueLong());
+        text = amount;
+      }
+      record.setString(text, f->fieldIndex);
+    }
+  }
+  WindowGuard guard(this);
+  Event e(0, 0, 0);
+  doCallBack(evTableSaveRecord, e);
+  if (!guard.alive()) return 0;
+  if (e.handled) return e.result ? 1 : 0;
+  VueCode code = vcOk;
+  int field = 0;
+  String key;
+  Record written = vue.write(record, code, field, key, nullptr);
+  record = written;
+  return editSaveRecordReport(record, code, field);
+}
+
+int Table::askRetry(int textId, int titleId, int field) {
+  MessageBeep(0);
+  Record answers;
+  if (Message::make(textId, titleId, Message::kRetry | Message::kCancel, Message::kQuestion, 0, answers) !=
+      Message::kAnswerRetry) {
+    return 1;
+  }
+  if (field >= 0) editSetFocusField(field);
+  return 0;
+}
+
+int Table::editSaveRecordReport(Record& r, VueCode code, int field) {
+  switch (code) {
+    case vcOk: {
+      if (editStripRow >= 0 && editStripRow < rows) {
+        rowBuffer[static_cast<size_t>(editStripRow)] = std::make_unique<Record>(r);
+        if (recordLoaded.isBlank()) {
+          Rect row = rowAndCol2Rect(-1, editStripRow);
+          Window::updateWindow(&row, 0, 1);
+        }
+      }
+      recordLoaded = r;
+      return 1;
+    }
+    case vcRequired: return askRetry(kTextRequired, kTitleRequired, field);
+    case vcUnique: return askRetry(kTextExists, kTitleExists, field);
+    case vcRelated: return askRetry(kTextCode, kTitleCode, field);
+    case vcInvalid: return askRetry(kTextInvalid, kTitleInvalid, field);
+    case vcFocusOnly: return 0;
+    default: {
+      // The write stopped part-way: the tables before the failing one hold
+      // the new values, so the row is read again whatever the answer.
+      const int answer = askRetry(kTextNotWritten, kTitleProblem, -1);
+      if (answer && editStripRow >= 0 && editStripRow < rows) rowBuffer[static_cast<size_t>(editStripRow)].reset();
+      return answer;
+    }
+  }
+}
+
+void Table::editSetFocusField(int field) {
+  for (Field* f : columns) {
+    if (f->kind() == Field::kindNone || f->fieldIndex != field || !inStrip(f, editStrip)) continue;
+    f->pWin->setFocus();
+    return;
+  }
+}
+
+int Table::editTryMove(int n, int beep) {
+  if (editCompareRecord()) {
+    if (record.isBlank() && n > 0) {
+      if (beep) MessageBeep(0);
+      return 0;
+    }
+  } else if (!editSaveRecord()) {
+    return 0;
+  }
+  if ((editRow == 0 && n < 0) || (editRow == rows - 1 && n > 0)) {
+    tryVScroll(n);
+  } else {
+    editRow = static_cast<std::int16_t>(editRow + n);
+  }
+  editMoveGroup(1);
+  if (recordAt(editRow).isBlank()) {
+    for (Field* f : columns) {
+      if (!inStrip(f, editStrip) || !f->pWin->isWindowEnabled()) continue;
+      f->pWin->setFocus();
+      break;
+    }
+  }
+  return 1;
+}
+
+void Table::editKeyDown(Event& e) {
+  WindowGuard guard(this);
+  e.handled = 0;
+  doCallBack(evKeyDown, e);
+  if (!guard.alive() || e.handled) return;
+  if (pParent) {
+    e.handled = 0;
+    pParent->doCallBack(evKeyDown, e);
+    if (!guard.alive() || e.handled) return;
+  }
+  e.handled = 1;
+  if (e.key == VK_UP) {
+    editTryMove(-1, 1);
+    return;
+  }
+  if (e.key == VK_DOWN) {
+    editTryMove(1, 1);
+    return;
+  }
+  e.handled = (editRow < 0 || editRow >= rows) ? 1 : 0;
+}
+
+void Table::editLookUpAuto(Event& e) { doCallBack(evDoLookUp, e); }
+
+void Table::editLookUpDoubleClick(Event& e) { doCallBack(evDoLookUp, e); }
+
+void Table::getLookUpInfo(Window*& control, long& lookUpKind, int& table, int& relateField) {
+  for (Field* f : columns) {
+    if (f->pWin != control) continue;
+    lookUpKind = static_cast<long>(f->lookUpKind());
+    table = vue.getDataBaseOfFieldNum(f->fieldIndex);
+    relateField = vue.getRelateFieldNumOfDataBase(table);
+    return;
+  }
+}
+
+void Table::clickEditing(int c, int row) {
+  if (c == 0) {
+    clickDeleteColumn(row);
+    return;
+  }
+  WindowGuard guard(this);
+  if (row != editRow) {
+    if (recordAt(row).isBlank()) {
+      MessageBeep(0);
+    } else {
+      editTryMove(row - editRow, 1);
+    }
+  }
+  if (!guard.alive()) return;
+  Field* f = column(c);
+  if (f && inStrip(f, editStrip)) f->pWin->setFocus();
+}
+
+void Table::clickDeleteColumn(int row) {
+  Record rec = recordAt(row);
+  if (rec.isBlank() || !isEnabled()) {
+    MessageBeep(0);
+    return;
+  }
+  WindowGuard guard(this);
+  Event e(0, 0, 0);
+  doCallBack(evTableDeleteRow, e);
+  if (!guard.alive() || e.handled) return;
+  Record answers;
+  if (Message::make(kTextDelete, kTitleDelete, Message::kOk | Message::kCancel, 1, 0, answers) != Message::kAnswerOk) {
+    return;
+  }
+  if (!guard.alive()) return;
+  int deleted = 0;
+  vue.del(rec, 1, deleted);
+  if (!deleted) {
+    Message::make(kTextNotDeleted, kTitleProblem, Message::kOk, Message::kStop, 0, answers);
+    return;
+  }
+  updateWindow(nullptr, 1, 1);
+}
