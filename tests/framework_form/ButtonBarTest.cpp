@@ -117,3 +117,41 @@ TEST_F(FormTest, UnknownCommandsAreLeftToTheCaller) {
   form->command(put);
   EXPECT_EQ(put.handled, 1);
 }
+
+namespace {
+
+// Tells when the form deleted it.
+class Owner : public Object {
+ public:
+  explicit Owner(bool& gone) : gone(gone) {}
+  ~Owner() override { gone = true; }
+  bool& gone;
+};
+
+}  // namespace
+
+TEST_F(FormTest, PopupFormIgnoresCancelAndDeletesItsOwnerWithItself) {
+  Attr attr(h.window(), Rect(20, 20, 300, 160), String("Popup"));
+  CallBack none;
+  auto* form = new Dialog(attr, none);
+  ASSERT_NE(form->hWnd, nullptr);
+  EXPECT_TRUE(form->isA(ctView));
+  EXPECT_FALSE(form->isA(ctMdiChild));
+  EXPECT_EQ(GetWindowLongA(form->hWnd, GWL_STYLE) & WS_POPUP, WS_POPUP);
+  Array fields(1);
+  form->loadButtons(fields, static_cast<long>(Dialog::kOk | Dialog::kCancel));
+  form->makeFields(fields);
+  form->setFields(fields);
+  bool gone = false;
+  form->setpOwner(new Owner(gone));
+  WindowGuard guard(form);
+  Event e(0, 0, 0);
+  form->doCancel(e);
+  h.pumpPending();
+  EXPECT_TRUE(guard.alive()) << "Cancel does nothing on a popup form";
+  EXPECT_EQ(e.handled, 0);
+  form->close();
+  h.pumpPending();
+  EXPECT_FALSE(guard.alive());
+  EXPECT_TRUE(gone);
+}
