@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "framework/core/Qel.h"
+#include "framework/ui/Table.h"
 #include "tests/framework_form/FormFixture.h"
 
 // A patient document as the program builds one: the record form over the
@@ -39,10 +40,11 @@ TEST_F(FormTest, DocumentAddsChangesFindsAndDeletesThroughItsButtons) {
   EXPECT_EQ(text(doc->pWinName), "Ann");
   EXPECT_EQ(text(doc->pWinCity), "Kingston") << "the change reached the table";
 
-  if (doc->pWinGrid) {
-    h.pumpPending();
-    EXPECT_EQ(form->pTable, doc->pWinGrid);
-  }
+  auto* grid = static_cast<Table*>(doc->pWinGrid);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(form->pTable, grid);
+  h.pumpUntil([&] { return grid->rows >= 2 && grid->recordAt(1).getString(0) == "101"; });
+  EXPECT_EQ(grid->recordAt(0).getString(2), "Kingston") << "the grid below shows the saved change";
 
   answerBox(Message::kCommandOk);
   click(form->pWinDelete);

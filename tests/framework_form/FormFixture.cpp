@@ -8,6 +8,7 @@
 #include "framework/data/Link.h"
 #include "framework/data/Question.h"
 #include "framework/ui/Field.h"
+#include "framework/ui/Table.h"
 #include "platform/xbase/TableCreator.h"
 
 namespace {
@@ -182,10 +183,10 @@ FormTest::FormTest()
 
 FormTest::~FormTest() = default;
 
-Dialog* FormTest::newForm(unsigned long buttons, bool, const std::function<void(Array&)>& more) {
+Dialog* FormTest::newForm(unsigned long buttons, bool grid, const std::function<void(Array&)>& more) {
   docs.push_back(std::make_unique<Document>());
   doc = docs.back().get();
-  Attr attr(nullptr, Rect(0, 0, 420, 200), String("Patient"), 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+  Attr attr(nullptr, Rect(0, 0, 420, grid ? 330 : 200), String("Patient"), 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
             Dialog::kMdiStyle);
   CallBack none;
   auto* form = new Dialog(attr, none);
@@ -209,11 +210,29 @@ Dialog* FormTest::newForm(unsigned long buttons, bool, const std::function<void(
     doc->fields.insert(new Field(edit, none, Field::kindText, c.fieldIndex, ctEdit, 0, 0, doc,
                                  member(c.member)));
   }
+  if (grid) {
+    Attr gridAttr(nullptr, Rect(10, 100, 330, 120), String(), 0, static_cast<long>(Table::kTopTitles));
+    doc->fields.insert(new Field(gridAttr, none, Field::kindNone, 0, ctTable, 0, 0, doc, member(&Document::pWinGrid)));
+  }
   if (more) more(doc->fields);
   form->makeFields(doc->fields);
   form->setFields(doc->fields);
   Vue v = data.view();
   form->setVue(v);
+  if (doc->pWinGrid) {
+    const struct {
+      const char* caption;
+      int field, width;
+    } columns[] = {{"Key", 0, 60}, {"Name", 1, 130}, {"City", 2, 120}};
+    for (const auto& c : columns) {
+      Attr column(nullptr, Rect(0, 0, c.width, 19), String(c.caption));
+      doc->gridColumns.insert(new Field(column, none, static_cast<long>(Field::kindTextAlt), c.field, ClassType(0),
+                                        c.field));
+    }
+    doc->pWinGrid->setVue(v);
+    doc->pWinGrid->makeFields(doc->gridColumns);
+    doc->pWinGrid->showWindow(1);
+  }
   form->setWindowText("Patient");
   doc->attach(form);
   form->showWindow(1);

@@ -74,6 +74,7 @@ class Document : public Object {
   VueCode refuseWith = vcOk;
   int refuseField = 1;
   Array fields{1};
+  Array gridColumns{1};
   std::vector<std::unique_ptr<Object>> receivers;
 };
 
