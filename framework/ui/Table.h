@@ -87,6 +87,9 @@ class KVO_API Table : public Navigator {
   int getTableMaxWidth() override;
   Rect getWindowRect() override;
   int okSetFocus() override;
+  // The grid itself takes the focus, not its title controls.
+  int setFocus() override;
+  using Window::setFocus;
   Vue getVue();
 
   // Rows and vertical scrolling.

@@ -1,0 +1,170 @@
+#include "tests/framework_grid/GridFixture.h"
+
+#include <cstdio>
+#include <span>
+
+#include "framework/core/Qel.h"
+#include "framework/data/DataBase.h"
+#include "framework/data/Link.h"
+#include "framework/ui/Box.h"
+#include "platform/xbase/TableCreator.h"
+
+namespace {
+
+void removeTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        removeTree(path);
+      } else {
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
+
+void GridTest::SetUp() {
+  char base[MAX_PATH];
+  GetTempPathA(MAX_PATH, base);
+  static int serial = 0;
+  for (;;) {
+    char name[MAX_PATH];
+    std::snprintf(name, sizeof name, "%skvogrid-%lu-%d", base, GetCurrentProcessId(), ++serial);
+    if (CreateDirectoryA(name, nullptr)) {
+      folder = name;
+      break;
+    }
+  }
+  previousData = Qel::pStringData;
+  Qel::pStringData = new String(folder.c_str());
+  Qel::cbOpenFailure = 0;
+  DataBase::initialize();
+  ASSERT_EQ(Qel::cbOpenFailure, 0) << "the engine library did not bind";
+}
+
+void GridTest::TearDown() {
+  // Only grids still among the application window's children are closed.
+  for (Table* grid : grids) {
+    if (!h.applic()) break;
+    for (Window* child : Box::windowsOf(h.applic()->children)) {
+      if (child == grid) grid->close();
+    }
+  }
+  grids.clear();
+  DataBase::close();
+  delete Qel::pStringData;
+  Qel::pStringData = previousData;
+  removeTree(folder);
+}
+
+std::string GridTest::key(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "K%04d", n);
+  return text;
+}
+
+void GridTest::createPeople(int n) {
+  peoplePath = folder + "\\PEOPLE";
+  const xbase::FieldSpec fields[] = {{"KEY", 'C', 10, 0}, {"NAME", 'C', 20, 0}, {"BORN", 'D', 8, 0}};
+  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false}, {"NAME", "UPPER(NAME)", false, false}};
+  ASSERT_EQ(xbase::createTable(peoplePath.c_str(), fields, tags), 0);
+  people = n;
+  String path(peoplePath.c_str());
+  std::unique_ptr<DataBase> table(DataBase::open(path));
+  ASSERT_NE(table, nullptr);
+  for (int i = 1; i <= n; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "N%04d", n + 1 - i);
+    table->goEof();
+    ASSERT_EQ(table->appendStart(), 1);
+    String k(key(i).c_str());
+    String v(name);
+    table->setString(k, 0);
+    table->setString(v, 1);
+    table->append();
+    table->unlock();
+  }
+  table->flushTable();
+  DataBase::flush();
+}
+
+void GridTest::appendPerson(const char* k, const char* name) {
+  String path(peoplePath.c_str());
+  std::unique_ptr<DataBase> table(DataBase::open(path));
+  ASSERT_NE(table, nullptr);
+  table->goEof();
+  ASSERT_EQ(table->appendStart(), 1);
+  String kt(k);
+  String nt(name);
+  table->setString(kt, 0);
+  table->setString(nt, 1);
+  table->append();
+  table->flushTable();
+  table->unlock();
+  DataBase::flush();
+}
+
+Vue GridTest::peopleView() {
+  Vue view;
+  List links(1);
+  links.insert(new Link(0, Link::linkCharacter, 0, 0, 0));
+  links.insert(new Link(1, Link::linkCharacter, 1, 0, 0));
+  links.insert(new Link(2, Link::linkDate, 2, 0, 0));
+  view.setLinks(links);
+  List paths(1);
+  paths.insert(new String(peoplePath.c_str()));
+  view.setDataBases(paths);
+  view.body()->indexNumber = 0;
+  return view;
+}
+
+Field* GridTest::makeColumn(const char* caption, unsigned long style, int field, int width, ClassType type,
+                            int index) {
+  Attr attr(nullptr, Rect(0, 0, width, 19), String(caption));
+  CallBack none;
+  auto* f = new Field(attr, none, static_cast<long>(style), field, type, index);
+  columns.insert(f);
+  return f;
+}
+
+Table* GridTest::makeGrid(Vue& view, int height, unsigned long style, unsigned long keyFlags,
+                          unsigned long nameFlags) {
+  Attr attr(h.applic(), Rect(10, 10, 300, height), String(), 0, static_cast<long>(style));
+  CallBack none;
+  auto* grid = new Table(attr, none);
+  grids.push_back(grid);
+  grid->setVue(view);
+  if (columns.used() == 0) {
+    makeColumn("Key", Field::kindTextAlt | keyFlags, 0, 80, ClassType(0), 0);
+    makeColumn("Name", Field::kindTextAlt | nameFlags, 1, 120, ClassType(0), 1);
+  }
+  grid->makeFields(columns);
+  grid->showWindow(1);
+  h.pumpPending();
+  return grid;
+}
+
+std::vector<std::string> GridTest::shown(Table* grid) {
+  std::vector<std::string> out;
+  for (int i = 0; i < grid->rows; ++i) out.push_back(grid->recordAt(i).getString(0).pText());
+  return out;
+}
+
+std::vector<std::string> GridTest::keys(int from, int count, int rows) {
+  std::vector<std::string> out;
+  for (int i = 0; i < rows; ++i) out.push_back(i < count ? key(from + i) : std::string());
+  return out;
+}
+
+void GridTest::scroll(Table* grid, int code, int thumb) {
+  SendMessageA(grid->hWnd, WM_VSCROLL, MAKEWPARAM(code, thumb), 0);
+}
