@@ -218,3 +218,24 @@ TEST_F(FormTest, CancelAsksForAChangedRecordAndClosingAsksTheOwnerFirst) {
   EXPECT_FALSE(guard.alive());
   EXPECT_EQ(data.rows(), 1) << "Yes saved before closing";
 }
+
+TEST_F(FormTest, ShowingOneTableRaisesNoShowEventsAndLeavesTheControlsEnabled) {
+  data.add("Ann", "Ottawa");
+  Dialog* form = newForm();
+  Event e(0, 0, 0);
+  form->doFirst(e);
+  const int begins = doc->raised[evShowRecordBegin];
+  const int ends = doc->raised[evShowRecordEnd];
+  form->removeCallBacks();
+  doc->receivers.clear();
+  doc->yes = {evOkSave, evSaved};
+  doc->attach(form);
+  form->showRecord(1);
+  EXPECT_EQ(doc->raised[evShowRecordBegin], begins);
+  EXPECT_EQ(doc->raised[evShowRecordEnd], ends);
+  EXPECT_TRUE(doc->pWinName->isWindowEnabled()) << "the edit permission is asked only for the whole form";
+  form->showRecord(0);
+  EXPECT_EQ(doc->raised[evShowRecordBegin], begins + 1);
+  EXPECT_FALSE(doc->pWinName->isWindowEnabled()) << "nobody allows editing now";
+  EXPECT_TRUE(form->pWinNext->isWindowEnabled()) << "the button bar still moves";
+}
