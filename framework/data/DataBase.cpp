@@ -117,6 +117,9 @@ void DataBase::initialize() {
   CodeBaseDataPtr::openFailure = 0;
   if (!Qel::isOdbc) CodeBase::initializeCodeBase();
   if (Qel::isLoggingDataBase && !pLogDataBase) pLogDataBase = new LogDataBase;
+  // The last application's close frees the shared resources and closes
+  // every open table with them.
+  Qel::closeTables = DataBase::close;
 }
 
 DataBase* DataBase::open(String& path) {

@@ -4,7 +4,9 @@
 
 #include "framework/core/Qel.h"
 #include "framework/core/String.h"
+#include "framework/core/Record.h"
 #include "framework/core/Window.h"
+#include "framework/ui/Message.h"
 
 namespace {
 
@@ -54,7 +56,11 @@ int Question::ask(int textId, int titleId, int buttons, int icon) {
 
 int Question::ask(const char* text, const char* title, int buttons, int icon) {
   if (answerer) return answerer(text, title, buttons, icon);
-  return systemAnswer(text, title, buttons, icon);
+  // The framework's own box once the application window exists; before
+  // that (or after it is gone) the system's.
+  if (!ownerWindow()) return systemAnswer(text, title, buttons, icon);
+  Record answers;
+  return Message::make(text, title, buttons, icon, 0, answers);
 }
 
 Question::Answerer Question::setAnswerer(Answerer a) {

@@ -5,8 +5,8 @@
 // The questions and notices of the data layer: a text, a title, a button
 // set and an icon kind, answered with the code of the button chosen. The
 // bits, icon kinds and answers are those of the framework's message box,
-// which can take over the asking by installing itself as the answerer; tests
-// install an answerer of their own.
+// which asks them while the application window exists; tests install an
+// answerer of their own.
 class KVO_API Question {
  public:
   enum Buttons {
@@ -25,7 +25,7 @@ class KVO_API Question {
   static int ask(int textId, int titleId, int buttons, int icon);
   static int ask(const char* text, const char* title, int buttons, int icon);
 
-  // Null restores the system message box. Answers the answerer it replaced.
+  // Null restores the message box. Answers the answerer it replaced.
   static Answerer setAnswerer(Answerer answerer);
 
   // The system message box over the application window.

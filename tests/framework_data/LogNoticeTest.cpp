@@ -4,6 +4,7 @@
 
 #include "framework/data/LogNotice.h"
 #include "framework/data/Question.h"
+#include "framework/ui/Message.h"
 #include "tests/harness/GuiHarness.h"
 
 namespace {
@@ -37,18 +38,27 @@ TEST(LogNotice, TitleShowsTheNoticeForItsTimeThenTheQuietWaitEnds) {
   EXPECT_FALSE(notice.isRunning());
 }
 
-TEST(QuestionBox, SystemMessageBoxAnswersWithTheButtonChosen) {
+// With the application window up the question goes to the framework's own
+// message box, which answers with the button chosen.
+TEST(QuestionBox, MessageBoxAnswersWithTheButtonChosen) {
   kvo::test::GuiHarness harness;
-  harness.answerMessageBox(IDRETRY);
+  const auto press = [&harness](int command) {
+    harness.answerModal([command](Window* box) {
+      ASSERT_TRUE(box->isA(ctMessage));
+      PostMessageA(box->hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    });
+  };
+  press(Message::kCommandRetry);
   EXPECT_EQ(Question::ask("Retry establishing lock?", "Record locked", Question::buttonRetry | Question::buttonCancel,
                           Question::iconQuestion),
             Question::answerRetry);
-  harness.answerMessageBox(IDCANCEL);
+  press(Message::kCommandCancel);
   EXPECT_EQ(Question::ask("Retry establishing lock?", "Record locked", Question::buttonRetry | Question::buttonCancel,
                           Question::iconQuestion),
             Question::answerCancel);
-  harness.answerMessageBox(IDOK);
+  press(Message::kCommandOk);
   EXPECT_EQ(Question::ask("ERROR: Selected CodeBase DLL NOT properly installed", "Installation/Environment Error",
                           Question::buttonOk, Question::iconStop),
             Question::answerOk);
+  EXPECT_EQ(harness.modalAnswersLeft(), 0);
 }
