@@ -4,27 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "framework/core/Iter.h"
+#include "framework/core/Elements.h"
 #include "framework/core/MdiClient.h"
 #include "framework/core/Qel.h"
 
 namespace {
 
-std::vector<Window*> childrenOf(Window* w) {
-  std::vector<Window*> out;
-  if (!w) return out;
-  std::unique_ptr<Iter> iter(w->children.newIter());
-  if (!iter) return out;
-  iter->pContainer = &w->children;
-  iter->init(1);
-  while (Object* o = iter->getpObjectPostIterate(1)) out.push_back(static_cast<Window*>(o));
-  return out;
-}
-
-HWND clientHandle() {
-  Window* client = *Qel::pMdiClient();
-  return client ? client->hWnd : nullptr;
-}
+std::vector<Window*> childrenOf(Window* w) { return w ? elementsOf<Window>(w->children) : std::vector<Window*>{}; }
 
 // Guards for each window of a list, so a walk that calls into them skips
 // the ones a call destroyed.
@@ -35,7 +21,7 @@ std::vector<std::unique_ptr<WindowGuard>> guardsOf(const std::vector<Window*>& w
 }
 
 void restoreChild(Window* child) {
-  if (HWND client = clientHandle()) SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child->hWnd), 0);
+  if (HWND client = MdiClient::handle()) SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child->hWnd), 0);
 }
 
 }  // namespace
@@ -60,7 +46,7 @@ Frame::~Frame() { terminate(); }
 int Frame::isA(ClassType t) { return t == ctFrame ? 1 : 0; }
 
 LRESULT Frame::sendMessageMdiClient(Event& e) {
-  HWND client = clientHandle();
+  HWND client = MdiClient::handle();
   return client ? SendMessageA(client, e.message, e.wParam, e.lParam) : 0;
 }
 
@@ -162,13 +148,13 @@ void Frame::mdiCloseAll() {
 }
 
 void Frame::mdiIconArrange() {
-  if (HWND client = clientHandle()) SendMessageA(client, WM_MDIICONARRANGE, 0, 0);
+  if (HWND client = MdiClient::handle()) SendMessageA(client, WM_MDIICONARRANGE, 0, 0);
 }
 
 // A maximised child stays maximised: the next one is activated through its
 // window-menu entry, as a user choosing it there would.
 void Frame::mdiNext() {
-  HWND client = clientHandle();
+  HWND client = MdiClient::handle();
   if (!client) return;
   Window* active = Qel::pMdiActive();
   if (!active || !Qel::isMdiChildMaximized()) {
@@ -186,7 +172,7 @@ void Frame::mdiNext() {
 }
 
 void Frame::mdiTile() {
-  if (HWND client = clientHandle()) SendMessageA(client, WM_MDITILE, 0, 0);
+  if (HWND client = MdiClient::handle()) SendMessageA(client, WM_MDITILE, 0, 0);
 }
 
 void Frame::mdiTileVert() {}

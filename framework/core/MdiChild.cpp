@@ -5,26 +5,13 @@
 #include <vector>
 
 #include "framework/core/Applic.h"
-#include "framework/core/Iter.h"
+#include "framework/core/Elements.h"
+#include "framework/core/MdiClient.h"
 #include "framework/core/Qel.h"
 
 namespace {
 
-std::vector<Window*> childrenOf(Window* w) {
-  std::vector<Window*> out;
-  if (!w) return out;
-  std::unique_ptr<Iter> iter(w->children.newIter());
-  if (!iter) return out;
-  iter->pContainer = &w->children;
-  iter->init(1);
-  while (Object* o = iter->getpObjectPostIterate(1)) out.push_back(static_cast<Window*>(o));
-  return out;
-}
-
-HWND clientHandle() {
-  Window* client = *Qel::pMdiClient();
-  return client ? client->hWnd : nullptr;
-}
+std::vector<Window*> childrenOf(Window* w) { return w ? elementsOf<Window>(w->children) : std::vector<Window*>{}; }
 
 // A hidden child sits kOutOfSight to the left of its place; any left edge
 // short of halfway there counts as in sight.
@@ -50,7 +37,7 @@ Rect MdiChild::calcDefaultPos() {
 // place; otherwise out of sight, until it is shown.
 void MdiChild::make(Attr& attr, CallBack& callBack) {
   pWinMdiFocus = nullptr;
-  HWND client = clientHandle();
+  HWND client = MdiClient::handle();
   if (!client) return;
   const Rect place = calcDefaultPos();
   const int maximized = Qel::isMdiChildMaximized();
@@ -91,7 +78,7 @@ void MdiChild::close() {
 }
 
 void MdiChild::mdiActivate() {
-  HWND client = clientHandle();
+  HWND client = MdiClient::handle();
   if (!client || !hWnd) return;
   SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hWnd), 0);
   if (IsIconic(hWnd)) SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(hWnd), 0);

@@ -18,3 +18,8 @@ MdiClient::MdiClient(Window* applic) : Window(applic) {
 }
 
 int MdiClient::isA(ClassType t) { return t == ctMdiClient ? 1 : 0; }
+
+HWND MdiClient::handle() {
+  Window* client = *Qel::pMdiClient();
+  return client ? client->hWnd : nullptr;
+}

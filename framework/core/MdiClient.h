@@ -10,4 +10,7 @@ class KVO_API MdiClient : public Window {
   explicit MdiClient(Window* applic);
 
   int isA(ClassType t) override;
+
+  // The system window of the running MDI client, null without one.
+  static HWND handle();
 };

@@ -10,6 +10,19 @@ Long* asLong(Object* field) { return field && field->isA(ctLong) ? static_cast<L
 
 }  // namespace
 
+// Puts a fresh field in place of whatever stood at n, which goes; a field
+// the record could not take goes instead.
+void Record::placeAt(Object* fresh, int n) {
+  if (!fresh) return;
+  Object* old = pObjectAt(n);
+  insertAt(fresh, n);
+  if (pObjectAt(n) != fresh) {
+    delete fresh;
+    return;
+  }
+  delete old;
+}
+
 String Record::getString(int n) {
   String* text = asString(pObjectAt(n));
   return text ? *text : String();
@@ -28,15 +41,7 @@ void Record::setString(const String& text, int n) {
     *field = text;
     return;
   }
-  auto* fresh = new String(text);
-  if (!fresh) return;
-  Object* old = pObjectAt(n);
-  insertAt(fresh, n);
-  if (pObjectAt(n) != fresh) {
-    delete fresh;
-    return;
-  }
-  delete old;
+  placeAt(new String(text), n);
 }
 
 void Record::setLong(long value, int n) {
@@ -47,15 +52,7 @@ void Record::setLong(long value, int n) {
     field->value = static_cast<std::int32_t>(value);
     return;
   }
-  auto* fresh = new Long(value);
-  if (!fresh) return;
-  Object* old = pObjectAt(n);
-  insertAt(fresh, n);
-  if (pObjectAt(n) != fresh) {
-    delete fresh;
-    return;
-  }
-  delete old;
+  placeAt(new Long(value), n);
 }
 
 int Record::isBlank() { return getString(0).length() == 0 ? 1 : 0; }

@@ -31,4 +31,7 @@ class KVO_API Record : public Array {
   int isA(ClassType t) override;
   void replicate() override;
   Container* newContainer() override;
+
+ private:
+  void placeAt(Object* fresh, int n);
 };

@@ -4,24 +4,10 @@
 #include <vector>
 
 #include "framework/core/Applic.h"
-#include "framework/core/Iter.h"
+#include "framework/core/Elements.h"
 #include "framework/core/Qel.h"
 
 HMENU View::hMenuInstalled = nullptr;
-
-namespace {
-
-std::vector<Window*> childrenOf(Window* w) {
-  std::vector<Window*> out;
-  std::unique_ptr<Iter> iter(w->children.newIter());
-  if (!iter) return out;
-  iter->pContainer = &w->children;
-  iter->init(1);
-  while (Object* o = iter->getpObjectPostIterate(1)) out.push_back(static_cast<Window*>(o));
-  return out;
-}
-
-}  // namespace
 
 View::View(Window* parent) : Window(parent) { init(); }
 
@@ -139,7 +125,7 @@ void View::adjRegion() {
   if (isIconic()) return;
   Rect r = getClientRect();
   const RegionType phases[] = {rtTop, rtBottom, rtLeft, rtRight};
-  std::vector<Window*> kids = childrenOf(this);
+  std::vector<Window*> kids = elementsOf<Window>(children);
   Window* client = nullptr;
   for (RegionType phase : phases) {
     for (int i = 0;; ++i) {
