@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/xbase/FieldInfo.h"
+
 namespace kvo::report {
 
 const char* valueTypeName(ValueType type) {
@@ -61,23 +63,10 @@ bool Value::isBlank() const {
 }
 
 int32_t dayFromYmd(int year, int month, int day) {
-  int a = (14 - month) / 12;
-  int y = year + 4800 - a;
-  int m = month + 12 * a - 3;
-  return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+  return static_cast<int32_t>(xbase::julianDay(year, month, day));
 }
 
-void ymdFromDay(int32_t jdn, int& year, int& month, int& dayOfMonth) {
-  int a = jdn + 32044;
-  int b = (4 * a + 3) / 146097;
-  int c = a - 146097 * b / 4;
-  int d = (4 * c + 3) / 1461;
-  int e = c - 1461 * d / 4;
-  int m = (5 * e + 2) / 153;
-  dayOfMonth = e - (153 * m + 2) / 5 + 1;
-  month = m + 3 - 12 * (m / 10);
-  year = 100 * b + d - 4800 + m / 10;
-}
+void ymdFromDay(int32_t jdn, int& year, int& month, int& dayOfMonth) { xbase::calendarDate(jdn, year, month, dayOfMonth); }
 
 bool isValidYmd(int year, int month, int day) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
