@@ -15,7 +15,6 @@ if [[ -x build/bin/KVODATA.EXE && ! -d "$DEMO/DATA" ]]; then
 fi
 
 if [[ -z "${DISPLAY:-}" ]]; then
-  command -v Xvfb >/dev/null || { apt-get install -y -qq xvfb >/dev/null; }
   export DISPLAY=:77
   Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
   echo "run: no display; the program runs on the virtual X server $DISPLAY"
