@@ -13,12 +13,12 @@ enum : int {
   invalidText = 241,
   relatedTitle = 242,
   relatedText = 243,
-  newRecord = 244,
-  edited = 245,
   deleteTitle = 246,
   deleteText = 247,
   notSavedText = 248,
   notDeletedText = 249,
+  newRecord = 250,
+  edited = 251,
   // The data layer's "Problem Detected" (Data.rc).
   problemDetected = 2108,
 };

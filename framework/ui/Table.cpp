@@ -16,13 +16,6 @@ namespace {
 constexpr unsigned long kStyleMask = 0xFF000000UL;
 constexpr int kTitleEditStyle = 8;
 
-Navigator* nearestNavigator(Window* from) {
-  for (Window* w = from; w; w = w->pParentWindow()) {
-    if (w->isA(ctNavigator)) return static_cast<Navigator*>(w);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 Table::Table(Attr& attr, CallBack& callBack) : Navigator(attr.pParent) {
@@ -31,14 +24,7 @@ Table::Table(Attr& attr, CallBack& callBack) : Navigator(attr.pParent) {
   attr.winClass = 9;
   attr.style = WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN;
   createWindow(attr);
-  fitColumns = (style & kFitColumns) ? 1 : 0;
-  bottomTitles = (style & kBottomTitles) ? 1 : 0;
-  editMode = (style & kEditMode) ? 1 : 0;
-  wholeRow = (style & kWholeRow) ? 1 : 0;
-  multiSelect = (style & kMultiSelect) ? 1 : 0;
-  framed = (style & kFramed) ? 1 : 0;
-  smallFont = (style & kSmallFont) ? 1 : 0;
-  topTitles = (style & kTopTitles) ? 1 : 0;
+  takeStyle(style);
   Font* font = smallFont ? Qel::pFontDefaultSmall : Qel::pFontDefault;
   if (font) fontWindow = *font;
   setColorBkgdSelect(static_cast<long>(GetSysColor(COLOR_ACTIVECAPTION)));
@@ -106,16 +92,20 @@ void Table::setColorBkgdSelect(long colour) { brushSelect = Brush(colour, 0, 0);
 
 void Table::setColorTextSelect(long colour) { colorTextSelect = static_cast<COLORREF>(colour); }
 
+void Table::takeStyle(unsigned long s) {
+  auto flag = [s](unsigned long bit) { return static_cast<std::int16_t>((s & bit) ? 1 : 0); };
+  fitColumns = flag(kFitColumns);
+  bottomTitles = flag(kBottomTitles);
+  editMode = flag(kEditMode);
+  wholeRow = flag(kWholeRow);
+  multiSelect = flag(kMultiSelect);
+  framed = flag(kFramed);
+  smallFont = flag(kSmallFont);
+  topTitles = flag(kTopTitles);
+}
+
 void Table::setStyle(long style) {
-  const auto s = static_cast<unsigned long>(style);
-  fitColumns = (s & kFitColumns) ? 1 : 0;
-  bottomTitles = (s & kBottomTitles) ? 1 : 0;
-  editMode = (s & kEditMode) ? 1 : 0;
-  wholeRow = (s & kWholeRow) ? 1 : 0;
-  multiSelect = (s & kMultiSelect) ? 1 : 0;
-  framed = (s & kFramed) ? 1 : 0;
-  smallFont = (s & kSmallFont) ? 1 : 0;
-  topTitles = (s & kTopTitles) ? 1 : 0;
+  takeStyle(static_cast<unsigned long>(style));
   updateWindow(nullptr, 0, 1);
 }
 
@@ -144,7 +134,9 @@ void Table::updateWindow(Rect*, int update, int erase) {
   if (editMode) {
     const int enabled = isEnabled();
     for (Field* f : columns) {
-      if (!f->pWin || f->kind() == 0 || f->has(Field::flagNoPermission) || f->has(Field::flagDisabled)) continue;
+      if (!isStripControl(f) || f->kind() == 0 || f->has(Field::flagNoPermission) || f->has(Field::flagDisabled)) {
+        continue;
+      }
       f->pWin->enableWindow(enabled);
     }
   }
@@ -180,6 +172,13 @@ int Table::setFocus() {
   setFocus(e);
   if (guard.alive() && pParent) pParent->setpWinLastFocus(this);
   return 1;
+}
+
+Navigator* Table::parentNavigator() const {
+  for (Window* w = pParent; w; w = w->pParentWindow()) {
+    if (w->isA(ctNavigator)) return static_cast<Navigator*>(w);
+  }
+  return nullptr;
 }
 
 HFONT Table::gridFont() const { return fontWindow.handle(); }
@@ -230,7 +229,7 @@ void Table::makeFields(Array& given) {
 
 void Table::buildTitles() {
   CallBack none;
-  Navigator* navigator = nearestNavigator(pParent);
+  Navigator* navigator = parentNavigator();
   for (int c = columnCount - 1; c >= 0; --c) {
     Field* f = column(c);
     const int x = f->columnX + 3;

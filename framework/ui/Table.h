@@ -189,6 +189,10 @@ class KVO_API Table : public Navigator {
   std::vector<Field*> columns;
   // Blank record answered for rows outside the buffer.
   Record blank;
+  // Sets the eight flags of the style's top byte.
+  void takeStyle(unsigned long style);
+  // The column's control stands in the editing strip.
+  int isStripControl(Field* f) const;
   void buildTitles();
   void buildPlainTitles();
   void buildStrip();
@@ -201,6 +205,12 @@ class KVO_API Table : public Navigator {
   void placeFound(Record& found);
   void clickDeleteColumn(int row);
   void clickEditing(int column, int row);
-  int askRetry(int textId, int titleId, int field);
+  // Asks Retry or Cancel with a question icon; 1 when the answer was not
+  // Retry.
+  int askRetry(int textId, int titleId);
+  int giveUpRow();
   HFONT gridFont() const;
+  // The focus order the title and strip controls join: the nearest
+  // navigator above the grid.
+  Navigator* parentNavigator() const;
 };

@@ -2,6 +2,7 @@
 #include "framework/core/Qel.h"
 #include "framework/ui/Box.h"
 #include "framework/ui/Field.h"
+#include "framework/ui/FormText.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Table.h"
 
@@ -10,17 +11,12 @@ namespace {
 constexpr unsigned long kAmount = 0x800000UL;
 constexpr unsigned long kLookUpStyles = 0xFF800000UL;
 
-// Framework texts of the questions a row save and a delete ask.
-constexpr int kTextRequired = 237, kTitleRequired = 236;
-constexpr int kTextExists = 239, kTitleExists = 238;
-constexpr int kTextInvalid = 241, kTitleInvalid = 240;
+// The grid's own texts for a related code that does not exist; the other
+// row questions are the record form's.
 constexpr int kTextCode = 245, kTitleCode = 244;
-constexpr int kTextDelete = 247, kTitleDelete = 246;
-constexpr int kTitleProblem = 721, kTextNotWritten = 722, kTextNotDeleted = 723;
+constexpr int kExclamation = 1;
 
 bool isStripText(unsigned long kind) { return kind == Field::kindTextAlt || kind == Field::kindGrid; }
-
-bool inStrip(Field* f, Box* strip) { return f->classType != 0 && f->pWin && f->pWin->pParentWindow() == strip; }
 
 }  // namespace
 
@@ -35,10 +31,7 @@ void Table::buildStrip() {
   Attr stripAttr(this, Rect(), String());
   editStrip = new Box(stripAttr, none);
   if (!editStrip) return;
-  Navigator* navigator = nullptr;
-  for (Window* w = pParent; w && !navigator; w = w->pParentWindow()) {
-    if (w->isA(ctNavigator)) navigator = static_cast<Navigator*>(w);
-  }
+  Navigator* navigator = parentNavigator();
   Rect strip(0, -10000, -3, 19);
   bool first = true;
   for (Field* f : columns) {
@@ -65,6 +58,10 @@ void Table::buildStrip() {
     if (f->has(Field::flagInitialFocus) && navigator) navigator->pWinInitialFocus = control;
   }
   editStrip->moveWindow(strip);
+}
+
+int Table::isStripControl(Field* f) const {
+  return editStrip && f->classType != 0 && f->pWin && f->pWin->pParentWindow() == editStrip;
 }
 
 int Table::isEnabled() {
@@ -103,7 +100,7 @@ void Table::setRecord(Record& r, int show, int setLoaded, int, int) {
 
 void Table::editShowRecord() {
   for (Field* f : columns) {
-    if (!inStrip(f, editStrip)) continue;
+    if (!isStripControl(f)) continue;
     if (f->kind() == Field::kindDate) {
       f->pWin->setWindowLong(record.getLong(f->fieldIndex));
     } else if (isStripText(f->kind())) {
@@ -114,7 +111,7 @@ void Table::editShowRecord() {
 
 int Table::editCompareRecord() {
   for (Field* f : columns) {
-    if (!inStrip(f, editStrip)) continue;
+    if (!isStripControl(f)) continue;
     if (f->kind() == Field::kindDate) {
       Date loaded(recordLoaded.getLong(f->fieldIndex));
       if (f->pWin->getWindowLong() != loaded.dayNumber) return 0;
@@ -137,7 +134,7 @@ int Table::doSaveRecordReport(Record& r, VueCode code, int field) { return editS
 int Table::editSaveRecord() {
   if (!Qel::okKillFocus()) return 0;
   for (Field* f : columns) {
-    if (!inStrip(f, editStrip)) continue;
+    if (!isStripControl(f)) continue;
     if (f->kind() == Field::kindDate) {
       record.setLong(f->pWin->getWindowLong(), f->fieldIndex);
     } else if (isStripText(f->kind())) {
@@ -155,56 +152,78 @@ int Table::editSaveRecord() {
   doCallBack(evTableSaveRecord, e);
   if (!guard.alive()) return 0;
   if (e.handled) return e.result ? 1 : 0;
-  VueCode code = vcOk;
-  int field = 0;
-  String key;
-  Record written = vue.write(record, code, field, key, nullptr);
-  record = written;
-  return editSaveRecordReport(record, code, field);
+  // Each attempt starts from the row as read from the controls, so that a
+  // retry does not take a key numbered by the failed attempt for a row of
+  // its own.
+  const Record typed = record;
+  for (;;) {
+    VueCode code = vcOk;
+    int field = 0;
+    String key;
+    Record attempt = typed;
+    record = vue.write(attempt, code, field, key, nullptr);
+    if (code != vcNotWritten) return editSaveRecordReport(record, code, field);
+    // The write stopped before it was complete: Retry writes again.
+    if (!askRetry(FormText::notSavedText, FormText::problemDetected)) continue;
+    return giveUpRow();
+  }
 }
 
-int Table::askRetry(int textId, int titleId, int field) {
+int Table::askRetry(int textId, int titleId) {
   MessageBeep(0);
   Record answers;
-  if (Message::make(textId, titleId, Message::kRetry | Message::kCancel, Message::kQuestion, 0, answers) !=
-      Message::kAnswerRetry) {
-    return 1;
-  }
-  if (field >= 0) editSetFocusField(field);
-  return 0;
+  return Message::make(textId, titleId, Message::kRetry | Message::kCancel, Message::kQuestion, 0, answers) !=
+         Message::kAnswerRetry;
 }
 
 int Table::editSaveRecordReport(Record& r, VueCode code, int field) {
-  switch (code) {
-    case vcOk: {
-      if (editStripRow >= 0 && editStripRow < rows) {
-        rowBuffer[static_cast<size_t>(editStripRow)] = std::make_unique<Record>(r);
-        if (recordLoaded.isBlank()) {
-          Rect row = rowAndCol2Rect(-1, editStripRow);
-          Window::updateWindow(&row, 0, 1);
-        }
+  struct Question {
+    VueCode code;
+    int text, title;
+  };
+  static constexpr Question kQuestions[] = {{vcRequired, FormText::requiredText, FormText::requiredTitle},
+                                            {vcUnique, FormText::existsText, FormText::existsTitle},
+                                            {vcRelated, kTextCode, kTitleCode},
+                                            {vcInvalid, FormText::invalidText, FormText::invalidTitle}};
+  if (code == vcOk) {
+    if (editStripRow >= 0 && editStripRow < rows) {
+      rowBuffer[static_cast<size_t>(editStripRow)] = std::make_unique<Record>(r);
+      if (recordLoaded.isBlank()) {
+        Rect row = rowAndCol2Rect(-1, editStripRow);
+        Window::updateWindow(&row, 0, 1);
       }
-      recordLoaded = r;
-      return 1;
     }
-    case vcRequired: return askRetry(kTextRequired, kTitleRequired, field);
-    case vcUnique: return askRetry(kTextExists, kTitleExists, field);
-    case vcRelated: return askRetry(kTextCode, kTitleCode, field);
-    case vcInvalid: return askRetry(kTextInvalid, kTitleInvalid, field);
-    case vcFocusOnly: return 0;
-    default: {
-      // The write stopped part-way: the tables before the failing one hold
-      // the new values, so the row is read again whatever the answer.
-      const int answer = askRetry(kTextNotWritten, kTitleProblem, -1);
-      if (answer && editStripRow >= 0 && editStripRow < rows) rowBuffer[static_cast<size_t>(editStripRow)].reset();
-      return answer;
-    }
+    recordLoaded = r;
+    return 1;
   }
+  // An owner that has already told the user keeps the row on its field.
+  if (code == vcFocusOnly) {
+    editSetFocusField(field);
+    return 0;
+  }
+  for (const Question& q : kQuestions) {
+    if (q.code != code) continue;
+    if (askRetry(q.text, q.title)) return 1;
+    editSetFocusField(field);
+    return 0;
+  }
+  if (code == vcNotWritten) {
+    if (!askRetry(FormText::notSavedText, FormText::problemDetected)) return 0;
+    return giveUpRow();
+  }
+  return 1;
+}
+
+// Cancel after a write that did not complete gives the row's changes up:
+// the row is read again from the tables, so that it shows what they hold.
+int Table::giveUpRow() {
+  if (editStripRow >= 0 && editStripRow < rows) rowBuffer[static_cast<size_t>(editStripRow)].reset();
+  return 1;
 }
 
 void Table::editSetFocusField(int field) {
   for (Field* f : columns) {
-    if (f->kind() == Field::kindNone || f->fieldIndex != field || !inStrip(f, editStrip)) continue;
+    if (f->kind() == Field::kindNone || f->fieldIndex != field || !isStripControl(f)) continue;
     f->pWin->setFocus();
     return;
   }
@@ -227,7 +246,7 @@ int Table::editTryMove(int n, int beep) {
   editMoveGroup(1);
   if (recordAt(editRow).isBlank()) {
     for (Field* f : columns) {
-      if (!inStrip(f, editStrip) || !f->pWin->isWindowEnabled()) continue;
+      if (!isStripControl(f) || !f->pWin->isWindowEnabled()) continue;
       f->pWin->setFocus();
       break;
     }
@@ -286,7 +305,7 @@ void Table::clickEditing(int c, int row) {
   }
   if (!guard.alive()) return;
   Field* f = column(c);
-  if (f && inStrip(f, editStrip)) f->pWin->setFocus();
+  if (f && isStripControl(f)) f->pWin->setFocus();
 }
 
 void Table::clickDeleteColumn(int row) {
@@ -300,15 +319,16 @@ void Table::clickDeleteColumn(int row) {
   doCallBack(evTableDeleteRow, e);
   if (!guard.alive() || e.handled) return;
   Record answers;
-  if (Message::make(kTextDelete, kTitleDelete, Message::kOk | Message::kCancel, 1, 0, answers) != Message::kAnswerOk) {
+  if (Message::make(FormText::deleteText, FormText::deleteTitle, Message::kOk | Message::kCancel, kExclamation, 0,
+                    answers) != Message::kAnswerOk) {
     return;
   }
-  if (!guard.alive()) return;
-  int deleted = 0;
-  vue.del(rec, 1, deleted);
-  if (!deleted) {
-    Message::make(kTextNotDeleted, kTitleProblem, Message::kOk, Message::kStop, 0, answers);
-    return;
+  for (;;) {
+    if (!guard.alive()) return;
+    int deleted = 0;
+    vue.del(rec, 1, deleted);
+    if (deleted) break;
+    if (!guard.alive() || askRetry(FormText::notDeletedText, FormText::problemDetected)) return;
   }
-  updateWindow(nullptr, 1, 1);
+  if (guard.alive()) updateWindow(nullptr, 1, 1);
 }

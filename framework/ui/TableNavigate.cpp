@@ -115,9 +115,10 @@ void Table::insertSelectRecord(Record& r, int c) {
     }
     selection.insertAssoc(key, marks);
   }
-  if (wholeRow) {
+  // The keyboard and the searches name no column: they select the row.
+  if (wholeRow || c < 0) {
     for (int i = 0; i < columnCount; ++i) marks->setLong(1, i);
-  } else if (c >= 0) {
+  } else {
     marks->setLong(1, c);
   }
 }
