@@ -1,15 +1,19 @@
-// Shows a test form with one of each control, or a question box, under a
-// real display driver and writes a picture of the window as a BMP file:
+// Shows a test form with one of each control, a question box or the
+// calendar under a real display driver and writes a picture of the window as
+// a BMP file:
 //   ui_shot form <file.bmp>
 //   ui_shot message <file.bmp>
+//   ui_shot calendar <file.bmp>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/core/View.h"
+#include "framework/ui/Calendar.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/ComboBox.h"
 #include "framework/ui/Group.h"
@@ -124,7 +128,7 @@ void buildForm(Window* applic) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: ui_shot form|message <file.bmp>\n");
+    std::fprintf(stderr, "usage: ui_shot form|message|calendar <file.bmp>\n");
     return 2;
   }
   kvo::test::GuiHarness h;
@@ -132,24 +136,40 @@ int main(int argc, char** argv) {
   SetWindowTextA(top, "KVO controls");
   MoveWindow(top, 20, 20, 616, 480, TRUE);
   const bool message = std::strcmp(argv[1], "message") == 0;
-  if (!message) {
+  const bool calendar = std::strcmp(argv[1], "calendar") == 0;
+  if (!message && !calendar) {
     buildForm(h.applic());
     h.pumpUntil([] { return false; }, 1500);
     return writeBmp(top, argv[2]) ? 0 : 1;
   }
+  // The picture is taken once the modal window has painted; then it is
+  // answered (Yes, Cancel) so that its loop ends.
   static const char* target = argv[2];
+  static int answer = message ? 11111 : 11107;
   h.answerModal([](Window* w) {
     static HWND box = w->hWnd;
     box = w->hWnd;
     SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
       KillTimer(nullptr, id);
       writeBmp(box, target);
-      PostMessageA(box, WM_COMMAND, MAKEWPARAM(11111, 0), 0);
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, 0), 0);
     });
   });
   h.pumpUntil([] { return false; }, 300);
   Record answers;
-  Message::make("Do you want to save changes?", "Record Changed", Message::kYes | Message::kNo, Message::kQuestion,
-                0, answers);
+  if (message) {
+    Message::make("Do you want to save changes?", "Record Changed", Message::kYes | Message::kNo, Message::kQuestion,
+                  0, answers);
+    return 0;
+  }
+  Attr attr(nullptr, Rect(static_cast<std::int16_t>(0x8000), 0, 0, 0), String());
+  CallBack none;
+  auto* picker = new Calendar(attr, none);
+  Date picked;
+  picker->setWindowLong(picked.setDayMonthYear(21, 3, 2024).dayNumber);
+  picker->showWindow(1);
+  List selected(0);
+  String search;
+  picker->begModalLookUp(answers, selected, search);
   return 0;
 }
