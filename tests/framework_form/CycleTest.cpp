@@ -15,10 +15,10 @@ TEST_F(FormTest, BlankUnchangedRecordIsSavedNeitherBySaveNorByOk) {
   Dialog* form = newForm();
   EXPECT_EQ(text(form), "Patient - New Record");
   WindowGuard guard(form);
-  kvo::test::GuiHarness::command(form->hWnd, kSave);
+  command(form, kSave);
   h.pumpPending();
   EXPECT_EQ(doc->raised[evPrepareSave], 0);
-  kvo::test::GuiHarness::command(form->hWnd, kOk);
+  command(form, kOk);
   h.pumpUntil([&] { return !guard.alive(); });
   EXPECT_FALSE(guard.alive()) << "OK still closes the form";
   EXPECT_EQ(data.rows(), 0);
@@ -30,7 +30,7 @@ TEST_F(FormTest, SaveWritesTheTypedRecordAndMakesItTheLoadedOne) {
   type(doc->pWinName, "Ann");
   type(doc->pWinCity, "Ottawa");
   EXPECT_EQ(form->compareRecord(), 0);
-  kvo::test::GuiHarness::command(form->hWnd, kSave);
+  command(form, kSave);
   h.pumpPending();
   EXPECT_EQ(data.rows(), 1);
   EXPECT_EQ(text(doc->pWinKey), "100") << "the view numbered the new record";
@@ -50,7 +50,7 @@ TEST_F(FormTest, ChangedRecordAsksBeforeMovingOn) {
 
   type(doc->pWinName, "Anne");
   answerBox(Message::kCommandCancel);
-  kvo::test::GuiHarness::command(form->hWnd, kNext);
+  command(form, kNext);
   h.pumpPending();
   ASSERT_EQ(boxTitles.size(), 1u);
   EXPECT_EQ(boxTitles[0], "Record Changed");
@@ -58,7 +58,7 @@ TEST_F(FormTest, ChangedRecordAsksBeforeMovingOn) {
   EXPECT_EQ(text(doc->pWinName), "Anne");
 
   answerBox(Message::kCommandNo);
-  kvo::test::GuiHarness::command(form->hWnd, kNext);
+  command(form, kNext);
   h.pumpPending();
   EXPECT_EQ(text(doc->pWinKey), second) << "No moves on";
   EXPECT_EQ(data.nameOf(first), "Ann") << "and drops the changes";
@@ -77,7 +77,7 @@ TEST_F(FormTest, FailedCheckOffersRetryThatStaysAndCancelThatGoesOn) {
   WindowGuard guard(form);
   type(doc->pWinCity, "Ottawa");
   answerBox(Message::kCommandRetry);
-  kvo::test::GuiHarness::command(form->hWnd, kOk);
+  command(form, kOk);
   h.pumpPending();
   ASSERT_EQ(boxTitles.size(), 1u);
   EXPECT_EQ(boxTitles[0], "Required field not entered");
@@ -86,7 +86,7 @@ TEST_F(FormTest, FailedCheckOffersRetryThatStaysAndCancelThatGoesOn) {
   EXPECT_EQ(text(doc->pWinCity), "Ottawa");
 
   answerBox(Message::kCommandCancel);
-  kvo::test::GuiHarness::command(form->hWnd, kOk);
+  command(form, kOk);
   h.pumpUntil([&] { return !guard.alive(); });
   EXPECT_FALSE(guard.alive()) << "Cancel after OK closes the form without saving";
   EXPECT_EQ(data.rows(), 0);
@@ -128,7 +128,7 @@ TEST_F(FormTest, WriteThatDidNotCompleteKeepsTheFormOpen) {
   type(doc->pWinName, "Anne");
   answerBox(Message::kCommandRetry);
   answerBox(Message::kCommandCancel);
-  kvo::test::GuiHarness::command(form->hWnd, kOk);
+  command(form, kOk);
   h.pumpPending();
   ASSERT_EQ(boxTitles.size(), 2u) << "Retry wrote again and failed again";
   EXPECT_EQ(boxTitles[0], "Problem Detected");
@@ -155,7 +155,7 @@ TEST_F(FormTest, DeleteRefusedByTheOwnerDeletesNothing) {
   form->removeCallBacks();
   doc->receivers.clear();
   doc->attach(form);
-  kvo::test::GuiHarness::command(form->hWnd, kDelete);
+  command(form, kDelete);
   h.pumpPending();
   EXPECT_TRUE(guard.alive());
   EXPECT_TRUE(boxTitles.empty()) << "no question once the owner refused";
@@ -172,7 +172,7 @@ TEST_F(FormTest, DeleteAsksAndClosesOnlyOnceTheRowIsGone) {
   form->doFirst(e);
 
   answerBox(Message::kCommandCancel);
-  kvo::test::GuiHarness::command(form->hWnd, kDelete);
+  command(form, kDelete);
   h.pumpPending();
   EXPECT_EQ(boxTitles.back(), "Delete Record");
   EXPECT_TRUE(guard.alive());
@@ -186,7 +186,7 @@ TEST_F(FormTest, DeleteAsksAndClosesOnlyOnceTheRowIsGone) {
   }
   answerBox(Message::kCommandOk);
   answerBox(Message::kCommandCancel);
-  kvo::test::GuiHarness::command(form->hWnd, kDelete);
+  command(form, kDelete);
   h.pumpPending();
   EXPECT_EQ(boxTitles.back(), "Problem Detected") << "a delete that did not happen is shown";
   EXPECT_TRUE(guard.alive()) << "and the form stays open";
@@ -196,7 +196,7 @@ TEST_F(FormTest, DeleteAsksAndClosesOnlyOnceTheRowIsGone) {
   const std::string next = text(doc->pWinKey);
   ASSERT_NE(next, key);
   answerBox(Message::kCommandOk);
-  kvo::test::GuiHarness::command(form->hWnd, kDelete);
+  command(form, kDelete);
   h.pumpUntil([&] { return !guard.alive(); });
   EXPECT_FALSE(guard.alive());
   EXPECT_EQ(data.nameOf(next), "(none)");
@@ -208,12 +208,12 @@ TEST_F(FormTest, CancelAsksForAChangedRecordAndClosingAsksTheOwnerFirst) {
   WindowGuard guard(form);
   type(doc->pWinName, "Ann");
   answerBox(Message::kCommandCancel);
-  kvo::test::GuiHarness::command(form->hWnd, kCancel);
+  command(form, kCancel);
   h.pumpPending();
   EXPECT_TRUE(guard.alive()) << "Cancel in the question stays";
   EXPECT_EQ(boxTitles.back(), "Record Changed");
   answerBox(Message::kCommandYes);
-  kvo::test::GuiHarness::command(form->hWnd, kCancel);
+  command(form, kCancel);
   h.pumpUntil([&] { return !guard.alive(); });
   EXPECT_FALSE(guard.alive());
   EXPECT_EQ(data.rows(), 1) << "Yes saved before closing";

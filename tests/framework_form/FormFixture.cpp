@@ -249,6 +249,11 @@ void FormTest::answerBox(int command) {
   });
 }
 
+void FormTest::command(Window* form, int id) {
+  Event e(WM_COMMAND, static_cast<WPARAM>(id), 0);
+  form->command(e);
+}
+
 void FormTest::click(Window* button) {
   ASSERT_NE(button, nullptr);
   const Rect r = button->getWindowRect();

@@ -92,6 +92,11 @@ class FormTest : public ::testing::Test {
   // Answers the next message box with the command of one of its buttons,
   // noting its title.
   void answerBox(int command);
+  // Gives the form a menu or accelerator command. The frame routes these to
+  // the window that has the system's focus, which every program on the same
+  // desktop competes for (other tests run beside this one), so the tests
+  // hand the command to the form itself.
+  static void command(Window* form, int id);
   // Presses a bar button as the mouse does.
   void click(Window* button);
   // The text a control shows.

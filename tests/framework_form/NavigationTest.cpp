@@ -16,7 +16,7 @@ TEST_F(FormTest, FirstOnAnEmptyViewMarksBothEnds) {
   Dialog* form = newForm();
   const int initBefore = doc->raised[evInitRecord];
   const int shownBefore = doc->raised[evShowRecordBegin];
-  kvo::test::GuiHarness::command(form->hWnd, kFirst);
+  command(form, kFirst);
   h.pumpPending();
   EXPECT_TRUE(form->getRecord().isBlank());
   EXPECT_EQ(form->atBeg, 1);
@@ -25,7 +25,7 @@ TEST_F(FormTest, FirstOnAnEmptyViewMarksBothEnds) {
   EXPECT_EQ(doc->raised[evShowRecordBegin], shownBefore) << "the record was blank already: not shown again";
   EXPECT_FALSE(form->pWinFirst->isWindowEnabled());
   EXPECT_FALSE(form->pWinLast->isWindowEnabled());
-  kvo::test::GuiHarness::command(form->hWnd, kFirst);
+  command(form, kFirst);
   h.pumpPending();
   EXPECT_EQ(doc->raised[evInitRecord], initBefore + 1) << "refused at the start";
 }
@@ -44,7 +44,7 @@ TEST_F(FormTest, MovesWalkTheViewAndMarkItsEnds) {
                {kLast, c, 0, 1},   {kFirst, a, 1, 0}};
   int n = 0;
   for (const auto& s : steps) {
-    kvo::test::GuiHarness::command(form->hWnd, s.command);
+    command(form, s.command);
     h.pumpPending();
     EXPECT_EQ(text(doc->pWinKey), s.key) << "step " << n;
     EXPECT_EQ(form->atBeg, s.atBeg) << "step " << n;
@@ -70,13 +70,13 @@ TEST_F(FormTest, RecordActionFromAnotherFormRefreshesThisOneUnlessEdited) {
   editor->doFirst(e);
 
   type(editorDoc->pWinName, "Anne");
-  kvo::test::GuiHarness::command(editor->hWnd, kSave);
+  command(editor, kSave);
   EXPECT_TRUE(h.pumpUntil([&] { return text(shownDoc->pWinName) == "Anne"; }));
   EXPECT_EQ(shown->compareRecord(), 1) << "the re-read record is the loaded one";
 
   type(shownDoc->pWinName, "Annie");
   type(editorDoc->pWinName, "Anna");
-  kvo::test::GuiHarness::command(editor->hWnd, kSave);
+  command(editor, kSave);
   h.pumpPending();
   h.pumpUntil([] { return false; }, 300);
   EXPECT_EQ(text(shownDoc->pWinName), "Annie") << "changes in progress are never overwritten";
@@ -119,7 +119,7 @@ TEST_F(FormTest, LookUpFieldsRaiseTheLookUpRequest) {
     Attr lookAttr(nullptr, Rect(80, 96, 160, 20), String());
     fields.insert(new Field(lookAttr, none, static_cast<long>(Field::kindText | kLookUpKind), 2, ctEdit));
     Attr autoAttr(nullptr, Rect(80, 124, 160, 20), String());
-    fields.insert(new Field(autoAttr, none, static_cast<long>(Field::kindText | Field::flagAutoLookUp), 1, ctEdit));
+    fields.insert(new Field(autoAttr, none, static_cast<long>(Field::kindText) | static_cast<long>(Field::flagAutoLookUp), 1, ctEdit));
   });
   auto* lookField = static_cast<Field*>(doc->fields.pObjectAt(doc->fields.used() - 2));
   auto* autoField = static_cast<Field*>(doc->fields.pObjectAt(doc->fields.used() - 1));
