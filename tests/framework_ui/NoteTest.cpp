@@ -49,6 +49,27 @@ void putOnClipboard(HWND owner, const char* text) {
   CloseClipboard();
 }
 
+// The clipboard is one for every program of the desktop, and copies of these
+// tests may run side by side: a test that checks what stays on it holds this
+// turn, taken in every process, for as long as it uses the clipboard.
+class ClipboardTurn {
+ public:
+  ClipboardTurn() : mutex(CreateMutexA(nullptr, FALSE, "kvo-test-clipboard")) {
+    const DWORD got = mutex ? WaitForSingleObject(mutex, 60000) : WAIT_FAILED;
+    held = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
+  }
+  ClipboardTurn(const ClipboardTurn&) = delete;
+  ClipboardTurn& operator=(const ClipboardTurn&) = delete;
+  ~ClipboardTurn() {
+    if (held) ReleaseMutex(mutex);
+    if (mutex) CloseHandle(mutex);
+  }
+  bool held = false;
+
+ private:
+  HANDLE mutex;
+};
+
 std::string clipboardText(HWND owner) {
   std::string answer = "<none>";
   if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(owner)) return answer;
@@ -136,6 +157,8 @@ TEST_F(NoteTest, TheStampReplacesTheSelectionAndLeavesTheClipboardAsItWas) {
   Intl::set("iTime", "0");
   Intl::set("sTime", ":");
   Note* note = makeNote("Seen by Dr. X");
+  ClipboardTurn turn;
+  ASSERT_TRUE(turn.held);
   putOnClipboard(note->hWnd, "kept by the user");
   SendMessageA(note->hWnd, EM_SETSEL, 8, 13);
   note->editDateTime();
