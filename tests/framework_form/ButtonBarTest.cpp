@@ -155,3 +155,41 @@ TEST_F(FormTest, PopupFormIgnoresCancelAndDeletesItsOwnerWithItself) {
   EXPECT_FALSE(guard.alive());
   EXPECT_TRUE(gone);
 }
+
+// Hiding the column narrows the form by the column's width and showing it
+// widens it again; a maximised child keeps its rectangle, and only the
+// creation rectangle changes before the regions are laid out again.
+TEST_F(FormTest, HidingTheColumnNarrowsTheFormUnlessItIsMaximised) {
+  Dialog* form = newForm();
+  Window* column = form->pRegion(17);
+  ASSERT_NE(column, nullptr);
+  const int columnWidth = placeOf(column).width;
+  ASSERT_GT(columnWidth, 0);
+  const Rect before = form->getWindowRect();
+  const Rect initialBefore = form->getRectInitial();
+
+  form->showButtons(rtRight, 0, 0);
+  EXPECT_FALSE(column->isWindowVisible());
+  EXPECT_EQ(form->getWindowRect().width, before.width - columnWidth);
+  EXPECT_EQ(form->getWindowRect().height, before.height);
+  EXPECT_EQ(form->getRectInitial().width, initialBefore.width - columnWidth);
+  form->showButtons(rtRight, 1, 0);
+  EXPECT_TRUE(column->isWindowVisible());
+  EXPECT_EQ(form->getWindowRect().width, before.width);
+  EXPECT_EQ(form->getRectInitial().width, initialBefore.width);
+
+  SendMessageA(form->pParent->hWnd, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(form->hWnd), 0);
+  h.pumpPending();
+  ASSERT_TRUE(Qel::isMdiChildMaximized());
+  const Rect maximised = form->getWindowRect();
+  const int relayouts = doc->raised[evShowButtons];
+  form->showButtons(rtRight, 0, 1);
+  const Rect after = form->getWindowRect();
+  EXPECT_EQ(after.x, maximised.x);
+  EXPECT_EQ(after.y, maximised.y);
+  EXPECT_EQ(after.width, maximised.width);
+  EXPECT_EQ(after.height, maximised.height);
+  EXPECT_EQ(form->getRectInitial().width, initialBefore.width - columnWidth);
+  EXPECT_GT(doc->raised[evShowButtons], relayouts) << "the regions were laid out again";
+  EXPECT_FALSE(column->isWindowVisible());
+}

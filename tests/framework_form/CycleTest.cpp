@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "framework/core/Qel.h"
 #include "tests/framework_form/FormFixture.h"
 
@@ -92,21 +94,60 @@ TEST_F(FormTest, FailedCheckOffersRetryThatStaysAndCancelThatGoesOn) {
   EXPECT_EQ(data.rows(), 0);
 }
 
+// Every refusal names its problem in the box; Retry stays in the form and
+// Cancel lets the caller go on. A refused record is never completed nor
+// written, and the record holds what the controls show.
 TEST_F(FormTest, OwnerRefusalReportsThroughTheForm) {
   Dialog* form = newForm();
-  doc->refuseWith = vcInvalid;
   type(doc->pWinName, "Ann");
-  answerBox(Message::kCommandRetry);
-  Event e(0, 0, 0);
-  EXPECT_EQ(form->saveRecord(), 0);
-  EXPECT_EQ(boxTitles.back(), "Invalid field");
+  const struct {
+    VueCode code;
+    int field;
+    const char* title;
+  } refusals[] = {{vcRequired, 1, "Required field not entered"},
+                  {vcUnique, 0, "Record or Field Value Exists"},
+                  {vcRelated, -1, "Related record not exists"},
+                  {vcInvalid, 2, "Invalid field"}};
+  for (const auto& r : refusals) {
+    doc->refuseWith = r.code;
+    doc->refuseField = r.field;
+    for (const auto& [command, result] : {std::pair{Message::kCommandRetry, 0}, std::pair{Message::kCommandCancel, 1}}) {
+      boxTitles.clear();
+      answerBox(command);
+      EXPECT_EQ(form->saveRecord(), result) << r.title << " answered " << command;
+      ASSERT_EQ(boxTitles.size(), 1u) << r.title;
+      EXPECT_EQ(boxTitles[0], r.title);
+    }
+  }
   EXPECT_EQ(doc->raised[evPrepareSave], 0) << "a refused record is not completed";
   EXPECT_EQ(form->getRecord().getString(1), "Ann") << "the record holds the values read from the controls";
   EXPECT_TRUE(form->getRecordLoaded().getString(1) == "");
+
+  boxTitles.clear();
   doc->refuseWith = vcFocusOnly;
   EXPECT_EQ(form->saveRecord(), 0);
-  EXPECT_EQ(boxTitles.size(), 1u) << "focus only asks nothing";
+  EXPECT_TRUE(boxTitles.empty()) << "focus only asks nothing";
+  EXPECT_EQ(h.modalAnswersLeft(), 0);
   EXPECT_EQ(data.rows(), 0);
+}
+
+// Without an owner that answers evSaved the write still happens, but the
+// save answers "stay": OK leaves the form open on the written record.
+TEST_F(FormTest, WithoutSavedAnswerOkWritesButStaysInTheForm) {
+  Dialog* form = newForm();
+  form->removeCallBacks();
+  doc->receivers.clear();
+  doc->yes = {evOkEdit, evOkSave};
+  doc->attach(form);
+  WindowGuard guard(form);
+  type(doc->pWinName, "Ann");
+  command(form, kOk);
+  h.pumpPending();
+  EXPECT_TRUE(guard.alive());
+  EXPECT_EQ(form->busy, 0);
+  EXPECT_EQ(data.rows(), 1);
+  EXPECT_EQ(form->getRecordLoaded().getString(0), "100") << "the written record is the loaded one";
+  EXPECT_EQ(data.nameOf("100"), "Ann");
 }
 
 // The row behind the form went away, so the write stops before it wrote

@@ -55,13 +55,14 @@ TEST_F(FormTest, DocumentAddsChangesFindsAndDeletesThroughItsButtons) {
   EXPECT_EQ(data.nameOf("101"), "Bob");
 }
 
-// Not run by default: keeps the document on screen for a screenshot,
-// KVO_FORM_SHOW_MS milliseconds long (5000 unless set).
+// Not run by default: keeps the document on screen for a screenshot
+// (shots/shot.sh), KVO_FORM_SHOW_MS milliseconds long (5000 unless set).
 TEST_F(FormTest, DISABLED_DocumentOnScreen) {
   data.add("Ann Archer", "Ottawa");
   data.add("Bob Brown", "Perth");
   data.add("Cy Chan", "Sudbury");
   data.add("Dee Dupont", "Kingston");
+  SetWindowTextA(h.applicWindow(), "KVO record form");
   Dialog* form = newForm(Dialog::kDataDocument | Dialog::kAdd | Dialog::kEditedPanel, true);
   click(form->pWinFirst);
   click(form->pWinNext);

@@ -1,6 +1,7 @@
 #include "tests/framework_form/FormFixture.h"
 
 #include <cstdio>
+#include <iterator>
 #include <span>
 
 #include "framework/core/Qel.h"
@@ -164,7 +165,7 @@ void Document::attach(Dialog* form) {
   };
   for (int event : yes) on(event, true);
   for (int event : {evShowRecordBegin, evShowRecordEnd, evInitRecord, evPrepareSave, evDoDelete, evDeleted,
-                    evDoLookUp, evShowTitle, evDialogClosing}) {
+                    evDoLookUp, evShowTitle, evShowButtons, evDialogClosing}) {
     on(event, false);
   }
   form->insertCallBack(CallBack(&Document::validate, this, evValidate));
@@ -183,7 +184,7 @@ FormTest::FormTest()
 
 FormTest::~FormTest() = default;
 
-Dialog* FormTest::newForm(unsigned long buttons, bool grid, const std::function<void(Array&)>& more) {
+Dialog* FormTest::newForm(unsigned long buttons, bool grid, const std::function<void(Array&)>& more, bool edits) {
   docs.push_back(std::make_unique<Document>());
   doc = docs.back().get();
   Attr attr(nullptr, Rect(0, 0, 420, grid ? 330 : 200), String("Patient"), 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -203,7 +204,7 @@ Dialog* FormTest::newForm(unsigned long buttons, bool grid, const std::function<
   const Control controls[] = {{"Key", 12, 0, &Document::pWinKey},
                               {"Name", 40, 1, &Document::pWinName},
                               {"City", 68, 2, &Document::pWinCity}};
-  for (const Control& c : controls) {
+  for (const Control& c : std::span(controls, edits ? std::size(controls) : 0)) {
     Attr label(nullptr, Rect(10, c.y, 60, 20), String(c.label));
     doc->fields.insert(new Field(label, none, Field::kindNone, 0, ctStatic));
     Attr edit(nullptr, Rect(80, c.y, 160, 20), String());

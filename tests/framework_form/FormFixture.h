@@ -84,11 +84,12 @@ class FormTest : public ::testing::Test {
   FormTest();
   ~FormTest() override;
 
-  // A form with the button set, fields for KEY, NAME and CITY, the fields
-  // that more adds (before the form takes the array) and a grid below when
-  // asked; its document attached.
+  // A form with the button set, fields for KEY, NAME and CITY (unless the
+  // form is to show no values of its own), the fields that more adds
+  // (before the form takes the array) and a grid below when asked; its
+  // document attached.
   Dialog* newForm(unsigned long buttons = Dialog::kDataDocument, bool grid = false,
-                  const std::function<void(Array&)>& more = {});
+                  const std::function<void(Array&)>& more = {}, bool edits = true);
   // Answers the next message box with the command of one of its buttons,
   // noting its title.
   void answerBox(int command);

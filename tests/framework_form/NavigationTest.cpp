@@ -1,5 +1,6 @@
 #include "framework/core/Qel.h"
 #include "framework/ui/Field.h"
+#include "framework/ui/Table.h"
 #include "tests/framework_form/FormFixture.h"
 
 namespace {
@@ -151,4 +152,40 @@ TEST_F(FormTest, LookUpFieldsRaiseTheLookUpRequest) {
   form->getLookUpInfo(w, flags, table, related);
   EXPECT_EQ(w, doc->pWinName) << "a field without lookup kind still names the focused control";
   EXPECT_EQ(flags, 0);
+}
+
+// A form that shows no values of its own hands its moves to the grid below
+// it: the grid scrolls and the form's record stays as it was.
+TEST_F(FormTest, MovesOfAFormWithoutValuesOfItsOwnGoToItsGrid) {
+  std::vector<std::string> keys;
+  for (const char* name : {"Ann", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal", "Ida", "Jo"}) {
+    keys.push_back(data.add(name, "Ottawa"));
+  }
+  Dialog* form = newForm(Dialog::kDataDocument, true, {}, false);
+  auto* grid = static_cast<Table*>(doc->pWinGrid);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(h.pumpUntil([&] { return grid->rows > 1 && grid->recordAt(0).getString(0) == keys[0].c_str(); }));
+  ASSERT_LT(grid->rows, static_cast<int>(keys.size())) << "the view is longer than the grid";
+  EXPECT_EQ(form->hasDataFields, 0);
+  EXPECT_TRUE(form->pWinNext->isWindowEnabled()) << "the grid can move although the form's record is blank";
+  const int inits = doc->raised[evInitRecord];
+  const int shows = doc->raised[evShowRecordBegin];
+
+  command(form, kNext);
+  h.pumpPending();
+  EXPECT_EQ(grid->recordAt(0).getString(0), keys[1].c_str()) << "Next scrolls the grid by a row";
+  command(form, kPrior);
+  h.pumpPending();
+  EXPECT_EQ(grid->recordAt(0).getString(0), keys[0].c_str());
+  command(form, kLast);
+  h.pumpPending();
+  EXPECT_EQ(grid->recordAt(grid->rows - 1).getString(0), keys.back().c_str()) << "Last shows the view's end";
+  command(form, kFirst);
+  h.pumpPending();
+
+  EXPECT_TRUE(form->getRecord().isBlank()) << "the form's record is left alone";
+  EXPECT_EQ(form->atBeg, 0);
+  EXPECT_EQ(form->atEnd, 0);
+  EXPECT_EQ(doc->raised[evInitRecord], inits);
+  EXPECT_EQ(doc->raised[evShowRecordBegin], shows);
 }
