@@ -8,15 +8,12 @@ int EditDate::direc = 1;
 
 namespace {
 
-constexpr long kDisabledText = 0x808080;
 constexpr int kFirstSpinDelay = 300;
 constexpr int kSpinRepeat = 30;
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
-EditDate::EditDate(Attr& attr, CallBack& callBack) : CustomControl(attr, callBack) {
+EditDate::EditDate(Attr& attr, CallBack& callBack) : EntryField(attr, callBack) {
   century = static_cast<std::int16_t>((style & kCentury) ? 1 : 0);
   const bool yearFirst = century && Date::getDateFormat() == 2;
   firstSeparator = static_cast<std::int16_t>(yearFirst ? 4 : 2);
@@ -29,9 +26,6 @@ EditDate::EditDate(Attr& attr, CallBack& callBack) : CustomControl(attr, callBac
     setBitMap(*Qel::pBitMapSpin, at);
     textRect.width = static_cast<std::int16_t>(textRect.width - (spin.width - 1));
   }
-  if (Qel::pBrushEdit) brushWindow = *Qel::pBrushEdit;
-  windowBkgdColor(0xFFFFFF);
-  defCallBack(callBack, evEditChange);
   Box::setWindowText(date.string().pText());
 }
 
@@ -41,7 +35,6 @@ EditDate::~EditDate() {
     pTimer->kill();
     pTimer->callBack = CallBack();
   }
-  if (caretOn) DestroyCaret();
 }
 
 int EditDate::isA(ClassType t) { return t == ctBox || t == ctEditDate ? 1 : 0; }
@@ -68,127 +61,33 @@ long EditDate::getWindowLong() {
 
 Rect EditDate::getTextRect() { return textRect; }
 
-void EditDate::placeCaret(Window* field, int on, const String& typed) {
-  if (!on) {
-    DestroyCaret();
-    return;
-  }
-  if (!field->hWnd) return;
-  const int width = Qel::pFontDefault ? Qel::getTextExtent(typed, *Qel::pFontDefault) : 0;
-  const Point at = field->plus(Point(width + 3, 3));
-  CreateCaret(field->hWnd, nullptr, 1, 14);
-  SetCaretPos(at.x, at.y);
-  ShowCaret(field->hWnd);
+// Digits only, in the Windows date order.
+String EditDate::typedFor(int c) {
+  if (c < '0' || c > '9') return String();
+  const char digit[2] = {static_cast<char>(c), '\0'};
+  return String(digit);
 }
 
-void EditDate::setCaret() { placeCaret(this, caretOn, typed); }
-
-void EditDate::clearEdit() {
-  Edit::beep();
-  date = Date::kBlank;
-  typed = String();
-  Box::setWindowText(typed.pText());
-  setCaret();
+String EditDate::separatorAfter(int before) {
+  return before == firstSeparator - 1 || before == secondSeparator - 1 ? Date::getSeperator() : String();
 }
 
-// Digits only, in the Windows date order; the separators follow the digit
-// before them by themselves.
-void EditDate::character(Event& e) {
-  WindowGuard guard(this);
-  doCallBack(evCharacter, e);
-  if (!guard.alive() || e.handled) return;
-  const int c = static_cast<unsigned char>(e.wParam);
-  if (isDigit(c)) {
-    e.handled = 1;
-    const int before = static_cast<int>(typed.length());
-    if (before >= maxTyped()) {
-      Edit::beep();
-      return;
-    }
-    changed = 1;
-    const char digit[2] = {static_cast<char>(c), '\0'};
-    typed += String(digit);
-    if (before == firstSeparator - 1 || before == secondSeparator - 1) typed += Date::getSeperator();
-    Box::setWindowText(typed.pText());
-    setCaret();
-    return;
-  }
-  if (c < 32) return;
-  if (c == ' ') clearEdit();
-  Edit::beep();
-  e.handled = 1;
+// Right after a separator, the separator goes with the digit before it.
+int EditDate::keptAfterBackspace(int length) {
+  return length - (length == firstSeparator + 1 || length == secondSeparator + 1 ? 2 : 1);
 }
 
-void EditDate::keyDown(Event& e) {
-  WindowGuard guard(this);
-  if (e.handled) {
-    Window::keyDown(e);
-    return;
-  }
-  switch (e.key) {
-    case VK_BACK: {
-      doCallBack(evKeyDown, e);
-      if (!guard.alive() || e.handled) return;
-      e.handled = 1;
-      const int n = static_cast<int>(typed.length());
-      if (n == 0) {
-        Edit::beep();
-        return;
-      }
-      changed = 1;
-      const int drop = (n == firstSeparator + 1 || n == secondSeparator + 1) ? 2 : 1;
-      typed.subString(0, static_cast<unsigned>(n - drop));
-      Box::setWindowText(typed.pText());
-      setCaret();
-      return;
-    }
-    case VK_RETURN:
-    case VK_ESCAPE: {
-      Event commit(0, 0, 0);
-      killFocus(commit);
-      if (guard.alive()) doCallBack(evKeyDown, e);
-      return;
-    }
-    case VK_DELETE:
-      clearEdit();
-      e.handled = 1;
-      return;
-    default:
-      Window::keyDown(e);
-      return;
-  }
+void EditDate::commitTyped() {
+  Date parsed;
+  parsed.XXSXXSXX(typed, -1, century);
+  if (typed.length() && parsed.checkRange().isBlank()) Edit::beep();
+  parsed.checkRange();
+  setWindowLong(parsed.dayNumber);
 }
 
-// A click on the field while it has the focus keeps what was typed.
-void EditDate::setFocus(Event& e) {
-  if (caretOn && Qel::pWinFocus == this) return;
-  WindowGuard guard(this);
-  Window::setFocus(e);
-  if (!guard.alive()) return;
-  entryTime = Edit::hundredths();
-  changed = 0;
-  caretOn = 1;
-  typed = String();
-  setCaret();
-}
+void EditDate::clearValue() { date = Date::kBlank; }
 
-// The caption shows the value's standard text again; an entry that does not
-// parse leaves the field blank.
-void EditDate::killFocus(Event& e) {
-  caretOn = 0;
-  setCaret();
-  WindowGuard guard(this);
-  Window::killFocus(e);
-  if (!guard.alive()) return;
-  if (changed) {
-    Date parsed;
-    parsed.XXSXXSXX(typed, -1, century);
-    if (typed.length() && parsed.checkRange().isBlank()) Edit::beep();
-    parsed.checkRange();
-    setWindowLong(parsed.dayNumber);
-  }
-  changed = 0;
-}
+void EditDate::focusTaken() { entryTime = Edit::hundredths(); }
 
 int EditDate::overSpin(Event& e) {
   if (!bitmap.handle()) return 0;
@@ -255,19 +154,4 @@ void EditDate::mouseDrag(Event& e) {
   if (guard.alive() && !e.handled && !overSpin(e)) kill();
 }
 
-void EditDate::rButtonDown(Event& e) {
-  WindowGuard guard(this);
-  Window::setFocus();
-  if (guard.alive()) Window::rButtonDown(e);
-}
-
 int EditDate::isIBeam(Event& e) { return overSpin(e) ? 0 : 1; }
-
-void EditDate::drawText(int down) {
-  bkgdMode(0);
-  if (!isWindowEnabled()) textColor(kDisabledText);
-  Point p = textPoint(down);
-  textOut(p, caption.pText());
-}
-
-Point EditDate::textPoint(int) { return Point(3, 3); }

@@ -2,25 +2,18 @@
 
 #include "framework/core/Qel.h"
 #include "framework/ui/Edit.h"
-#include "framework/ui/EditDate.h"
 
 namespace {
 
-constexpr long kDisabledText = 0x808080;
 constexpr int kTextAm = 228;
 constexpr int kTextPm = 229;
 constexpr int kTextBlank = 230;
 // The stored form of a time: seconds plus one million.
 constexpr long kStoredOffset = 1000000;
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
-EditTime::EditTime(Attr& attr, CallBack& callBack) : CustomControl(attr, callBack) {
-  if (Qel::pBrushEdit) brushWindow = *Qel::pBrushEdit;
-  windowBkgdColor(0xFFFFFF);
-  defCallBack(callBack, evEditChange);
+EditTime::EditTime(Attr& attr, CallBack& callBack) : EntryField(attr, callBack) {
   Box::setWindowText(time.string().pText());
 }
 
@@ -42,122 +35,39 @@ void EditTime::setWindowText(const char* text) {
   setWindowLong(stored.valueLong() / 100 - kStoredOffset);
 }
 
-void EditTime::setCaret() { EditDate::placeCaret(this, caretOn, typed); }
-
-void EditTime::clearEdit() {
-  Edit::beep();
-  time = Time(0);
-  typed = String();
-  Box::setWindowText(typed.pText());
-  setCaret();
+// Digits, and a or p for the day half.
+String EditTime::typedFor(int c) {
+  if (c == 'a' || c == 'A') return String(kTextAm, 0);
+  if (c == 'p' || c == 'P') return String(kTextPm, 0);
+  if (c < '0' || c > '9') return String();
+  const char digit[2] = {static_cast<char>(c), '\0'};
+  return String(digit);
 }
 
-// Digits and a or p; the separator follows the first two digits and a blank
-// the minutes by themselves.
-void EditTime::character(Event& e) {
-  WindowGuard guard(this);
-  doCallBack(evCharacter, e);
-  if (!guard.alive() || e.handled) return;
-  const int c = static_cast<unsigned char>(e.wParam);
-  const bool am = c == 'a' || c == 'A';
-  const bool pm = c == 'p' || c == 'P';
-  if (isDigit(c) || am || pm) {
-    e.handled = 1;
-    const int before = static_cast<int>(typed.length());
-    if (before >= kMaxTyped) {
-      Edit::beep();
-      return;
-    }
-    changed = 1;
-    if (am) {
-      typed += String(kTextAm, 0);
-    } else if (pm) {
-      typed += String(kTextPm, 0);
-    } else {
-      const char digit[2] = {static_cast<char>(c), '\0'};
-      typed += String(digit);
-    }
-    if (before == 1) {
-      if (Time::timeFormat == -1) Time::profile();
-      if (Time::pStringSeperator) typed += *Time::pStringSeperator;
-    }
-    if (before == 4) typed += String(kTextBlank, 0);
-    Box::setWindowText(typed.pText());
-    setCaret();
-    return;
+// The separator follows the first two digits, a blank the minutes.
+String EditTime::separatorAfter(int before) {
+  if (before == 1) {
+    if (Time::timeFormat == -1) Time::profile();
+    return Time::pStringSeperator ? *Time::pStringSeperator : String();
   }
-  if (c < 32) return;
-  if (c == ' ') clearEdit();
-  Edit::beep();
-  e.handled = 1;
+  return before == 4 ? String(kTextBlank, 0) : String();
 }
 
-void EditTime::keyDown(Event& e) {
-  WindowGuard guard(this);
-  if (e.handled) {
-    Window::keyDown(e);
-    return;
-  }
-  switch (e.key) {
-    case VK_BACK: {
-      doCallBack(evKeyDown, e);
-      if (!guard.alive() || e.handled) return;
-      e.handled = 1;
-      int n = static_cast<int>(typed.length());
-      if (n > kMaxTyped) n = kMaxTyped;
-      if (n == 0) {
-        Edit::beep();
-        return;
-      }
-      changed = 1;
-      typed.subString(0, static_cast<unsigned>(n == 3 || n == 6 ? n - 2 : n - 1));
-      Box::setWindowText(typed.pText());
-      setCaret();
-      return;
-    }
-    case VK_RETURN:
-    case VK_ESCAPE: {
-      Event commit(0, 0, 0);
-      killFocus(commit);
-      if (guard.alive()) doCallBack(evKeyDown, e);
-      return;
-    }
-    case VK_DELETE:
-      clearEdit();
-      e.handled = 1;
-      return;
-    default:
-      Window::keyDown(e);
-      return;
-  }
+// A separator or the blank goes with the digit before it; from the full
+// text the first Backspace takes both letters of AM or PM.
+int EditTime::keptAfterBackspace(int length) {
+  const int n = length > kMaxTyped ? kMaxTyped : length;
+  return n == 3 || n == 6 ? n - 2 : n - 1;
 }
 
-// A click on the field while it has the focus keeps what was typed.
-void EditTime::setFocus(Event& e) {
-  if (caretOn && Qel::pWinFocus == this) return;
-  WindowGuard guard(this);
-  Window::setFocus(e);
-  if (!guard.alive()) return;
-  changed = 0;
-  caretOn = 1;
-  typed = String();
-  setCaret();
+void EditTime::commitTyped() {
+  Time parsed;
+  parsed.XXSXX(typed);
+  if (typed.length() && parsed.seconds == 0) Edit::beep();
+  setWindowLong(parsed.seconds);
 }
 
-void EditTime::killFocus(Event& e) {
-  caretOn = 0;
-  setCaret();
-  WindowGuard guard(this);
-  Window::killFocus(e);
-  if (!guard.alive()) return;
-  if (changed) {
-    Time parsed;
-    parsed.XXSXX(typed);
-    if (typed.length() && parsed.seconds == 0) Edit::beep();
-    setWindowLong(parsed.seconds);
-  }
-  changed = 0;
-}
+void EditTime::clearValue() { time = Time(0); }
 
 void EditTime::lButtonDown(Event& e) {
   WindowGuard guard(this);
@@ -165,19 +75,4 @@ void EditTime::lButtonDown(Event& e) {
   if (guard.alive()) doCallBack(evLButtonDown, e);
 }
 
-void EditTime::rButtonDown(Event& e) {
-  WindowGuard guard(this);
-  Window::setFocus();
-  if (guard.alive()) Window::rButtonDown(e);
-}
-
 int EditTime::isIBeam(Event&) { return 1; }
-
-void EditTime::drawText(int down) {
-  bkgdMode(0);
-  if (!isWindowEnabled()) textColor(kDisabledText);
-  Point p = textPoint(down);
-  textOut(p, caption.pText());
-}
-
-Point EditTime::textPoint(int) { return Point(3, 3); }

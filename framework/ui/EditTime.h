@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstdint>
-
 #include "framework/core/Time.h"
-#include "framework/ui/CustomControl.h"
+#include "framework/ui/EntryField.h"
 
-// The time field: like the date field a windowless control that keeps what
-// is typed, inserts the Windows time separator and the blank before AM or
-// PM by itself and parses the entry when it loses the focus; an impossible
-// time becomes blank with a beep. Its value is seconds since midnight.
-class KVO_API EditTime : public CustomControl {
+// The time field: an entry field that takes digits and a or p for AM or PM,
+// and inserts the Windows time separator and the blank before AM or PM by
+// itself; an impossible time becomes blank with a beep when the field is
+// left. Its value is seconds since midnight.
+class KVO_API EditTime : public EntryField {
  public:
   EditTime(Attr& attr, CallBack& callBack);
 
@@ -19,24 +17,18 @@ class KVO_API EditTime : public CustomControl {
   long getWindowLong() override;
   // The stored form of a time: seconds plus one million as an amount text.
   void setWindowText(const char* text) override;
-  void character(Event& e) override;
-  void keyDown(Event& e) override;
-  void setFocus(Event& e) override;
-  void killFocus(Event& e) override;
-  using Window::setFocus;
   void lButtonDown(Event& e) override;
-  void rButtonDown(Event& e) override;
   int isIBeam(Event& e) override;
-  void drawText(int down) override;
-  Point textPoint(int down) override;
-
-  void clearEdit();
-  void setCaret();
 
   static constexpr int kMaxTyped = 7;
+  int maxTyped() const override { return kMaxTyped; }
 
-  String typed;
   Time time;
-  std::int16_t changed = 0;
-  std::int16_t caretOn = 0;
+
+ protected:
+  String typedFor(int c) override;
+  String separatorAfter(int before) override;
+  int keptAfterBackspace(int length) override;
+  void commitTyped() override;
+  void clearValue() override;
 };
