@@ -23,19 +23,19 @@ constexpr int kCentred = 0x8000;
 Sound::Sound(Attr& attr, CallBack& callBack) : Recess(attr, callBack) {
   layoutCursor = kGap;
   pStateLabel = makeDisplay(kLabelWidth);
-  pButtons[buttonBegin] = makeButton(kButtonWidth, Qel::pBitMapSoundBeg, &Sound::waveBeg);
-  pButtons[buttonEnd] = makeButton(kButtonWidth, Qel::pBitMapSoundEnd, &Sound::waveEnd);
-  pButtons[buttonPlay] = makeButton(kButtonWidth, Qel::pBitMapSoundPlay, &Sound::wavePlay);
-  pButtons[buttonPause] = makeButton(kButtonWidth, Qel::pBitMapSoundPause, &Sound::wavePause);
-  pButtons[buttonStop] = makeButton(kButtonWidth, Qel::pBitMapSoundStop, &Sound::waveStop);
-  pButtons[buttonRecord] = makeButton(kButtonWidth, Qel::pBitMapSoundRecord, &Sound::waveRecord);
-  pButtons[buttonDelete] = makeButton(kButtonWidth, Qel::pBitMapSoundDelete, &Sound::waveDel);
+  pButtons[buttonBegin] = makeButton(kButtonWidth, Qel::pBitMapSoundBeg, &Sound::wave<&WaveRecorder::waveBeg>);
+  pButtons[buttonEnd] = makeButton(kButtonWidth, Qel::pBitMapSoundEnd, &Sound::wave<&WaveRecorder::waveEnd>);
+  pButtons[buttonPlay] = makeButton(kButtonWidth, Qel::pBitMapSoundPlay, &Sound::wave<&WaveRecorder::wavePlay>);
+  pButtons[buttonPause] = makeButton(kButtonWidth, Qel::pBitMapSoundPause, &Sound::wave<&WaveRecorder::wavePause>);
+  pButtons[buttonStop] = makeButton(kButtonWidth, Qel::pBitMapSoundStop, &Sound::wave<&WaveRecorder::waveStop>);
+  pButtons[buttonRecord] = makeButton(kButtonWidth, Qel::pBitMapSoundRecord, &Sound::wave<&WaveRecorder::waveRecord>);
+  pButtons[buttonDelete] = makeButton(kButtonWidth, Qel::pBitMapSoundDelete, &Sound::wave<&WaveRecorder::waveDel>);
   pPosition = makeDisplay(kDisplayWidth);
   pLength = makeDisplay(kDisplayWidth);
   // The slider is a system scroll bar: its rectangle is the parent window's.
   Attr sliderAttr(this, Box::plus(Rect(layoutCursor, kSliderTop, rect.width - layoutCursor - kSliderMargin, kSliderHeight)),
                   String());
-  CallBack moved(&Sound::wavePosition, this, evScroll);
+  CallBack moved(&Sound::wave<&WaveRecorder::wavePosition>, this, evScroll);
   pSlider = new HorizScroll(sliderAttr, moved);
   if (pSlider) pSlider->setScrollRangeAndPage(0, 100, 10);
   pRecorder = new WaveRecorder(*this);
@@ -100,31 +100,6 @@ void Sound::drawText(int) {}
 void Sound::delWaveFile(String& name) { WaveRecorder::delWaveFile(name); }
 
 void Sound::makeWaveDir() { WaveRecorder::makeWaveDir(); }
-
-void Sound::waveBeg(Event& e) {
-  if (pRecorder) pRecorder->waveBeg(e);
-}
-void Sound::waveEnd(Event& e) {
-  if (pRecorder) pRecorder->waveEnd(e);
-}
-void Sound::wavePlay(Event& e) {
-  if (pRecorder) pRecorder->wavePlay(e);
-}
-void Sound::wavePause(Event& e) {
-  if (pRecorder) pRecorder->wavePause(e);
-}
-void Sound::waveStop(Event& e) {
-  if (pRecorder) pRecorder->waveStop(e);
-}
-void Sound::waveRecord(Event& e) {
-  if (pRecorder) pRecorder->waveRecord(e);
-}
-void Sound::waveDel(Event& e) {
-  if (pRecorder) pRecorder->waveDel(e);
-}
-void Sound::wavePosition(Event& e) {
-  if (pRecorder) pRecorder->wavePosition(e);
-}
 
 void Sound::setStateLabel(const String& text) {
   if (pStateLabel) pStateLabel->setWindowText(text.pText());

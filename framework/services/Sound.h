@@ -33,14 +33,13 @@ class KVO_API Sound : public Recess, public SoundPanel {
   static void delWaveFile(String& name);
   static void makeWaveDir();
 
-  void waveBeg(Event& e);
-  void waveEnd(Event& e);
-  void wavePlay(Event& e);
-  void wavePause(Event& e);
-  void waveStop(Event& e);
-  void waveRecord(Event& e);
-  void waveDel(Event& e);
-  void wavePosition(Event& e);
+  // A button's or the slider's action: the recorder's operation of that
+  // name (waveBeg, waveEnd, wavePlay, wavePause, waveStop, waveRecord,
+  // waveDel, wavePosition), once the recorder exists.
+  template <void (WaveRecorder::*action)(Event&)>
+  void wave(Event& e) {
+    if (pRecorder) (pRecorder->*action)(e);
+  }
 
   void setStateLabel(const String& text) override;
   void enableButton(Button button, int enabled) override;
