@@ -5,14 +5,16 @@
 #include <string>
 
 // A fresh folder under the system's temporary folder for the communications
-// tests, removed afterwards with everything below it (read-only files too).
+// and stream tests, removed afterwards with everything below it (read-only
+// files too). Its name starts with the prefix given, then the process and a
+// serial number, so that tests running side by side never share one.
 class CommsFolder {
  public:
-  CommsFolder() {
+  explicit CommsFolder(const char* prefix = "kvo-comms-") {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
     static int serial = 0;
-    path = std::string(base) + "kvo-comms-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    path = std::string(base) + prefix + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
     CreateDirectoryA(path.c_str(), nullptr);
   }
   CommsFolder(const CommsFolder&) = delete;
@@ -20,6 +22,7 @@ class CommsFolder {
   ~CommsFolder() { removeTree(path); }
 
   std::string at(const std::string& relative) const { return path + "\\" + relative; }
+  std::string file(const char* name) const { return at(name); }
 
   void makeFolder(const std::string& relative) const { CreateDirectoryA(at(relative).c_str(), nullptr); }
 

@@ -124,8 +124,9 @@ TEST_F(SoundTest, PlaysTheRecordsFileToItsEnd) {
 
   press(sound, SoundPanel::buttonPlay);
   ASSERT_EQ(sound->pRecorder->playing, 1);
+  // The display follows at idle time; a slow machine may need several passes.
   h.advanceClock(1500);
-  h.pumpPending(200);
+  h.pumpUntil([&] { return sound->sliderPosition() == 50; });
   EXPECT_EQ(sound->sliderPosition(), 50);
   // The end of play arrives as the system's notification to the frame.
   h.advanceClock(2000);
