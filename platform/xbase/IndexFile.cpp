@@ -339,6 +339,7 @@ int IndexFile::beginChange() {
   std::memcpy(h + 8, writingMark, 4);
   if (!file.write(8, h, sizeof h)) return eWrite;
   ++knownCounter;
+  isMarked = true;
   return rSuccess;
 }
 
@@ -349,6 +350,7 @@ int IndexFile::endChange() {
   std::memset(h + 8, 0, 4);
   if (!file.write(8, h, sizeof h)) return eWrite;
   ++knownCounter;
+  isMarked = false;
   return rSuccess;
 }
 
@@ -381,8 +383,15 @@ int IndexFile::descend(Tag& tag, const std::string& key, std::size_t length, std
   return eDamaged;
 }
 
+// Moves from entry `index` of a leaf, which may lie beyond either end, to
+// the nearest entry in the direction of the walk. Entries rise strictly
+// along the chain of leaves, so an entry reached across leaves that does
+// not lie beyond the one left is damage (a chain that loops back).
 int IndexFile::settle(Tag& tag, IndexNode* pLeaf, int index, IndexCursor& cursor, bool isForward) {
   std::size_t guard = static_cast<std::size_t>(fileSize / nodeSize) + 2;
+  std::string boundaryKey;
+  std::uint32_t boundaryRecord = 0;
+  bool hasBoundary = false;
   while (index < 0 || index >= pLeaf->count) {
     if (guard-- == 0) return eDamaged;
     std::uint32_t sibling = isForward ? pLeaf->right : pLeaf->left;
@@ -390,10 +399,21 @@ int IndexFile::settle(Tag& tag, IndexNode* pLeaf, int index, IndexCursor& cursor
       cursor.index = -1;
       return isForward ? rEof : rBof;
     }
+    if (pLeaf->count > 0) {
+      int edge = isForward ? pLeaf->count - 1 : 0;
+      boundaryKey.assign(reinterpret_cast<const char*>(pLeaf->key(edge)), static_cast<std::size_t>(tag.keyLength));
+      boundaryRecord = pLeaf->records[static_cast<std::size_t>(edge)];
+      hasBoundary = true;
+    }
     int rc = readNode(sibling, tag, pLeaf);
     if (rc != rSuccess) return rc;
     if (!pLeaf->isLeaf()) return eDamaged;
     index = isForward ? 0 : pLeaf->count - 1;
+  }
+  if (hasBoundary) {
+    int order = compareEntry(pLeaf->key(index), pLeaf->records[static_cast<std::size_t>(index)], boundaryKey,
+                             boundaryKey.size(), boundaryRecord, false);
+    if (isForward ? order <= 0 : order >= 0) return eDamaged;
   }
   cursor.leaf = pLeaf->offset;
   cursor.pLeaf = pLeaf;
@@ -452,12 +472,18 @@ IndexNode* IndexFile::cursorLeaf(const IndexCursor& cursor) {
   return it == cache.end() ? nullptr : it->second.get();
 }
 
-int IndexFile::next(Tag& tag, IndexCursor& cursor) {
+// The cursor's leaf when the cursor still stands on its entry there.
+IndexNode* IndexFile::placedLeaf(const IndexCursor& cursor) {
   IndexNode* pLeaf = cursorLeaf(cursor);
   bool isPlace = pLeaf && pLeaf->isLeaf() && cursor.index >= 0 && cursor.index < pLeaf->count &&
                  pLeaf->records[static_cast<std::size_t>(cursor.index)] == cursor.record &&
                  std::memcmp(pLeaf->key(cursor.index), cursor.key.data(), cursor.key.size()) == 0;
-  if (!isPlace) {
+  return isPlace ? pLeaf : nullptr;
+}
+
+int IndexFile::next(Tag& tag, IndexCursor& cursor) {
+  IndexNode* pLeaf = placedLeaf(cursor);
+  if (!pLeaf) {
     bool isExact = false;
     int rc = relocate(tag, cursor, isExact);
     if (rc != rSuccess || !isExact) return rc;
@@ -467,11 +493,8 @@ int IndexFile::next(Tag& tag, IndexCursor& cursor) {
 }
 
 int IndexFile::previous(Tag& tag, IndexCursor& cursor) {
-  IndexNode* pLeaf = cursorLeaf(cursor);
-  bool isPlace = pLeaf && pLeaf->isLeaf() && cursor.index >= 0 && cursor.index < pLeaf->count &&
-                 pLeaf->records[static_cast<std::size_t>(cursor.index)] == cursor.record &&
-                 std::memcmp(pLeaf->key(cursor.index), cursor.key.data(), cursor.key.size()) == 0;
-  if (!isPlace) {
+  IndexNode* pLeaf = placedLeaf(cursor);
+  if (!pLeaf) {
     bool isExact = false;
     int rc = relocate(tag, cursor, isExact);
     if (rc == rEof) return last(tag, cursor) == rSuccess ? rSuccess : rBof;
@@ -753,6 +776,7 @@ int IndexFile::rebuild(std::vector<TagContent>& content) {
   if (image.empty()) return eParameter;
   if (!file.write(0, image.data(), image.size()) || !file.truncate(image.size())) return eWrite;
   knownCounter += 2;
+  isMarked = false;
   fileSize = static_cast<long long>(image.size());
   forget();
   return rSuccess;

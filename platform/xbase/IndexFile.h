@@ -84,6 +84,7 @@ class IndexFile {
   // Brackets a change: marks the file as being written, then as consistent.
   int beginChange();
   int endChange();
+  bool isChanging() const { return isMarked; }
 
   std::vector<std::unique_ptr<Tag>>& tags() { return tagList; }
 
@@ -115,12 +116,14 @@ class IndexFile {
  private:
   OsFile file;
   std::uint32_t knownCounter = 0xFFFFFFFFu;
+  bool isMarked = false;  // this handle set the mark of a change under way
   unsigned char headerMiddle[4] = {10, 0, 0xE0, 1};  // key length, options, signature
   std::vector<std::unique_ptr<Tag>> tagList;
   std::unordered_map<std::uint32_t, std::unique_ptr<IndexNode>> cache;
   std::uint64_t generation = 1;  // moves whenever cached nodes are dropped
   void forget();
   IndexNode* cursorLeaf(const IndexCursor& cursor);
+  IndexNode* placedLeaf(const IndexCursor& cursor);
   long long fileSize = 0;
 
   int loadTags();

@@ -35,6 +35,8 @@ bool MemoFile::open(const char* path) {
 int MemoFile::read(std::uint32_t block, std::string& text) {
   text.clear();
   if (block == 0) return rSuccess;
+  int rc = flushAppends();
+  if (rc != rSuccess) return rc;
   std::uint64_t at = static_cast<std::uint64_t>(block) * blockBytes;
   long long size = file.size();
   if (at < headerBytes || at + 8 > static_cast<std::uint64_t>(size)) return eDamaged;
@@ -47,29 +49,70 @@ int MemoFile::read(std::uint32_t block, std::string& text) {
   return rSuccess;
 }
 
-int MemoFile::append(const std::string& text, std::uint32_t& block) {
+// The first free block: the header's, unless it points inside used space
+// or past the end, which is not trusted.
+int MemoFile::nextFree(std::uint32_t& next) {
   unsigned char h[8];
   if (file.read(0, h, 8) != 8) return eRead;
-  std::uint32_t next = be32(h);
+  next = be32(h);
   std::uint64_t end = static_cast<std::uint64_t>(file.size());
   std::uint64_t firstFree = (headerBytes + blockBytes - 1) / blockBytes;
-  // A header pointing inside used space or past the end is not trusted.
   if (next < firstFree || static_cast<std::uint64_t>(next) * blockBytes < end) {
     next = static_cast<std::uint32_t>((end + blockBytes - 1) / blockBytes);
   }
+  return rSuccess;
+}
+
+// The blocks of one text starting at block `next`, appended to `out`.
+int MemoFile::encode(const std::string& text, std::uint32_t next, std::vector<unsigned char>& out) const {
   std::uint64_t length = 8 + text.size();
   std::uint64_t blocks = (length + blockBytes - 1) / blockBytes;
   if ((static_cast<std::uint64_t>(next) + blocks) * blockBytes > 0xFFFFFFFFull) return eWrite;
-  std::vector<unsigned char> data(blocks * blockBytes, 0);
-  putBe32(data.data(), 1);
-  putBe32(data.data() + 4, static_cast<std::uint32_t>(text.size()));
-  std::memcpy(data.data() + 8, text.data(), text.size());
+  std::size_t at = out.size();
+  out.resize(at + blocks * blockBytes, 0);
+  putBe32(out.data() + at, 1);
+  putBe32(out.data() + at + 4, static_cast<std::uint32_t>(text.size()));
+  std::memcpy(out.data() + at + 8, text.data(), text.size());
+  return rSuccess;
+}
+
+int MemoFile::append(const std::string& text, std::uint32_t& block) {
+  int rc = flushAppends();
+  std::uint32_t next = 0;
+  if (rc == rSuccess) rc = nextFree(next);
+  std::vector<unsigned char> data;
+  if (rc == rSuccess) rc = encode(text, next, data);
+  if (rc != rSuccess) return rc;
   if (!file.write(static_cast<std::uint64_t>(next) * blockBytes, data.data(), data.size())) return eWrite;
   unsigned char newNext[4];
-  putBe32(newNext, static_cast<std::uint32_t>(next + blocks));
+  putBe32(newNext, static_cast<std::uint32_t>(next + data.size() / blockBytes));
   if (!file.write(0, newNext, 4)) return eWrite;
   block = next;
   return rSuccess;
+}
+
+int MemoFile::appendBuffered(const std::string& text, std::uint32_t& block) {
+  if (pending.empty()) {
+    int rc = nextFree(pendingFirst);
+    if (rc != rSuccess) return rc;
+  }
+  std::uint32_t next = pendingFirst + static_cast<std::uint32_t>(pending.size() / blockBytes);
+  int rc = encode(text, next, pending);
+  if (rc != rSuccess) return rc;
+  block = next;
+  return rSuccess;
+}
+
+// The blocks go first and the header after them, so that a write cut off
+// in between leaves a header that still counts only finished blocks.
+int MemoFile::flushAppends() {
+  if (pending.empty()) return rSuccess;
+  std::uint64_t at = static_cast<std::uint64_t>(pendingFirst) * blockBytes;
+  unsigned char newNext[4];
+  putBe32(newNext, static_cast<std::uint32_t>(pendingFirst + pending.size() / blockBytes));
+  bool ok = file.write(at, pending.data(), pending.size()) && file.write(0, newNext, 4);
+  pending.clear();
+  return ok ? rSuccess : eWrite;
 }
 
 int MemoFile::create(const char* path, bool doReplace, unsigned blockSize) {

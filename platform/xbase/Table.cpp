@@ -23,6 +23,7 @@ constexpr std::uint64_t fileLockLength = 0x100000001ull;
 constexpr int latchRounds = 5050;  // about five seconds
 constexpr auto leaseLength = std::chrono::milliseconds(2);
 constexpr std::size_t cacheLimit = 64u << 20;
+constexpr std::size_t bulkLimit = 256u << 10;  // bytes of a batch kept before it is written
 
 std::uint32_t le32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -309,6 +310,7 @@ int Table::refreshHeader() {
 }
 
 int Table::beginRead() {
+  if (isBulk) return flushBulk();
   auto now = std::chrono::steady_clock::now();
   if (isLeased && isKept && now - leaseStart < leaseLength) return rSuccess;
   releaseLease(true);
@@ -340,6 +342,7 @@ int Table::beginRead() {
 }
 
 int Table::beginWrite() {
+  if (isBulk) return flushBulk();
   if (dbf.isReadOnly()) return eWrite;
   if (!isWritable) return eExpression;
   releaseLease();
@@ -363,7 +366,7 @@ int Table::beginWrite() {
 
 void Table::endWrite() {
   cacheVersion = hasIndex ? index.counter() : 0;
-  unlatch();
+  if (!isBulk) unlatch();
 }
 
 int Table::collectTagContent(std::vector<IndexFile::TagContent>& content) {
@@ -859,7 +862,7 @@ int Table::writeMemos(unsigned char* pRecord) {
     std::uint32_t block = 0;
     if (!memoTexts[j].empty()) {
       if (!memo.isOpen()) return eOpen;
-      int rc = memo.append(memoTexts[j], block);
+      int rc = isBulk ? memo.appendBuffered(memoTexts[j], block) : memo.append(memoTexts[j], block);
       if (rc != rSuccess) return rc;
     }
     setMemoBlock(static_cast<int>(j), pRecord, block);
@@ -873,6 +876,7 @@ int Table::append() {
     isAppending = true;
     isChanged = true;
   }
+  if (isBulk) return addRecord();
   bool isOwnLock = false;
   if (!isAppendLocked && !isFileLocked) {
     if (!dbf.tryLock(appendOffset, 1, true)) return rLocked;
@@ -880,56 +884,112 @@ int Table::append() {
   }
   int rc = beginWrite();
   if (rc == rSuccess) {
-    std::uint32_t record = records + 1;
-    std::vector<std::pair<Tag*, std::string>> keys;
-    std::string key;
-    for (Tag* t : tags()) {
-      if (t->keyOf(buffer.data(), key)) keys.emplace_back(t, key);
-    }
-    for (auto& [t, k] : keys) {
-      if (!t->isUnique) continue;
-      IndexCursor c;
-      int found = index.locate(*t, k, k.size(), 0, false, c);
-      if (found == rSuccess && c.key == k) rc = rUnique;
-      else if (found != rEof && found != rSuccess) rc = found;
-    }
-    if (rc == rSuccess && record == 0) rc = eWrite;
-    if (rc == rSuccess) rc = writeMemos(buffer.data());
-    if (rc == rSuccess && hasIndex) rc = index.beginChange();
-    if (rc == rSuccess) {
-      std::vector<unsigned char> data = buffer;
-      data.push_back(0x1A);
-      std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(record - 1) * recordBytes;
-      rc = dbf.write(at, data.data(), data.size()) ? rSuccess : eWrite;
-    }
-    if (rc == rSuccess) rc = writeCount(record);
-    if (rc == rSuccess) {
-      writeDate();
-      records = record;
-      for (auto& [t, k] : keys) {
-        if (rc == rSuccess) rc = index.insert(*t, k, record);
-      }
-      if (rc == rSuccess && hasIndex) rc = index.endChange();
-    }
-    if (rc == rSuccess) {
-      current = record;
-      onEof = false;
-      onBof = false;
-      clearPending();
-      cursor = IndexCursor();
-      if (pSelected) {
-        for (auto& [t, k] : keys) {
-          if (t == pSelected) {
-            cursor.key = k;
-            cursor.record = record;
-            cursor.index = 0;
-          }
-        }
-      }
-    }
+    rc = addRecord();
     endWrite();
   }
   if (isOwnLock) dbf.unlock(appendOffset, 1);
+  return rc;
+}
+
+// Adds the record buffer as a new last record with its tag entries, under
+// the exclusive latch. In a batch the record and its memos stay in memory
+// until the batch is written, and the index stays marked as changing until
+// then, so that a batch cut off has the index rebuilt.
+int Table::addRecord() {
+  std::uint32_t record = records + 1;
+  if (record == 0) return eWrite;
+  std::vector<std::pair<Tag*, std::string>> keys;
+  std::string key;
+  for (Tag* t : tags()) {
+    if (t->keyOf(buffer.data(), key)) keys.emplace_back(t, key);
+  }
+  for (auto& [t, k] : keys) {
+    if (!t->isUnique) continue;
+    IndexCursor c;
+    int found = index.locate(*t, k, k.size(), 0, false, c);
+    if (found == rSuccess && c.key == k) return rUnique;
+    if (found != rEof && found != rSuccess) return found;
+  }
+  int rc = writeMemos(buffer.data());
+  if (rc == rSuccess && hasIndex && !index.isChanging()) rc = index.beginChange();
+  if (rc == rSuccess) rc = isBulk ? bufferRecord(record) : writeNewRecord(record);
+  if (rc == rSuccess) {
+    writeDate();
+    records = record;
+    for (auto& [t, k] : keys) {
+      if (rc == rSuccess) rc = index.insert(*t, k, record);
+    }
+    if (rc == rSuccess && hasIndex && !isBulk) rc = index.endChange();
+  }
+  if (rc != rSuccess) {
+    if (isBulk) isBulkBroken = true;
+    return rc;
+  }
+  current = record;
+  onEof = false;
+  onBof = false;
+  clearPending();
+  cursor = IndexCursor();
+  for (auto& [t, k] : keys) {
+    if (t != pSelected) continue;
+    cursor.key = k;
+    cursor.record = record;
+    cursor.index = 0;
+  }
+  if (isBulk && bulkRecords.size() + memo.bufferedBytes() >= bulkLimit) return flushBulk();
+  return rSuccess;
+}
+
+int Table::writeNewRecord(std::uint32_t record) {
+  std::vector<unsigned char> data = buffer;
+  data.push_back(0x1A);
+  std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(record - 1) * recordBytes;
+  if (!dbf.write(at, data.data(), data.size())) return eWrite;
+  return writeCount(record);
+}
+
+int Table::bufferRecord(std::uint32_t record) {
+  if (bulkRecords.empty()) bulkFirst = record;
+  bulkRecords.insert(bulkRecords.end(), buffer.begin(), buffer.end());
+  return rSuccess;
+}
+
+int Table::beginBulk() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
+  if (isBulk) return rSuccess;
+  int rc = commit();
+  if (rc == rSuccess && !isFileLocked) rc = lockFile();
+  if (rc == rSuccess) rc = beginWrite();
+  if (rc != rSuccess) return rc;
+  isBulk = true;
+  isBulkBroken = false;
+  return rSuccess;
+}
+
+// Memo blocks first, then the records that point at them, then the count
+// that makes the records part of the table, and last the index mark.
+int Table::flushBulk() {
+  if (!isBulk) return rSuccess;
+  if (isBulkBroken) return eWrite;
+  int rc = memo.isOpen() ? memo.flushAppends() : rSuccess;
+  if (rc == rSuccess && !bulkRecords.empty()) {
+    bulkRecords.push_back(0x1A);
+    std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(bulkFirst - 1) * recordBytes;
+    rc = dbf.write(at, bulkRecords.data(), bulkRecords.size()) ? rSuccess : eWrite;
+    bulkRecords.clear();
+    if (rc == rSuccess) rc = writeCount(records);
+  }
+  if (rc == rSuccess && hasIndex && index.isChanging()) rc = index.endChange();
+  if (rc != rSuccess) isBulkBroken = true;
+  return rc;
+}
+
+int Table::endBulk() {
+  if (!isBulk) return rSuccess;
+  int rc = flushBulk();
+  isBulk = false;
+  bulkRecords.clear();
+  endWrite();
   return rc;
 }
 
@@ -1053,6 +1113,8 @@ int Table::lockFile() {
 int Table::unlock() {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = commit();
+  int bulkRc = endBulk();
+  if (rc == rSuccess) rc = bulkRc;
   for (std::uint32_t r : lockedRecords) dbf.unlock(recordOffset + r, 1);
   lockedRecords.clear();
   if (isAppendLocked) dbf.unlock(appendOffset, 1);
@@ -1062,7 +1124,12 @@ int Table::unlock() {
   return rc;
 }
 
-int Table::flush() { return commit(); }
+int Table::flush() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
+  int rc = commit();
+  if (rc == rSuccess) rc = flushBulk();
+  return rc;
+}
 
 int Table::reindex() {
   std::lock_guard<std::recursive_mutex> guard(mutex);

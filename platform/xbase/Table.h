@@ -80,6 +80,12 @@ class Table {
   int append();
   int appendBlank();
 
+  // Appends in a batch: takes the file lock and keeps the table to itself
+  // (other processes wait, then are answered 50) until unlock. Appended
+  // records and memos are written in batches, so a crash loses at most the
+  // batch not yet written; the files stay consistent with each other.
+  int beginBulk();
+
   int lockRecord(std::uint32_t record);
   int lockAppend();
   int lockFile();
@@ -136,6 +142,11 @@ class Table {
   std::size_t cachedBytes = 0;
   std::uint32_t cacheVersion = 0;
 
+  bool isBulk = false;
+  bool isBulkBroken = false;  // a batch write failed: nothing more is written
+  std::vector<unsigned char> bulkRecords;  // appended records from bulkFirst on
+  std::uint32_t bulkFirst = 0;
+
   std::set<std::uint32_t> lockedRecords;
   bool isAppendLocked = false;
   bool isFileLocked = false;
@@ -166,6 +177,11 @@ class Table {
   int lockForRead();
   int commit();
   int writeMemos(unsigned char* pRecord);
+  int addRecord();
+  int writeNewRecord(std::uint32_t record);
+  int bufferRecord(std::uint32_t record);
+  int flushBulk();
+  int endBulk();
   std::uint32_t memoBlock(int j, const unsigned char* pRecord) const;
   void setMemoBlock(int j, unsigned char* pRecord, std::uint32_t block) const;
   bool holdsRecordLock(std::uint32_t record) const;

@@ -90,6 +90,15 @@ class DamagedFiles : public ::testing::Test {
   }
   Table* open() { return d4open(&engine.block, path.c_str()); }
   std::uintmax_t dbfSize() { return std::filesystem::file_size(path + ".DBF"); }
+  // Offsets of the tag headers in the compound index.
+  std::vector<std::uint32_t> tagHeaders() {
+    std::vector<std::uint32_t> headers;
+    Table* t = open();
+    if (!t) return headers;
+    for (auto* tag = d4tagDefault(t); tag; tag = d4tagNext(t, tag)) headers.push_back(tag->header);
+    d4close(t);
+    return headers;
+  }
 };
 
 TEST_F(DamagedFiles, RefusesBrokenTableHeaders) {
@@ -101,6 +110,7 @@ TEST_F(DamagedFiles, RefusesBrokenTableHeaders) {
       {"foreign signature", 0, {0x77}},
       {"record count beyond the file", 4, {0xFF, 0xFF, 0x00, 0x00}},
       {"header longer than the file", 8, {0xFF, 0xFF}},
+      {"header with room for one field of six", 8, {65, 0}},
       {"record length not the fields' sum", 10, {0x09, 0x00}},
       {"field of width zero", 32 + 16, {0x00}},
       {"date field of the wrong width", 32 + 3 * 32 + 16, {0x05}},
@@ -151,13 +161,8 @@ TEST_F(DamagedFiles, AnswersADamagedIndexWithoutCrashingOrWriting) {
 
 TEST_F(DamagedFiles, NodesOfGarbageAreAnsweredWithoutCrashingOrWriting) {
   auto size = std::filesystem::file_size(path + ".CDX");
-  std::vector<std::uint32_t> headers;
-  {
-    Table* t = open();
-    ASSERT_NE(t, nullptr);
-    for (auto* tag = d4tagDefault(t); tag; tag = d4tagNext(t, tag)) headers.push_back(tag->header);
-    d4close(t);
-  }
+  std::vector<std::uint32_t> headers = tagHeaders();
+  ASSERT_EQ(headers.size(), 3u);
   for (unsigned char fill : {0x00, 0xFF, 0x41, 0x03}) {
     // Every node but the tag headers and the tag directory.
     for (std::uint64_t at = 1536; at < size; at += 512) {
@@ -183,13 +188,8 @@ TEST_F(DamagedFiles, NodesOfGarbageAreAnsweredWithoutCrashingOrWriting) {
 
 TEST_F(DamagedFiles, AnIndexLeftHalfWrittenIsRebuiltAtTheNextAccess) {
   auto size = std::filesystem::file_size(path + ".CDX");
-  std::vector<std::uint32_t> headers;
-  {
-    Table* t = open();
-    ASSERT_NE(t, nullptr);
-    for (auto* tag = d4tagDefault(t); tag; tag = d4tagNext(t, tag)) headers.push_back(tag->header);
-    d4close(t);
-  }
+  std::vector<std::uint32_t> headers = tagHeaders();
+  ASSERT_EQ(headers.size(), 3u);
   // Lose the last node of every tag and leave the mark of a write in progress.
   for (std::uint32_t h : headers) patch(path + ".CDX", h + 1024, std::vector<unsigned char>(512, 0));
   patch(path + ".CDX", 16, {'K', 'V', 'O', 'W'});
@@ -201,6 +201,61 @@ TEST_F(DamagedFiles, AnIndexLeftHalfWrittenIsRebuiltAtTheNextAccess) {
   }
   d4close(t);
   EXPECT_LE(std::filesystem::file_size(path + ".CDX"), size + 4096);
+}
+
+// A chain of leaves that loops back (to the leaf itself, or from the second
+// leaf to the first) ends the walk as damage instead of going round for
+// ever; re-indexing rebuilds the tag.
+TEST_F(DamagedFiles, ALeafChainThatLoopsEndsTheWalkAndReindexRepairsIt) {
+  const std::string cdx = path + ".CDX";
+  std::vector<unsigned char> original(std::filesystem::file_size(cdx));
+  std::uint32_t header = 0;
+  {
+    Table* t = open();
+    ASSERT_NE(t, nullptr);
+    header = d4tag(t, "KEY")->header;
+    d4close(t);
+  }
+  xbase::OsFile f;
+  ASSERT_TRUE(f.open(cdx.c_str()));
+  ASSERT_EQ(f.read(0, original.data(), original.size()), static_cast<long long>(original.size()));
+  f.close();
+  auto le32 = [&](std::size_t at) {
+    return original[at] | (original[at + 1] << 8) | (original[at + 2] << 16) | (std::uint32_t {original[at + 3]} << 24);
+  };
+  auto bytesOf = [](std::uint32_t v) {
+    return std::vector<unsigned char> {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                       static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  };
+  // The leftmost leaf: down the first child of each interior node.
+  std::uint32_t node = le32(header);
+  std::size_t keyLength = original[header + 12] | (original[header + 13] << 8);
+  while ((original[node] & 2) == 0) {
+    std::size_t child = node + 12 + keyLength + 4;
+    node = (std::uint32_t {original[child]} << 24) | (original[child + 1] << 16) | (original[child + 2] << 8) |
+           original[child + 3];
+  }
+  std::uint32_t first = node, second = le32(first + 8);
+  ASSERT_NE(second, 0xFFFFFFFFu);
+  struct Case {
+    const char* what;
+    std::uint32_t leaf;
+    std::uint32_t right;
+  } cases[] = {{"first leaf to itself", first, first}, {"second leaf back to the first", second, first}};
+  for (const Case& c : cases) {
+    patch(cdx, 0, original);
+    patch(cdx, c.leaf + 8, bytesOf(c.right));
+    Table* t = open();
+    ASSERT_NE(t, nullptr);
+    d4tagSelect(t, d4tag(t, "KEY"));
+    int n = 0, rc = d4top(t);
+    for (; rc == 0 && n < 1000; rc = d4skip(t, 1)) ++n;
+    EXPECT_LT(rc, 0) << c.what;
+    EXPECT_LE(n, 300) << c.what;
+    ASSERT_EQ(t->reindex(), 0) << c.what;
+    EXPECT_EQ(walk(t).size(), 300u) << c.what;
+    d4close(t);
+  }
 }
 
 TEST_F(DamagedFiles, MemoPointingOutsideTheMemoFileReadsEmpty) {

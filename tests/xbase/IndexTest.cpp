@@ -7,27 +7,9 @@
 
 #include "tests/xbase/TestTable.h"
 
-using xbase::Table;
-
 namespace {
 
-class IndexTest : public ::testing::Test {
- protected:
-  TempFolder folder;
-  Engine engine;
-  std::string path = folder.path("PEOPLE");
-  Table* t = nullptr;
-
-  void open() {
-    t = d4open(&engine.block, path.c_str());
-    ASSERT_NE(t, nullptr) << engine.block.errorCode;
-  }
-  void reopen() {
-    d4close(t);
-    open();
-  }
-  void select(const char* tag) { d4tagSelect(t, d4tag(t, tag)); }
-};
+using IndexTest = TableFixture;
 
 TEST_F(IndexTest, TagsComeInCreationOrderAndAreFoundByName) {
   ASSERT_EQ(createPeople(path), 0);

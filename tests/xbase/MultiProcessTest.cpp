@@ -89,6 +89,18 @@ int writeForeverRole(const std::vector<std::string>& args) {
   }
 }
 
+// Appends rows in one batch until it is killed.
+int appendBatchForeverRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t || t->beginBulk() != 0) return 10;
+  for (int i = 0;; ++i) {
+    std::string key = keyOf("K", i);
+    if (appendPerson(t, key, "N" + key, i, "20240101", std::string(100 + i % 400, 'm') + key) != 0) return 11;
+    if (i == 3000) raiseSignal(args.at(1), "started");
+  }
+}
+
 // Walks the table in key order again and again until told to stop.
 int walkRole(const std::vector<std::string>& args) {
   Engine engine;
@@ -109,6 +121,7 @@ int runChild() {
   if (role == "hold") return holdRole(args);
   if (role == "forever") return writeForeverRole(args);
   if (role == "walk") return walkRole(args);
+  if (role == "batch") return appendBatchForeverRole(args);
   return 2;
 }
 
@@ -252,6 +265,35 @@ TEST_F(MultiProcess, AWriterKilledInTheMiddleLeavesTheTableReadable) {
     }
     d4close(t);
   }
+}
+
+// A batch cut off loses the rows not yet written, and only those: what is
+// in the table is a run of whole rows from the first, with their memos,
+// and every tag holds exactly those rows.
+TEST_F(MultiProcess, ABatchWriterKilledInTheMiddleLeavesWholeRowsFromTheFirst) {
+  Child writer;
+  ASSERT_TRUE(startChild("batch", {path, token}, writer));
+  ASSERT_TRUE(waitSignal(token, "started"));
+  killChild(writer);
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr) << engine.block.errorCode;
+  d4tagSelect(t, nullptr);
+  int n = 0;
+  for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1), ++n) {
+    ASSERT_EQ(text(t, 1), keyOf("K", n));
+    std::string note = text(t, 6);
+    ASSERT_EQ(note.size(), 100 + n % 400 + 7u) << n;
+    EXPECT_EQ(note.substr(note.size() - 7), text(t, 1));
+  }
+  EXPECT_GT(n, 0);
+  std::vector<std::string> physical;
+  for (int i = 0; i < n; ++i) physical.push_back(keyOf("K", i));
+  d4tagSelect(t, d4tag(t, "KEY"));
+  EXPECT_EQ(walk(t), physical);
+  d4tagSelect(t, d4tag(t, "BORN"));
+  EXPECT_EQ(walk(t), physical);
+  EXPECT_EQ(appendPerson(t, "AFTER", "x"), 0);
+  d4close(t);
 }
 
 }  // namespace

@@ -2,26 +2,9 @@
 
 #include "tests/xbase/TestTable.h"
 
-using xbase::Table;
-
 namespace {
 
-class TableTest : public ::testing::Test {
- protected:
-  TempFolder folder;
-  Engine engine;
-  std::string path = folder.path("PEOPLE");
-  Table* t = nullptr;
-
-  void open() {
-    t = d4open(&engine.block, path.c_str());
-    ASSERT_NE(t, nullptr) << engine.block.errorCode;
-  }
-  void reopen() {
-    d4close(t);
-    open();
-  }
-};
+using TableTest = TableFixture;
 
 TEST_F(TableTest, CreatesAndReadsBackEveryFieldType) {
   ASSERT_EQ(createPeople(path), 0);

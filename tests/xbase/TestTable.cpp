@@ -70,3 +70,13 @@ std::vector<std::string> walk(xbase::Table* t) {
 }
 
 std::string fixturePath(const std::string& name) { return std::string(KVO_XBASE_FIXTURES) + "/" + name; }
+
+void TableFixture::open() {
+  t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr) << engine.block.errorCode;
+}
+
+void TableFixture::reopen() {
+  d4close(t);
+  open();
+}

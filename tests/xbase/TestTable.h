@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,3 +37,17 @@ int appendPerson(xbase::Table* t, const std::string& key, const std::string& nam
 // Keys (field 1) in the order of the selected tag.
 std::vector<std::string> walk(xbase::Table* t);
 std::string fixturePath(const std::string& name);
+
+// A test over the usual table in a fresh folder, opened through the engine
+// functions.
+class TableFixture : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  Engine engine;
+  std::string path = folder.path("PEOPLE");
+  xbase::Table* t = nullptr;
+
+  void open();
+  void reopen();
+  void select(const char* tag) { d4tagSelect(t, d4tag(t, tag)); }
+};

@@ -28,10 +28,12 @@ std::string resultText(int code) {
   }
 }
 
-// Appends under one file lock for the whole run: the directory is new and
-// no one else has it open. The table's compound index is set aside while
-// the rows go in and rebuilt from them in one pass at the end, which is
-// many times faster than keeping every tag up to date row by row.
+// Appends as one batch under the file lock for the whole run: the directory
+// is new and no one else has it open, and the rows are written in large
+// blocks instead of one write (and one lock round trip) per row. The
+// table's compound index is set aside while the rows go in and rebuilt from
+// them in one pass at the end, which is many times faster than keeping
+// every tag up to date row by row.
 class EngineAppender : public TableAppender {
  public:
   EngineAppender(std::string path, std::filesystem::path index, std::filesystem::path aside)
@@ -47,7 +49,7 @@ class EngineAppender : public TableAppender {
     }
     isAside_ = true;
     int rc = xbase::Table::open(path_.c_str(), nullptr, table_);
-    if (rc == xbase::rSuccess) rc = table_->lockFile();
+    if (rc == xbase::rSuccess) rc = table_->beginBulk();
     if (rc == xbase::rSuccess) return true;
     error = resultText(rc);
     return false;
@@ -69,7 +71,7 @@ class EngineAppender : public TableAppender {
     bool ok = true;
     if (table_) {
       ok = table_->flush() == xbase::rSuccess;
-      table_->unlock();
+      ok = table_->unlock() == xbase::rSuccess && ok;
       ok = table_->close() == xbase::rSuccess && ok;
       table_.reset();
     }
