@@ -236,6 +236,16 @@ String CodeBaseDataBase::checkMemoSignature(String text) {
   return text;
 }
 
+// A delete blanks the row before it marks it, so deleted rows gather at an
+// end of every tag under their blank keys; the first and last records are
+// the first and last rows not marked deleted.
+void CodeBaseDataBase::skipDeletedRows(long direction) {
+  EngineTable* t = table();
+  while (isDeleted() && !CodeBase::d4eof(t) && !CodeBase::d4bof(t)) {
+    if (retrySkip(direction) != CodeBase::codeSuccess) break;
+  }
+}
+
 void CodeBaseDataBase::goTop() {
   if (!table()) return;
   if (indexNumber < 0) {
@@ -243,6 +253,7 @@ void CodeBaseDataBase::goTop() {
   } else {
     retrySeek("");
   }
+  skipDeletedRows(1);
   if (CodeBase::readLock() == 0) unlock();
 }
 
@@ -255,6 +266,7 @@ void CodeBaseDataBase::goEof() {
 void CodeBaseDataBase::goBottom() {
   if (!table()) return;
   retryBottom();
+  skipDeletedRows(-1);
   unlock();
 }
 

@@ -65,6 +65,7 @@ class KVO_API CodeBaseDataBase : public DataBase {
   int retryTop();
   int retryBottom();
   int retryGoEof();
+  void skipDeletedRows(long direction);
   int retrySkip(long count);
   int retrySeek(const char* key);
   int retryAppend();

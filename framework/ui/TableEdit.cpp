@@ -42,7 +42,11 @@ void Table::buildStrip() {
     f->attr.rect = Rect(f->columnX - strip.x + 3, 0, f->attr.rect.width, 19);
     f->attr.pParent = editStrip;
     f->attr.caption = String();
+    // The control takes the system's part of the style word for itself;
+    // the column keeps the whole word, which saving reads again.
+    const long controlStyle = f->attr.style;
     Window* control = Window::make(f->classType, f->attr, f->callBack);
+    f->attr.style = controlStyle;
     f->pWin = control;
     f->made = 1;
     if (!control) continue;
@@ -52,7 +56,7 @@ void Table::buildStrip() {
       control->insertCallBack(CallBack(&Table::editLookUpDoubleClick, this, evRButtonDown));
     }
     if (f->has(Field::flagAutoLookUp)) control->insertCallBack(CallBack(&Table::editLookUpAuto, this, evAutoLookUp));
-    if (f->attr.style & kLookUpStyles) control->setEditOption(1);
+    if (controlStyle & kLookUpStyles) control->setEditOption(1);
     f->bindOwner();
     if (f->has(Field::flagDisabled)) control->enableWindow(0);
     if (f->has(Field::flagInitialFocus) && navigator) navigator->pWinInitialFocus = control;

@@ -113,11 +113,11 @@ void GridTest::appendPerson(const char* k, const char* name) {
   DataBase::flush();
 }
 
-Vue GridTest::peopleView() {
+Vue GridTest::peopleView(long nameFlags, long keyFlags) {
   Vue view;
   List links(1);
-  links.insert(new Link(0, Link::linkCharacter, 0, 0, 0));
-  links.insert(new Link(1, Link::linkCharacter, 1, 0, 0));
+  links.insert(new Link(0, Link::linkCharacter | keyFlags, 0, 0, 0));
+  links.insert(new Link(1, Link::linkCharacter | nameFlags, 1, 0, 0));
   links.insert(new Link(2, Link::linkDate, 2, 0, 0));
   view.setLinks(links);
   List paths(1);
@@ -167,4 +167,90 @@ std::vector<std::string> GridTest::keys(int from, int count, int rows) {
 
 void GridTest::scroll(Table* grid, int code, int thumb) {
   SendMessageA(grid->hWnd, WM_VSCROLL, MAKEWPARAM(code, thumb), 0);
+}
+
+std::string GridTest::nameOf(const std::string& k) {
+  Vue view = peopleView();
+  String probe(k.c_str());
+  int found = 0;
+  Record r = view.seek(probe, found);
+  if (!found || !(r.getString(0) == String(k.c_str()))) return "(none)";
+  String name = r.getString(1);
+  name.trim();
+  return name.pText();
+}
+
+int GridTest::peopleRows() {
+  Vue view = peopleView();
+  int n = 0;
+  Record r = view.goBeg();
+  while (!r.isBlank()) {
+    ++n;
+    int one = 1;
+    r = view.goOffSet(r, one, 0);
+    if (one == 0) break;
+  }
+  return n;
+}
+
+void GridTest::answerBox(int command) {
+  h.answerModal([this, command](Window* w) {
+    boxTitles.push_back(w->getWindowText().pText());
+    PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  });
+}
+
+Table* GridTest::makeEditGrid(Vue& view, int height, GridOwner* owner, unsigned long nameStyle) {
+  Attr attr(h.applic(), Rect(10, 10, 300, height), String(), 0,
+            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kWholeRow | Table::kEditMode));
+  CallBack none;
+  auto* grid = new Table(attr, none);
+  grids.push_back(grid);
+  if (owner) owner->attach(grid);
+  grid->setVue(view);
+  makeColumn("", Table::kKindDelete, 0, 16);
+  keyColumn = makeColumn("Key", Field::kindTextAlt, 0, 80, ctEdit);
+  nameColumn = makeColumn("Name", Field::kindTextAlt, 1, 120, ctEdit);
+  nameColumn->attr.style = static_cast<long>(nameStyle);
+  grid->makeFields(columns);
+  grid->showWindow(1);
+  h.pumpPending();
+  return grid;
+}
+
+void GridOwner::saveRow(Event& e) {
+  ++saves;
+  e.handled = static_cast<std::int16_t>(takeSave);
+  e.result = saveResult;
+}
+
+void GridOwner::newRow(Event& e) {
+  ++newRows;
+  e.handled = 0;
+}
+
+void GridOwner::deleteRow(Event& e) {
+  ++deleteAsks;
+  e.handled = static_cast<std::int16_t>(takeDelete);
+}
+
+void GridOwner::showField(Event& e) {
+  ++shows;
+  auto* row = reinterpret_cast<Record*>(e.lParam);
+  if (row) row->setString(String("shown"), 3);
+  e.handled = 0;
+}
+
+void GridOwner::doubleClick(Event& e) {
+  ++doubleClicks;
+  e.handled = 0;
+}
+
+void GridOwner::attach(Table* grid) {
+  grid->insertCallBack(CallBack(&GridOwner::okEdit, this, evTableOkEdit));
+  grid->insertCallBack(CallBack(&GridOwner::saveRow, this, evTableSaveRecord));
+  grid->insertCallBack(CallBack(&GridOwner::newRow, this, evTableSetRecord));
+  grid->insertCallBack(CallBack(&GridOwner::deleteRow, this, evTableDeleteRow));
+  grid->insertCallBack(CallBack(&GridOwner::showField, this, evShowField));
+  grid->insertCallBack(CallBack(&GridOwner::doubleClick, this, evTableDoubleClick));
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,26 @@
 #include "framework/ui/Field.h"
 #include "framework/ui/Table.h"
 #include "tests/harness/GuiHarness.h"
+
+// What the owner of an editing grid answers and what it was told.
+class GridOwner : public Object {
+ public:
+  void okEdit(Event& e) { e.handled = static_cast<std::int16_t>(editable); }
+  void saveRow(Event& e);
+  void newRow(Event& e);
+  void deleteRow(Event& e);
+  void showField(Event& e);
+  void doubleClick(Event& e);
+  // Registers every handler on the grid.
+  void attach(Table* grid);
+
+  int editable = 1;
+  // Handles evTableSaveRecord with saveResult as the answer.
+  int takeSave = 0;
+  long saveResult = 0;
+  int takeDelete = 0;
+  int saves = 0, newRows = 0, deleteAsks = 0, shows = 0, doubleClicks = 0;
+};
 
 // The framework on the test harness with a data directory of its own in the
 // system's temporary folder, holding the table PEOPLE: KEY (C 10), NAME
@@ -29,8 +51,19 @@ class GridTest : public ::testing::Test {
   void createPeople(int n);
   // Appends one row to PEOPLE.
   void appendPerson(const char* key, const char* name);
-  // A view of PEOPLE in key order: field 0 KEY, 1 NAME, 2 BORN.
-  Vue peopleView();
+  // A view of PEOPLE in key order: field 0 KEY, 1 NAME, 2 BORN; extra
+  // link flags for NAME and KEY.
+  Vue peopleView(long nameFlags = 0, long keyFlags = 0);
+  // The name stored for a key, read through a view of its own; "(none)"
+  // when the row is missing.
+  std::string nameOf(const std::string& key);
+  int peopleRows();
+  // Answers the next framework message box with one of its commands,
+  // noting its title in boxTitles.
+  void answerBox(int command);
+  // An editing grid over the view: a delete column, then key and name in
+  // strip edits; owner (when given) attached before the columns are made.
+  Table* makeEditGrid(Vue& view, int height, GridOwner* owner, unsigned long nameStyle = 0);
   // A grid of the given height over the view, in the application window,
   // with the key and name columns.
   Table* makeGrid(Vue& view, int height, unsigned long style = Table::kFramed | Table::kTopTitles | Table::kWholeRow,
@@ -56,4 +89,7 @@ class GridTest : public ::testing::Test {
   Array columns{1};
   String* previousData = nullptr;
   int people = 0;
+  std::vector<std::string> boxTitles;
+  Field* keyColumn = nullptr;
+  Field* nameColumn = nullptr;
 };
