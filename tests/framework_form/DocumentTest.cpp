@@ -63,10 +63,13 @@ TEST_F(FormTest, DISABLED_DocumentOnScreen) {
   data.add("Cy Chan", "Sudbury");
   data.add("Dee Dupont", "Kingston");
   SetWindowTextA(h.applicWindow(), "KVO record form");
+  MoveWindow(h.applicWindow(), 20, 20, 530, 450, TRUE);
   Dialog* form = newForm(Dialog::kDataDocument | Dialog::kAdd | Dialog::kEditedPanel, true);
   click(form->pWinFirst);
   click(form->pWinNext);
   type(doc->pWinCity, "Perth (changed)");
+  // Closing the frame from outside asks about the change: No lets it go.
+  answerBox(Message::kCommandNo);
   const char* ms = std::getenv("KVO_FORM_SHOW_MS");
   const DWORD wait = ms ? static_cast<DWORD>(std::atol(ms)) : 5000;
   h.pumpUntil([] { return false; }, wait);
