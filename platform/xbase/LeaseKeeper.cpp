@@ -43,11 +43,35 @@ void LeaseKeeper::remove(Table* pTable) {
   finished.join();
 }
 
+void LeaseKeeper::leaseTaken() {
+  LeaseKeeper& k = instance();
+  std::lock_guard<std::mutex> guard(k.mutex);
+  k.hasNews = true;
+  if (k.isIdle) k.wake.notify_all();
+}
+
+// The tables are looked at under the keeper's mutex, so a lease taken
+// after a table was passed over is told (leaseTaken waits for the mutex)
+// before the thread can fall asleep. The thread sleeps only after a quiet
+// spell: while tables are in use it looks every millisecond, and the
+// readers need not wake it (a wake-up is a round trip to the Wine server).
 void LeaseKeeper::run() {
+  constexpr int quietRounds = 100;
+  int quiet = 0;
   std::unique_lock<std::mutex> guard(mutex);
   while (!doStop) {
-    wake.wait_for(guard, std::chrono::milliseconds(1));
-    for (Table* t : tables) t->expireLease();
+    hasNews = false;
+    bool isAnyLeased = false;
+    for (Table* t : tables) isAnyLeased = t->expireLease() || isAnyLeased;
+    quiet = isAnyLeased ? 0 : quiet + 1;
+    if (quiet < quietRounds) {
+      wake.wait_for(guard, std::chrono::milliseconds(1));
+      continue;
+    }
+    isIdle = true;
+    wake.wait(guard, [&] { return doStop || hasNews; });
+    isIdle = false;
+    quiet = 0;
   }
 }
 

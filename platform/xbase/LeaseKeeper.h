@@ -9,6 +9,7 @@
 // walk or a run of seeks reads from memory. The keeper's thread gives every
 // such lease back soon after it was taken, so that writers in other
 // processes wait a few milliseconds at most, also while this program idles.
+// While no lease is held the thread sleeps until one is taken.
 namespace xbase {
 
 class Table;
@@ -18,6 +19,8 @@ class LeaseKeeper {
   // False when no thread could be started: the table then keeps no lease.
   static bool add(Table* pTable);
   static void remove(Table* pTable);
+  // Called by a table that has just taken a lease.
+  static void leaseTaken();
 
  private:
   std::mutex mutex;
@@ -25,6 +28,8 @@ class LeaseKeeper {
   std::vector<Table*> tables;
   std::thread worker;
   bool doStop = false;
+  bool isIdle = false;    // the thread waits for a lease to be taken
+  bool hasNews = false;   // a lease was taken since the thread last looked
 
   static LeaseKeeper& instance();
   void run();

@@ -17,7 +17,7 @@ namespace {
 // Windows they never stand in the way of reading the file itself.
 constexpr std::uint64_t latchOffset = 0x100000000ull;
 constexpr std::uint64_t intentOffset = latchOffset - 1;
-constexpr std::uint64_t appendOffset = latchOffset + 1;
+constexpr std::uint64_t appendOffset = latchOffset + 1;  // next to the latch: see append
 constexpr std::uint64_t recordOffset = latchOffset + 2;
 constexpr std::uint64_t fileLockLength = 0x100000001ull;
 constexpr int latchRounds = 5050;  // about five seconds
@@ -286,10 +286,12 @@ void Table::releaseLease(bool hasRunOut) {
   isRenewing = hasRunOut;
 }
 
-void Table::expireLease() {
+bool Table::expireLease() {
   std::unique_lock<std::recursive_mutex> guard(mutex, std::try_to_lock);
-  if (!guard.owns_lock() || !isLeased) return;
+  if (!guard.owns_lock()) return true;
+  if (!isLeased) return false;
   if (std::chrono::steady_clock::now() - leaseStart >= leaseLength) releaseLease(true);
+  return isLeased;
 }
 
 void Table::validateCache() {
@@ -338,6 +340,7 @@ int Table::beginRead() {
   validateCache();
   isLeased = true;
   leaseStart = now;
+  if (isKept) LeaseKeeper::leaseTaken();
   return rSuccess;
 }
 
@@ -348,7 +351,14 @@ int Table::beginWrite() {
   releaseLease();
   int rc = latch(true);
   if (rc != rSuccess) return rc;
-  rc = refreshHeader();
+  rc = refreshForWrite();
+  if (rc != rSuccess) unlatch();
+  return rc;
+}
+
+// Under the exclusive latch: rereads what other processes may have changed.
+int Table::refreshForWrite() {
+  int rc = refreshHeader();
   if (rc == rSuccess && hasIndex) {
     bool needsRepair = false;
     rc = index.refresh(needsRepair);
@@ -356,12 +366,8 @@ int Table::beginWrite() {
     if (rc == rSuccess && needsRepair) rc = repairIndex();
     if (rc == eDamaged) rc = repairIndex();
   }
-  if (rc != rSuccess) {
-    unlatch();
-    return rc;
-  }
-  validateCache();
-  return rSuccess;
+  if (rc == rSuccess) validateCache();
+  return rc;
 }
 
 void Table::endWrite() {
@@ -870,6 +876,9 @@ int Table::writeMemos(unsigned char* pRecord) {
   return rSuccess;
 }
 
+// The append lock lies next to the latch, so where neither is held the two
+// are taken in one call and given back in one: each lock call is a round
+// trip to the Wine server.
 int Table::append() {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!isAppending) {
@@ -877,17 +886,26 @@ int Table::append() {
     isChanged = true;
   }
   if (isBulk) return addRecord();
-  bool isOwnLock = false;
-  if (!isAppendLocked && !isFileLocked) {
-    if (!dbf.tryLock(appendOffset, 1, true)) return rLocked;
-    isOwnLock = true;
+  if (dbf.isReadOnly()) return eWrite;
+  if (!isWritable) return eExpression;
+  bool needsAppendLock = !isAppendLocked && !isFileLocked;
+  releaseLease();
+  if (needsAppendLock && dbf.tryLock(latchOffset, 2, true)) {
+    int rc = refreshForWrite();
+    if (rc == rSuccess) {
+      rc = addRecord();
+      cacheVersion = hasIndex ? index.counter() : 0;
+    }
+    dbf.unlock(latchOffset, 2);
+    return rc;
   }
+  if (needsAppendLock && !dbf.tryLock(appendOffset, 1, true)) return rLocked;
   int rc = beginWrite();
   if (rc == rSuccess) {
     rc = addRecord();
     endWrite();
   }
-  if (isOwnLock) dbf.unlock(appendOffset, 1);
+  if (needsAppendLock) dbf.unlock(appendOffset, 1);
   return rc;
 }
 

@@ -97,8 +97,9 @@ class Table {
   int reindex();
 
   // Gives the shared latch back when it has been kept long enough (called
-  // by the lease keeper's thread; skips a table that is busy).
-  void expireLease();
+  // by the lease keeper's thread). True while a lease is still held, or
+  // the table is busy and may hold one.
+  bool expireLease();
 
  private:
   Table() = default;
@@ -160,6 +161,7 @@ class Table {
   int beginRead();
   void endRead();
   int beginWrite();
+  int refreshForWrite();
   void endWrite();
   void validateCache();
   int refreshHeader();

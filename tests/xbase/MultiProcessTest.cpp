@@ -89,6 +89,16 @@ int writeForeverRole(const std::vector<std::string>& args) {
   }
 }
 
+// Appends one row, once; answers the engine's code.
+int appendOnceRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  int rc = appendPerson(t, args.at(1), "once");
+  d4close(t);
+  return rc;
+}
+
 // Appends rows in one batch until it is killed.
 int appendBatchForeverRole(const std::vector<std::string>& args) {
   Engine engine;
@@ -122,6 +132,7 @@ int runChild() {
   if (role == "forever") return writeForeverRole(args);
   if (role == "walk") return walkRole(args);
   if (role == "batch") return appendBatchForeverRole(args);
+  if (role == "once") return appendOnceRole(args);
   return 2;
 }
 
@@ -216,6 +227,25 @@ TEST_F(MultiProcess, AWriterGetsInWhileAnotherProcessKeepsReading) {
   EXPECT_EQ(waitChild(reader), 0);
   ASSERT_EQ(d4seek(t, keyOf("K", 177).c_str()), 0);
   EXPECT_EQ(text(t, 2), "written 59");
+}
+
+// The shared latch a read keeps for the next one is given back while this
+// process does nothing more, so another process's write goes in at once.
+TEST_F(MultiProcess, AReaderThatFallsIdleLetsAWriterIn) {
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(appendPerson(t, "K1", "First"), 0);
+  d4tagSelect(t, d4tag(t, "KEY"));
+  for (const char* key : {"K2", "K3"}) {
+    // Long enough for the keeper to fall asleep, so that the lease taken
+    // next has to wake it.
+    pauseMs(300);
+    ASSERT_EQ(d4seek(t, "K1"), 0);
+    Child writer;
+    ASSERT_TRUE(startChild("once", {path, key}, writer));
+    EXPECT_EQ(waitChild(writer), 0) << key;
+  }
+  EXPECT_EQ(walk(t), (std::vector<std::string> {"K1", "K2", "K3"}));
 }
 
 TEST_F(MultiProcess, AReadLockHeldElsewhereKeepsTheRecordFromAnotherReader) {
