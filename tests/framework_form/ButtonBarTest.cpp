@@ -95,14 +95,14 @@ TEST_F(FormTest, WithoutAnyCallbackOkSaveAndDeleteAreRefusedAndCancelClosesWitho
   form->removeCallBacks();
   type(doc->pWinName, "Ann");
   WindowGuard guard(form);
-  for (int id : {11106, 11108, 11110}) {
+  for (int id : {kOk, kSave, kDelete}) {
     command(form, id);
     h.pumpPending();
     ASSERT_TRUE(guard.alive()) << id;
   }
   EXPECT_EQ(data.rows(), 0);
   EXPECT_EQ(h.modalAnswersLeft(), 0);
-  command(form, 11107);
+  command(form, kCancel);
   h.pumpUntil([&] { return !guard.alive(); });
   EXPECT_FALSE(guard.alive()) << "Cancel closed the form although it was changed";
   EXPECT_TRUE(boxTitles.empty());

@@ -3,16 +3,6 @@
 #include "framework/core/Qel.h"
 #include "tests/framework_form/FormFixture.h"
 
-namespace {
-
-constexpr int kOk = 11106;
-constexpr int kCancel = 11107;
-constexpr int kSave = 11108;
-constexpr int kDelete = 11110;
-constexpr int kNext = 11003;
-
-}  // namespace
-
 TEST_F(FormTest, BlankUnchangedRecordIsSavedNeitherBySaveNorByOk) {
   Dialog* form = newForm();
   EXPECT_EQ(text(form), "Patient - New Record");
@@ -215,7 +205,7 @@ TEST_F(FormTest, DeleteAsksAndClosesOnlyOnceTheRowIsGone) {
   answerBox(Message::kCommandCancel);
   command(form, kDelete);
   h.pumpPending();
-  EXPECT_EQ(boxTitles.back(), "Delete Record");
+  EXPECT_EQ(lastBoxTitle(), "Delete Record");
   EXPECT_TRUE(guard.alive());
   EXPECT_EQ(data.nameOf(key), "Ann") << "Cancel keeps the record";
 
@@ -229,7 +219,7 @@ TEST_F(FormTest, DeleteAsksAndClosesOnlyOnceTheRowIsGone) {
   answerBox(Message::kCommandCancel);
   command(form, kDelete);
   h.pumpPending();
-  EXPECT_EQ(boxTitles.back(), "Problem Detected") << "a delete that did not happen is shown";
+  EXPECT_EQ(lastBoxTitle(), "Problem Detected") << "a delete that did not happen is shown";
   EXPECT_TRUE(guard.alive()) << "and the form stays open";
   EXPECT_EQ(doc->raised[evDeleted], 0);
 
@@ -252,7 +242,7 @@ TEST_F(FormTest, CancelAsksForAChangedRecordAndClosingAsksTheOwnerFirst) {
   command(form, kCancel);
   h.pumpPending();
   EXPECT_TRUE(guard.alive()) << "Cancel in the question stays";
-  EXPECT_EQ(boxTitles.back(), "Record Changed");
+  EXPECT_EQ(lastBoxTitle(), "Record Changed");
   answerBox(Message::kCommandYes);
   command(form, kCancel);
   h.pumpUntil([&] { return !guard.alive(); });

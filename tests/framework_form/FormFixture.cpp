@@ -5,18 +5,12 @@
 #include <span>
 
 #include "framework/core/Qel.h"
-#include "framework/data/DataBase.h"
 #include "framework/data/Link.h"
-#include "framework/data/Question.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Table.h"
 #include "platform/xbase/TableCreator.h"
 
 namespace {
-
-int answerCancel(const char*, const char*, int, int) { return Question::answerCancel; }
-
-Question::Answerer previousAnswerer = nullptr;
 
 // Counts one event for the document; yes leaves the handled flag set.
 class Receiver : public Object {
@@ -42,44 +36,12 @@ String FormFrame::nextNumber(int, int, int) {
 }
 
 void PatientData::open() {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
-  static int serial = 0;
-  for (;;) {
-    char name[MAX_PATH];
-    std::snprintf(name, sizeof name, "%skvoform-%lu-%d", base, GetCurrentProcessId(), ++serial);
-    if (CreateDirectoryA(name, nullptr)) {
-      folder = name;
-      break;
-    }
-  }
-  previousAnswerer = Question::setAnswerer(answerCancel);
-  previousData = Qel::pStringData;
-  Qel::pStringData = new String(folder.c_str());
-  Qel::cbOpenFailure = 0;
+  folder = std::make_unique<kvo::test::DataFolder>("kvoform-");
   Qel::doRecordAction = 1;
-  DataBase::initialize();
-  path = folder + "\\PATIENT";
+  path = folder->path("PATIENT");
   const xbase::FieldSpec columns[] = {{"KEY", 'C', 10, 0}, {"NAME", 'C', 20, 0}, {"CITY", 'C', 20, 0}};
   const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false}};
   xbase::createTable(path.c_str(), columns, tags);
-}
-
-PatientData::~PatientData() {
-  if (folder.empty()) return;
-  DataBase::close();
-  delete Qel::pStringData;
-  Qel::pStringData = previousData;
-  Question::setAnswerer(previousAnswerer);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      DeleteFileA((folder + "\\" + found.cFileName).c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
 }
 
 Vue PatientData::view() {

@@ -14,7 +14,18 @@
 #include "framework/data/Vue.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
+#include "tests/harness/DataFolder.h"
 #include "tests/harness/GuiHarness.h"
+
+// The form's commands, as the menu and the accelerators give them.
+constexpr int kFirst = 11001;
+constexpr int kPrior = 11002;
+constexpr int kNext = 11003;
+constexpr int kLast = 11004;
+constexpr int kOk = 11106;
+constexpr int kCancel = 11107;
+constexpr int kSave = 11108;
+constexpr int kDelete = 11110;
 
 // The main frame as far as the form needs it: new keys are numbered from 100.
 class FormFrame : public Frame {
@@ -29,7 +40,6 @@ class FormFrame : public Frame {
 class PatientData {
  public:
   PatientData() = default;
-  ~PatientData();
   // Makes the folder and the table and starts the data layer on them.
   void open();
   PatientData(const PatientData&) = delete;
@@ -43,10 +53,10 @@ class PatientData {
   std::string nameOf(const std::string& key);
   int rows();
 
-  std::string folder, path;
+  std::string path;
 
  private:
-  String* previousData = nullptr;
+  std::unique_ptr<kvo::test::DataFolder> folder;
 };
 
 // What the document behind a form answers and what it was told: every
@@ -93,6 +103,8 @@ class FormTest : public ::testing::Test {
   // Answers the next message box with the command of one of its buttons,
   // noting its title.
   void answerBox(int command);
+  // The title of the last message box answered; "(none)" before the first.
+  std::string lastBoxTitle() const { return boxTitles.empty() ? "(none)" : boxTitles.back(); }
   // Gives the form a menu or accelerator command. The frame routes these to
   // the window that has the system's focus, which every program on the same
   // desktop competes for (other tests run beside this one), so the tests

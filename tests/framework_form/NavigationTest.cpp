@@ -3,16 +3,6 @@
 #include "framework/ui/Table.h"
 #include "tests/framework_form/FormFixture.h"
 
-namespace {
-
-constexpr int kSave = 11108;
-constexpr int kFirst = 11001;
-constexpr int kPrior = 11002;
-constexpr int kNext = 11003;
-constexpr int kLast = 11004;
-
-}  // namespace
-
 TEST_F(FormTest, FirstOnAnEmptyViewMarksBothEnds) {
   Dialog* form = newForm();
   const int initBefore = doc->raised[evInitRecord];

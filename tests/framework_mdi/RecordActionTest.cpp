@@ -1,14 +1,11 @@
-#include <cstdio>
-#include <memory>
 #include <span>
 #include <string>
 
-#include "framework/data/DataBase.h"
 #include "framework/data/Link.h"
-#include "framework/data/Question.h"
 #include "framework/data/Vue.h"
 #include "platform/xbase/TableCreator.h"
 #include "tests/framework_mdi/MdiFixture.h"
+#include "tests/harness/DataFolder.h"
 
 namespace {
 
@@ -18,47 +15,14 @@ std::string keysOf(const RecordingChild* child) {
   return out;
 }
 
-int answerCancel(const char*, const char*, int, int) { return Question::answerCancel; }
-
 // A data directory of its own with a patient table and a code table, and
 // the data layer started on it.
-class DataFolder {
+class PatientFolder {
  public:
-  DataFolder() {
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    static int serial = 0;
-    for (;;) {
-      char name[MAX_PATH];
-      std::snprintf(name, sizeof name, "%skvomdi-%lu-%d", base, GetCurrentProcessId(), ++serial);
-      if (CreateDirectoryA(name, nullptr)) {
-        folder = name;
-        break;
-      }
-    }
-    previousAnswerer = Question::setAnswerer(answerCancel);
-    previousData = Qel::pStringData;
-    Qel::pStringData = new String(folder.c_str());
-    Qel::cbOpenFailure = 0;
-    DataBase::initialize();
+  PatientFolder() {
     patients = create("PATIENT", {{"KEY", 'C', 10, 0}, {"NAME", 'C', 20, 0}, {"CODE", 'C', 5, 0}},
                       {{"KEY", "KEY", false, false}, {"NAME", "NAME", false, false}});
     codes = create("CODE", {{"KEY", 'C', 5, 0}, {"TEXT", 'C', 20, 0}}, {{"KEY", "KEY", false, false}});
-  }
-  ~DataFolder() {
-    DataBase::close();
-    delete Qel::pStringData;
-    Qel::pStringData = previousData;
-    Question::setAnswerer(previousAnswerer);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        DeleteFileA((folder + "\\" + found.cFileName).c_str());
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
   }
 
   // Patients with their code (table 1), related by the patient's code; a
@@ -92,19 +56,17 @@ class DataFolder {
     return rec;
   }
 
-  std::string folder, patients, codes;
+  kvo::test::DataFolder folder{"kvomdi-"};
+  std::string patients, codes;
 
  private:
   std::string create(const char* name, std::initializer_list<xbase::FieldSpec> fields,
                      std::initializer_list<xbase::TagSpec> tags) {
-    const std::string path = folder + "\\" + name;
+    const std::string path = folder.path(name);
     xbase::createTable(path.c_str(), std::span<const xbase::FieldSpec>(fields.begin(), fields.size()),
                        std::span<const xbase::TagSpec>(tags.begin(), tags.size()));
     return path;
   }
-
-  String* previousData = nullptr;
-  Question::Answerer previousAnswerer = nullptr;
 };
 
 }  // namespace
@@ -168,12 +130,12 @@ TEST_F(MdiTest, ChildClosedByAnotherDuringTheReplayIsLeftOut) {
 }
 
 TEST_F(MdiTest, OneViewWriteOverTwoTablesIsReplayedInTwoIdleSteps) {
-  DataFolder data;
+  PatientFolder data;
   ASSERT_EQ(Qel::cbOpenFailure, 0) << "the engine library did not bind";
   RecordingChild* a = newChild("a");
   RecordingChild* b = newChild("b");
   Vue view = data.patientView();
-  Record rec = DataFolder::patient("Ann", "C1", "First");
+  Record rec = PatientFolder::patient("Ann", "C1", "First");
   String key("X1");
   view.write(rec, key);
   ASSERT_EQ(view.writeCode(), vcOk);
@@ -191,7 +153,7 @@ TEST_F(MdiTest, OneViewWriteOverTwoTablesIsReplayedInTwoIdleSteps) {
   EXPECT_EQ(a->actions[1].tableId, view.pDataBaseAt(1, 0)->dataBaseId());
 
   Qel::doRecordAction = 0;
-  Record other = DataFolder::patient("Bob", "C2", "Second");
+  Record other = PatientFolder::patient("Bob", "C2", "Second");
   String otherKey("X2");
   view.write(other, otherKey);
   Qel::doRecordAction = 1;
