@@ -1,4 +1,5 @@
 #include "framework/core/Qel.h"
+#include "framework/core/View.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Table.h"
 #include "tests/framework_form/FormFixture.h"
@@ -178,4 +179,50 @@ TEST_F(FormTest, MovesOfAFormWithoutValuesOfItsOwnGoToItsGrid) {
   EXPECT_EQ(form->atEnd, 0);
   EXPECT_EQ(doc->raised[evInitRecord], inits);
   EXPECT_EQ(doc->raised[evShowRecordBegin], shows);
+}
+
+namespace {
+
+// A window attached to a form: notes what the form passes on.
+class AttachedView : public View {
+ public:
+  AttachedView(Attr& attr, CallBack& callBack) : View(attr, callBack) {}
+  void recordAction(String& key, RecordActionType, int) override { keys.push_back(key.pText()); }
+  void refresh() override { ++refreshes; }
+  std::vector<std::string> keys;
+  int refreshes = 0;
+};
+
+}  // namespace
+
+// The windows attached to a form hear of every record action and refresh
+// with it, whether or not the action concerns the form's own record.
+TEST_F(FormTest, AttachedWindowsHearEveryRecordActionAndRefreshWithTheForm) {
+  const std::string key = data.add("Ann", "Ottawa");
+  Dialog* form = newForm();
+  Event e(0, 0, 0);
+  form->doFirst(e);
+  Attr attr(h.window(), Rect(0, 0, 10, 10), String());
+  CallBack none;
+  auto* attached = new AttachedView(attr, none);
+  form->setpTable(attached);
+  const int table = form->vue.dataBaseId();
+
+  String other("999");
+  form->recordAction(other, raDeleted, table);
+  EXPECT_EQ(attached->keys, std::vector<std::string>{"999"});
+  EXPECT_EQ(attached->refreshes, 0) << "another record: the form does not refresh";
+  String loaded(key.c_str());
+  form->recordAction(loaded, raDeleted, table);
+  EXPECT_EQ(attached->keys.size(), 2u);
+  EXPECT_EQ(attached->refreshes, 1) << "the form's own record: the attached window refreshes with it";
+  EXPECT_NE(form->pIdleCallBack, nullptr);
+
+  form->setpTable(nullptr);
+  form->recordAction(other, raChanged, table);
+  form->refresh();
+  EXPECT_EQ(attached->keys.size(), 2u) << "detached";
+  EXPECT_EQ(attached->refreshes, 1);
+  h.pumpPending();
+  EXPECT_EQ(text(doc->pWinName), "Ann");
 }
