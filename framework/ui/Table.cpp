@@ -373,9 +373,13 @@ void Table::rowHeightAndInset() {
   if (rows > 0) rowBuffer[0] = std::move(top);
 }
 
+// The bar's page stays inside the half range, so that a page from the
+// parked thumb never reaches the end bands.
+int Table::barPage() const { return std::min<int>(pageRows, 63); }
+
 void Table::vSetRangeAndPage() {
   pageRows = static_cast<std::int16_t>(std::max(1, rows - 1));
-  setVScrollRangeAndPage(0, 128, pageRows);
+  setVScrollRangeAndPage(0, 128, barPage());
   Event e(0, 0, 0);
   setVScrollPos(64, e);
 }
@@ -437,6 +441,10 @@ void Table::vScroll(Event& e) {
   const int p = getVScrollPos();
   if (editMode) {
     editTryMove(p > 64 ? 1 : -1, 1);
+  } else if (std::abs(p - 64) == barPage()) {
+    // A page of a grid taller than the bar's middle band is still a page,
+    // not a move to an end.
+    doTableMove(p > 64 ? pageRows : -pageRows);
   } else {
     doTableMove(p > 112 ? kMoveEnd : (p < 16 ? kMoveBegin : p - 64));
   }

@@ -97,6 +97,8 @@ class KVO_API Table : public Navigator {
   void refreshTable(int fromTop);
   void rowHeightAndInset();
   void vSetRangeAndPage();
+  // The page of the vertical bar: pageRows, at most 63.
+  int barPage() const;
   void tryVScroll(int n);
   void scrollRows(int first, int count, int n);
   void updateTableArea();

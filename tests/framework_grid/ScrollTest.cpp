@@ -188,3 +188,25 @@ TEST_F(Scrolling, ShiftClickAddsToAMultiSelection) {
   EXPECT_EQ(grid->pSelectColRecord(grid->recordAt(1)), nullptr) << "a plain click replaces the selection";
   EXPECT_NE(grid->pSelectColRecord(grid->recordAt(2)), nullptr);
 }
+
+// A grid that shows more rows than the bar's middle band still pages by a
+// page: the page of the bar never reaches the bands that mean an end.
+TEST_F(Scrolling, ATallGridPagesByAPageNotToAnEnd) {
+  createPeople(400);
+  Vue view = peopleView();
+  for (int height : {500, 700}) {
+    Table* grid = makeGrid(view, height);
+    const int rows = grid->rows;
+    ASSERT_GT(rows, 49) << "height " << height;
+    scroll(grid, SB_PAGEDOWN);
+    EXPECT_EQ(shown(grid), keys(rows, rows, rows)) << "height " << height;
+    scroll(grid, SB_PAGEDOWN);
+    EXPECT_EQ(shown(grid), keys(2 * rows - 1, rows, rows));
+    scroll(grid, SB_PAGEUP);
+    EXPECT_EQ(shown(grid), keys(rows, rows, rows));
+    scroll(grid, SB_BOTTOM);
+    EXPECT_EQ(shown(grid), keys(401 - rows, rows, rows)) << "the bottom band still goes to the end";
+    grid->close();
+    grids.clear();
+  }
+}
