@@ -1,8 +1,6 @@
 #include "framework/ui/Box.h"
 
-#include <memory>
-
-#include "framework/core/Iter.h"
+#include "framework/core/Elements.h"
 
 Box::Box(Attr& attr, CallBack& callBack) : Window(attr.pParent) {
   windowless = 1;
@@ -22,15 +20,7 @@ Box::~Box() {
 
 int Box::isA(ClassType t) { return t == ctBox ? 1 : 0; }
 
-std::vector<Window*> Box::windowsOf(List& list) {
-  std::vector<Window*> out;
-  std::unique_ptr<Iter> iter(list.newIter());
-  if (!iter) return out;
-  iter->pContainer = &list;
-  iter->init(1);
-  while (Object* o = iter->getpObjectPostIterate(1)) out.push_back(static_cast<Window*>(o));
-  return out;
-}
+std::vector<Window*> Box::windowsOf(List& list) { return elementsOf<Window>(list); }
 
 void Box::invalidate(int erase, int updateNow) { invalidate(getClientRect(), erase, updateNow); }
 

@@ -1,10 +1,8 @@
 #include "framework/ui/Calendar.h"
 
 #include <cstdio>
-#include <memory>
-#include <vector>
 
-#include "framework/core/Iter.h"
+#include "framework/core/Elements.h"
 #include "framework/core/Pen.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Group.h"
@@ -42,16 +40,6 @@ constexpr int kSpinMiddle = 21;
 // Face code 4 is Helv.
 constexpr int kDayFace = 4;
 constexpr int kDaySize = 8;
-
-std::vector<Date*> datesOf(List& list) {
-  std::vector<Date*> out;
-  std::unique_ptr<Iter> iter(list.newIter());
-  if (!iter) return out;
-  iter->pContainer = &list;
-  iter->init(1);
-  while (Object* o = iter->getpObjectPostIterate(1)) out.push_back(static_cast<Date*>(o));
-  return out;
-}
 
 bool sameMonth(const Date& a, const Date& b) {
   int da = 0, ma = 0, ya = 0, db = 0, mb = 0, yb = 0;
@@ -193,7 +181,7 @@ int Calendar::begModal(Window* w, Record& result) {
   answer.setLong(dateRet, 0);
   if (pDateSelects) {
     int field = 1;
-    for (Date* d : datesOf(*pDateSelects)) answer.setLong(d->dayNumber, field++);
+    for (Date* d : elementsOf<Date>(*pDateSelects)) answer.setLong(d->dayNumber, field++);
   }
   result = answer;
   return retCode;
@@ -252,7 +240,7 @@ void Calendar::insertDateSelects() {
 
 void Calendar::removeDateSelects() {
   if (!pDateSelects) return;
-  for (Date* d : datesOf(*pDateSelects)) {
+  for (Date* d : elementsOf<Date>(*pDateSelects)) {
     if (d->dayNumber != dateSelected.dayNumber) continue;
     pDateSelects->remove(d);
     delete d;
@@ -262,7 +250,7 @@ void Calendar::removeDateSelects() {
 
 int Calendar::isDateSelects(Date& date) {
   if (!pDateSelects) return 0;
-  for (Date* d : datesOf(*pDateSelects)) {
+  for (Date* d : elementsOf<Date>(*pDateSelects)) {
     if (d->dayNumber == date.dayNumber) return 1;
   }
   return 0;
