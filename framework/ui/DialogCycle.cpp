@@ -115,6 +115,7 @@ int Dialog::saveRecord() {
       auto* f = static_cast<Field*>(fields.pObjectAt(i));
       if (f && !f->ownRegion) f->readValue(record);
     }
+    const int isNew = record.isBlank();
     Qel::doUnLink = 0;
     Event e(0, 0, 0);
     doCallBack(evValidate, e);
@@ -134,7 +135,27 @@ int Dialog::saveRecord() {
       return e.handled ? 1 : 0;
     }
     if (code != vcNotWritten) return saveRecordReport(record, code, failField);
+    if (isNew) settleNewKey();
     if (retryNotCompleted(FormText::notSavedText) != Message::kAnswerRetry) return 0;
+  }
+}
+
+// A new record whose primary row was written before the write stopped has
+// its key: it goes on screen, so that writing again completes that record
+// instead of adding a second one. Without the row the record is still new
+// and the key it was given is dropped, so that the next write numbers it.
+void Dialog::settleNewKey() {
+  const String key = record.getString(0);
+  if (!key.length()) return;
+  int here = 0;
+  Record stored = vue.goOffSet(record, here, 0);
+  if (!(stored.getString(0) == key)) {
+    record.setString(String(), 0);
+    return;
+  }
+  for (int i = 0; i < fields.used(); ++i) {
+    auto* f = static_cast<Field*>(fields.pObjectAt(i));
+    if (f && f->fieldIndex == 0 && holdsValue(*f)) f->showValue(record);
   }
 }
 

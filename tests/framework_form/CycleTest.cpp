@@ -1,6 +1,8 @@
 #include <utility>
 
 #include "framework/core/Qel.h"
+#include "framework/data/Link.h"
+#include "platform/xbase/TableCreator.h"
 #include "tests/framework_form/FormFixture.h"
 
 TEST_F(FormTest, BlankUnchangedRecordIsSavedNeitherBySaveNorByOk) {
@@ -269,4 +271,94 @@ TEST_F(FormTest, ShowingOneTableRaisesNoShowEventsAndLeavesTheControlsEnabled) {
   EXPECT_EQ(doc->raised[evShowRecordBegin], begins + 1);
   EXPECT_FALSE(doc->pWinName->isWindowEnabled()) << "nobody allows editing now";
   EXPECT_TRUE(form->pWinNext->isWindowEnabled()) << "the button bar still moves";
+}
+
+namespace {
+
+// The owner completes each patient with a code row of the code table,
+// under the code it names.
+class CodeOwner : public Object {
+ public:
+  explicit CodeOwner(Dialog* form) : form(form) {}
+  void prepare(Event& e) {
+    form->record.setString(String(code.c_str()), 3);
+    e.handled = 1;
+  }
+  Dialog* form;
+  std::string code;
+};
+
+}  // namespace
+
+// A write that stopped after the patient row was written (its code row was
+// refused) must not add the patient a second time when it is written again:
+// the form keeps the key the view gave the new record.
+TEST_F(FormTest, WriteThatStoppedAfterThePatientRowKeepsItsKey) {
+  const std::string codes = data.folder->path("CODE");
+  const xbase::FieldSpec columns[] = {{"KEY", 'C', 5, 0}, {"TEXT", 'C', 20, 0}};
+  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false}};
+  xbase::createTable(codes.c_str(), columns, tags);
+  {
+    Vue v;
+    List links(1);
+    links.insert(new Link(0, Link::linkCharacter | Link::linkAutoKey, 0, 0, 0));
+    links.insert(new Link(1, Link::linkCharacter, 1, 0, 0));
+    v.setLinks(links);
+    List paths(1);
+    paths.insert(new String(codes.c_str()));
+    v.setDataBases(paths);
+    Record taken;
+    taken.setString(String("Taken"), 1);
+    VueCode code = vcOk;
+    int field = -1;
+    String key("C1");
+    v.write(taken, code, field, key, nullptr);
+    ASSERT_EQ(code, vcOk);
+  }
+  // Patients relate their code row by the city; the row is written under
+  // the code the owner names (record field 3).
+  Vue patients;
+  {
+    constexpr long kChar = Link::linkCharacter;
+    constexpr long kRelateCodes = 0x00400000;
+    List links(1);
+    links.insert(new Link(0, kChar | Link::linkAutoKey, 0, 0, 0));
+    links.insert(new Link(1, kChar | Link::linkRequired, 1, 0, 0));
+    links.insert(new Link(2, kChar | kRelateCodes | Link::linkNoExistCheck, 2, 0, 0));
+    links.insert(new Link(3, kChar, 0, 1, 0));
+    links.insert(new Link(2, kChar, 1, 1, 0));
+    patients.setLinks(links);
+    List paths(1);
+    paths.insert(new String(data.path.c_str()));
+    paths.insert(new String(codes.c_str()));
+    patients.setDataBases(paths);
+    patients.body()->indexNumber = 0;
+  }
+  Dialog* form = newForm();
+  form->setVue(patients);
+  CodeOwner owner(form);
+  owner.code = "C1";
+  form->insertCallBack(CallBack(&CodeOwner::prepare, &owner, evPrepareSave));
+  WindowGuard guard(form);
+
+  type(doc->pWinName, "Ann");
+  type(doc->pWinCity, "Ottawa");
+  answerBox(Message::kCommandRetry);
+  answerBox(Message::kCommandCancel);
+  command(form, kSave);
+  h.pumpPending();
+  ASSERT_EQ(boxTitles.size(), 2u);
+  EXPECT_EQ(boxTitles[1], "Problem Detected");
+  EXPECT_EQ(data.rows(), 1) << "writing again completed the same patient";
+  EXPECT_EQ(text(doc->pWinKey), "100") << "the key the patient got is on screen";
+  EXPECT_EQ(form->compareRecord(), 0) << "the record is not complete yet";
+
+  owner.code = "C2";
+  command(form, kSave);
+  h.pumpPending();
+  EXPECT_EQ(boxTitles.size(), 2u);
+  EXPECT_EQ(data.rows(), 1);
+  EXPECT_EQ(data.nameOf("100"), "Ann");
+  EXPECT_EQ(form->compareRecord(), 1);
+  EXPECT_TRUE(guard.alive());
 }

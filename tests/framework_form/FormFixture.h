@@ -54,8 +54,6 @@ class PatientData {
   int rows();
 
   std::string path;
-
- private:
   std::unique_ptr<kvo::test::DataFolder> folder;
 };
 
