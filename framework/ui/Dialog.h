@@ -191,9 +191,9 @@ class KVO_API Dialog : public MdiChild {
   int ask(CallBackEvent n);
   // The answer to "do it again?" after a save or delete that did not complete.
   int retryNotCompleted(int textId);
-  // After a write of a new record stopped: keeps the key when the primary
-  // row was written, else drops it.
-  void settleNewKey();
+  // After a write of a new record stopped at a table: keeps the key when
+  // the primary row was written, else drops it.
+  void settleNewKey(int stoppedAt);
   void showField(Field& f, int isEditable, int dataBaseId);
   void readField(Field& f);
   int fieldEqual(Field& f);

@@ -135,21 +135,31 @@ int Dialog::saveRecord() {
       return e.handled ? 1 : 0;
     }
     if (code != vcNotWritten) return saveRecordReport(record, code, failField);
-    if (isNew) settleNewKey();
+    if (isNew) settleNewKey(failField);
     if (retryNotCompleted(FormText::notSavedText) != Message::kAnswerRetry) return 0;
   }
 }
 
-// A new record whose primary row was written before the write stopped has
-// its key: it goes on screen, so that writing again completes that record
-// instead of adding a second one. Without the row the record is still new
-// and the key it was given is dropped, so that the next write numbers it.
-void Dialog::settleNewKey() {
+// A new record whose write stopped after its primary row (at a later table)
+// has its key: the key goes on screen, so that writing again completes that
+// record instead of adding a second one. The row under the key is the
+// record's own only when it holds what the controls show; otherwise (the
+// write stopped at the primary table, or the number was taken) the record
+// is still new and the key it was given is dropped.
+void Dialog::settleNewKey(int stoppedAt) {
   const String key = record.getString(0);
   if (!key.length()) return;
   int here = 0;
   Record stored = vue.goOffSet(record, here, 0);
-  if (!(stored.getString(0) == key)) {
+  bool own = stoppedAt > 0 && stored.getString(0) == key;
+  const int primary = vue.dataBaseId();
+  for (int i = 0; own && i < fields.used(); ++i) {
+    auto* f = static_cast<Field*>(fields.pObjectAt(i));
+    if (f && holdsValue(*f) && f->fieldIndex != 0 && tableOfField(f->fieldIndex) == primary) {
+      own = f->sameValue(stored) != 0;
+    }
+  }
+  if (!own) {
     record.setString(String(), 0);
     return;
   }

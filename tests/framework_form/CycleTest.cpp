@@ -362,3 +362,24 @@ TEST_F(FormTest, WriteThatStoppedAfterThePatientRowKeepsItsKey) {
   EXPECT_EQ(form->compareRecord(), 1);
   EXPECT_TRUE(guard.alive());
 }
+
+// The number the new record got belongs to another patient already: the
+// write stops at the patient table, and writing again takes a new number
+// and leaves the other patient alone.
+TEST_F(FormTest, NewRecordWhoseNumberWasTakenIsNumberedAgain) {
+  const std::string ann = data.add("Ann", "Ottawa");
+  Dialog* form = newForm();
+  auto* frame = static_cast<FormFrame*>(h.window());
+  const long after = frame->next;
+  frame->next = std::stol(ann);
+  type(doc->pWinName, "Bob");
+  type(doc->pWinCity, "Perth");
+  answerBox(Message::kCommandRetry);
+  command(form, kSave);
+  h.pumpPending();
+  EXPECT_EQ(boxTitles, std::vector<std::string>{"Problem Detected"});
+  EXPECT_EQ(data.nameOf(ann), "Ann");
+  EXPECT_EQ(data.rows(), 2);
+  EXPECT_EQ(text(doc->pWinKey), std::to_string(after)) << "numbered again";
+  EXPECT_EQ(data.nameOf(std::to_string(after)), "Bob");
+}
