@@ -1,7 +1,10 @@
 // Measures the engine and SQLite on the same table: appends, random key
 // seeks, a walk in index order and updates of an indexed field. Prints one
 // line per measure: name, engine ops/s, SQLite ops/s, engine/SQLite.
+// Where SQLite is not at hand (the Windows build), only the engine runs.
+#ifdef KVO_BENCH_SQLITE
 #include <sqlite3.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -123,6 +126,7 @@ Results runEngine(const std::string& folder, const std::vector<Row>& rows, const
   return r;
 }
 
+#ifdef KVO_BENCH_SQLITE
 Results runSqlite(const std::string& folder, const std::vector<Row>& rows, const std::vector<int>& probes,
                   int updates) {
   sqlite3* db = nullptr;
@@ -198,6 +202,7 @@ Results runSqlite(const std::string& folder, const std::vector<Row>& rows, const
   if (length == 0) std::printf("\n");
   return r;
 }
+#endif
 
 }  // namespace
 
@@ -211,10 +216,21 @@ int main(int argc, char** argv) {
   std::vector<int> probes;
   for (int i = 0; i < rows; ++i) probes.push_back(static_cast<int>(random() % static_cast<unsigned>(rows)));
   Results engine = runEngine(folder.string(), data, probes, updates);
+#ifdef KVO_BENCH_SQLITE
   Results sqlite = runSqlite(folder.string(), data, probes, updates);
+#endif
   std::filesystem::remove_all(folder);
   std::printf("%-22s %14s %14s %8s\n", "measure", "engine ops/s", "SQLite ops/s", "ratio");
-  auto line = [](const char* name, double e, double s) { std::printf("%-22s %14.0f %14.0f %8.2f\n", name, e, s, e / s); };
+  auto line = [](const char* name, double e, double s) {
+    if (s > 0) {
+      std::printf("%-22s %14.0f %14.0f %8.2f\n", name, e, s, e / s);
+    } else {
+      std::printf("%-22s %14.0f %14s %8s\n", name, e, "-", "-");
+    }
+  };
+#ifndef KVO_BENCH_SQLITE
+  Results sqlite {};
+#endif
   line("appends", engine.appends, sqlite.appends);
   line("random key seeks", engine.seeks, sqlite.seeks);
   line("walk in tag order", engine.walk, sqlite.walk);
