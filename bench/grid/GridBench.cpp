@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -156,23 +157,19 @@ int run(int count) {
 
     const std::string first = keyOf(1);
     const std::string last = keyOf(count);
-    int pages = 0;
-    t = now();
-    while (bottomKey(grid) != last && pages <= count) {
-      scroll(grid, SB_PAGEDOWN);
-      ++pages;
-    }
-    report("page down to the end", pages, now() - t);
-    if (bottomKey(grid) != last) failed = 1;
-
-    pages = 0;
-    t = now();
-    while (topKey(grid) != first && pages <= count) {
-      scroll(grid, SB_PAGEUP);
-      ++pages;
-    }
-    report("page up to the start", pages, now() - t);
-    if (topKey(grid) != first) failed = 1;
+    // Pages with the bar until the grid shows the end it goes to.
+    auto pageUntil = [&](const char* measure, int code, const std::function<bool()>& atEnd) {
+      int pages = 0;
+      const double start = now();
+      while (!atEnd() && pages <= count) {
+        scroll(grid, code);
+        ++pages;
+      }
+      report(measure, pages, now() - start);
+      if (!atEnd()) failed = 1;
+    };
+    pageUntil("page down to the end", SB_PAGEDOWN, [&] { return bottomKey(grid) == last; });
+    pageUntil("page up to the start", SB_PAGEUP, [&] { return topKey(grid) == first; });
 
     constexpr int kJumps = 200;
     t = now();

@@ -4,7 +4,26 @@
 
 namespace {
 
-class Painting : public GridTest {};
+class Painting : public GridTest {
+ protected:
+  // A grid with a key column and a display column whose owner fills field 3.
+  Table* displayGrid(Vue& view) {
+    makeColumn("Key", Field::kindTextAlt, 0, 80);
+    makeColumn("Shown", Field::kindDisplay, 3, 80);
+    Attr attr(h.applic(), Rect(10, 10, 300, 220), String(), 0,
+              static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kWholeRow));
+    CallBack none;
+    auto* grid = new Table(attr, none);
+    grids.push_back(grid);
+    owner.attach(grid);
+    grid->setVue(view);
+    grid->makeFields(columns);
+    grid->showWindow(1);
+    h.pumpPending();
+    return grid;
+  }
+  GridOwner owner;
+};
 
 }  // namespace
 
@@ -13,19 +32,7 @@ class Painting : public GridTest {};
 TEST_F(Painting, ADisplayColumnAsksItsOwnerOncePerPaintedCell) {
   createPeople(3);
   Vue view = peopleView();
-  GridOwner owner;
-  makeColumn("Key", Field::kindTextAlt, 0, 80);
-  makeColumn("Shown", Field::kindDisplay, 3, 80);
-  Attr attr(h.applic(), Rect(10, 10, 300, 220), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kWholeRow));
-  CallBack none;
-  auto* grid = new Table(attr, none);
-  grids.push_back(grid);
-  owner.attach(grid);
-  grid->setVue(view);
-  grid->makeFields(columns);
-  grid->showWindow(1);
-  h.pumpPending();
+  Table* grid = displayGrid(view);
   owner.shows = 0;
   grid->updateTableArea();
   EXPECT_EQ(owner.shows, 3);
@@ -39,19 +46,7 @@ TEST_F(Painting, ADisplayColumnAsksItsOwnerOncePerPaintedCell) {
 TEST_F(Painting, AScrollPaintsOnlyTheUncoveredRow) {
   createPeople(40);
   Vue view = peopleView();
-  GridOwner owner;
-  makeColumn("Key", Field::kindTextAlt, 0, 80);
-  makeColumn("Shown", Field::kindDisplay, 3, 80);
-  Attr attr(h.applic(), Rect(10, 10, 300, 220), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kWholeRow));
-  CallBack none;
-  auto* grid = new Table(attr, none);
-  grids.push_back(grid);
-  owner.attach(grid);
-  grid->setVue(view);
-  grid->makeFields(columns);
-  grid->showWindow(1);
-  h.pumpPending();
+  Table* grid = displayGrid(view);
   owner.shows = 0;
   scroll(grid, SB_LINEDOWN);
   h.pumpPending();
