@@ -127,7 +127,7 @@ void Document::attach(Dialog* form) {
   };
   for (int event : yes) on(event, true);
   for (int event : {evShowRecordBegin, evShowRecordEnd, evInitRecord, evPrepareSave, evDoDelete, evDeleted,
-                    evDoLookUp, evShowTitle, evShowButtons, evDialogClosing}) {
+                    evDoLookUp, evShowTitle, evShowButtons, evRefresh, evDialogClosing}) {
     on(event, false);
   }
   form->insertCallBack(CallBack(&Document::validate, this, evValidate));

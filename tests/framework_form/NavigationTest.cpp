@@ -68,9 +68,11 @@ TEST_F(FormTest, RecordActionFromAnotherFormRefreshesThisOneUnlessEdited) {
 
   type(shownDoc->pWinName, "Annie");
   type(editorDoc->pWinName, "Anna");
+  const int refreshes = shownDoc->raised[evRefresh];
   command(editor, kSave);
-  h.pumpPending();
-  h.pumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(h.pumpUntil([&] { return shownDoc->raised[evRefresh] > refreshes && !shown->pIdleCallBack; }))
+      << "the action reached the form and its re-read ran";
+  EXPECT_EQ(data.nameOf(shown->getRecordLoaded().getString(0).pText()), "Anna");
   EXPECT_EQ(text(shownDoc->pWinName), "Annie") << "changes in progress are never overwritten";
   EXPECT_EQ(shown->getRecordLoaded().getString(1), "Anne");
 }
