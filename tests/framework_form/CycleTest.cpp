@@ -383,3 +383,25 @@ TEST_F(FormTest, NewRecordWhoseNumberWasTakenIsNumberedAgain) {
   EXPECT_EQ(text(doc->pWinKey), std::to_string(after)) << "numbered again";
   EXPECT_EQ(data.nameOf(std::to_string(after)), "Bob");
 }
+
+// OK pressed again while its own question is on screen does nothing: the
+// first OK is still running.
+TEST_F(FormTest, OkPressedAgainWhileItsQuestionIsUpIsRefused) {
+  Dialog* form = newForm();
+  WindowGuard guard(form);
+  type(doc->pWinCity, "Ottawa");
+  int busyDuringBox = 0;
+  h.answerModal([&](Window* box) {
+    boxTitles.push_back(text(box));
+    busyDuringBox = form->busy;
+    command(form, kOk);
+    PostMessageA(box->hWnd, WM_COMMAND, MAKEWPARAM(Message::kCommandRetry, 0), 0);
+  });
+  command(form, kOk);
+  h.pumpPending();
+  EXPECT_EQ(boxTitles, std::vector<std::string>{"Required field not entered"}) << "no second save ran";
+  EXPECT_EQ(busyDuringBox, 1);
+  ASSERT_TRUE(guard.alive());
+  EXPECT_EQ(form->busy, 0);
+  EXPECT_EQ(data.rows(), 0);
+}
