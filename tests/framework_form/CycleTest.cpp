@@ -298,15 +298,9 @@ TEST_F(FormTest, WriteThatStoppedAfterThePatientRowKeepsItsKey) {
   const xbase::FieldSpec columns[] = {{"KEY", 'C', 5, 0}, {"TEXT", 'C', 20, 0}};
   const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false}};
   xbase::createTable(codes.c_str(), columns, tags);
+  constexpr long kChar = Link::linkCharacter;
   {
-    Vue v;
-    List links(1);
-    links.insert(new Link(0, Link::linkCharacter | Link::linkAutoKey, 0, 0, 0));
-    links.insert(new Link(1, Link::linkCharacter, 1, 0, 0));
-    v.setLinks(links);
-    List paths(1);
-    paths.insert(new String(codes.c_str()));
-    v.setDataBases(paths);
+    Vue v = makeView({{0, kChar | Link::linkAutoKey, 0, 0}, {1, kChar, 1, 0}}, {codes});
     Record taken;
     taken.setString(String("Taken"), 1);
     VueCode code = vcOk;
@@ -317,23 +311,13 @@ TEST_F(FormTest, WriteThatStoppedAfterThePatientRowKeepsItsKey) {
   }
   // Patients relate their code row by the city; the row is written under
   // the code the owner names (record field 3).
-  Vue patients;
-  {
-    constexpr long kChar = Link::linkCharacter;
-    constexpr long kRelateCodes = 0x00400000;
-    List links(1);
-    links.insert(new Link(0, kChar | Link::linkAutoKey, 0, 0, 0));
-    links.insert(new Link(1, kChar | Link::linkRequired, 1, 0, 0));
-    links.insert(new Link(2, kChar | kRelateCodes | Link::linkNoExistCheck, 2, 0, 0));
-    links.insert(new Link(3, kChar, 0, 1, 0));
-    links.insert(new Link(2, kChar, 1, 1, 0));
-    patients.setLinks(links);
-    List paths(1);
-    paths.insert(new String(data.path.c_str()));
-    paths.insert(new String(codes.c_str()));
-    patients.setDataBases(paths);
-    patients.body()->indexNumber = 0;
-  }
+  constexpr long kRelateCodes = 0x00400000;
+  Vue patients = makeView({{0, kChar | Link::linkAutoKey, 0, 0},
+                           {1, kChar | Link::linkRequired, 1, 0},
+                           {2, kChar | kRelateCodes | Link::linkNoExistCheck, 2, 0},
+                           {3, kChar, 0, 1},
+                           {2, kChar, 1, 1}},
+                          {data.path, codes});
   Dialog* form = newForm();
   form->setVue(patients);
   CodeOwner owner(form);

@@ -44,19 +44,22 @@ void PatientData::open() {
   xbase::createTable(path.c_str(), columns, tags);
 }
 
-Vue PatientData::view() {
-  constexpr long kChar = Link::linkCharacter;
+Vue makeView(std::initializer_list<LinkSpec> links, std::initializer_list<std::string> tables) {
   Vue v;
-  List links(1);
-  links.insert(new Link(0, kChar | Link::linkAutoKey, 0, 0, 0));
-  links.insert(new Link(1, kChar | Link::linkRequired, 1, 0, 0));
-  links.insert(new Link(2, kChar, 2, 0, 0));
-  v.setLinks(links);
+  List linkList(1);
+  for (const LinkSpec& l : links) linkList.insert(new Link(l.recordField, l.flags, l.tableField, l.table, 0));
+  v.setLinks(linkList);
   List paths(1);
-  paths.insert(new String(path.c_str()));
+  for (const std::string& t : tables) paths.insert(new String(t.c_str()));
   v.setDataBases(paths);
   v.body()->indexNumber = 0;
   return v;
+}
+
+Vue PatientData::view() {
+  constexpr long kChar = Link::linkCharacter;
+  return makeView({{0, kChar | Link::linkAutoKey, 0, 0}, {1, kChar | Link::linkRequired, 1, 0}, {2, kChar, 2, 0}},
+                  {path});
 }
 
 std::string PatientData::add(const char* name, const char* city) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,18 @@ class FormFrame : public Frame {
   String nextNumber(int, int, int) override;
   long next = 100;
 };
+
+// One link of a test view: record field, link flags, table column, table.
+struct LinkSpec {
+  int recordField;
+  long flags;
+  int tableField;
+  int table;
+};
+
+// A view over the tables at the paths given, in order, joined by the links;
+// ordered by index 0.
+Vue makeView(std::initializer_list<LinkSpec> links, std::initializer_list<std::string> tables);
 
 // A data directory of its own with the patient table PATIENT: KEY (C 10,
 // numbered), NAME (C 20, required), CITY (C 20); tag KEY.
