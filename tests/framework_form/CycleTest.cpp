@@ -2,6 +2,7 @@
 
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
+#include "framework/data/Question.h"
 #include "platform/xbase/TableCreator.h"
 #include "tests/framework_form/FormFixture.h"
 
@@ -388,4 +389,52 @@ TEST_F(FormTest, OkPressedAgainWhileItsQuestionIsUpIsRefused) {
   ASSERT_TRUE(guard.alive());
   EXPECT_EQ(form->busy, 0);
   EXPECT_EQ(data.rows(), 0);
+}
+
+namespace {
+
+std::vector<std::string> dataQuestions;
+
+int noteQuestion(const char*, const char* title, int, int) {
+  dataQuestions.push_back(title);
+  return Question::answerOk;
+}
+
+}  // namespace
+
+// A patient who still has claims may not be deleted: the view's delete rule
+// says so in its own message and the form asks nothing more.
+TEST_F(FormTest, DeleteRuleRefusesAPatientWithClaims) {
+  const std::string ann = data.add("Ann", "Ottawa");
+  const std::string claims = data.folder->path("CLAIM");
+  const xbase::FieldSpec columns[] = {{"KEY", 'C', 10, 0}, {"PATIENT", 'C', 10, 0}};
+  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false}, {"PATIENT", "PATIENT", false, false}};
+  xbase::createTable(claims.c_str(), columns, tags);
+  {
+    constexpr long kChar = Link::linkCharacter;
+    Vue v = makeView({{0, kChar | Link::linkAutoKey, 0, 0}, {1, kChar, 1, 0}}, {claims});
+    Record claim;
+    claim.setString(String(ann.c_str()), 1);
+    VueCode code = vcOk;
+    int field = -1;
+    String key("K1");
+    v.write(claim, code, field, key, nullptr);
+    ASSERT_EQ(code, vcOk);
+  }
+  Dialog* form = newForm();
+  String rules(claims.c_str());
+  form->vue.setDeleteInfo(rules, 1, 1, 0);
+  WindowGuard guard(form);
+  Event e(0, 0, 0);
+  form->doFirst(e);
+  dataQuestions.clear();
+  const Question::Answerer previous = Question::setAnswerer(noteQuestion);
+  command(form, kDelete);
+  h.pumpPending();
+  Question::setAnswerer(previous);
+  EXPECT_EQ(dataQuestions, std::vector<std::string>{"No Deleting Record"});
+  EXPECT_TRUE(boxTitles.empty()) << "no question of the form's own";
+  EXPECT_EQ(doc->raised[evDoDelete], 0);
+  EXPECT_TRUE(guard.alive());
+  EXPECT_EQ(data.nameOf(ann), "Ann");
 }
