@@ -151,3 +151,24 @@ TEST_F(PickList, TheButtonsShareTheGridsWidth) {
     h.pumpPending();
   }
 }
+
+TEST_F(PickList, EnterChoosesAndEscapeCancels) {
+  createPeople(20);
+  struct Case {
+    int key;
+    int answer;
+    std::string chosen;
+  };
+  const Case cases[] = {{VK_RETURN, LookUp::kAnswerOk, key(9)}, {VK_ESCAPE, LookUp::kAnswerCancel, ""}};
+  for (const Case& c : cases) {
+    columns = Array(1);
+    LookUp* list = makeLookUp(0);
+    const int answer = run(list, key(9).c_str(), [&](LookUp* l) {
+      l->pTable->setFocus();
+      PostMessageA(l->pTable->hWnd, WM_KEYDOWN, static_cast<WPARAM>(c.key), 1);
+    });
+    EXPECT_EQ(answer, c.answer) << "key " << c.key;
+    EXPECT_EQ(std::string(chosen.getString(0).pText()), c.chosen) << "key " << c.key;
+    h.pumpPending();
+  }
+}

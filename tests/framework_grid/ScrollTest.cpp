@@ -105,6 +105,7 @@ TEST_F(Scrolling, AnEmptyViewShowsBlankRowsAndNoKeySelectsAnything) {
   Table* grid = makeGrid(view, 220);
   const int rows = grid->rows;
   EXPECT_EQ(shown(grid), keys(1, 0, rows));
+  ASSERT_EQ(grid->setFocus(), 1);
   for (int k : {VK_DOWN, VK_NEXT, VK_END, VK_UP, VK_HOME, VK_PRIOR}) {
     kvo::test::GuiHarness::key(grid->hWnd, k);
     EXPECT_TRUE(grid->getRecord().isBlank()) << "key " << k;
