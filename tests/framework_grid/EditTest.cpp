@@ -271,3 +271,35 @@ TEST_F(Editing, ADeleteThatFindsTheRowGoneDeletesNothingElse) {
   EXPECT_EQ(peopleRows(), 5);
   for (int k : {1, 2, 4, 5, 6}) EXPECT_NE(nameOf(key(k)), "(none)") << key(k);
 }
+
+// A strip control of a lookup column asks the grid's owners for a lookup,
+// and the grid tells which kind of lookup the control's column wants.
+TEST_F(Editing, ALookUpColumnAsksForALookUpAndDescribesIt) {
+  createPeople(3);
+  Vue view = peopleView();
+  struct Asked : Object {
+    void lookUp(Event&) { ++count; }
+    int count = 0;
+  } asked;
+  makeColumn("", Table::kKindDelete, 0, 16);
+  keyColumn = makeColumn("Key", Field::kindTextAlt, 0, 80, ctEdit);
+  nameColumn = makeColumn("Name", Field::kindTextAlt | 0x05000000UL | Field::flagAutoLookUp, 1, 120, ctEdit);
+  Table* grid = makeEditGrid(view, 220, &owner);
+  grid->insertCallBack(CallBack(&Asked::lookUp, &asked, evDoLookUp));
+  for (CallBackEvent ev : {evLButtonDoubleClick, evRButtonDown, evAutoLookUp}) {
+    Event e(0, 0, 0);
+    nameColumn->pWin->doCallBack(ev, e);
+  }
+  EXPECT_EQ(asked.count, 3);
+  Event e(0, 0, 0);
+  keyColumn->pWin->doCallBack(evLButtonDoubleClick, e);
+  EXPECT_EQ(asked.count, 3) << "a column without a lookup kind asks nothing";
+
+  Window* control = nameColumn->pWin;
+  long kind = 0;
+  int table = -1, relate = -1;
+  grid->getLookUpInfo(control, kind, table, relate);
+  EXPECT_EQ(static_cast<unsigned long>(kind), 0x05000000UL);
+  EXPECT_EQ(table, view.getDataBaseOfFieldNum(1));
+  EXPECT_EQ(relate, view.getRelateFieldNumOfDataBase(table));
+}

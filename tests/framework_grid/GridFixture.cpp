@@ -208,9 +208,11 @@ Table* GridTest::makeEditGrid(Vue& view, int height, GridOwner* owner, unsigned 
   grids.push_back(grid);
   if (owner) owner->attach(grid);
   grid->setVue(view);
-  makeColumn("", Table::kKindDelete, 0, 16);
-  keyColumn = makeColumn("Key", Field::kindTextAlt, 0, 80, ctEdit);
-  nameColumn = makeColumn("Name", Field::kindTextAlt, 1, 120, ctEdit);
+  if (columns.used() == 0) {
+    makeColumn("", Table::kKindDelete, 0, 16);
+    keyColumn = makeColumn("Key", Field::kindTextAlt, 0, 80, ctEdit);
+    nameColumn = makeColumn("Name", Field::kindTextAlt, 1, 120, ctEdit);
+  }
   nameColumn->attr.style = static_cast<long>(nameStyle);
   grid->makeFields(columns);
   grid->showWindow(1);

@@ -61,8 +61,10 @@ class GridTest : public ::testing::Test {
   // Answers the next framework message box with one of its commands,
   // noting its title in boxTitles.
   void answerBox(int command);
-  // An editing grid over the view: a delete column, then key and name in
-  // strip edits; owner (when given) attached before the columns are made.
+  // An editing grid over the view: unless the test made its own columns
+  // (keyColumn and nameColumn among them), a delete column, then key and
+  // name in strip edits; owner (when given) attached before the columns
+  // are made.
   Table* makeEditGrid(Vue& view, int height, GridOwner* owner, unsigned long nameStyle = 0);
   // A grid of the given height over the view, in the application window,
   // with the key and name columns.
