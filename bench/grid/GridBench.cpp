@@ -22,6 +22,7 @@
 #include "platform/xbase/Result.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/TableCreator.h"
+#include "tests/framework_grid/GridData.h"
 #include "tests/harness/GuiHarness.h"
 
 namespace {
@@ -43,19 +44,6 @@ std::string text(const char* format, int n) {
 // Keys run up, names run down, so the two orders differ.
 std::string keyOf(int n) { return text("K%06d", n); }
 std::string nameOf(int n, int count) { return text("N%06d", count + 1 - n); }
-
-void removeTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..") DeleteFileA((folder + "\\" + name).c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
 
 // PEOPLE: KEY (C 10, tag KEY), NAME (C 20, tag UPPER(NAME)). The rows go in
 // as one batch with the index set aside, which is then rebuilt in one pass.
@@ -88,27 +76,6 @@ bool createPeople(const std::string& path, int count) {
   return rc == xbase::rSuccess;
 }
 
-Vue peopleView(const std::string& path) {
-  Vue view;
-  List links(1);
-  links.insert(new Link(0, Link::linkCharacter, 0, 0, 0));
-  links.insert(new Link(1, Link::linkCharacter, 1, 0, 0));
-  view.setLinks(links);
-  List paths(1);
-  paths.insert(new String(path.c_str()));
-  view.setDataBases(paths);
-  view.body()->indexNumber = 0;
-  return view;
-}
-
-Field* column(Array& columns, const char* caption, unsigned long style, int field, int width, int index) {
-  Attr attr(nullptr, Rect(0, 0, width, 19), String(caption));
-  CallBack none;
-  auto* f = new Field(attr, none, static_cast<long>(style), field, ClassType(0), index);
-  columns.insert(f);
-  return f;
-}
-
 std::string topKey(Table* grid) { return grid->recordAt(0).getString(0).pText(); }
 std::string bottomKey(Table* grid) { return grid->recordAt(grid->rows - 1).getString(0).pText(); }
 
@@ -128,7 +95,7 @@ int run(int count) {
   double t = now();
   if (!createPeople(path, count)) {
     std::fprintf(stderr, "could not create %s\n", path.c_str());
-    removeTree(folder);
+    griddata::removeTree(folder);
     return 1;
   }
   std::printf("%d rows written and indexed in %.0f ms\n", count, now() - t);
@@ -137,11 +104,12 @@ int run(int count) {
   DataBase::initialize();
   int failed = 0;
   {
-    Vue view = peopleView(path);
+    Vue view = griddata::tableView(path, {Link::linkCharacter, Link::linkCharacter});
     Array columns(1);
-    column(columns, "Key", Field::kindTextAlt | Field::flagOrderButton, 0, 90, 0);
+    griddata::addColumn(columns, "Key", Field::kindTextAlt | Field::flagOrderButton, 0, 90, ClassType(0), 0);
     Field* name =
-        column(columns, "Name", Field::kindTextAlt | Field::flagOrderButton | Field::flagSearchEdit, 1, 160, 1);
+        griddata::addColumn(columns, "Name", Field::kindTextAlt | Field::flagOrderButton | Field::flagSearchEdit, 1, 160,
+                            ClassType(0), 1);
     MoveWindow(h.applicWindow(), 0, 0, 640, 560, TRUE);
     Attr attr(h.applic(), Rect(10, 10, 320, 500), String(), 0,
               static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kBottomTitles | Table::kWholeRow));
@@ -202,7 +170,7 @@ int run(int count) {
     grid->close();
   }
   DataBase::close();
-  removeTree(folder);
+  griddata::removeTree(folder);
   if (failed) std::fprintf(stderr, "the grid did not show the rows expected\n");
   return failed;
 }

@@ -8,29 +8,8 @@
 #include "framework/data/Link.h"
 #include "framework/ui/Box.h"
 #include "platform/xbase/TableCreator.h"
+#include "tests/framework_grid/GridData.h"
 
-namespace {
-
-void removeTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        removeTree(path);
-      } else {
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-}  // namespace
 
 void GridTest::SetUp() {
   char base[MAX_PATH];
@@ -63,7 +42,7 @@ void GridTest::TearDown() {
   DataBase::close();
   delete Qel::pStringData;
   Qel::pStringData = previousData;
-  removeTree(folder);
+  griddata::removeTree(folder);
 }
 
 std::string GridTest::key(int n) {
@@ -114,26 +93,13 @@ void GridTest::appendPerson(const char* k, const char* name) {
 }
 
 Vue GridTest::peopleView(long nameFlags, long keyFlags) {
-  Vue view;
-  List links(1);
-  links.insert(new Link(0, Link::linkCharacter | keyFlags, 0, 0, 0));
-  links.insert(new Link(1, Link::linkCharacter | nameFlags, 1, 0, 0));
-  links.insert(new Link(2, Link::linkDate, 2, 0, 0));
-  view.setLinks(links);
-  List paths(1);
-  paths.insert(new String(peoplePath.c_str()));
-  view.setDataBases(paths);
-  view.body()->indexNumber = 0;
-  return view;
+  return griddata::tableView(peoplePath,
+                             {Link::linkCharacter | keyFlags, Link::linkCharacter | nameFlags, Link::linkDate});
 }
 
 Field* GridTest::makeColumn(const char* caption, unsigned long style, int field, int width, ClassType type,
                             int index) {
-  Attr attr(nullptr, Rect(0, 0, width, 19), String(caption));
-  CallBack none;
-  auto* f = new Field(attr, none, static_cast<long>(style), field, type, index);
-  columns.insert(f);
-  return f;
+  return griddata::addColumn(columns, caption, style, field, width, type, index);
 }
 
 Table* GridTest::makeGrid(Vue& view, int height, unsigned long style, unsigned long keyFlags,

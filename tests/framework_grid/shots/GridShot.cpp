@@ -21,6 +21,7 @@
 #include "platform/xbase/Result.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/TableCreator.h"
+#include "tests/framework_grid/GridData.h"
 #include "tests/harness/GuiHarness.h"
 
 namespace {
@@ -75,30 +76,6 @@ bool createPatients(const std::string& path) {
   return table->close() == xbase::rSuccess;
 }
 
-Vue patientView(const std::string& path) {
-  Vue view;
-  List links(1);
-  links.insert(new Link(0, Link::linkCharacter, 0, 0, 0));
-  links.insert(new Link(1, Link::linkCharacter, 1, 0, 0));
-  links.insert(new Link(2, Link::linkCharacter, 2, 0, 0));
-  links.insert(new Link(3, Link::linkDate, 3, 0, 0));
-  links.insert(new Link(4, Link::linkCharacter, 4, 0, 0));
-  view.setLinks(links);
-  List paths(1);
-  paths.insert(new String(path.c_str()));
-  view.setDataBases(paths);
-  view.body()->indexNumber = 1;
-  return view;
-}
-
-Field* column(Array& columns, const char* caption, unsigned long style, int field, int width, int index = 0) {
-  Attr attr(nullptr, Rect(0, 0, width, 19), String(caption));
-  CallBack none;
-  auto* f = new Field(attr, none, static_cast<long>(style), field, ClassType(0), index);
-  columns.insert(f);
-  return f;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,14 +98,17 @@ int main(int argc, char** argv) {
     HWND top = h.applicWindow();
     SetWindowTextA(top, "Patients");
     MoveWindow(top, 20, 20, 580, 400, TRUE);
-    Vue view = patientView(path);
+    Vue view = griddata::tableView(
+        path, {Link::linkCharacter, Link::linkCharacter, Link::linkCharacter, Link::linkDate, Link::linkCharacter});
+    view.body()->indexNumber = 1;
     Array columns(1);
-    column(columns, "Chart", Field::kindTextAlt | Field::flagOrderButton, 0, 70, 0);
-    Field* last = column(columns, "Last name",
-                         Field::kindTextAlt | Field::flagOrderButton | Field::flagSearchEdit, 1, 130, 1);
-    column(columns, "First name", Field::kindTextAlt, 2, 100);
-    column(columns, "Born", Field::kindDate, 3, 80);
-    column(columns, "Telephone", Field::kindText, 4, 110);
+    griddata::addColumn(columns, "Chart", Field::kindTextAlt | Field::flagOrderButton, 0, 70, ClassType(0), 0);
+    Field* last = griddata::addColumn(columns, "Last name",
+                         Field::kindTextAlt | Field::flagOrderButton | Field::flagSearchEdit, 1, 130,
+                                     ClassType(0), 1);
+    griddata::addColumn(columns, "First name", Field::kindTextAlt, 2, 100);
+    griddata::addColumn(columns, "Born", Field::kindDate, 3, 80);
+    griddata::addColumn(columns, "Telephone", Field::kindText, 4, 110);
     // The grid stands on a grey form, as in a document window.
     Attr formAttr(h.applic(), Rect(0, 0, 580, 400), String(), 0, WS_CHILD);
     CallBack none;
