@@ -165,7 +165,11 @@ void Dialog::makeFields(Array& from) {
     f->made = 1;
     Window* parent = pRegion(f->parentRegion);
     f->attr.pParent = parent ? parent : this;
+    // The control takes the system's part of the style word for itself;
+    // the field keeps the whole word, which the lookup and lock tests read.
+    const DWORD fieldStyle = f->attr.style;
     Window* w = Window::make(f->classType, f->attr, f->callBack);
+    f->attr.style = fieldStyle;
     f->pWin = w;
     if (!w) continue;
     setKeyDownCallBack(w);

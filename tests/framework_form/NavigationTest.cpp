@@ -1,5 +1,6 @@
 #include "framework/core/Qel.h"
 #include "framework/core/View.h"
+#include "framework/ui/Edit.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Table.h"
 #include "tests/framework_form/FormFixture.h"
@@ -145,6 +146,26 @@ TEST_F(FormTest, LookUpFieldsRaiseTheLookUpRequest) {
   form->getLookUpInfo(w, flags, table, related);
   EXPECT_EQ(w, doc->pWinName) << "a field without lookup kind still names the focused control";
   EXPECT_EQ(flags, 0);
+}
+
+// Lookup bits in a field's control style lock its input: the value comes
+// from the lookup, not from typing or the clipboard.
+TEST_F(FormTest, LookUpStylesInTheControlStyleLockTheInput) {
+  Dialog* form = newForm(Dialog::kDataDocument, false, [](Array& fields) {
+    CallBack none;
+    Attr lockedAttr(nullptr, Rect(80, 96, 160, 20), String(), 0, static_cast<long>(0x01000000UL));
+    fields.insert(new Field(lockedAttr, none, static_cast<long>(Field::kindText), 2, ctEdit));
+    Attr plainAttr(nullptr, Rect(80, 124, 160, 20), String());
+    fields.insert(new Field(plainAttr, none, static_cast<long>(Field::kindText), 1, ctEdit));
+  });
+  ASSERT_NE(form, nullptr);
+  auto* lockedField = static_cast<Field*>(doc->fields.pObjectAt(doc->fields.used() - 2));
+  auto* plainField = static_cast<Field*>(doc->fields.pObjectAt(doc->fields.used() - 1));
+  ASSERT_NE(lockedField->pWin, nullptr);
+  ASSERT_NE(plainField->pWin, nullptr);
+  EXPECT_EQ(static_cast<Edit*>(lockedField->pWin)->locked, 1);
+  EXPECT_EQ(static_cast<Edit*>(plainField->pWin)->locked, 0);
+  EXPECT_EQ(lockedField->attr.style & 0xFF800000UL, 0x01000000UL) << "the field keeps its whole style word";
 }
 
 // A form that shows no values of its own hands its moves to the grid below
