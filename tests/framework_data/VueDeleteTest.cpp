@@ -116,6 +116,22 @@ TEST_F(ClaimsAndItems, DeleteAnswersTheNextRecordOrTheNewLast) {
   EXPECT_TRUE(view.goBeg().isBlank());
 }
 
+// A deleted row keeps its place in the file with a blank key until the next
+// pack, so it sorts first; the view's ends are still its live records.
+TEST_F(ClaimsAndItems, TheEndsAfterADeleteAreLiveRecords) {
+  Vue view = claimView();
+  for (const char* key : {"C1", "C3"}) {
+    Record r = keyed(key);
+    int deleted = 0;
+    view.del(r, 0, deleted);
+    ASSERT_EQ(deleted, 1) << key;
+  }
+  EXPECT_EQ(text(view.goBeg().getString(0)), "C2");
+  EXPECT_EQ(text(view.goEnd().getString(0)), "C2");
+  Vue fresh = claimView();
+  EXPECT_EQ(keys(fresh), (std::vector<std::string>{"C2"}));
+}
+
 TEST_F(ClaimsAndItems, DeleteOfAVanishedKeyDeletesNothing) {
   Vue view = claimView();
   Record gone = keyed("C9");
