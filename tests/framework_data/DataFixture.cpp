@@ -6,6 +6,7 @@
 
 #include "framework/core/Qel.h"
 #include "framework/data/Question.h"
+#include "tests/harness/RemoveTree.h"
 
 namespace {
 
@@ -17,26 +18,6 @@ int answerQuestion(const char* text, const char* title, int buttons, int icon) {
   current->asked.push_back(asked);
   if (current->script) return current->script(asked);
   return (buttons & Question::buttonOk) ? Question::answerOk : Question::answerCancel;
-}
-
-void removeTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        removeTree(path);
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace
@@ -55,7 +36,7 @@ TempFolder::TempFolder() {
   }
 }
 
-TempFolder::~TempFolder() { removeTree(folder); }
+TempFolder::~TempFolder() { kvo::test::removeTree(folder); }
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);

@@ -10,30 +10,13 @@
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
 #include "framework/ui/Field.h"
+#include "tests/harness/RemoveTree.h"
 
 // Helpers that the grid tests, the grid benchmark and the grid picture
 // share: a folder of their own, views over one table and grid columns.
 namespace griddata {
 
-// Removes a folder with everything in it.
-inline void removeTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        removeTree(path);
-      } else {
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
+using kvo::test::removeTree;
 
 // A view over one table in key order (index 0) whose record field i is
 // column i, linked with the flags given for it.

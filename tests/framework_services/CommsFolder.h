@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/harness/RemoveTree.h"
+
 // A fresh folder under the system's temporary folder for the communications
 // and stream tests, removed afterwards with everything below it (read-only
 // files too). Its name starts with the prefix given, then the process and a
@@ -19,7 +21,7 @@ class CommsFolder {
   }
   CommsFolder(const CommsFolder&) = delete;
   CommsFolder& operator=(const CommsFolder&) = delete;
-  ~CommsFolder() { removeTree(path); }
+  ~CommsFolder() { kvo::test::removeTree(path); }
 
   std::string at(const std::string& relative) const { return path + "\\" + relative; }
   std::string file(const char* name) const { return at(name); }
@@ -58,23 +60,4 @@ class CommsFolder {
 
   std::string path;
 
- private:
-  static void removeTree(const std::string& folder) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string name = fd.cFileName;
-        if (name == "." || name == "..") continue;
-        const std::string full = folder + "\\" + name;
-        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          removeTree(full);
-        else
-          DeleteFileA(full.c_str());
-      } while (FindNextFileA(h, &fd));
-      FindClose(h);
-    }
-    RemoveDirectoryA(folder.c_str());
-  }
 };

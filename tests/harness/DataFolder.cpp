@@ -7,6 +7,7 @@
 #include "framework/core/Qel.h"
 #include "framework/core/String.h"
 #include "framework/data/DataBase.h"
+#include "tests/harness/RemoveTree.h"
 
 namespace kvo::test {
 
@@ -40,15 +41,7 @@ DataFolder::~DataFolder() {
   delete Qel::pStringData;
   Qel::pStringData = previousData;
   Question::setAnswerer(previousAnswerer);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path("*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      DeleteFileA(path(found.cFileName).c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
+  removeTree(folder);
 }
 
 }  // namespace kvo::test
