@@ -22,6 +22,7 @@
 #include "platform/xbase/Table.h"
 #include "platform/xbase/TableCreator.h"
 #include "tests/framework_grid/GridData.h"
+#include "tests/harness/DataFolder.h"
 #include "tests/harness/GuiHarness.h"
 
 namespace {
@@ -81,19 +82,12 @@ bool createPatients(const std::string& path) {
 int main(int argc, char** argv) {
   const DWORD shownMs = argc > 1 ? static_cast<DWORD>(std::atoi(argv[1])) : 6000;
   kvo::test::GuiHarness h;
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
-  char name[MAX_PATH];
-  std::snprintf(name, sizeof name, "%skvogridshot-%lu", base, GetCurrentProcessId());
-  const std::string folder = name;
-  CreateDirectoryA(folder.c_str(), nullptr);
-  const std::string path = folder + "\\PATIENT";
+  kvo::test::DataFolder data("kvogridshot-");
+  const std::string path = data.path("PATIENT");
   if (!createPatients(path)) {
     std::fprintf(stderr, "could not create %s\n", path.c_str());
     return 1;
   }
-  Qel::pStringData = new String(folder.c_str());
-  DataBase::initialize();
   {
     HWND top = h.applicWindow();
     SetWindowTextA(top, "Patients");
@@ -126,9 +120,9 @@ int main(int argc, char** argv) {
     grid->topTitleGroup->setCheckAt(static_cast<int>(columns.used()) - 2, 1);
     last->pWin->setFocus();
     kvo::test::GuiHarness::type(GetFocus(), "SMITH");
+    // Shown until the picture is taken and the window closed, or the time ends.
     h.pumpUntil([] { return false; }, shownMs);
-    grid->close();
+    if (h.applic()) grid->close();
   }
-  DataBase::close();
   return 0;
 }

@@ -1,25 +1,14 @@
 #!/usr/bin/env bash
 # Writes a picture of a grid of patients with a search typed into a title
-# edit (default docs/screenshots/patient-grid.png), on a virtual X server
-# with a wine desktop.
+# edit as patient-grid.png, on a virtual X server with a wine desktop:
+#   shot.sh [build folder] [output folder]
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
-BUILD="${1:-$ROOT/build}"
-OUT="${2:-$ROOT/docs/screenshots/patient-grid.png}"
-mkdir -p "$(dirname "$OUT")"
-if [[ -z "${DISPLAY:-}" ]]; then
-  export DISPLAY=:79
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
-  XVFB=$!
-  trap 'kill $XVFB' EXIT
-  sleep 1
-fi
-export KVO_WINEPREFIX="$ROOT/.wine/desktop"
-"$ROOT/scripts/wine-prefix-init.sh" desktop
-"$ROOT/scripts/wine-run.sh" "$BUILD/bin/grid_shot.exe" 9000 &
+source "$(dirname "${BASH_SOURCE[0]}")/../../framework_ui/shots/desktop.sh" 79 /tmp/kvo-grid-shots "$@"
+"$ROOT/scripts/wine-run.sh" "$BUILD/bin/grid_shot.exe" 15000 &
 SHOT=$!
-sleep 6
-# The application window stands at (20, 20), 580 x 400, on the wine desktop.
-import -window root -crop 580x400+20+20 +repage "$OUT"
-wait "$SHOT"
+"$ROOT/scripts/wine-run.sh" "$BUILD/bin/screen_shot.exe" "Patients" "Z:$OUT/patient-grid.bmp" 2500
+# The picture program leaves when its window is closed; one that stays is ended.
+for _ in $(seq 50); do kill -0 "$SHOT" 2>/dev/null || break; sleep 0.1; done
+kill -9 "$SHOT" 2>/dev/null || true
+to_png "$OUT/patient-grid"
 echo "picture in $OUT"
