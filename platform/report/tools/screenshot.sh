@@ -2,6 +2,7 @@
 # Screenshots of the report preview (under Xvfb with a wine virtual desktop) and of the
 # first page of the same report's PDF (pdftoppm), into docs/report-templates/.
 #   platform/report/tools/screenshot.sh <MinGW build folder>
+# It grabs the screen with ImageMagick's import (apt-get install imagemagick).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 BUILD="${1:-$ROOT/build}"
