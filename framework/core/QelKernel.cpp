@@ -246,8 +246,15 @@ void Qel::loadAccelerators(int id) {
 
 void Qel::setHourGlass(int on) {
   if (on) {
+    HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+    // Raised again while up: keep the cursor from before the first call, so
+    // that lowering it never "restores" the hourglass itself.
+    if (hCursor) {
+      SetCursor(wait);
+      return;
+    }
     // A null previous cursor would read as "no hourglass": the arrow stands in.
-    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    HCURSOR previous = SetCursor(wait);
     hCursor = previous ? previous : LoadCursorA(nullptr, IDC_ARROW);
     ShowCursor(TRUE);
     return;

@@ -175,6 +175,22 @@ TEST(Kernel, HourGlassWithoutRaisingDoesNothing) {
   EXPECT_EQ(Qel::hCursor, nullptr);
 }
 
+// Two jobs that raise the hourglass in turn: lowering it gives back the
+// cursor from before the first, never the hourglass itself.
+TEST(Kernel, HourGlassRaisedTwiceRestoresTheCursorFromBeforeTheFirst) {
+  GuiHarness h;
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+  SetCursor(arrow);
+  Qel::setHourGlass(1);
+  Qel::setHourGlass(1);
+  EXPECT_EQ(Qel::hCursor, arrow);
+  EXPECT_EQ(GetCursor(), wait);
+  Qel::setHourGlass(0);
+  EXPECT_EQ(Qel::hCursor, nullptr);
+  EXPECT_EQ(GetCursor(), arrow);
+}
+
 TEST(Kernel, RegisteredMessagesRaiseTheirEventOnTheApplicationWindow) {
   GuiHarness h;
   Recorder registered(1);
