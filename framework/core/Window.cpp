@@ -375,6 +375,10 @@ int Window::setFocus() {
     return 0;
   }
   if (!okSetFocus() || !okAcceptFocus()) return 0;
+  return takeFocus();
+}
+
+int Window::takeFocus() {
   WindowGuard guard(this);
   if (hWnd) SetFocus(hWnd);
   if (!guard.alive()) return 0;

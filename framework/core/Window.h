@@ -366,6 +366,11 @@ class KVO_API Window : public Object {
   static int lastModifier;
   static int lastKey;
 
+ protected:
+  // Gives this window the system and framework focus and makes it its
+  // parent's last focused child; 0 when a handler destroyed it meanwhile.
+  int takeFocus();
+
  private:
   friend class WindowGuard;
   WindowGuard* pGuards = nullptr;

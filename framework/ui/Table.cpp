@@ -165,13 +165,7 @@ int Table::okSetFocus() { return 1; }
 
 int Table::setFocus() {
   if (!Qel::okKillFocus()) return 0;
-  WindowGuard guard(this);
-  if (hWnd) SetFocus(hWnd);
-  if (!guard.alive()) return 0;
-  Event e(0, 0, 0);
-  setFocus(e);
-  if (guard.alive() && pParent) pParent->setpWinLastFocus(this);
-  return 1;
+  return takeFocus();
 }
 
 Navigator* Table::parentNavigator() const {
