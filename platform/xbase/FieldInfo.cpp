@@ -50,4 +50,10 @@ void textOfJulian(long julian, char* pOut) {
   std::memcpy(pOut, buffer, 8);
 }
 
+std::string trimRight(std::string text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  text.resize(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
 }  // namespace xbase

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace xbase {
 
@@ -20,5 +21,7 @@ void calendarDate(long julian, int& year, int& month, int& day);
 long julianOfText(const char* pText);
 // "YYYYMMDD" of a day number into eight characters; blanks for 0.
 void textOfJulian(long julian, char* pOut);
+// The text without its trailing blanks, as character fields are compared.
+std::string trimRight(std::string text);
 
 }  // namespace xbase

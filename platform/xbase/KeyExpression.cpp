@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/xbase/FieldInfo.h"
+
 namespace xbase {
 
 enum class Op {
@@ -318,12 +320,6 @@ double numberOf(const std::string& text) {
   std::size_t i = text.find_first_not_of(' ');
   if (i == std::string::npos) return 0;
   return std::strtod(text.c_str() + i, nullptr);
-}
-
-std::string trimRight(std::string t) {
-  std::size_t end = t.find_last_not_of(' ');
-  t.resize(end == std::string::npos ? 0 : end + 1);
-  return t;
 }
 
 std::string trimLeft(std::string t) {

@@ -56,12 +56,6 @@ bool knownVersion(unsigned char v) {
   return std::find(std::begin(versions), std::end(versions), v) != std::end(versions);
 }
 
-std::string trimRight(std::string t) {
-  std::size_t end = t.find_last_not_of(' ');
-  t.resize(end == std::string::npos ? 0 : end + 1);
-  return t;
-}
-
 }  // namespace
 
 bool validName(const char* pName, std::string& upper) {

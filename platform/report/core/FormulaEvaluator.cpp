@@ -7,8 +7,11 @@
 #include <cstdlib>
 
 #include "platform/report/core/FormulaFunctions.h"
+#include "platform/xbase/FieldInfo.h"
 
 namespace kvo::report {
+
+using xbase::trimRight;
 
 static const double minDay = dayFromYmd(1, 1, 1), maxDay = dayFromYmd(9999, 12, 31);
 
@@ -183,11 +186,6 @@ bool FormulaEvaluator::aggregate(const Node& n, const EvalFrame& frame, Value& o
 static std::string trimLeft(const std::string& s) {
   size_t b = s.find_first_not_of(' ');
   return b == std::string::npos ? std::string() : s.substr(b);
-}
-
-static std::string trimRight(const std::string& s) {
-  size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
 }
 
 static size_t clampCount(double n) { return n > 0 ? size_t(std::min(n, 1e9)) : 0; }

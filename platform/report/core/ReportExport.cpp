@@ -7,14 +7,13 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/xbase/FieldInfo.h"
+
 namespace kvo::report {
 
-namespace {
+using xbase::trimRight;
 
-std::string trimRight(const std::string& s) {
-  size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
+namespace {
 
 std::string csvField(const std::string& s) {
   bool quote = s.find_first_of(",\"\r\n") != std::string::npos || (!s.empty() && (s.front() == ' ' || s.back() == ' '));
