@@ -1,0 +1,187 @@
+#include "app/ministry/formats/RemittanceRecord.h"
+
+#include <limits>
+#include <span>
+
+namespace kvo::ministry {
+namespace {
+
+constexpr std::size_t kShortestRecord = 46;
+constexpr char kEndOfFile = '\x1a';
+
+// 1-based first column and width, as the Ministry's layouts give them.
+struct Columns {
+  std::size_t first;
+  std::size_t width;
+};
+
+struct FieldSpec {
+  int number;
+  RaField::Type type;
+  Columns v03;
+  Columns older;
+};
+
+using T = RaField::Type;
+
+constexpr FieldSpec kFileHeader[] = {
+    {2, T::Date, {22, 8}, {19, 6}},
+    {3, T::Amount, {60, 10}, {55, 10}},
+    {4, T::Text, {70, 8}, {65, 8}},
+};
+constexpr FieldSpec kClaimHeader[] = {
+    {3, T::Text, {4, 11}, {4, 11}},   {4, T::Text, {16, 6}, {16, 6}},  {5, T::Text, {24, 8}, {24, 8}},
+    {6, T::Text, {51, 2}, {51, 2}},   {7, T::Text, {53, 12}, {53, 12}}, {8, T::Text, {65, 2}, {65, 2}},
+};
+constexpr FieldSpec kClaimItem[] = {
+    {2, T::Date, {16, 8}, {16, 6}},   {3, T::Text, {24, 2}, {22, 2}},  {4, T::Text, {26, 4}, {24, 4}},
+    {5, T::Text, {30, 1}, {28, 1}},   {6, T::Amount, {32, 6}, {32, 6}}, {7, T::Amount, {38, 7}, {38, 7}},
+    {8, T::Text, {45, 2}, {45, 2}},
+};
+constexpr FieldSpec kBalanceForward[] = {
+    {2, T::Amount, {4, 10}, {4, 10}},
+    {3, T::Amount, {14, 10}, {14, 10}},
+    {4, T::Amount, {24, 10}, {24, 10}},
+    {5, T::Amount, {34, 10}, {34, 10}},
+};
+constexpr FieldSpec kAccountingTransaction[] = {
+    {2, T::Text, {4, 2}, {4, 2}},     {3, T::Text, {6, 1}, {6, 1}},    {4, T::Date, {7, 8}, {7, 6}},
+    {5, T::Amount, {15, 9}, {13, 9}}, {6, T::Text, {24, 58}, {22, 58}},
+};
+constexpr FieldSpec kMessage[] = {
+    {2, T::Text, {4, 70}, {4, 70}},
+};
+
+template <std::size_t N>
+constexpr std::span<const FieldSpec> specs(const FieldSpec (&table)[N]) {
+  return {table, N};
+}
+
+std::span<const FieldSpec> fieldsOfKind(int kind) {
+  switch (kind) {
+    case 1: return specs(kFileHeader);
+    case 4: return specs(kClaimHeader);
+    case 5: return specs(kClaimItem);
+    case 6: return specs(kBalanceForward);
+    case 7: return specs(kAccountingTransaction);
+    case 8: return specs(kMessage);
+    default: return {};
+  }
+}
+
+// The columns' characters, cut at the line's end; nothing when the field
+// begins beyond it.
+std::string_view slice(std::string_view line, Columns columns) {
+  const std::size_t start = columns.first - 1;
+  if (start >= line.size()) return {};
+  return line.substr(start, columns.width);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool readNumber(std::string_view text, int& value) {
+  value = 0;
+  for (char c : text) {
+    if (!isDigit(c)) return false;
+    value = value * 10 + (c - '0');
+  }
+  return !text.empty();
+}
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool fillField(const FieldSpec& spec, std::string_view line, const RaLayout& layout, RaRecord& record) {
+  const std::string_view text = slice(line, layout.isV03 ? spec.v03 : spec.older);
+  RaField& field = record.fields[static_cast<std::size_t>(spec.number)];
+  field.type = spec.type;
+  switch (spec.type) {
+    case T::Text: field.text.assign(text); return true;
+    case T::Date: field.number = readRaDate(text); return true;
+    case T::Amount: return readRaAmount(text, field.number);
+    case T::Empty: return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool takeRaLine(std::string& buffer, bool isAtEnd, std::string& line) {
+  line.clear();
+  std::size_t end = 0;
+  while (end < buffer.size() && buffer[end] != '\n' && buffer[end] != '\r') ++end;
+  if (end == buffer.size()) {
+    if (!isAtEnd) return false;
+    std::string rest = buffer;
+    buffer.clear();
+    while (!rest.empty() && rest.back() == kEndOfFile) rest.pop_back();
+    if (rest.empty()) return false;
+    line = std::move(rest);
+    return true;
+  }
+  std::size_t next = end + 1;
+  if (buffer[end] == '\r') {
+    // A CR that ends the block may be the first half of a CR LF pair.
+    if (next == buffer.size() && !isAtEnd) return false;
+    if (next < buffer.size() && buffer[next] == '\n') ++next;
+  }
+  line.assign(buffer, 0, end);
+  buffer.erase(0, next);
+  return true;
+}
+
+bool readRaAmount(std::string_view text, std::int64_t& cents) {
+  cents = 0;
+  int signs = 0;
+  for (char c : text) {
+    if (c == '-') {
+      ++signs;
+      continue;
+    }
+    if (!isDigit(c)) continue;
+    cents = cents * 10 + (c - '0');
+    if (cents > std::numeric_limits<std::int32_t>::max()) return false;
+  }
+  if (signs > 1) return false;
+  if (signs == 1) cents = -cents;
+  return true;
+}
+
+std::int64_t readRaDate(std::string_view text) {
+  int year = 0, month = 0, day = 0;
+  if (text.size() == 8) {
+    if (!readNumber(text.substr(0, 4), year)) return 0;
+  } else if (text.size() == 6) {
+    if (!readNumber(text.substr(0, 2), year)) return 0;
+    year += year >= 50 ? 1900 : 2000;
+  } else {
+    return 0;
+  }
+  const std::string_view monthDay = text.substr(text.size() - 4);
+  if (!readNumber(monthDay.substr(0, 2), month) || !readNumber(monthDay.substr(2, 2), day)) return 0;
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return 0;
+  return static_cast<std::int64_t>(year) * 10000 + month * 100 + day;
+}
+
+RaLineResult parseRaLine(std::string_view line, RaLayout& layout, RaRecord& record) {
+  record = RaRecord{};
+  if (line.empty()) return RaLineResult::Empty;
+  if (line.size() < kShortestRecord || line[0] != 'H' || line[1] != 'R') return RaLineResult::Rejected;
+  const int kind = static_cast<unsigned char>(line[2]) - '0';
+  if (kind == 0) return RaLineResult::Empty;
+  if (kind == static_cast<int>(RaKind::FileHeader)) layout.isV03 = line.substr(3, 3) == "V03";
+  for (const FieldSpec& spec : fieldsOfKind(kind)) {
+    if (!fillField(spec, line, layout, record)) {
+      record = RaRecord{};
+      return RaLineResult::Rejected;
+    }
+  }
+  record.kind = kind;
+  return RaLineResult::Parsed;
+}
+
+}  // namespace kvo::ministry

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ministry/formats/RemittanceRecord.h"
+
+using kvo::ministry::RaField;
+using kvo::ministry::RaLayout;
+using kvo::ministry::RaLineResult;
+using kvo::ministry::RaRecord;
+
+namespace {
+
+// A record line of the given length, blanks but for the texts at their
+// 1-based columns.
+std::string line(std::string kind, std::vector<std::pair<std::size_t, std::string>> texts, std::size_t length = 79) {
+  std::string s(length, ' ');
+  s.replace(0, 3, "HR" + kind);
+  for (const auto& [column, text] : texts) s.replace(column - 1, text.size(), text);
+  return s;
+}
+
+std::string readFile(const std::string& name) {
+  std::ifstream in(std::string(KVO_SOURCE_DIR) + "/tests/data/remittance/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string describe(const RaRecord& record) {
+  std::string text = "HR" + std::to_string(record.kind);
+  for (int n = 2; n <= RaRecord::kFields; ++n) {
+    const RaField& field = record.field(n);
+    switch (field.type) {
+      case RaField::Type::Empty: continue;
+      case RaField::Type::Text: text += " " + std::to_string(n) + "=[" + field.text + "]"; break;
+      case RaField::Type::Date:
+      case RaField::Type::Amount: text += " " + std::to_string(n) + "=" + std::to_string(field.number); break;
+    }
+  }
+  return text;
+}
+
+// Reads a whole file in blocks of the given size, as the processing run
+// gets it from its stream, and describes every line.
+std::string readInBlocks(const std::string& bytes, std::size_t block) {
+  RaLayout layout;
+  std::string buffer, out, text;
+  RaRecord record;
+  for (std::size_t at = 0;; at += block) {
+    const bool isAtEnd = at >= bytes.size();
+    if (!isAtEnd) buffer += bytes.substr(at, block);
+    while (kvo::ministry::takeRaLine(buffer, isAtEnd, text)) {
+      switch (kvo::ministry::parseRaLine(text, layout, record)) {
+        case RaLineResult::Parsed: out += describe(record) + "\n"; break;
+        case RaLineResult::Rejected: out += "Error in input data\n"; break;
+        case RaLineResult::Empty: break;
+      }
+    }
+    if (isAtEnd) return out;
+  }
+}
+
+TEST(RemittanceFile, GoldenFilesReadTheSameInAnyBlockSize) {
+  struct Case {
+    const char* pInput;
+    const char* pExpected;
+  } cases[] = {{"PV03.001", "PV03.001.txt"}, {"POLD.001", "POLD.001.txt"}};
+  for (const Case& c : cases) {
+    const std::string bytes = readFile(c.pInput);
+    ASSERT_FALSE(bytes.empty()) << c.pInput;
+    const std::string expected = readFile(c.pExpected);
+    for (std::size_t block : {1u, 7u, 80u, 81u, 100u, 4096u}) {
+      EXPECT_EQ(readInBlocks(bytes, block), expected) << c.pInput << " in blocks of " << block;
+    }
+  }
+}
+
+TEST(RemittanceFile, LinesEndAtCrLfLfOrCrAndTheLastLineNeedsNoEnd) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\n\x1a", {"a"}},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    std::string buffer = c.bytes, text;
+    std::vector<std::string> got;
+    while (kvo::ministry::takeRaLine(buffer, true, text)) got.push_back(text);
+    EXPECT_EQ(got, c.lines) << c.bytes;
+  }
+}
+
+TEST(RemittanceFile, APartialLineWaitsForTheNextBlock) {
+  const std::string claimHeader = line("4", {{4, "12345678901"}, {24, "00000001"}});
+  std::string buffer = claimHeader, text;
+  EXPECT_FALSE(kvo::ministry::takeRaLine(buffer, false, text));
+  EXPECT_EQ(buffer, claimHeader);
+  buffer += "\r";
+  EXPECT_FALSE(kvo::ministry::takeRaLine(buffer, false, text)) << "the LF of the pair may still come";
+  buffer += "\n";
+  ASSERT_TRUE(kvo::ministry::takeRaLine(buffer, false, text));
+  EXPECT_EQ(text, claimHeader);
+  EXPECT_TRUE(buffer.empty());
+}
+
+TEST(RemittanceRecord, LineShapes) {
+  struct Case {
+    std::string text;
+    RaLineResult result;
+    int kind;
+  } cases[] = {
+      {"", RaLineResult::Empty, 0},
+      {line("8", {}, 45), RaLineResult::Rejected, 0},
+      {line("8", {}, 46), RaLineResult::Parsed, 8},
+      {"hr8" + std::string(43, ' '), RaLineResult::Rejected, 0},
+      {"XR8" + std::string(43, ' '), RaLineResult::Rejected, 0},
+      {line("9", {}, 46), RaLineResult::Parsed, 9},
+      {line("0", {}, 46), RaLineResult::Empty, 0},
+      {line("2", {}, 46), RaLineResult::Parsed, 2},
+  };
+  for (const Case& c : cases) {
+    RaLayout layout;
+    RaRecord record;
+    EXPECT_EQ(kvo::ministry::parseRaLine(c.text, layout, record), c.result) << "[" << c.text << "]";
+    EXPECT_EQ(record.kind, c.kind) << "[" << c.text << "]";
+  }
+}
+
+TEST(RemittanceRecord, MessageOfExactly46CharactersHoldsColumns4To46) {
+  std::string text = "HR8" + std::string(43, 'm');
+  RaLayout layout;
+  RaRecord record;
+  ASSERT_EQ(kvo::ministry::parseRaLine(text, layout, record), RaLineResult::Parsed);
+  EXPECT_EQ(record.field(2).text, std::string(43, 'm'));
+}
+
+TEST(RemittanceRecord, FieldsBeyondAShortLineAreEmptyText) {
+  const std::string header = line("1", {{4, "V03"}, {22, "20240320"}}, 60);
+  RaLayout layout;
+  RaRecord record;
+  ASSERT_EQ(kvo::ministry::parseRaLine(header, layout, record), RaLineResult::Parsed);
+  EXPECT_EQ(record.field(2).number, 20240320);
+  EXPECT_EQ(record.field(3).number, 0);
+  EXPECT_EQ(record.field(4).type, RaField::Type::Text);
+  EXPECT_EQ(record.field(4).text, "");
+}
+
+TEST(RemittanceRecord, TheFileHeaderSwitchesTheLayoutForTheRecordsAfterIt) {
+  RaLayout layout;
+  RaRecord record;
+  ASSERT_EQ(kvo::ministry::parseRaLine(line("1", {{4, "V03"}}), layout, record), RaLineResult::Parsed);
+  EXPECT_TRUE(layout.isV03);
+  const std::string item = line("5", {{16, "20240301"}, {24, "01"}, {26, "A007"}, {30, "A"}});
+  ASSERT_EQ(kvo::ministry::parseRaLine(item, layout, record), RaLineResult::Parsed);
+  EXPECT_EQ(record.field(2).number, 20240301);
+  EXPECT_EQ(record.field(4).text, "A007");
+  ASSERT_EQ(kvo::ministry::parseRaLine(line("1", {{4, "V02"}, {19, "240320"}}), layout, record), RaLineResult::Parsed);
+  EXPECT_FALSE(layout.isV03);
+  EXPECT_EQ(record.field(2).number, 20240320);
+  const std::string olderItem = line("5", {{16, "240301"}, {22, "02"}, {24, "C124"}, {28, "B"}});
+  ASSERT_EQ(kvo::ministry::parseRaLine(olderItem, layout, record), RaLineResult::Parsed);
+  EXPECT_EQ(record.field(2).number, 20240301);
+  EXPECT_EQ(record.field(3).text, "02");
+  EXPECT_EQ(record.field(4).text, "C124");
+  EXPECT_EQ(record.field(5).text, "B");
+}
+
+TEST(RemittanceRecord, AmountsAndDates) {
+  struct Amount {
+    const char* pText;
+    bool isRead;
+    std::int64_t cents;
+  } amounts[] = {
+      {"000012345 ", true, 12345},
+      {"00001234-", true, -1234},
+      {"000123-", true, -123},
+      {"030000000 ", true, 30000000},
+      {"      ", true, 0},
+      {"12a34", true, 1234},
+      {"2147483647", true, 2147483647},
+      {"9999999999", false, 0},
+      {"00-12-", false, 0},
+  };
+  for (const Amount& a : amounts) {
+    std::int64_t cents = -1;
+    EXPECT_EQ(kvo::ministry::readRaAmount(a.pText, cents), a.isRead) << a.pText;
+    if (a.isRead) {
+      EXPECT_EQ(cents, a.cents) << a.pText;
+    }
+  }
+  struct Day {
+    const char* pText;
+    std::int64_t date;
+  } days[] = {
+      {"20240229", 20240229}, {"20230229", 0}, {"991231", 19991231}, {"491231", 20491231},
+      {"500101", 19500101},   {"20241301", 0}, {"2024031 ", 0},      {"        ", 0},
+  };
+  for (const Day& d : days) EXPECT_EQ(kvo::ministry::readRaDate(d.pText), d.date) << d.pText;
+}
+
+TEST(RemittanceRecord, AnAmountThatDoesNotFitRejectsItsLine) {
+  RaLayout layout{true};
+  RaRecord record;
+  const std::string balance = line("6", {{4, "9999999999"}});
+  EXPECT_EQ(kvo::ministry::parseRaLine(balance, layout, record), RaLineResult::Rejected);
+  EXPECT_EQ(record.kind, 0);
+  const std::string header = line("1", {{4, "V03"}, {60, "99999999999"}});
+  EXPECT_EQ(kvo::ministry::parseRaLine(header, layout, record), RaLineResult::Rejected);
+}
+
+}  // namespace

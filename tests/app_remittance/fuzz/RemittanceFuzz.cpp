@@ -1,0 +1,30 @@
+// Feeds any bytes to the remittance reader in two block sizes: every input
+// must give records or errors, never a read outside the text or a crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/ministry/formats/RemittanceRecord.h"
+
+namespace {
+
+void readAll(const std::string& bytes, std::size_t block) {
+  kvo::ministry::RaLayout layout;
+  kvo::ministry::RaRecord record;
+  std::string buffer, line;
+  for (std::size_t at = 0;; at += block) {
+    const bool isAtEnd = at >= bytes.size();
+    if (!isAtEnd) buffer += bytes.substr(at, block);
+    while (kvo::ministry::takeRaLine(buffer, isAtEnd, line)) kvo::ministry::parseRaLine(line, layout, record);
+    if (isAtEnd) return;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  readAll(bytes, 100);
+  readAll(bytes, 7);
+  return 0;
+}
