@@ -1,5 +1,7 @@
 #include "app/ministry/formats/RemittanceRecord.h"
 
+#include "app/shell/formats/DateText.h"
+
 #include <limits>
 #include <span>
 
@@ -79,22 +81,6 @@ std::string_view slice(std::string_view line, Columns columns) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool readNumber(std::string_view text, int& value) {
-  value = 0;
-  for (char c : text) {
-    if (!isDigit(c)) return false;
-    value = value * 10 + (c - '0');
-  }
-  return !text.empty();
-}
-
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 bool fillField(const FieldSpec& spec, std::string_view line, const RaLayout& layout, RaRecord& record) {
   const std::string_view text = slice(line, layout.isV03 ? spec.v03 : spec.older);
   RaField& field = record.fields[static_cast<std::size_t>(spec.number)];
@@ -152,19 +138,7 @@ bool readRaAmount(std::string_view text, std::int64_t& cents) {
 }
 
 std::int64_t readRaDate(std::string_view text) {
-  int year = 0, month = 0, day = 0;
-  if (text.size() == 8) {
-    if (!readNumber(text.substr(0, 4), year)) return 0;
-  } else if (text.size() == 6) {
-    if (!readNumber(text.substr(0, 2), year)) return 0;
-    year += year >= 50 ? 1900 : 2000;
-  } else {
-    return 0;
-  }
-  const std::string_view monthDay = text.substr(text.size() - 4);
-  if (!readNumber(monthDay.substr(0, 2), month) || !readNumber(monthDay.substr(2, 2), day)) return 0;
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return 0;
-  return static_cast<std::int64_t>(year) * 10000 + month * 100 + day;
+  return text.size() == 6 ? dateFromYYMMDD(text) : dateFromYYYYMMDD(text);
 }
 
 RaLineResult parseRaLine(std::string_view line, RaLayout& layout, RaRecord& record) {

@@ -1,0 +1,73 @@
+#include "app/patients/formats/HealthCardTrack.h"
+
+#include "app/shell/formats/DateText.h"
+
+namespace kvo::patients {
+namespace {
+
+constexpr std::string_view kIssuer = "610054";
+constexpr std::size_t kIssuerAt = 1;
+constexpr std::size_t kHealthNumberAt = 7;
+constexpr std::size_t kHealthNumberLength = 10;
+constexpr std::size_t kSurnameAt = 18;
+
+std::string_view cut(std::string_view text, std::size_t from, std::size_t length = std::string_view::npos) {
+  if (from >= text.size()) return {};
+  return text.substr(from, length);
+}
+
+std::string upperTrimmed(std::string_view text) {
+  std::string out(text);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The text from `from` up to the first `separator`; `next` is the position
+// after it, or npos when the separator is missing.
+std::string_view upTo(std::string_view text, std::size_t from, char separator, std::size_t& next) {
+  next = std::string_view::npos;
+  if (from >= text.size()) return {};
+  const std::size_t at = text.find(separator, from);
+  if (at == std::string_view::npos) return {};
+  next = at + 1;
+  return text.substr(from, at - from);
+}
+
+bool isDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isOntarioHealthCard(std::string_view track) {
+  if (track.find(kIssuer) != kIssuerAt) return false;
+  const std::string_view number = cut(track, kHealthNumberAt, kHealthNumberLength);
+  return number.size() == kHealthNumberLength && isDigits(number);
+}
+
+HealthCard parseHealthCardTrack(std::string_view track) {
+  HealthCard card;
+  card.healthNumber = upperTrimmed(cut(track, kHealthNumberAt, kHealthNumberLength));
+  std::size_t given = 0;
+  card.surname = upperTrimmed(upTo(track, kSurnameAt, '/', given));
+  std::size_t q = std::string_view::npos;
+  std::string_view names = upTo(track, given, '^', q);
+  names = names.substr(0, names.find(' '));
+  card.firstName = upperTrimmed(names);
+  if (q == std::string_view::npos) return card;
+  const std::string_view rest = track.substr(q);
+  card.expiry = dateFromYYMM(cut(rest, 0, 4));
+  card.sex.assign(1, cut(rest, 7, 1) == "1" ? 'M' : 'F');
+  card.birthDate = dateFromYYYYMMDD(cut(rest, 8, 8));
+  card.versionCode = upperTrimmed(cut(rest, 16, 2));
+  return card;
+}
+
+}  // namespace kvo::patients
