@@ -669,10 +669,16 @@ Rect Window::getWindowRect() {
   RECT r{};
   if (!hWnd) return Rect();
   GetWindowRect(hWnd, &r);
-  HWND parent = GetParent(hWnd);
-  if (parent && (GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD)) {
-    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  // A child lies in its system parent's client area. A popup placed by its
+  // framework parent (a view made with the popup bit) is answered in that
+  // parent's client coordinates too, the ones moveWindow takes back.
+  HWND parent = nullptr;
+  if (GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD) {
+    parent = GetParent(hWnd);
+  } else if (pParent && pParent->hWnd && pParent->hWnd != hWnd) {
+    parent = pParent->hWnd;
   }
+  if (parent) MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
   return Rect(r);
 }
 String Window::getWindowSubText() { return String(); }

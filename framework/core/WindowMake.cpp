@@ -4,6 +4,7 @@
 #include "framework/core/View.h"
 #include "framework/core/Window.h"
 #include "framework/services/Sound.h"
+#include "framework/ui/Box.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/Edit.h"
 #include "framework/ui/EditDate.h"
@@ -25,6 +26,7 @@
 Window* Window::make(ClassType type, Attr& attr, CallBack& callBack) {
   switch (type) {
     case ctApplic: return new Applic(attr, callBack);
+    case ctBox: return new Box(attr, callBack);
     case ctView: return new View(attr, callBack);
     case ctFrame: return new Frame(attr, callBack);
     case ctMdiChild: return new MdiChild(attr, callBack);

@@ -195,8 +195,6 @@ class KVO_API Dialog : public MdiChild {
   // the primary row was written, else drops it.
   void settleNewKey(int stoppedAt);
   void showField(Field& f, int isEditable, int dataBaseId);
-  void readField(Field& f);
-  int fieldEqual(Field& f);
   void showTitle();
   void repaintEdited();
   // Runs a question and, when it comes back handled, its action.

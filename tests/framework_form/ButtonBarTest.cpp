@@ -193,3 +193,64 @@ TEST_F(FormTest, HidingTheColumnNarrowsTheFormUnlessItIsMaximised) {
   EXPECT_GT(doc->raised[evShowButtons], relayouts) << "the regions were laid out again";
   EXPECT_FALSE(column->isWindowVisible());
 }
+
+// A form that is a popup of the application window keeps its place while
+// its bars are shown and hidden; only its size follows them.
+TEST_F(FormTest, APopupFormKeepsItsPlaceWhenItsBarsAreShownOrHidden) {
+  MoveWindow(h.window()->hWnd, 50, 40, 760, 560, TRUE);
+  POINT origin{0, 0};
+  ClientToScreen(h.window()->hWnd, &origin);
+  ASSERT_GT(origin.x, 0);
+  Array fields(1);
+  Attr attr(h.window(), Rect(40, 30, 420, 200), String("Popup"));
+  CallBack none;
+  auto* form = new Dialog(attr, none);
+  form->loadButtons(fields, static_cast<long>(Dialog::kDataDocument));
+  form->makeFields(fields);
+  const Rect start = form->getWindowRect();
+  EXPECT_EQ(start.x, 40);
+  EXPECT_EQ(start.y, 30);
+  const struct {
+    RegionType region;
+    int show;
+  } steps[] = {{rtRight, 1}, {rtBottom, 1}, {rtRight, 0}, {rtBottom, 0}, {rtRight, 1}};
+  for (const auto& s : steps) {
+    form->showButtons(s.region, s.show, 0);
+    const Rect r = form->getWindowRect();
+    EXPECT_EQ(r.x, 40) << "region " << s.region << " show " << s.show;
+    EXPECT_EQ(r.y, 30) << "region " << s.region << " show " << s.show;
+  }
+  RECT screen{};
+  GetWindowRect(form->hWnd, &screen);
+  EXPECT_EQ(screen.left, origin.x + 40);
+  EXPECT_EQ(screen.top, origin.y + 30);
+  form->close();
+}
+
+// A field of the plain box class is made, and the fields placed in its
+// region lie inside it: their drawing starts at the box's corner.
+TEST_F(FormTest, FieldsInsideABoxFieldLieAtTheBoxsOffset) {
+  constexpr int kBoxRegion = 30;
+  Window* box = nullptr;
+  Window* inside = nullptr;
+  Dialog* form = newForm(Dialog::kDataDocument, false, [](Array& fields) {
+    CallBack none;
+    Attr boxAttr(nullptr, Rect(20, 100, 200, 60), String());
+    fields.insert(new Field(boxAttr, none, Field::kindNone, 0, ctBox, 0, kBoxRegion));
+    Attr labelAttr(nullptr, Rect(5, 7, 60, 20), String("Inside"));
+    fields.insert(new Field(labelAttr, none, Field::kindNone, 0, ctStatic, kBoxRegion));
+  });
+  for (int i = 0; i < doc->fields.used(); ++i) {
+    auto* f = static_cast<Field*>(doc->fields.pObjectAt(i));
+    if (f->classType == ctBox) box = f->pWin;
+    if (f->parentRegion == kBoxRegion) inside = f->pWin;
+  }
+  ASSERT_NE(box, nullptr) << "the box field is made";
+  ASSERT_NE(inside, nullptr);
+  EXPECT_EQ(box->isA(ctBox), 1);
+  EXPECT_EQ(form->pRegion(kBoxRegion), box);
+  EXPECT_EQ(inside->pParent, box);
+  const Point corner = inside->plus(Point(0, 0));
+  EXPECT_EQ(corner.x, 25);
+  EXPECT_EQ(corner.y, 107);
+}

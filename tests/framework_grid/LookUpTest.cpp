@@ -120,6 +120,40 @@ TEST_F(PickList, ADoubleClickedRowIsChosen) {
   EXPECT_EQ(std::string(chosen.getString(0).pText()), key(7));
 }
 
+// In an application window that is not maximised the pick list stays
+// where it was put while its columns size it.
+TEST_F(PickList, KeepsItsPlaceWhileItsColumnsSizeIt) {
+  createPeople(3);
+  MoveWindow(h.applicWindow(), 60, 40, 700, 500, TRUE);
+  POINT origin{0, 0};
+  ClientToScreen(h.applicWindow(), &origin);
+  ASSERT_GT(origin.x, 0);
+  struct Case {
+    int x, y;
+    int wantX, wantY;
+  };
+  const Case cases[] = {{0x8000, 0, 220, 150}, {30, 20, 30, 20}};
+  for (const Case& c : cases) {
+    columns = Array(1);
+    Attr attr(nullptr, Rect(static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y), 0, 0), String());
+    CallBack none;
+    auto* list = new LookUp(attr, none);
+    view = peopleView();
+    list->setVue(view);
+    makeColumn("Key", Field::kindTextAlt, 0, 80);
+    makeColumn("Name", Field::kindTextAlt, 1, 120);
+    list->makeFields(columns);
+    const Rect r = list->getWindowRect();
+    EXPECT_EQ(r.x, c.wantX);
+    EXPECT_EQ(r.y, c.wantY);
+    RECT screen{};
+    GetWindowRect(list->hWnd, &screen);
+    EXPECT_EQ(screen.left, origin.x + c.wantX);
+    EXPECT_EQ(screen.top, origin.y + c.wantY);
+    list->close();
+  }
+}
+
 // The buttons share the grid's width: OK and Cancel at most 65 wide, the
 // middle ones 40 with Add (65 without), gaps of at least 3.
 TEST_F(PickList, TheButtonsShareTheGridsWidth) {

@@ -91,14 +91,31 @@ TEST(View, StyleZeroGivesACaptionAndFrame) {
 
 TEST(View, APopupIsPlacedInItsParentsCoordinates) {
   GuiHarness h;
+  // An application window away from the screen's corner, so that its
+  // client origin is not (0, 0).
+  MoveWindow(h.applicWindow(), 120, 90, 500, 400, TRUE);
   View* popup = childView(h.applic(), Rect(10, 10, 50, 40), 0, WS_POPUP | WS_VISIBLE);
   POINT origin{0, 0};
   ClientToScreen(h.applicWindow(), &origin);
+  ASSERT_GT(origin.x, 0);
   RECT r{};
   GetWindowRect(popup->hWnd, &r);
   EXPECT_EQ(r.left, origin.x + 10);
   EXPECT_EQ(r.top, origin.y + 10);
   EXPECT_EQ(popup->popup, 1);
+
+  // The rectangle comes back in the coordinates moveWindow takes, so
+  // taking it and moving there leaves the popup where it is.
+  expectRect(popup, 10, 10, 50, 40);
+  Rect same = popup->getWindowRect();
+  popup->moveWindow(same);
+  expectRect(popup, 10, 10, 50, 40);
+  Rect moved(30, 25, 60, 45);
+  popup->moveWindow(moved);
+  expectRect(popup, 30, 25, 60, 45);
+  GetWindowRect(popup->hWnd, &r);
+  EXPECT_EQ(r.left, origin.x + 30);
+  EXPECT_EQ(r.top, origin.y + 25);
 }
 
 TEST(View, PaintingRunsTheCallbacksAndLeavesNoContextBehind) {
