@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ministry/formats/ReceivedLines.h"
 #include "app/ministry/formats/RemittanceRecord.h"
 
 using kvo::ministry::RaField;
@@ -53,7 +54,7 @@ std::string readInBlocks(const std::string& bytes, std::size_t block) {
   for (std::size_t at = 0;; at += block) {
     const bool isAtEnd = at >= bytes.size();
     if (!isAtEnd) buffer += bytes.substr(at, block);
-    while (kvo::ministry::takeRaLine(buffer, isAtEnd, text)) {
+    while (kvo::ministry::takeReceivedLine(buffer, isAtEnd, text)) {
       switch (kvo::ministry::parseRaLine(text, layout, record)) {
         case RaLineResult::Parsed: out += describe(record) + "\n"; break;
         case RaLineResult::Rejected: out += "Error in input data\n"; break;
@@ -95,7 +96,7 @@ TEST(RemittanceFile, LinesEndAtCrLfLfOrCrAndTheLastLineNeedsNoEnd) {
   for (const Case& c : cases) {
     std::string buffer = c.bytes, text;
     std::vector<std::string> got;
-    while (kvo::ministry::takeRaLine(buffer, true, text)) got.push_back(text);
+    while (kvo::ministry::takeReceivedLine(buffer, true, text)) got.push_back(text);
     EXPECT_EQ(got, c.lines) << c.bytes;
   }
 }
@@ -103,12 +104,12 @@ TEST(RemittanceFile, LinesEndAtCrLfLfOrCrAndTheLastLineNeedsNoEnd) {
 TEST(RemittanceFile, APartialLineWaitsForTheNextBlock) {
   const std::string claimHeader = line("4", {{4, "12345678901"}, {24, "00000001"}});
   std::string buffer = claimHeader, text;
-  EXPECT_FALSE(kvo::ministry::takeRaLine(buffer, false, text));
+  EXPECT_FALSE(kvo::ministry::takeReceivedLine(buffer, false, text));
   EXPECT_EQ(buffer, claimHeader);
   buffer += "\r";
-  EXPECT_FALSE(kvo::ministry::takeRaLine(buffer, false, text)) << "the LF of the pair may still come";
+  EXPECT_FALSE(kvo::ministry::takeReceivedLine(buffer, false, text)) << "the LF of the pair may still come";
   buffer += "\n";
-  ASSERT_TRUE(kvo::ministry::takeRaLine(buffer, false, text));
+  ASSERT_TRUE(kvo::ministry::takeReceivedLine(buffer, false, text));
   EXPECT_EQ(text, claimHeader);
   EXPECT_TRUE(buffer.empty());
 }

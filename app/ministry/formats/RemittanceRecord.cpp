@@ -9,7 +9,6 @@ namespace kvo::ministry {
 namespace {
 
 constexpr std::size_t kShortestRecord = 46;
-constexpr char kEndOfFile = '\x1a';
 
 // 1-based first column and width, as the Ministry's layouts give them.
 struct Columns {
@@ -95,30 +94,6 @@ bool fillField(const FieldSpec& spec, std::string_view line, const RaLayout& lay
 }
 
 }  // namespace
-
-bool takeRaLine(std::string& buffer, bool isAtEnd, std::string& line) {
-  line.clear();
-  std::size_t end = 0;
-  while (end < buffer.size() && buffer[end] != '\n' && buffer[end] != '\r') ++end;
-  if (end == buffer.size()) {
-    if (!isAtEnd) return false;
-    std::string rest = buffer;
-    buffer.clear();
-    while (!rest.empty() && rest.back() == kEndOfFile) rest.pop_back();
-    if (rest.empty()) return false;
-    line = std::move(rest);
-    return true;
-  }
-  std::size_t next = end + 1;
-  if (buffer[end] == '\r') {
-    // A CR that ends the block may be the first half of a CR LF pair.
-    if (next == buffer.size() && !isAtEnd) return false;
-    if (next < buffer.size() && buffer[next] == '\n') ++next;
-  }
-  line.assign(buffer, 0, end);
-  buffer.erase(0, next);
-  return true;
-}
 
 bool readRaAmount(std::string_view text, std::int64_t& cents) {
   cents = 0;

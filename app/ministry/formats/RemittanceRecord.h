@@ -56,13 +56,8 @@ struct RaLayout {
   bool isV03 = false;
 };
 
-// Takes one line off the front of the buffer. A line ends at CR LF, LF or a
-// lone CR; at the end of the file (isAtEnd) a last line without an end is a
-// line too, and the end-of-file mark 0x1A is no text. Answers false when the
-// buffer holds no complete line: the partial line waits for the next block.
-bool takeRaLine(std::string& buffer, bool isAtEnd, std::string& line);
-
-// Parses one line (without its end) into a fresh record.
+// Parses one line (without its end, see takeReceivedLine) into a fresh
+// record.
 RaLineResult parseRaLine(std::string_view line, RaLayout& layout, RaRecord& record);
 
 // The amount value format: every digit of the text as one whole number of

@@ -1,6 +1,7 @@
 #include "app/patients/formats/HealthCardTrack.h"
 
 #include "app/shell/formats/DateText.h"
+#include "app/shell/formats/PlainText.h"
 
 namespace kvo::patients {
 namespace {
@@ -16,14 +17,7 @@ std::string_view cut(std::string_view text, std::size_t from, std::size_t length
   return text.substr(from, length);
 }
 
-std::string upperTrimmed(std::string_view text) {
-  std::string out(text);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+std::string upperTrimmed(std::string_view text) { return upperText(trimmedRight(text)); }
 
 // The text from `from` up to the first `separator`; `next` is the position
 // after it, or npos when the separator is missing.
@@ -36,20 +30,12 @@ std::string_view upTo(std::string_view text, std::size_t from, char separator, s
   return text.substr(from, at - from);
 }
 
-bool isDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool isOntarioHealthCard(std::string_view track) {
   if (track.find(kIssuer) != kIssuerAt) return false;
   const std::string_view number = cut(track, kHealthNumberAt, kHealthNumberLength);
-  return number.size() == kHealthNumberLength && isDigits(number);
+  return number.size() == kHealthNumberLength && isAllDigits(number);
 }
 
 HealthCard parseHealthCardTrack(std::string_view track) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ministry/formats/ReceivedLines.h"
 #include "app/ministry/formats/RemittanceRecord.h"
 
 namespace {
@@ -15,7 +16,7 @@ void readAll(const std::string& bytes, std::size_t block) {
   for (std::size_t at = 0;; at += block) {
     const bool isAtEnd = at >= bytes.size();
     if (!isAtEnd) buffer += bytes.substr(at, block);
-    while (kvo::ministry::takeRaLine(buffer, isAtEnd, line)) kvo::ministry::parseRaLine(line, layout, record);
+    while (kvo::ministry::takeReceivedLine(buffer, isAtEnd, line)) kvo::ministry::parseRaLine(line, layout, record);
     if (isAtEnd) return;
   }
 }
