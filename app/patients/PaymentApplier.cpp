@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/patients/AccountLayout.h"
+#include "app/claims/ClaimLayout.h"
+#include "app/patients/PaymentLayout.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -39,6 +40,11 @@ long amount(Record& rec, int field) { return rec.getString(field).valueLong(); }
 
 String amountText(long cents) { return String().decimal(cents); }
 
+String statusText(char letter) {
+  const char text[2] = {letter, '\0'};
+  return String(text);
+}
+
 bool isEmptyDate(long day) { return day == 0 || day == Date::kBlank; }
 
 }  // namespace
@@ -69,16 +75,16 @@ void PaymentApplier::queuePaymentChange(Record& first, Record& second) {
 
 void PaymentApplier::queueClaimRecord(Record& rec) {
   if (rec.isBlank()) return;
-  const long program = rec.getLong(claimRec::kPayprog);
-  if (program != payer::kProgramPrivate && program != payer::kProgramInsured) return;
-  enqueue(rec.getString(claimRec::kProvider), rec.getString(claimRec::kPatkey), rec.getString(claimRec::kPayer),
-          rec.getString(claimRec::kAccount));
+  const long program = rec.getLong(claimrec::kPayProgram);
+  if (program != payprogram::kPrivate && program != payprogram::kInsured) return;
+  enqueue(rec.getString(claimrec::kDoctorProvider), rec.getString(claimrec::kClaimPatient), rec.getString(claimrec::kPayer),
+          rec.getString(claimrec::kAccount));
 }
 
 void PaymentApplier::queuePaymentRecord(Record& rec) {
   if (rec.isBlank()) return;
-  enqueue(rec.getString(paymentRec::kProvider), rec.getString(paymentRec::kPatkey),
-          rec.getString(paymentRec::kPayer), rec.getString(paymentRec::kAccount));
+  enqueue(rec.getString(paymentrec::kProvider), rec.getString(paymentrec::kPaymentPatient),
+          rec.getString(paymentrec::kPayer), rec.getString(paymentrec::kAccount));
 }
 
 void PaymentApplier::enqueue(const String& doctor, const String& patient, const String& payerKey,
@@ -100,65 +106,65 @@ void PaymentApplier::openViews() {
   viewsReady = 1;
   {
     List links(1);
-    addLink(links, claimRec::kPatientKey, 1, col::patient::kPatkey, 0x88, 0);
-    addLink(links, claimRec::kHealthNumber, 1, col::patient::kHealthno, 0x80000208, 0);
-    addLink(links, claimRec::kKey, 0, col::claim::kClaimkey, 0x88, 0);
-    addLink(links, claimRec::kPatkey, 0, col::claim::kPatkey, 0x608, claimRec::kPatientKey);
-    addLink(links, claimRec::kPatkey, 0, col::claim::kPatkey, 0x400b08, 0);
-    addLink(links, claimRec::kPatkey, 0, col::claim::kPatkey, 0x10000308, 0);
-    addLink(links, claimRec::kPayer, 0, col::claim::kPayer, 0x10000008, 1);
-    addLink(links, claimRec::kAccount, 0, col::claim::kAccount, 0x8000008, 0);
-    addLink(links, claimRec::kStmtkey, 0, col::claim::kStmtkey, 0x408, claimRec::kStatementKey);
-    addLink(links, claimRec::kStmtkey, 0, col::claim::kStmtkey, 0x200908, 0);
-    addLink(links, claimRec::kStmtkey, 2, col::payxclai::kRefno, 0x40000108, 0);
-    addLink(links, claimRec::kDoctor, 0, col::claim::kDoctor, 0x100008, 0);
-    addLink(links, claimRec::kStatus, 0, col::claim::kStatus, kChar, 0);
-    addLink(links, claimRec::kPaid, 0, col::claim::kPaid, kChar, 0);
-    addLink(links, claimRec::kAmount, 0, col::claim::kAmount, kChar, 0);
-    addLink(links, claimRec::kAdjust, 0, col::claim::kAdjust, kChar, 0);
-    addLink(links, claimRec::kStatementKey, 2, col::payxclai::kStmtkey, 0x88, 0);
-    addLink(links, claimRec::kStatementAmount, 2, col::payxclai::kAmount, 0x408, claimRec::kAmount);
-    addLink(links, claimRec::kStatementPaid, 2, col::payxclai::kPaid, 0x408, claimRec::kPaid);
-    addLink(links, claimRec::kStatementAdjust, 2, col::payxclai::kAdjust, 0x408, claimRec::kAdjust);
-    addLink(links, claimRec::kProvider, 3, col::doctor::kProvider, 0x208, 0);
+    addLink(links, claimrec::kPatientKey, 1, col::patient::kPatkey, 0x88, 0);
+    addLink(links, claimrec::kHealthNo, 1, col::patient::kHealthno, 0x80000208, 0);
+    addLink(links, claimrec::kClaimKey, 0, col::claim::kClaimkey, 0x88, 0);
+    addLink(links, claimrec::kClaimPatient, 0, col::claim::kPatkey, 0x608, claimrec::kPatientKey);
+    addLink(links, claimrec::kClaimPatient, 0, col::claim::kPatkey, 0x400b08, 0);
+    addLink(links, claimrec::kClaimPatient, 0, col::claim::kPatkey, 0x10000308, 0);
+    addLink(links, claimrec::kPayer, 0, col::claim::kPayer, 0x10000008, 1);
+    addLink(links, claimrec::kAccount, 0, col::claim::kAccount, 0x8000008, 0);
+    addLink(links, claimrec::kStatementKey, 0, col::claim::kStmtkey, 0x408, claimrec::kStmtKey);
+    addLink(links, claimrec::kStatementKey, 0, col::claim::kStmtkey, 0x200908, 0);
+    addLink(links, claimrec::kStatementKey, 2, col::payxclai::kRefno, 0x40000108, 0);
+    addLink(links, claimrec::kDoctor, 0, col::claim::kDoctor, 0x100008, 0);
+    addLink(links, claimrec::kStatus, 0, col::claim::kStatus, kChar, 0);
+    addLink(links, claimrec::kOpen, 0, col::claim::kPaid, kChar, 0);
+    addLink(links, claimrec::kAmount, 0, col::claim::kAmount, kChar, 0);
+    addLink(links, claimrec::kAdjust, 0, col::claim::kAdjust, kChar, 0);
+    addLink(links, claimrec::kStmtKey, 2, col::payxclai::kStmtkey, 0x88, 0);
+    addLink(links, claimrec::kStmtAmount, 2, col::payxclai::kAmount, 0x408, claimrec::kAmount);
+    addLink(links, claimrec::kStmtOpen, 2, col::payxclai::kPaid, 0x408, claimrec::kOpen);
+    addLink(links, claimrec::kStmtAdjust, 2, col::payxclai::kAdjust, 0x408, claimrec::kAdjust);
+    addLink(links, claimrec::kDoctorProvider, 3, col::doctor::kProvider, 0x208, 0);
     claimView.setLinks(links);
     openTables(claimView, {tbl::kClaim, tbl::kPatient, tbl::kPayxclai, tbl::kDoctor});
     claimView.body()->uniqueIndexes = {tag::patient::kHealthno, tag::payxclai::kStmtkey};
   }
   {
     List links(1);
-    addLink(links, paymentRec::kPatientKey, 1, col::patient::kPatkey, 0x88, 0);
-    addLink(links, paymentRec::kHealthNumber, 1, col::patient::kHealthno, 0x80000208, 0);
-    addLink(links, paymentRec::kKey, 0, col::payment::kPaykey, 0x88, 0);
-    addLink(links, paymentRec::kPatkey, 0, col::payment::kPatkey, 0x608, paymentRec::kPatientKey);
-    addLink(links, paymentRec::kPatkey, 0, col::payment::kPatkey, 0x400b08, 0);
-    addLink(links, paymentRec::kPatkey, 0, col::payment::kPatkey, 0x10000308, 1);
-    addLink(links, paymentRec::kPayer, 0, col::payment::kPayer, 0x10000008, 2);
-    addLink(links, paymentRec::kAccount, 0, col::payment::kAccount, 0x8000008, 1);
-    addLink(links, paymentRec::kStmtkey, 0, col::payment::kStmtkey, 0x408, paymentRec::kStatementKey);
-    addLink(links, paymentRec::kStmtkey, 0, col::payment::kStmtkey, 0x200908, 0);
-    addLink(links, paymentRec::kStmtkey, 2, col::payxclai::kSourcekey, 0x40000108, 0);
-    addLink(links, paymentRec::kProvider, 0, col::payment::kProvider, 0x10000008, 0);
-    addLink(links, paymentRec::kProvider, 0, col::payment::kProvider, 0x8000108, 0);
-    addLink(links, paymentRec::kAmount, 0, col::payment::kAmount, kChar, 0);
-    addLink(links, paymentRec::kApplied, 0, col::payment::kApplied, kChar, 0);
-    addLink(links, paymentRec::kManual, 0, col::payment::kManual, Link::linkLogical, 0);
-    addLink(links, paymentRec::kPayDate, 0, col::payment::kPaydate, Link::linkDate, 0);
-    addLink(links, paymentRec::kStatementKey, 2, col::payxclai::kStmtkey, 0x88, 0);
-    addLink(links, paymentRec::kStatementAmount, 2, col::payxclai::kAmount, 0x408, paymentRec::kAmount);
-    addLink(links, paymentRec::kStatementApplied, 2, col::payxclai::kPaid, 0x408, paymentRec::kApplied);
+    addLink(links, paymentrec::kPatientKey, 1, col::patient::kPatkey, 0x88, 0);
+    addLink(links, paymentrec::kHealthNo, 1, col::patient::kHealthno, 0x80000208, 0);
+    addLink(links, paymentrec::kPaymentKey, 0, col::payment::kPaykey, 0x88, 0);
+    addLink(links, paymentrec::kPaymentPatient, 0, col::payment::kPatkey, 0x608, paymentrec::kPatientKey);
+    addLink(links, paymentrec::kPaymentPatient, 0, col::payment::kPatkey, 0x400b08, 0);
+    addLink(links, paymentrec::kPaymentPatient, 0, col::payment::kPatkey, 0x10000308, 1);
+    addLink(links, paymentrec::kPayer, 0, col::payment::kPayer, 0x10000008, 2);
+    addLink(links, paymentrec::kAccount, 0, col::payment::kAccount, 0x8000008, 1);
+    addLink(links, paymentrec::kStatementKey, 0, col::payment::kStmtkey, 0x408, paymentrec::kStmtKey);
+    addLink(links, paymentrec::kStatementKey, 0, col::payment::kStmtkey, 0x200908, 0);
+    addLink(links, paymentrec::kStatementKey, 2, col::payxclai::kSourcekey, 0x40000108, 0);
+    addLink(links, paymentrec::kProvider, 0, col::payment::kProvider, 0x10000008, 0);
+    addLink(links, paymentrec::kProvider, 0, col::payment::kProvider, 0x8000108, 0);
+    addLink(links, paymentrec::kAmount, 0, col::payment::kAmount, kChar, 0);
+    addLink(links, paymentrec::kApplied, 0, col::payment::kApplied, kChar, 0);
+    addLink(links, paymentrec::kManual, 0, col::payment::kManual, Link::linkLogical, 0);
+    addLink(links, paymentrec::kPayDate, 0, col::payment::kPaydate, Link::linkDate, 0);
+    addLink(links, paymentrec::kStmtKey, 2, col::payxclai::kStmtkey, 0x88, 0);
+    addLink(links, paymentrec::kStmtAmount, 2, col::payxclai::kAmount, 0x408, paymentrec::kAmount);
+    addLink(links, paymentrec::kStmtApplied, 2, col::payxclai::kPaid, 0x408, paymentrec::kApplied);
     paymentView.setLinks(links);
     openTables(paymentView, {tbl::kPayment, tbl::kPatient, tbl::kPayxclai});
     paymentView.body()->uniqueIndexes = {tag::patient::kHealthno, tag::payxclai::kStmtkey};
   }
   {
     List links(1);
-    addLink(links, itemRec::kKey, 0, col::service::kItemkey, 0x88, 0);
-    addLink(links, itemRec::kClaimkey, 0, col::service::kClaimkey, 0x10000008, 0);
-    addLink(links, itemRec::kRflag, 0, col::service::kRflag, kChar, 0);
-    addLink(links, itemRec::kFeeSub, 0, col::service::kFeesub, kChar, 0);
-    addLink(links, itemRec::kFeePaid, 0, col::service::kFeepaid, kChar, 0);
-    addLink(links, itemRec::kRaDate, 0, col::service::kRadate, Link::linkDate, 0);
+    addLink(links, itemrec::kItemKey, 0, col::service::kItemkey, 0x88, 0);
+    addLink(links, itemrec::kClaimKey, 0, col::service::kClaimkey, 0x10000008, 0);
+    addLink(links, itemrec::kRMark, 0, col::service::kRflag, kChar, 0);
+    addLink(links, itemrec::kFeeSubmitted, 0, col::service::kFeesub, kChar, 0);
+    addLink(links, itemrec::kFeePaid, 0, col::service::kFeepaid, kChar, 0);
+    addLink(links, itemrec::kRaDate, 0, col::service::kRadate, Link::linkDate, 0);
     serviceView.setLinks(links);
     openTables(serviceView, {tbl::kService});
     serviceView.body()->indexNumber = tag::service::kClaimkey;
@@ -233,21 +239,21 @@ void PaymentApplier::startNextChange() {
   Record paymentNode;
   VueRep* claims = claimView.body();
   VueRep* payments = paymentView.body();
-  paymentNode.setString(currentDoctor, paymentRec::kProvider);
+  paymentNode.setString(currentDoctor, paymentrec::kProvider);
   if (runningChange.account.length()) {
-    claimNode.setString(runningChange.account, claimRec::kAccount);
+    claimNode.setString(runningChange.account, claimrec::kAccount);
     claims->indexNumber = tag::claim::kAccount;
     claims->nodeFragment = 1;
-    paymentNode.setString(runningChange.account, paymentRec::kAccount);
+    paymentNode.setString(runningChange.account, paymentrec::kAccount);
     payments->indexNumber = tag::payment::kAccount;
     payments->nodeFragment = 1;
   } else {
-    claimNode.setString(runningChange.patient, claimRec::kPatkey);
-    claimNode.setString(runningChange.payer, claimRec::kPayer);
+    claimNode.setString(runningChange.patient, claimrec::kClaimPatient);
+    claimNode.setString(runningChange.payer, claimrec::kPayer);
     claims->indexNumber = tag::claim::kPatpayer;
     claims->nodeFragment = 0;
-    paymentNode.setString(runningChange.patient, paymentRec::kPatkey);
-    paymentNode.setString(runningChange.payer, paymentRec::kPayer);
+    paymentNode.setString(runningChange.patient, paymentrec::kPaymentPatient);
+    paymentNode.setString(runningChange.payer, paymentrec::kPayer);
     payments->indexNumber = tag::payment::kPatpayer;
     payments->nodeFragment = 0;
   }
@@ -264,7 +270,7 @@ void PaymentApplier::startNextChange() {
 void PaymentApplier::seekClaim() {
   int moved = claim.isBlank() ? 0 : 1;
   while (moved && !claim.isBlank() &&
-         (!(claim.getString(claimRec::kProvider) == currentDoctor) || claim.getString(claimRec::kStatus) == "I")) {
+         (!(claim.getString(claimrec::kDoctorProvider) == currentDoctor) || claim.getString(claimrec::kStatus) == statusText(claimstatus::kIncomplete))) {
     moved = 1;
     claim = claimView.goOffSet(claim, moved, 0);
   }
@@ -273,7 +279,7 @@ void PaymentApplier::seekClaim() {
     return;
   }
   Record node;
-  node.setString(claim.getString(claimRec::kKey), itemRec::kClaimkey);
+  node.setString(claim.getString(claimrec::kClaimKey), itemrec::kClaimKey);
   serviceView.setNodeRecord(node);
   std::deque<Record> rows;
   for (Record row = serviceView.goBeg(); !row.isBlank();) {
@@ -285,10 +291,10 @@ void PaymentApplier::seekClaim() {
   // Credit items go first, so that their credit is there for the others.
   pendingItems.clear();
   for (Record& row : rows) {
-    if (amount(row, itemRec::kFeeSub) < 0) pendingItems.push_back(row);
+    if (amount(row, itemrec::kFeeSubmitted) < 0) pendingItems.push_back(row);
   }
   for (Record& row : rows) {
-    if (amount(row, itemRec::kFeeSub) >= 0) pendingItems.push_back(row);
+    if (amount(row, itemrec::kFeeSubmitted) >= 0) pendingItems.push_back(row);
   }
   item = Record();
   if (pendingItems.empty()) return;
@@ -298,26 +304,26 @@ void PaymentApplier::seekClaim() {
 }
 
 void PaymentApplier::loadItemState() {
-  itemReconciled = item.getString(itemRec::kRflag).length() ? 1 : 0;
-  itemPaid = itemReconciled ? amount(item, itemRec::kFeePaid) : 0;
-  itemFee = amount(item, itemRec::kFeeSub);
+  itemReconciled = item.getString(itemrec::kRMark).length() ? 1 : 0;
+  itemPaid = itemReconciled ? amount(item, itemrec::kFeePaid) : 0;
+  itemFee = amount(item, itemrec::kFeeSubmitted);
   itemApplied = 0;
 }
 
 void PaymentApplier::loadPaymentState() {
-  if (payment.getLong(paymentRec::kManual)) {
-    payApplied = amount(payment, paymentRec::kApplied);
+  if (payment.getLong(paymentrec::kManual)) {
+    payApplied = amount(payment, paymentrec::kApplied);
     payAmount = payApplied;
   } else {
     payApplied = 0;
-    payAmount = amount(payment, paymentRec::kAmount);
+    payAmount = amount(payment, paymentrec::kAmount);
   }
 }
 
 void PaymentApplier::loadClaimState() {
   claimAdjust = 0;
   claimPaid = 0;
-  claimAmount = amount(claim, claimRec::kAmount);
+  claimAmount = amount(claim, claimrec::kAmount);
 }
 
 void PaymentApplier::applyStep() {
@@ -327,7 +333,7 @@ void PaymentApplier::applyStep() {
     claimAdjust += itemFee - itemPaid;
   }
   if (!payment.isBlank() && !item.isBlank() && payApplied <= payAmount) {
-    payDate = payment.getLong(paymentRec::kPayDate);
+    payDate = payment.getLong(paymentrec::kPayDate);
     const long room = payAmount - payApplied;
     long share = 0;
     if (itemReconciled) {
@@ -354,13 +360,13 @@ void PaymentApplier::applyStep() {
 
 void PaymentApplier::finishItem() {
   if (!item.isBlank()) {
-    const long storedDate = item.getLong(itemRec::kRaDate);
+    const long storedDate = item.getLong(itemrec::kRaDate);
     if (itemReconciled || Date(payDate).dayNumber != Date(storedDate).dayNumber ||
-        amount(item, itemRec::kFeePaid) != itemPaid) {
-      item.setString(amountText(itemPaid), itemRec::kFeePaid);
+        amount(item, itemrec::kFeePaid) != itemPaid) {
+      item.setString(amountText(itemPaid), itemrec::kFeePaid);
       if (itemPaid == 0) payDate = 0;
       if (itemReconciled) payDate = isEmptyDate(storedDate) ? Date().today().dayNumber : storedDate;
-      item.setLong(Date(payDate).dayNumber, itemRec::kRaDate);
+      item.setLong(Date(payDate).dayNumber, itemrec::kRaDate);
       payDate = 0;
       writeQuietly(serviceView, item);
     }
@@ -377,8 +383,8 @@ void PaymentApplier::finishItem() {
 }
 
 void PaymentApplier::finishPayment() {
-  if (!payment.isBlank() && amount(payment, paymentRec::kApplied) != payApplied) {
-    payment.setString(amountText(payApplied), paymentRec::kApplied);
+  if (!payment.isBlank() && amount(payment, paymentrec::kApplied) != payApplied) {
+    payment.setString(amountText(payApplied), paymentrec::kApplied);
     writeQuietly(paymentView, payment);
   }
   if (!payment.isBlank()) {
@@ -391,15 +397,15 @@ void PaymentApplier::finishPayment() {
 }
 
 void PaymentApplier::finishClaim() {
-  if (!claim.isBlank() && (amount(claim, claimRec::kAdjust) != claimAdjust || amount(claim, claimRec::kPaid) != claimPaid)) {
-    claim.setString(amountText(claimAdjust), claimRec::kAdjust);
-    claim.setString(amountText(claimPaid), claimRec::kPaid);
+  if (!claim.isBlank() && (amount(claim, claimrec::kAdjust) != claimAdjust || amount(claim, claimrec::kOpen) != claimPaid)) {
+    claim.setString(amountText(claimAdjust), claimrec::kAdjust);
+    claim.setString(amountText(claimPaid), claimrec::kOpen);
     // A settled claim leaves the open claims; one no longer settled
     // comes back to them.
-    if (amount(claim, claimRec::kAmount) <= claimAdjust + claimPaid) {
-      claim.setString(String("A"), claimRec::kStatus);
-    } else if (claim.getString(claimRec::kStatus) == "A") {
-      claim.setString(String("C"), claimRec::kStatus);
+    if (amount(claim, claimrec::kAmount) <= claimAdjust + claimPaid) {
+      claim.setString(statusText(claimstatus::kArchived), claimrec::kStatus);
+    } else if (claim.getString(claimrec::kStatus) == statusText(claimstatus::kArchived)) {
+      claim.setString(statusText(claimstatus::kCompleted), claimrec::kStatus);
     }
     writeQuietly(claimView, claim);
   }

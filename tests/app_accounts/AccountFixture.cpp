@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/patients/AccountLayout.h"
+#include "app/claims/ClaimLayout.h"
+#include "app/patients/PaymentLayout.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/data/DataBase.h"
@@ -160,22 +161,22 @@ void AccountTest::addPayment(const std::string& key, const char* date, const cha
 Record AccountTest::claimRecord(const std::string& payerKey, const std::string& account, long program,
                                 const char* provider) {
   Record rec;
-  rec.setString(String("2000000099"), claimRec::kKey);
-  rec.setString(String(kPatient), claimRec::kPatkey);
-  rec.setString(String(payerKey.c_str()), claimRec::kPayer);
-  rec.setString(String(account.c_str()), claimRec::kAccount);
-  rec.setLong(program, claimRec::kPayprog);
-  rec.setString(String(provider), claimRec::kProvider);
+  rec.setString(String("2000000099"), claimrec::kClaimKey);
+  rec.setString(String(kPatient), claimrec::kClaimPatient);
+  rec.setString(String(payerKey.c_str()), claimrec::kPayer);
+  rec.setString(String(account.c_str()), claimrec::kAccount);
+  rec.setLong(program, claimrec::kPayProgram);
+  rec.setString(String(provider), claimrec::kDoctorProvider);
   return rec;
 }
 
 Record AccountTest::paymentRecord(const std::string& payerKey, const std::string& account, const char* provider) {
   Record rec;
-  rec.setString(String("2000000098"), paymentRec::kKey);
-  rec.setString(String(kPatient), paymentRec::kPatkey);
-  rec.setString(String(payerKey.c_str()), paymentRec::kPayer);
-  rec.setString(String(account.c_str()), paymentRec::kAccount);
-  rec.setString(String(provider), paymentRec::kProvider);
+  rec.setString(String("2000000098"), paymentrec::kPaymentKey);
+  rec.setString(String(kPatient), paymentrec::kPaymentPatient);
+  rec.setString(String(payerKey.c_str()), paymentrec::kPayer);
+  rec.setString(String(account.c_str()), paymentrec::kAccount);
+  rec.setString(String(provider), paymentrec::kProvider);
   return rec;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/patients/PaymentApplier.h"
+#include "app/patients/PaymentLayout.h"
 #include "framework/core/Record.h"
 #include "tests/harness/DataFolder.h"
 #include "tests/harness/GuiHarness.h"
@@ -33,7 +34,7 @@ constexpr const char* kOtherDoctor = "2000000002";
 constexpr const char* kOtherProvider = "023456";
 constexpr const char* kPatient = "2000000010";
 constexpr const char* kInsurer = "2000000020";
-constexpr const char* kPrivatePayer = "9999999999";
+constexpr const char* kPrivatePayer = payerkey::kPrivate;
 
 // A data folder with the account tables, two doctors and one patient, the
 // framework started on it and a payment applier.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/patients/PaymentLayout.h"
 #include "tests/app_accounts/AccountFixture.h"
 #include "tests/app_accounts/LockHolder.h"
 
@@ -260,7 +261,7 @@ TEST_F(SpreadPayment, TheDrainOnCloseAppliesEveryQueuedChange) {
   addPayment("P2", "20240306", "25.00", {{"PATKEY", "2000000011"}, {"ACCOUNT", "2000000011"}});
   queuePrivateAccount();
   Record second = paymentRecord(kPrivatePayer, "2000000011");
-  second.setString(String("2000000011"), 28);
+  second.setString(String("2000000011"), paymentrec::kPaymentPatient);
   Record none;
   applier->queuePaymentChange(second, none);
 
