@@ -135,9 +135,12 @@ int SiteSettings::isObecOn() { return static_cast<int>(setupRecord.getLong(kObec
 
 void SiteSettings::writeFlag(int field, long value) {
   linkSetupVue();
-  Record laboratory = setupRecord;
+  // The reader's converted settings and the doctor's laboratory live only
+  // in memory; the fresh row must not undo them.
+  Record loaded = setupRecord;
   setupRecord = setupVue.goBeg();
-  for (int f = kLabKey; f <= kLabPrefix; ++f) setupRecord.setString(laboratory.getString(f), f);
+  for (int f = kReaderPort; f <= kReaderStopBits; ++f) setupRecord.setLong(loaded.getLong(f), f);
+  for (int f = kLabKey; f <= kLabPrefix; ++f) setupRecord.setString(loaded.getString(f), f);
   setupRecord.setLong(value, field);
   writeRecord();
 }

@@ -55,8 +55,8 @@ class SiteSettings {
   void openDoctorVue();
   void openTransmitFlagVue();
 
-  // Reads the row again into setupRecord (after the card-reader fields'
-  // conversion is undone by the read) and writes it with field set to value.
+  // Reads the row again into setupRecord (keeping the reader's converted
+  // settings and the laboratory fields) and writes it with field = value.
   void writeFlag(int field, long value);
 
   // The card reader's line settings from their stored list positions.
