@@ -12,9 +12,16 @@ bool followsPermission(const Field& f) {
   return f.kind() && !f.ownRegion && !f.has(Field::flagNoPermission) && !f.has(Field::flagDisabled);
 }
 
+// A radio group is a region (its buttons sit in it) that also holds a
+// value: the index of its checked button.
+bool isValueGroup(const Field& f) { return f.ownRegion && f.kind() == Field::kindIndex; }
+
+// The field's control shows and edits a record field.
+bool showsField(const Field& f) { return !f.ownRegion || isValueGroup(f); }
+
 bool holdsValue(const Field& f) {
   const unsigned long k = f.kind();
-  return !f.ownRegion && k && k != Field::kindNone && k != Field::kindDisplay && k != Field::kindGrid;
+  return showsField(f) && k && k != Field::kindNone && k != Field::kindDisplay && k != Field::kindGrid;
 }
 
 }  // namespace
@@ -49,7 +56,7 @@ void Dialog::showTitle() {
 void Dialog::showField(Field& f, int isEditable, int dataBaseId) {
   if (!f.pWin) return;
   if (!dataBaseId && followsPermission(f)) f.pWin->enableWindow(isEditable);
-  if (f.ownRegion) return;
+  if (!showsField(f)) return;
   if (f.kind() == Field::kindDisplay) {
     Event e(0, 0, reinterpret_cast<LPARAM>(&record));
     doCallBack(evShowField, e);
@@ -80,7 +87,7 @@ void Dialog::showRecord(int dataBaseId) {
 int Dialog::compareRecord() {
   for (int i = 0; i < fields.used(); ++i) {
     auto* f = static_cast<Field*>(fields.pObjectAt(i));
-    if (f && !f->ownRegion && !f->sameValue(recordLoaded)) return 0;
+    if (f && showsField(*f) && !f->sameValue(recordLoaded)) return 0;
   }
   if (pTable && !pTable->doCompareRecord()) return 0;
   return ask(evCompareRecord) ? 0 : 1;
@@ -113,7 +120,7 @@ int Dialog::saveRecord() {
     if (pTable && !pTable->doSaveRecord()) return 0;
     for (int i = 0; i < fields.used(); ++i) {
       auto* f = static_cast<Field*>(fields.pObjectAt(i));
-      if (f && !f->ownRegion) f->readValue(record);
+      if (f && showsField(*f)) f->readValue(record);
     }
     const int isNew = record.isBlank();
     Qel::doUnLink = 0;
@@ -202,7 +209,7 @@ void Dialog::setFocusField(int fieldIndex) {
   if (fieldIndex < 0) return;
   for (int i = 0; i < fields.used(); ++i) {
     auto* f = static_cast<Field*>(fields.pObjectAt(i));
-    if (!f || !f->pWin || f->ownRegion || f->fieldIndex != fieldIndex) continue;
+    if (!f || !f->pWin || !showsField(*f) || f->fieldIndex != fieldIndex) continue;
     if (f->kind() == Field::kindNone || !f->kind()) continue;
     f->pWin->setFocus();
     return;
