@@ -1,0 +1,279 @@
+#include "tests/docharness/DocumentHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "framework/core/Date.h"
+#include "framework/core/List.h"
+#include "framework/core/Qel.h"
+#include "framework/data/Link.h"
+#include "framework/ui/Field.h"
+#include "framework/ui/Message.h"
+#include "schema/Catalogue.h"
+#include "tools/mkdata/Calendar.h"
+#include "tools/mkdata/DataDirectory.h"
+#include "tools/mkdata/EngineStore.h"
+
+namespace kvo::test {
+
+namespace {
+
+long linkType(schema::FieldType type) {
+  switch (type) {
+    case schema::FieldType::Numeric: return Link::linkNumeric;
+    case schema::FieldType::Date: return Link::linkDate;
+    case schema::FieldType::Logical: return Link::linkLogical;
+    default: return Link::linkCharacter;
+  }
+}
+
+std::string trimmed(const String& s) {
+  std::string text = s.pText() ? s.pText() : "";
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+int commandOfAnswer(int answer) {
+  switch (answer) {
+    case Message::kAnswerOk: return Message::kCommandOk;
+    case Message::kAnswerYes: return Message::kCommandYes;
+    case Message::kAnswerNo: return Message::kCommandNo;
+    case Message::kAnswerRetry: return Message::kCommandRetry;
+    default: return Message::kCommandCancel;
+  }
+}
+
+// The longest text among a box's children: its message line.
+std::string boxText(Window* box) {
+  std::string best;
+  for (HWND child = GetWindow(box->hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    Window* w = Window::pWindowOf(child);
+    std::string t = w ? trimmed(w->getWindowText()) : std::string();
+    if (t.size() > best.size()) best = t;
+  }
+  return best;
+}
+
+}  // namespace
+
+DocumentHarness::DocumentHarness() : DocumentHarness(Options()) {}
+
+DocumentHarness::DocumentHarness(const Options& options) { start(options); }
+
+void DocumentHarness::start(const Options& options) {
+  h = std::make_unique<GuiHarness>([this] {
+    Attr attr(nullptr, Rect(0, 0, 800, 600), String("KVO"));
+    CallBack none;
+    pFrame = new DocumentTestFrame(attr, none);
+    return static_cast<Applic*>(pFrame);
+  });
+  folder = std::make_unique<DataFolder>("kvodoc-");
+  Qel::doRecordAction = 1;
+  mkdata::DataDirectoryOptions made;
+  made.isDemo = options.demo;
+  made.demo.today = mkdata::dayNumber({2024, 3, 15});
+  made.demo.patients = options.demoPatients;
+  mkdata::EngineStore store;
+  mkdata::DataDirectoryReport report;
+  const bool ok = mkdata::createDataDirectory(folder->folder, made, store, report);
+  EXPECT_TRUE(ok) << report.error;
+  pFrame->setDataDirectory(folder->folder);
+}
+
+DocumentHarness::~DocumentHarness() {
+  guards.clear();
+  h.reset();
+  folder.reset();
+}
+
+std::string DocumentHarness::tablePath(int tableId) const {
+  return pFrame->tablePath(tableId, 0).pText();
+}
+
+void DocumentHarness::watch(DataDocument* doc) {
+  guards.emplace_back(doc, std::make_unique<WindowGuard>(doc->pDialog()));
+}
+
+bool DocumentHarness::isOpen(DataDocument* doc) const {
+  for (const auto& [d, guard] : guards) {
+    if (d == doc) return guard->alive();
+  }
+  return false;
+}
+
+Window* DocumentHarness::control(DataDocument* doc, int recordField) {
+  for (int i = 0; i < doc->fields.used(); ++i) {
+    auto* f = static_cast<Field*>(doc->fields.pObjectAt(i));
+    if (!f || !f->pWin || f->fieldIndex != recordField) continue;
+    const unsigned long kind = f->kind();
+    if (kind == Field::kindNone || kind == 0 || kind == Field::kindGrid) continue;
+    if (f->ownRegion && kind != Field::kindIndex) continue;
+    return f->pWin;
+  }
+  return nullptr;
+}
+
+std::string DocumentHarness::text(DataDocument* doc, int recordField) {
+  Window* w = control(doc, recordField);
+  return w ? trimmed(w->getWindowText()) : std::string("(no control)");
+}
+
+void DocumentHarness::setText(DataDocument* doc, int recordField, const char* text) {
+  Window* w = control(doc, recordField);
+  ASSERT_NE(w, nullptr) << "no control for record field " << recordField;
+  w->setWindowText(text);
+}
+
+void DocumentHarness::focus(DataDocument* doc, int recordField) {
+  Window* w = control(doc, recordField);
+  ASSERT_NE(w, nullptr) << "no control for record field " << recordField;
+  w->setFocus();
+  h->pumpPending();
+}
+
+void DocumentHarness::typeKeys(DataDocument* doc, int recordField, const char* text) {
+  focus(doc, recordField);
+  Window* w = control(doc, recordField);
+  if (!w) return;
+  GuiHarness::type(w->hWnd, text);
+  h->pumpPending();
+}
+
+Window* DocumentHarness::button(DataDocument* doc, unsigned long bit) {
+  Dialog* d = doc->pDialog();
+  const struct {
+    unsigned long bit;
+    Window* Dialog::*member;
+  } buttons[] = {{Dialog::kOk, &Dialog::pWinOk},         {Dialog::kCancel, &Dialog::pWinCancel},
+                 {Dialog::kSave, &Dialog::pWinSave},     {Dialog::kAdd, &Dialog::pWinAdd},
+                 {Dialog::kDelete, &Dialog::pWinDelete}, {Dialog::kCopy, &Dialog::pWinCopy},
+                 {Dialog::kMulti, &Dialog::pWinMulti},   {Dialog::kIncomplete, &Dialog::pWinIncomplete},
+                 {Dialog::kCorrect, &Dialog::pWinCorrect}, {Dialog::kArchive, &Dialog::pWinArchive},
+                 {Dialog::kSend, &Dialog::pWinSend},     {Dialog::kCpp, &Dialog::pWinCpp},
+                 {Dialog::kFind, &Dialog::pWinFind},     {Dialog::kFirst, &Dialog::pWinFirst},
+                 {Dialog::kPrior, &Dialog::pWinPrior},   {Dialog::kNext, &Dialog::pWinNext},
+                 {Dialog::kLast, &Dialog::pWinLast}};
+  for (const auto& b : buttons) {
+    if (b.bit == bit) return d->*b.member;
+  }
+  return nullptr;
+}
+
+void DocumentHarness::click(Window* w) {
+  ASSERT_NE(w, nullptr);
+  // Boxes are drawn in the system window of an ancestor: the point goes in
+  // that window's client coordinates.
+  const Rect own = w->getWindowRect();
+  Point p(own.x + own.width / 2, own.y + own.height / 2);
+  Window* host = Window::pWindowOf(w->hWnd);
+  for (Window* up = w->pParent; up && up != host && host; up = up->pParent) {
+    const Rect r = up->getWindowRect();
+    p = Point(p.x + r.x, p.y + r.y);
+  }
+  GuiHarness::click(w->hWnd, p);
+  h->pumpPending();
+}
+
+void DocumentHarness::press(DataDocument* doc, unsigned long buttonBit) {
+  Window* b = button(doc, buttonBit);
+  ASSERT_NE(b, nullptr) << "the form has no button " << std::hex << buttonBit;
+  click(b);
+}
+
+void DocumentHarness::command(DataDocument* doc, int commandId) {
+  Event e(WM_COMMAND, static_cast<WPARAM>(commandId), 0);
+  doc->pDialog()->command(e);
+  h->pumpPending();
+}
+
+void DocumentHarness::key(int virtualKey, int modifierKey) {
+  HWND focused = GetFocus();
+  GuiHarness::key(focused, virtualKey, modifierKey);
+  h->pumpPending();
+}
+
+void DocumentHarness::answer(int messageAnswer) {
+  const int commandId = commandOfAnswer(messageAnswer);
+  h->answerModal([this, commandId](Window* w) {
+    boxes.push_back({trimmed(w->getWindowText()), boxText(w)});
+    PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+  });
+}
+
+std::vector<std::string> DocumentHarness::boxTitles() const {
+  std::vector<std::string> titles;
+  for (const BoxSeen& b : boxes) titles.push_back(b.title);
+  return titles;
+}
+
+Vue DocumentHarness::tableView(int tableId, int index) {
+  const schema::Table* table = schema::tableById(tableId);
+  Vue v;
+  if (!table) return v;
+  List links(1);
+  for (int c = 0; c < static_cast<int>(table->columns.size()); ++c) {
+    long flags = linkType(table->columns[c].type);
+    if (c == 0) flags |= Link::linkAutoKey;
+    links.insert(new Link(c, flags, c, 0, 0));
+  }
+  v.setLinks(links);
+  List paths(1);
+  paths.insert(new String(tablePath(tableId).c_str()));
+  v.setDataBases(paths);
+  v.body()->indexNumber = index;
+  return v;
+}
+
+std::vector<Record> DocumentHarness::rows(int tableId, int index) {
+  std::vector<Record> out;
+  Vue v = tableView(tableId, index);
+  Record rec = v.goBeg();
+  while (!rec.isBlank() && out.size() < 100000) {
+    out.push_back(rec);
+    int one = 1;
+    Record next = v.goOffSet(rec, one, 0);
+    if (one == 0 || next.isBlank()) break;
+    rec = next;
+  }
+  return out;
+}
+
+std::string DocumentHarness::addRow(int tableId, const std::vector<std::pair<int, std::string>>& values) {
+  const schema::Table* table = schema::tableById(tableId);
+  if (!table) return std::string();
+  Vue v = tableView(tableId, 0);
+  Record rec;
+  for (const auto& [column, value] : values) {
+    switch (table->columns[column].type) {
+      case schema::FieldType::Date: {
+        Date d;
+        d.YYYYMMDD(String(value.c_str()));
+        rec.setLong(d.dayNumber, column);
+        break;
+      }
+      case schema::FieldType::Numeric:
+      case schema::FieldType::Logical:
+        rec.setLong(std::atol(value.c_str()), column);
+        break;
+      default:
+        rec.setString(String(value.c_str()), column);
+    }
+  }
+  VueCode code = vcOk;
+  int field = -1;
+  String key;
+  v.write(rec, code, field, key, nullptr);
+  EXPECT_EQ(code, vcOk) << "fixture row of table " << tableId;
+  return trimmed(rec.getString(0));
+}
+
+std::string DocumentHarness::str(Record& row, int column) { return trimmed(row.getString(column)); }
+
+long DocumentHarness::day(int year, int month, int dayOfMonth) {
+  Date d;
+  d.setDayMonthYear(dayOfMonth, month, year);
+  return d.dayNumber;
+}
+
+}  // namespace kvo::test

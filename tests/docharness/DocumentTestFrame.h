@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/shell/DocumentFrame.h"
+#include "framework/core/Frame.h"
+#include "framework/data/Vue.h"
+
+namespace kvo::test {
+
+// The main frame of a document test: an MDI frame that answers the
+// framework's questions from the test's data directory (table paths, the
+// ODOMETER counters under their lock) and the documents' questions of the
+// frame from what the test sets, and records what it was asked.
+class DocumentTestFrame : public Frame, public DocumentFrame {
+ public:
+  DocumentTestFrame(Attr& attr, CallBack& callBack);
+
+  // The folder whose tables tablePath names (with a trailing backslash).
+  void setDataDirectory(const std::string& folder);
+
+  String tablePath(int tableId, int fromActiveDocument) override;
+  String nextNumber(int counter, int useDataSource, int startIfBlank) override;
+
+  void showView(int panel, int item) override;
+  void lookUp(Event& e) override;
+  Record doctorRecord() override { return doctor; }
+  int requireSupervisor() override;
+
+  std::string dataDirectory;
+  // Side-bar panels and buttons asked for, in order.
+  std::vector<std::pair<int, int>> viewsShown;
+  int lookUps = 0;
+  int supervisorAsked = 0;
+  int supervisorAnswer = 1;
+  Record doctor;
+
+ private:
+  Vue odometer;
+};
+
+}  // namespace kvo::test
