@@ -209,7 +209,7 @@ class DemoWriter {
 
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
-              writeAppointments();
+              writeAppointments() && writePatientCodes();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -270,6 +270,23 @@ class DemoWriter {
       address.set("POSTAL", std::string(city.pPostalLead) + "A 1A1");
       stamp(address, "EDITDATE", "EDITTIME");
       if (!put(address)) return false;
+    }
+    return true;
+  }
+
+  // The practice's own lists for the patients' three code fields, by kind.
+  bool writePatientCodes() {
+    const struct {
+      int kind;
+      const char* pCode;
+    } codes[] = {{0, "DIABETIC"}, {0, "HYPERTENS"}, {0, "ASTHMA"}, {1, "SMOKER"}, {1, "NONSMOKER"},
+                 {2, "FLUSHOT"},  {2, "RECALL"}};
+    Row code = rowOf("PATCODE");
+    for (const auto& c : codes) {
+      code.clear();
+      code.set("KEY", keys_.next()).set("KIND", std::to_string(c.kind)).set("CODE", c.pCode);
+      stamp(code, "EDITDATE", "EDITTIME");
+      if (!put(code)) return false;
     }
     return true;
   }
