@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang googletest
-  g++-mingw-w64-x86-64-posix wine wine64
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
   python3 python3-dbfread python3-dbf libdbd-xbase-perl
   libsqlite3-dev libbenchmark-dev
   poppler-utils mscompress socat xvfb

@@ -7,7 +7,10 @@ MODE="${1:-null}"
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 [[ -z "${KVO_WINEPREFIX:-}" ]] && export WINEPREFIX="$ROOT/.wine/$MODE"
 STAMP="$WINEPREFIX/.kvo-configured"
-[[ -f "$STAMP" ]] && exit 0
+# Set apart from the first configuration, so that prefixes made before the
+# fonts step get it on their next use.
+FONTS_STAMP="$WINEPREFIX/.kvo-fonts"
+[[ -f "$STAMP" && -f "$FONTS_STAMP" ]] && exit 0
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
   for fd in /proc/$BASHPID/fd/*; do
@@ -17,15 +20,21 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   exec </dev/null >/dev/null 2>&1
   exec 9>"$WINEPREFIX.lock"
   flock 9
-  [[ -f "$STAMP" ]] && exit 0
-  wineboot -i 9>&-
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f 9>&-
-  if [[ "$MODE" == null ]]; then
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f 9>&-
-  else
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f 9>&-
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f 9>&-
+  [[ -f "$STAMP" && -f "$FONTS_STAMP" ]] && exit 0
+  if [[ ! -f "$STAMP" ]]; then
+    wineboot -i 9>&-
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f 9>&-
+    if [[ "$MODE" == null ]]; then
+      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f 9>&-
+    else
+      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f 9>&-
+      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f 9>&-
+    fi
   fi
+  # Wine's own fonts (Debian's fonts-wine: MS Sans Serif, Tahoma, System,
+  # Marlett for the caption buttons), the faces a Windows machine has, so
+  # that text is measured and drawn as there.
+  wine reg add 'HKCU\Software\Wine\Fonts' /v Path /d 'Z:\usr\share\wine\fonts' /f 9>&-
   wineserver -w 9>&-
-  touch "$STAMP"
+  touch "$STAMP" "$FONTS_STAMP"
 )

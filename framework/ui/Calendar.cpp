@@ -1,5 +1,6 @@
 #include "framework/ui/Calendar.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/core/Elements.h"
@@ -35,6 +36,10 @@ constexpr int kSpinRepeat = 100;
 constexpr int kCellWidth = 22;
 constexpr int kCellHeight = 16;
 constexpr int kGridOrigin = 4;
+// The client area the controls fill: the spin column ends at 210, the
+// button row at 183, each with a margin of 4.
+constexpr int kClientWidth = 214;
+constexpr int kClientHeight = 187;
 // A press below this line of a spin button steps back.
 constexpr int kSpinMiddle = 21;
 // Face code 4 is Helv.
@@ -62,6 +67,13 @@ Calendar::Calendar(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) 
   Qel::activeMdiSaveFocus();
   if (Qel::pBrushBkgdSteel) brushWindow = *Qel::pBrushBkgdSteel;
   Rect r(attr.rect.x, attr.rect.y, 223, 215);
+  // The window grows where its caption and frame, measured from the
+  // system's metrics, would leave less room than the spin buttons and the
+  // button row need.
+  RECT need{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&need, WS_POPUP | WS_CAPTION, FALSE, WS_EX_DLGMODALFRAME);
+  r.width = static_cast<std::int16_t>(std::max<int>(r.width, need.right - need.left));
+  r.height = static_cast<std::int16_t>(std::max<int>(r.height, need.bottom - need.top));
   if (isMarker(r.x)) r.x = 220;
   if (r.y == 0) r.y = 150;
   Attr own(*Qel::pApplic(), r, String(kTextTitle, 0), 0, static_cast<long>(WS_POPUP | WS_CAPTION),

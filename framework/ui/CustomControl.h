@@ -20,7 +20,7 @@ class KVO_API CustomControl : public Box {
   void showWindow(int show) override;
   void paint(Event& e) override;
 
-  Rect rectBitMap(int down);
+  virtual Rect rectBitMap(int down);
   // The focus rectangle outside a paint.
   void drawFocusRect();
   void drawFocusRect(int down);

@@ -1,5 +1,7 @@
 #include "framework/ui/PushButton.h"
 
+#include <algorithm>
+
 #include "framework/core/Qel.h"
 
 bool PushButton::standard(long style, int narrow, Standard& s) {
@@ -72,16 +74,44 @@ void PushButton::drawRectangle(int isDown) {
   drawPushButton(isDown, (style & kSingleHighlight) ? 0 : 1, isDefault);
 }
 
-// The caption is centred in the space right of the bitmap.
+// A face too low for the glyph's rectangle shows the glyph at its own size
+// (the navigation arrows are lower than they are wide), centred in the
+// button's height, and made smaller, keeping its proportions, when even
+// that is higher than the face; it is never cut.
+Rect PushButton::rectBitMap(int isDown) {
+  const int height = getClientRect().height;
+  if (height <= 0 || bitmapRect.y + bitmapRect.height <= height - kFaceEdge) return CustomControl::rectBitMap(isDown);
+  Rect r = bitmapRect;
+  const Rect own = bitmap.rect();
+  if (own.width > 0 && own.width < r.width) r.width = own.width;
+  if (own.height > 0 && own.height < r.height) r.height = own.height;
+  const int room = height - 2 * kFaceEdge;
+  if (r.height > room && room > 0) {
+    r.width = static_cast<std::int16_t>(r.width * room / r.height);
+    r.height = static_cast<std::int16_t>(room);
+  }
+  r.y = static_cast<std::int16_t>(std::max(0, (height - r.height) / 2));
+  if (isDown) {
+    r.x = static_cast<std::int16_t>(r.x + 2);
+    r.y = static_cast<std::int16_t>(r.y + 2);
+  }
+  return r;
+}
+
+// The caption is centred in the space right of the bitmap, measured in the
+// font it is drawn with; it never starts over the bitmap, whatever the
+// font's width.
 Point PushButton::textPoint(int isDown) {
   Rect b;
+  int clearOfBitMap = 0;
   if (bitmap.handle()) {
     b = rectBitMap(0);
+    clearOfBitMap = b.x + b.width + kCaptionGap;
     b.width = static_cast<std::int16_t>(b.width - 8);
   }
   const Rect t = rectText();
   const Rect c = getClientRect();
-  int x = b.x + b.width + (c.width - b.x - b.width - t.width) / 2;
+  int x = std::max(clearOfBitMap, b.x + b.width + (c.width - b.x - b.width - t.width) / 2);
   int y = (c.height - t.height) / 2;
   if (isDown) {
     x += 2;
@@ -102,7 +132,9 @@ void PushButton::drawText(int isDown) {
     if (Qel::pFontDefaultButton) x += Qel::getTextExtent(first, *Qel::pFontDefaultButton);
     length = 3;
   }
-  drawLine(kBlack, x, p.y + 12, x + length, p.y + 12);
+  // Just below the base line of the font the caption is drawn in.
+  const int below = p.y + getTextMetrics().tmAscent + 1;
+  drawLine(kBlack, x, below, x + length, below);
 }
 
 Rect PushButton::focusRect(int isDown) {

@@ -12,6 +12,7 @@ class KVO_API PushButton : public Button {
   void setDefaultButton(int on) override;
   void rButtonDown(Event& e) override;
   void drawRectangle(int down) override;
+  Rect rectBitMap(int down) override;
   Point textPoint(int down) override;
   void drawText(int down) override;
   Rect focusRect(int down) override;
@@ -29,6 +30,10 @@ class KVO_API PushButton : public Button {
   static constexpr unsigned long kSingleHighlight = 0x00000001UL;
   // The width of a narrow standard button.
   static constexpr int kNarrowWidth = 55;
+  // The bevel's width at the face's edge, and the space kept between the
+  // bitmap and the caption.
+  static constexpr int kFaceEdge = 3;
+  static constexpr int kCaptionGap = 2;
 
   std::int16_t isDefault = 0;
   std::int16_t underline = -1;

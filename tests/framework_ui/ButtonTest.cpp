@@ -153,6 +153,37 @@ TEST(PushButton, TheCaptionIsCentredRightOfTheBitmap) {
   EXPECT_EQ(f.width, t.width);
 }
 
+// Whatever the size of a standard button and the font it is drawn in, its
+// glyph lies inside its face and its caption starts clear of the glyph: the
+// bar's column (55 x 20) and row (65 x 20), the pickers' 57 x 30 and the
+// boxes' 90 x 30 buttons.
+TEST(PushButton, TheGlyphAndTheCaptionNeverOverlapOrLeaveTheFace) {
+  GuiHarness h;
+  const Rect sizes[] = {Rect(0, 0, 55, 20), Rect(0, 0, 65, 20), Rect(0, 0, 57, 30), Rect(0, 0, 90, 30)};
+  for (const Rect& size : sizes) {
+    for (unsigned long bit = 0x80000000UL; bit >= 0x40UL; bit >>= 1) {
+      SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " style " << std::hex << bit);
+      auto* b = makeControl<PushButton>(h.applic(), size, "", static_cast<long>(bit));
+      if (!b->bitmap.handle() || !b->caption.length()) {
+        b->close();
+        continue;
+      }
+      const Rect glyph = b->rectBitMap(0);
+      if (size.height < 30) {
+        const Rect own = b->bitmap.rect();
+        EXPECT_LE(glyph.width, own.width) << "a low face shows the glyph at its own size at most";
+        EXPECT_LE(glyph.height, own.height);
+      }
+      EXPECT_GE(glyph.y, 0);
+      EXPECT_LE(glyph.y + glyph.height, size.height - PushButton::kFaceEdge) << "the glyph is not cut";
+      const Point text = b->textPoint(0);
+      EXPECT_GE(text.x, glyph.x + glyph.width + PushButton::kCaptionGap) << "the caption starts clear of the glyph";
+      EXPECT_LE(text.x + b->rectText().width, size.width - PushButton::kFaceEdge) << "the caption fits";
+      b->close();
+    }
+  }
+}
+
 TEST(PushButton, TheDefaultFrameFollowsSetDefaultButton) {
   GuiHarness h;
   auto* b = makeControl<PushButton>(h.applic(), Rect(0, 0, 90, 30), "Go");

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "framework/core/Elements.h"
 #include <windows.h>
 
 #include <functional>
@@ -241,4 +243,19 @@ TEST(Calendar, AHeldSpinStepsAtOnceAfter600MillisecondsThenEvery100) {
     EXPECT_EQ(cal->dateSelected.dayNumber, day(14, 4, 2023)) << "an owner that handles the press stops the spin";
     for (EventLog::Entry* e : owner.entries) cal->removeCallBack(e, evDefault);
   });
+}
+
+// The calendar's window is large enough for its controls whatever the
+// height of its caption: none is cut by the client area's edges.
+TEST(Calendar, EveryControlLiesInsideTheClientArea) {
+  GuiHarness h;
+  Calendar* c = makeCalendar();
+  const Rect client = c->getClientRect();
+  for (Window* w : elementsOf<Window>(c->children)) {
+    const Rect r = w->getWindowRect();
+    if (r.width <= 2 || r.height <= 2) continue;  // the separating lines run to the edges
+    EXPECT_LE(r.x + r.width, client.width) << "control at " << r.x << "," << r.y;
+    EXPECT_LE(r.y + r.height, client.height) << "control at " << r.x << "," << r.y;
+  }
+  c->close();
 }

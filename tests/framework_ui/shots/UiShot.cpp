@@ -39,7 +39,10 @@ T* add(Window* parent, Rect r, const char* caption = "", long style = 0, int id 
 }
 
 void buildForm(Window* applic) {
-  Attr attr(applic, Rect(0, 0, 600, 440), String("Form"), 0, WS_CHILD);
+  // The form fills the application window's client area, which has no
+  // background of its own.
+  const Rect client = applic->getClientRect();
+  Attr attr(applic, Rect(0, 0, client.width, client.height), String("Form"), 0, WS_CHILD);
   CallBack none;
   auto* form = new View(attr, none);
   if (Qel::pBrushBkgdSolid) form->brushWindow = *Qel::pBrushBkgdSolid;
