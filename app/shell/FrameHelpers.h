@@ -1,0 +1,14 @@
+#pragma once
+
+#include "framework/core/List.h"
+#include "framework/core/Record.h"
+#include "framework/core/String.h"
+
+class Window;
+
+// Places the modal window 10 pixels in from the owner's top-right corner,
+// shows it and runs it on record, rows and text; answers its answer.
+int runModalLookUp(Window* owner, Window* modal, Record& record, List& rows, String& text);
+
+// Hands a written claim to the claim write check (unless switched off).
+void noteClaimChange(Record& claim);

@@ -1,0 +1,140 @@
+#include "app/shell/MainFrame.h"
+
+#include <windows.h>
+
+#include "app/claims/ClaimLog.h"
+#include "app/comms/DatabaseUpgrade.h"
+#include "app/comms/RasSession.h"
+#include "app/patients/PaymentApplier.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/FrameState.h"
+#include "framework/core/Menu.h"
+#include "framework/core/Qel.h"
+#include "schema/Columns.h"
+#include "app/shell/FrameMessage.h"
+#include "framework/ui/Message.h"
+
+namespace {
+
+constexpr int kFrameIcon = 1;
+constexpr int kFrameMenu = 1;
+constexpr int kFrameAccelerators = 1;
+// The system's default place and size, in the 16-bit rectangle.
+constexpr int kDefaultPosition = -32768;
+
+// Until table groups can be re-indexed, Index All and the weekly offer say
+// so, and the last re-index date stays as it was.
+int reindexNotAvailable(MainFrame&) {
+  frame::notImplemented();
+  return 0;
+}
+
+CallBack& noCallBack() {
+  static CallBack none;
+  return none;
+}
+
+}  // namespace
+
+MainFrame::MainFrame(Attr& attributes)
+    : Frame(attributes, noCallBack()),
+      reindexTableGroups(reindexNotAvailable),
+      settings(tables),
+      counters(tables),
+      memoSigner(settings) {
+  wireServices();
+  parseCommandLine();
+  Rect place(3, 3, 640, 480);
+  moveWindow(place);
+  setIcon(kFrameIcon);
+  Menu menu(kFrameMenu);
+  setMenu(menu, 1);
+  Qel::loadAccelerators(kFrameAccelerators);
+  frame::pSideBarPanels = new Array(0);
+  frame::pPaymentApplier = new PaymentApplier;
+  frame::pPaymentApplier->refreshAllDocuments = [this] { refreshAllDocuments(); };
+  frame::pClaimLog = new ClaimLog;
+  enableFrameMenus();
+  Qel::editDoctor = 0;
+  refreshTimer.callBack = CallBack(&MainFrame::refreshTick, this, evDefault);
+  startRefreshTimer();
+}
+
+MainFrame::~MainFrame() {
+  delete frame::pRasSession;
+  frame::pRasSession = nullptr;
+  delete frame::pPaymentApplier;
+  frame::pPaymentApplier = nullptr;
+  delete frame::pDatabaseUpgrade;
+  frame::pDatabaseUpgrade = nullptr;
+  delete frame::pClaimLog;
+  frame::pClaimLog = nullptr;
+  delete frame::pSideBarPanels;
+  frame::pSideBarPanels = nullptr;
+  frame::pToolBar = nullptr;
+  frame::pStatusBar = nullptr;
+  frame::pCurrentPanel = nullptr;
+}
+
+MainFrame* MainFrame::instance() { return dynamic_cast<MainFrame*>(*Qel::pApplic()); }
+
+// The resource greys the items whose documents or platform may be missing;
+// the frame opens those it has.
+void MainFrame::enableFrameMenus() {
+  Menu menu = getMenu();
+  menu.setEnable(cmd::kTransmitClear, Qel::isNT ? 1 : 0);
+  for (int id : {cmd::kListLaboratory, cmd::kAddLaboratory, cmd::kListMail, cmd::kAddMail}) menu.setEnable(id, 1);
+}
+
+void MainFrame::idle(Event& e) { startup.idle(e, *this); }
+
+// The start-up steps of the frame's services, and what they ask of the frame.
+void MainFrame::wireServices() {
+  startup.loadSetup = [this] { return settings.loadSetup(); };
+  startup.signMemos = [this] { return memoSigner.signMemos(); };
+  startup.preOpenTable = [this](int tableId) { openPreOpenView(tableId); };
+  memoSigner.isCommStation = [this] { return startup.isCommStation(); };
+  memoSigner.isUpgradeRunning = [] { return frame::pDatabaseUpgrade && frame::pDatabaseUpgrade->state != 8 ? 1 : 0; };
+  tables.activeRecord = [] {
+    Window* active = Qel::pMdiActive();
+    return active ? active->getRecord() : Record();
+  };
+}
+
+// Keeps the table open for the whole run through its pre-open view.
+void MainFrame::openPreOpenView(int tableId) {
+  Vue* view = nullptr;
+  switch (tableId) {
+    case tbl::kPatient: view = &patientPreOpenVue; break;
+    case tbl::kClaim: view = &claimPreOpenVue; break;
+    case tbl::kService: view = &servicePreOpenVue; break;
+    case tbl::kRefer: view = &referPreOpenVue; break;
+    case tbl::kHospital: view = &hospitalPreOpenVue; break;
+    case tbl::kFeecode: view = &feeCodePreOpenVue; break;
+    case tbl::kDiagcode: view = &diagCodePreOpenVue; break;
+    case tbl::kProvince: view = &provincePreOpenVue; break;
+    case tbl::kInsuranc: view = &insurerPreOpenVue; break;
+    case tbl::kPayxclai: view = &payXClaimPreOpenVue; break;
+    default: return;
+  }
+  List paths(1);
+  paths.insert(new String(tablePath(tableId, 0)));
+  view->setDataBases(paths);
+}
+
+void MainFrame::showView(int, int) { enableDocumentMenus(1, 0); }
+
+Record MainFrame::doctorRecord() { return loggedOnDoctor; }
+
+String MainFrame::waveDirectory() { return waveFolder; }
+
+String MainFrame::tablePath(int tableId, int fromActiveDocument) { return tables.tablePath(tableId, fromActiveDocument); }
+
+String MainFrame::nextNumber(int counter, int useDataSource, int startIfBlank) {
+  return counters.nextNumber(counter, useDataSource, startIfBlank);
+}
+
+void createMainFrame() {
+  Attr attributes(nullptr, Rect(kDefaultPosition, 0, kDefaultPosition, 0), String());
+  new MainFrame(attributes);
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/admin/ReportQueue.h"
+#include "app/patients/CardReader.h"
+#include "app/shell/CounterService.h"
+#include "app/shell/DocumentFrame.h"
+#include "app/shell/MemoSigner.h"
+#include "app/shell/SiteSettings.h"
+#include "app/shell/StartupSequence.h"
+#include "app/shell/TableLocator.h"
+#include "framework/core/Array.h"
+#include "framework/core/Frame.h"
+#include "framework/core/Hash.h"
+#include "framework/core/Record.h"
+#include "framework/core/String.h"
+#include "framework/core/Time.h"
+#include "framework/core/Timer.h"
+#include "framework/data/Vue.h"
+#include "framework/services/find_t.h"
+
+// The object on which the support command runs the support mode.
+class SupportSession : public Object {
+ public:
+  ~SupportSession() override = default;
+};
+
+// The program's MDI frame and its application window (Qel::pApplic): it owns
+// the data paths, the frame's views and records, the timers and the engines
+// that live as long as the program, dispatches the menu, runs the start-up
+// steps at idle time and decides whether the program may close.
+class MainFrame : public Frame, public DocumentFrame {
+ public:
+  explicit MainFrame(Attr& attributes);
+  ~MainFrame() override;
+
+  // The frame as the framework's application window; null before it exists.
+  static MainFrame* instance();
+
+  // Menu commands (MainFrameCommand.cpp).
+  void command(Event& e) override;
+  // Answers 1 when the frame handled the command.
+  int dispatchCommand(int id);
+  void mdiAllClosed(Event& e) override;
+  void enableDocumentMenus(int enable, int viewCount);
+
+  // Start-up work at idle time: one step of the start-up sequence.
+  void idle(Event& e) override;
+
+  // Paths (MainFramePaths.cpp): the switches and the four data paths.
+  void parseCommandLine();
+  String waveDirectory() override;
+  String tablePath(int tableId, int fromActiveDocument) override;
+  String nextNumber(int counter, int useDataSource, int startIfBlank) override;
+
+  // What the documents ask of the frame. Until the side bar can show a
+  // document's panel, a document showing its panel opens the document
+  // menu items.
+  void showView(int panel, int item) override;
+  Record doctorRecord() override;
+
+  // Help, calendar and date/time stamp (MainFrameHelp.cpp).
+  void showHelp(int helpCommand, long data);
+  void showCalendar();
+  void dateTimeStamp();
+  void showAbout();
+
+  // Options menu (FrameOptions.cpp): flips the flag of item id.
+  void toggleOption(int id);
+
+  // Periodic refresh (MainFrameRefresh.cpp).
+  void refreshAllDocuments();
+  void startRefreshTimer();
+  void refreshTick(Event& e);
+
+  // Guarded administrative commands (MainFrameAdmin.cpp).
+  void indexAllCommand();
+  void archiveStaleCommand();
+  void prepareRaDiskCommand();
+  void undoBatchRaCommand();
+  void updateFeeCodesCommand();
+  void upgradeDatabaseCommand();
+  // Re-indexes every table group; 1 when it succeeded. Until table groups
+  // can be re-indexed it says so and answers 0.
+  int (*reindexTableGroups)(MainFrame& frame);
+  // 1 when the supervisor's password was accepted.
+  int requireSupervisor() override;
+  // Sets the last re-index date to today and writes the settings record.
+  void noteReindexed();
+
+  // Shutdown (MainFrameShutdown.cpp).
+  int okClose() override;
+  void offerWeeklyReindex();
+
+  // Frame helpers (FrameHelpers.cpp).
+  void makeRasDirectory();
+  void purgeReportDump();
+  void openReportDumpVue();
+
+  // Members, in their construction order.
+  CardReader cardReader;
+  Record currentTodo;
+  String dataPath;
+  String dataSourcePath;
+  Hash acceptedDoctors;
+  // The logged-on doctor's DOCTOR record, blank when nobody is logged on.
+  Record loggedOnDoctor;
+  Record doctorHours;
+  // The table locations with their per-table cache of the doctor's folder.
+  TableLocator tables;
+  SupportSession supportSession;
+  String labId;
+  find_t memoSignFind;
+  String dataDirectory;
+  std::int16_t processorCursor = 0;
+  Timer processorTimer;
+  std::int16_t rasState[3] = {};
+  Time rasTimes[4];
+  std::int16_t rasSchedule[5] = {};
+  Timer scheduleTimer;
+  String rasTexts[2];
+  Record memoSignRecord;
+  Record obecClearRecord;
+  Record obecRequestRecord;
+  Timer refreshTimer;
+  Time refreshDeadline;
+  ReportQueue reportQueue;
+  // The SETUP row (setupRecord) and the frame's settings views.
+  SiteSettings settings;
+  Vue claimPreOpenVue;
+  Vue todoVue;
+  Vue diagCodePreOpenVue;
+  Vue feeCodePreOpenVue;
+  Vue hospitalPreOpenVue;
+  Vue insurerPreOpenVue;
+  // The ODOMETER counters (odometerVue).
+  CounterService counters;
+  Vue patientPreOpenVue;
+  Vue payXClaimPreOpenVue;
+  Vue provincePreOpenVue;
+  Vue referPreOpenVue;
+  Vue reportDumpVue;
+  Vue servicePreOpenVue;
+  String waveFolder;
+  StartupSequence startup;
+  MemoSigner memoSigner;
+
+ private:
+  void enableFrameMenus();
+  void wireServices();
+  void openPreOpenView(int tableId);
+  // Started the help viewer during this run.
+  int helpStarted = 0;
+};
+
+// Builds the frame's attributes and constructs the one MainFrame; the
+// framework keeps it as its application window.
+void createMainFrame();

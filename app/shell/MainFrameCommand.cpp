@@ -1,0 +1,130 @@
+#include <iterator>
+
+#include "app/shell/CommandIds.h"
+#include "app/shell/FrameMessage.h"
+#include "app/shell/FrameState.h"
+#include "app/shell/MainFrame.h"
+#include "framework/core/Qel.h"
+
+namespace {
+
+using Handler = void (*)(MainFrame&);
+
+struct Command {
+  int id;
+  Handler handler;
+};
+
+void notImplemented(MainFrame&) { frame::notImplemented(); }
+
+// The frame's commands. Commands whose documents or engines are still to
+// come say so.
+const Command kCommands[] = {
+    {cmd::kLogOn, notImplemented},
+    {cmd::kCalendar, [](MainFrame& f) { f.showCalendar(); }},
+    {cmd::kLookUp, notImplemented},
+    {cmd::kMohBatch, notImplemented},
+    {cmd::kPrint, notImplemented},
+    {cmd::kMailMerge, notImplemented},
+    {cmd::kRefresh, [](MainFrame& f) { f.refreshAllDocuments(); }},
+    {cmd::kCardReader, notImplemented},
+    {cmd::kDateTimeStamp, [](MainFrame& f) { f.dateTimeStamp(); }},
+    {cmd::kToolBar, [](MainFrame& f) { f.toggleOption(cmd::kToolBar); }},
+    {cmd::kStatusBar, [](MainFrame& f) { f.toggleOption(cmd::kStatusBar); }},
+    {cmd::kSideBar, [](MainFrame& f) { f.toggleOption(cmd::kSideBar); }},
+    {cmd::kEditButtons, [](MainFrame& f) { f.toggleOption(cmd::kEditButtons); }},
+    {cmd::kFileButtons, [](MainFrame& f) { f.toggleOption(cmd::kFileButtons); }},
+    {cmd::kHelpContents, [](MainFrame& f) { f.showHelp(HELP_CONTENTS, 0); }},
+    {cmd::kHelpSearch, [](MainFrame& f) { f.showHelp(HELP_PARTIALKEY, 0); }},
+    {cmd::kHelpOnHelp, [](MainFrame& f) { f.showHelp(HELP_HELPONHELP, 0); }},
+    {cmd::kAbout, [](MainFrame& f) { f.showAbout(); }},
+    {cmd::kContextHelp, [](MainFrame& f) { f.showHelp(HELP_CONTEXT, 0); }},
+    {cmd::kCardRead, notImplemented},
+    {cmd::kListCpp, notImplemented},
+    {cmd::kListPatient, notImplemented},
+    {cmd::kListBilling, notImplemented},
+    {cmd::kListLaboratory, notImplemented},
+    {cmd::kListPharmacy, notImplemented},
+    {cmd::kListEncounter, notImplemented},
+    {cmd::kListSchedule, notImplemented},
+    {cmd::kListMail, notImplemented},
+    {cmd::kListFinancial, notImplemented},
+    {cmd::kListPayment, notImplemented},
+    {cmd::kListReportQuery, notImplemented},
+    {cmd::kListSetup, notImplemented},
+    {cmd::kArchiveStaleClaims, [](MainFrame& f) { f.archiveStaleCommand(); }},
+    {cmd::kUpdateFeeCodes, [](MainFrame& f) { f.updateFeeCodesCommand(); }},
+    {cmd::kUndoBatchRa, [](MainFrame& f) { f.undoBatchRaCommand(); }},
+    {cmd::kPrepareRaDisk, [](MainFrame& f) { f.prepareRaDiskCommand(); }},
+    {cmd::kSupport, notImplemented},
+    {cmd::kIndexAll, [](MainFrame& f) { f.indexAllCommand(); }},
+    {cmd::kAddPatient, notImplemented},
+    {cmd::kAddBilling, notImplemented},
+    {cmd::kAddLaboratory, notImplemented},
+    {cmd::kAddPharmacy, notImplemented},
+    {cmd::kAddEncounter, notImplemented},
+    {cmd::kAddSchedule, notImplemented},
+    {cmd::kAddMail, notImplemented},
+    {cmd::kAddPayment, notImplemented},
+    {cmd::kTransmitStart, notImplemented},
+    {cmd::kTransmitStop, notImplemented},
+    {cmd::kTransmitClear, notImplemented},
+    {cmd::kUpgradeDownload, notImplemented},
+    {cmd::kUpgradeDatabase, [](MainFrame& f) { f.upgradeDatabaseCommand(); }},
+};
+
+// The View items 1 to 13 show a view of the current side-bar panel.
+bool isViewItem(int id) { return id >= cmd::kView1 && id <= cmd::kView13; }
+
+}  // namespace
+
+void MainFrame::command(Event& e) {
+  e.handled = 1;
+  if (dispatchCommand(static_cast<int>(e.wParam))) return;
+  e.handled = 0;
+  Frame::command(e);
+}
+
+int MainFrame::dispatchCommand(int id) {
+  if (isViewItem(id)) {
+    frame::notImplemented();
+    return 1;
+  }
+  for (const Command& c : kCommands) {
+    if (c.id != id) continue;
+    c.handler(*this);
+    return 1;
+  }
+  return 0;
+}
+
+void MainFrame::enableDocumentMenus(int enable, int viewCount) {
+  Menu menu = getMenu();
+  if (enable != frame::documentMenusEnabled) {
+    frame::documentMenusEnabled = static_cast<std::int16_t>(enable);
+    constexpr int kDocumentItems[] = {
+        cmd::kPrint,        cmd::kFirstRecord,   cmd::kPriorRecord,     cmd::kNextRecord,     cmd::kLastRecord,
+        cmd::kZoom,         cmd::kUndo,          cmd::kCut,             cmd::kCopy,           cmd::kPaste,
+        cmd::kClear,        cmd::kSaveRecord,    cmd::kCopyRecord,      cmd::kMultiItems,     cmd::kAddIncompletes,
+        cmd::kCorrectRecord, cmd::kArchiveRecord, cmd::kSendRecord,     cmd::kPutDefault,     cmd::kFindRecord,
+        cmd::kAddRecord,    cmd::kDeleteRecord,  cmd::kMailMerge,       cmd::kRefresh,        cmd::kDateTimeStamp,
+        cmd::kWindowNext,   cmd::kWindowCascade, cmd::kWindowIconArrange, cmd::kWindowCloseActive,
+        cmd::kWindowCloseAll};
+    for (int id : kDocumentItems) menu.setEnable(id, enable);
+  }
+  if (enable != 0 && viewCount == 0) return;
+  for (int id = cmd::kView1; id <= cmd::kView13; ++id) {
+    menu.setEnable(id, enable == 1 && id < viewCount + cmd::kView1 ? 1 : 0);
+  }
+}
+
+void MainFrame::mdiAllClosed(Event&) {
+  if (frame::pCurrentPanel) {
+    Rect away(0, 0, 44, 0);
+    frame::pCurrentPanel->moveWindow(away);
+    frame::pCurrentPanel->showWindow(0);
+    frame::pCurrentPanel = nullptr;
+  }
+  adjRegion();
+  enableDocumentMenus(0, 0);
+}

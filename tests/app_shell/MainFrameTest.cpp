@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "app/shell/CommandIds.h"
+#include "app/shell/FrameState.h"
+#include "framework/core/Qel.h"
+#include "framework/ui/Message.h"
+#include "tests/app_shell/FrameFixture.h"
+
+using kvo::test::FrameRun;
+
+TEST(MainFrame, WithoutTheLauncherMarkerOneBoxAndTheProgramEnds) {
+  FrameRun run("", {"$DATA"});
+  ASSERT_NE(run.frame(), nullptr) << "the frame is built in full";
+  EXPECT_EQ(Qel::loaderFailure, 1);
+  run.answerBoxes({Message::kCommandOk, Message::kCommandOk});
+  EXPECT_EQ(run.harness->runLoop(5000), 0);
+  EXPECT_TRUE(run.harness->quitSeen());
+  ASSERT_EQ(run.titles.size(), 1u) << "exactly one box";
+  EXPECT_EQ(run.titles[0], "Error");
+  EXPECT_EQ(Qel::loaderFailure, 0);
+}
+
+TEST(MainFrame, TheLauncherMarkerStartsWithoutABox) {
+  FrameRun run;
+  run.answerBoxes({Message::kCommandOk});
+  run.harness->pumpPending();
+  EXPECT_FALSE(run.harness->quitSeen());
+  EXPECT_TRUE(run.titles.empty());
+  EXPECT_EQ(run.harness->modalAnswersLeft(), 1);
+}
+
+TEST(MainFrame, CommandLineReachesTheFrameAndTheFramework) {
+  FrameRun run("", {"/l", "/t", "/S:45", "/P:1500", "$DATA", "SRC", "TYPE", "WAVES"});
+  MainFrame* f = run.frame();
+  ASSERT_NE(f, nullptr);
+  const std::string data = run.data->folder;
+  EXPECT_STREQ(f->dataPath.pText(), (data + "\\").c_str());
+  EXPECT_STREQ(f->dataDirectory.pText(), (data + "\\").c_str());
+  EXPECT_STREQ(f->dataSourcePath.pText(), "SRC\\");
+  EXPECT_STREQ(f->waveDirectory().pText(), "WAVES\\");
+  EXPECT_STREQ(Qel::pStringDataPath->pText(), data.c_str());
+  EXPECT_STREQ(Qel::pStringData->pText(), data.c_str());
+  EXPECT_STREQ(Qel::pStringDataSource->pText(), "SRC");
+  EXPECT_STREQ(Qel::pStringDataFileType->pText(), "TYPE");
+  EXPECT_STREQ(Qel::pSiteNo->pText(), "4");
+  EXPECT_EQ(Qel::rasSpeed, 150);
+  EXPECT_EQ(Qel::isNT, 1);
+  EXPECT_EQ(run.enabled(cmd::kTransmitClear), 1) << "Transmit > Clear on Windows NT";
+  EXPECT_STREQ(f->tablePath(8, 0).pText(), (data + "\\PATIENT").c_str());
+  Qel::isNT = 0;
+  Qel::rasSpeed = 100;
+}
+
+TEST(MainFrame, EnginesAreMadeByTheFrameAndGoWithIt) {
+  {
+    FrameRun run;
+    EXPECT_NE(frame::pPaymentApplier, nullptr);
+    EXPECT_NE(frame::pClaimLog, nullptr);
+    EXPECT_NE(frame::pSideBarPanels, nullptr);
+    EXPECT_EQ(frame::pRasSession, nullptr) << "made by a start-up step";
+    EXPECT_EQ(MainFrame::instance(), run.frame());
+  }
+  EXPECT_EQ(frame::pPaymentApplier, nullptr);
+  EXPECT_EQ(frame::pClaimLog, nullptr);
+  EXPECT_EQ(frame::pSideBarPanels, nullptr);
+}
+
