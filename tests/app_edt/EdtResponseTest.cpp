@@ -84,7 +84,7 @@ TEST(EdtResponse, ClaimsErrorReportsReadTheSameWithAnyLineEndsAndBlocks) {
       "item [A007] [A] 20240301 [30] [AC4][][][][]\n"
       "explain [SERVICE IS NOT AN INSURED BENEFIT FOR THIS PATIENT     ]\n"
       "item [E079] [A] 20240301 [] [EF5][EF6][][][]\n"
-      "claim [00000099] [1234567890] [  ] [ECC][][][][]\n"
+      "claim [00000099] [1234567897] [  ] [ECC][][][][]\n"
       "other\n";
   for (const char* pName : {"EA1234.001", "FA1234.001"}) {
     for (std::size_t block : {1u, 50u, 81u, 4096u}) {

@@ -61,12 +61,12 @@ std::vector<DemoTable> practice() {
                {"CHARTNO", chart}, {"PHONENO", phone}, {"DOCTORKEY", doctor}, {"INACTIVE", inactive}};
   };
   DemoTable patients = fromCatalogue("PATIENT", {
-      patient("2000000101", "19620314", "Martin", "Louise", "1234567890", "AB", "F", "1001", "6135550101", "2000000001", "F"),
-      patient("2000000102", "19851102", "Nguyen", "Thanh", "2345678901", "", "M", "1002", "6135550102", "2000000002", "F"),
-      patient("2000000103", "20010730", "Cote", "Marc", "3456789012", "CD", "M", "1003", "", "2000000001", "F"),
-      patient("2000000104", "19400101", "Abbott", "Ruth", "4567890123", "", "F", "1004", "6135550104", "2000000003", "T"),
-      patient("2000000105", "19770519", "Baker", "Sam, Jr.", "5678901234", "EF", "M", "1005", "6135550105", "", "F"),
-      patient("2000000106", "19931225", "Martin", "Alain", "6789012345", "", "M", "1006", "6135550106", "2000000002", "F"),
+      patient("2000000101", "19620314", "Martin", "Louise", "1234567897", "AB", "F", "1001", "6135550101", "2000000001", "F"),
+      patient("2000000102", "19851102", "Nguyen", "Thanh", "2345678904", "", "M", "1002", "6135550102", "2000000002", "F"),
+      patient("2000000103", "20010730", "Cote", "Marc", "3456789019", "CD", "M", "1003", "", "2000000001", "F"),
+      patient("2000000104", "19400101", "Abbott", "Ruth", "4567890126", "", "F", "1004", "6135550104", "2000000003", "T"),
+      patient("2000000105", "19770519", "Baker", "Sam, Jr.", "5678901231", "EF", "M", "1005", "6135550105", "", "F"),
+      patient("2000000106", "19931225", "Martin", "Alain", "6789012348", "", "M", "1006", "6135550106", "2000000002", "F"),
   });
   auto claim = [](const char* key, const char* doctor, const char* patient, const char* date, const char* status,
                   const char* program, const char* number, const char* paid, const char* amount) {
@@ -74,13 +74,13 @@ std::vector<DemoTable> practice() {
                {"PAYPROG", program}, {"CLAIMNO", number}, {"PAID", paid}, {"AMOUNT", amount}};
   };
   DemoTable claims = fromCatalogue("CLAIM", {
-      claim("2000000201", "2000000001", "2000000101", "20260105", "P", "0", "1", "     33.70", "     33.70"),
-      claim("2000000202", "2000000002", "2000000102", "20260106", "S", "0", "2", "      0.00", "     77.20"),
-      claim("2000000203", "2000000001", "2000000103", "20260112", "P", "0", "3", "     21.00", "     25.00"),
-      claim("2000000204", "2000000003", "2000000104", "20260120", "E", "0", "4", "      0.00", "    142.55"),
-      claim("2000000205", "2000000001", "2000000101", "20260203", "S", "0", "5", "      0.00", "     33.70"),
-      claim("2000000206", "2000000002", "2000000106", "20260210", "P", "3", "6", "     60.00", "     60.00"),
-      claim("2000000207", "2000000002", "2000000102", "20251230", "P", "0", "7", "     33.70", "     33.70"),
+      claim("2000000201", "2000000001", "2000000101", "20260105", "A", "0", "1", "     33.70", "     33.70"),
+      claim("2000000202", "2000000002", "2000000102", "20260106", "T", "0", "2", "      0.00", "     77.20"),
+      claim("2000000203", "2000000001", "2000000103", "20260112", "E", "0", "3", "     21.00", "     25.00"),
+      claim("2000000204", "2000000003", "2000000104", "20260120", "X", "0", "4", "      0.00", "    142.55"),
+      claim("2000000205", "2000000001", "2000000101", "20260203", "T", "0", "5", "      0.00", "     33.70"),
+      claim("2000000206", "2000000002", "2000000106", "20260210", "A", "3", "6", "     60.00", "     60.00"),
+      claim("2000000207", "2000000002", "2000000102", "20251230", "A", "0", "7", "     33.70", "     33.70"),
   });
   return {doctor, patients, claims};
 }
@@ -135,7 +135,9 @@ bool writeDbf(const std::string& path, const DemoTable& table) {
   std::vector<std::string> records;
   std::string ignored;
   packer.readAll(records, ignored);
-  for (size_t i = 0; i < records.size(); ++i) file += (deleted[i] ? "*" : " ") + records[i];
+  // The packer appends memo texts after each record; the table holds only the record.
+  for (size_t i = 0; i < records.size(); ++i)
+    file += (deleted[i] ? "*" : " ") + records[i].substr(0, size_t(recordLength - 1));
   file += '\x1A';
   std::ofstream out(path, std::ios::binary);
   out.write(file.data(), std::streamsize(file.size()));

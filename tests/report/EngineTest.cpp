@@ -223,7 +223,7 @@ TEST_F(Engine, ExportsTextAndCsvFilesThatMatchTheExpectedOnes) {
   location.structSize = 258;
   ASSERT_TRUE(lib.getNthTableLocation(job, 0, &location));
   EXPECT_EQ(std::string(location.location), data + "\\CLAIM.DBF");
-  EXPECT_EQ(lib.getNFormulas(job), 7);
+  EXPECT_EQ(lib.getNFormulas(job), 8);
   setJanuary(job);
 
   KvoFileOptions options{6, 0, 0};
@@ -401,7 +401,7 @@ TEST_F(Engine, NamesTheFaultOfEveryRefusedCall) {
   EXPECT_TRUE(lib.setFormula(job, "param1", "'someday'"));
   EXPECT_FALSE(lib.startPrintJob(job, TRUE));
   EXPECT_EQ(lib.getJobStatus(job, nullptr), kvoJobFailed);
-  EXPECT_EQ(lib.errorText(job), "Error in the selection formula: line 24, column 26: 'someday' is not a date (YYYYMMDD)");
+  EXPECT_EQ(lib.errorText(job), "Error in the selection formula: line 31, column 26: 'someday' is not a date (YYYYMMDD)");
   EXPECT_FALSE(std::filesystem::exists(data + "\\x.txt"));
   EXPECT_FALSE(lib.outputToFile(job, (data + "\\x.txt").c_str(), 9, nullptr));
   EXPECT_EQ(lib.errorText(job), "File type 9 is not one the engine writes");
@@ -448,9 +448,9 @@ TEST_F(Engine, TakesParametersAsTheWrapperBuildsThem) {
   ASSERT_TRUE(lib.outputToFile(job, out.c_str(), kvoFileText, nullptr));
   ASSERT_TRUE(lib.startPrintJob(job, TRUE)) << lib.errorText(job);
   EXPECT_EQ(demo::readFile(out),
-            "Name,Health #,Born,Sex,Phone,Doctor\r\n\"Martin, Alain\",6789012345,1993-12-25,M,6135550106,Dr. O'Neil\r\n"
-            "\"Martin, Louise\",1234567890 AB,1962-03-14,F,6135550101,Dr. Tremblay\r\n"
-            "\"Nguyen, Thanh\",2345678901,1985-11-02,M,6135550102,Dr. O'Neil\r\n");
+            "Name,Health #,Born,Sex,Phone,Doctor\r\n\"Martin, Alain\",6789012348,1993-12-25,M,6135550106,Dr. O'Neil\r\n"
+            "\"Martin, Louise\",1234567897 AB,1962-03-14,F,6135550101,Dr. Tremblay\r\n"
+            "\"Nguyen, Thanh\",2345678904,1985-11-02,M,6135550102,Dr. O'Neil\r\n");
   EXPECT_TRUE(lib.closePrintJob(job));
 
   // Query mode: a parameter is the whole selection formula.
@@ -459,8 +459,8 @@ TEST_F(Engine, TakesParametersAsTheWrapperBuildsThem) {
   ASSERT_TRUE(lib.outputToFile(job, out.c_str(), kvoFileCsv, nullptr));
   ASSERT_TRUE(lib.startPrintJob(job, TRUE)) << lib.errorText(job);
   EXPECT_EQ(demo::readFile(out),
-            "Name,Health #,Born,Sex,Phone,Doctor\r\n\"Abbott, Ruth\",4567890123,1940-01-01,F,6135550104,Dr. Singh\r\n"
-            "\"Martin, Louise\",1234567890 AB,1962-03-14,F,6135550101,Dr. Tremblay\r\n");
+            "Name,Health #,Born,Sex,Phone,Doctor\r\n\"Abbott, Ruth\",4567890126,1940-01-01,F,6135550104,Dr. Singh\r\n"
+            "\"Martin, Louise\",1234567897 AB,1962-03-14,F,6135550101,Dr. Tremblay\r\n");
   EXPECT_TRUE(lib.closePrintJob(job));
 
   // A template without a selection formula answers a length below 3.

@@ -142,7 +142,7 @@ TEST(ReportRun, TotalsPerPageAndKeepsABandOnOnePage) {
   ASSERT_EQ(r.pages.size(), 4u);
   // Page 1 holds O'Neil's header and his 3 claims; his 3-line footer does not fit and moves on whole.
   EXPECT_EQ(pageText(r, 0).find("Total for Dr. O'Neil"), std::string::npos);
-  EXPECT_EQ(r.pages[1][5].find_first_not_of(' '), 63u);
+  EXPECT_EQ(r.pages[1][5].find_first_not_of(' '), 54u);
   EXPECT_NE(r.pages[1][6].find("Total for Dr. O'Neil: 3 claims"), std::string::npos);
   EXPECT_TRUE(std::regex_search(r.pages[0][12], std::regex("^Billed on this page: 170.90 ")));
   EXPECT_TRUE(std::regex_search(r.pages[1][12], std::regex("^Billed on this page: 142.55 ")));
@@ -171,9 +171,11 @@ TEST(ReportRun, NestsGroupsAndStartsNewPages) {
       "BAND GROUPFOOTER 1\nLINE AT 1 \"Doctor total\" AT 15 WIDTH 8 RIGHT Sum(ToNumber({CLAIM.AMOUNT}))\nEND\n");
   RenderedReport r = run(t);
   ASSERT_EQ(r.pages.size(), 3u);  // one page for each doctor
-  EXPECT_EQ(pageText(r, 0), "Doctor 3\n  E 4\n  E total       142.55\nDoctor total    142.55\n");
-  EXPECT_EQ(pageText(r, 1), "Doctor 2\n  P 7\n  P 6\n  P total        93.70\n  S 2\n  S total        77.20\nDoctor total    170.90\n");
-  EXPECT_EQ(pageText(r, 2), "Doctor 1\n  P 3\n  P 1\n  P total        58.70\n  S 5\n  S total        33.70\nDoctor total     92.40\n");
+  EXPECT_EQ(pageText(r, 0), "Doctor 3\n  X 4\n  X total       142.55\nDoctor total    142.55\n");
+  EXPECT_EQ(pageText(r, 1), "Doctor 2\n  A 7\n  A 6\n  A total        93.70\n  T 2\n  T total        77.20\nDoctor total    170.90\n");
+  EXPECT_EQ(pageText(r, 2),
+            "Doctor 1\n  A 1\n  A total        33.70\n  E 3\n  E total        25.00\n  T 5\n  T total        33.70\n"
+            "Doctor total     92.40\n");
 }
 
 TEST(ReportRun, AnEmptySelectionStillPrintsTheReportBands) {
@@ -191,7 +193,7 @@ TEST(ReportRun, NamesTheFaultOfARunThatCannotComplete) {
     Template t = load("CLAIMDR");
     std::string error;
     ASSERT_TRUE(t.setFormula("param1", "'soon'", error));
-    EXPECT_EQ(runFails(t), "Error in the selection formula: line 24, column 26: 'soon' is not a date (YYYYMMDD)");
+    EXPECT_EQ(runFails(t), "Error in the selection formula: line 31, column 26: 'soon' is not a date (YYYYMMDD)");
   }
   {
     Template t = inlineTemplate("TABLE CLAIM LOCATION \"C:\\OLD\\NOTHERE.DBF\"\n");

@@ -1,6 +1,7 @@
 #pragma once
 // A table held in memory: fields with their widths and rows of field texts, laid out
-// as an xBase table would store them (numbers right-aligned, dates YYYYMMDD, logicals T/F).
+// as an xBase table would store them (numbers right-aligned, dates YYYYMMDD, logicals T/F,
+// memo texts after the record).
 #include <string>
 #include <vector>
 

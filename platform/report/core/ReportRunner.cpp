@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/report/core/FormulaBinder.h"
 #include "platform/report/core/FormulaEvaluator.h"
+#include "platform/report/core/ScanPlan.h"
 
 namespace kvo::report {
 
@@ -57,7 +59,7 @@ class Runner {
     out = RenderedReport();
     out.width = tpl.pageWidth;
     out.length = tpl.pageLength;
-    if (!readTables(error) || !bindAll(error)) return RunResult::Failed;
+    if (!openTables(error) || !bindAll(error) || !readTables(error)) return RunResult::Failed;
     RunResult r = selectRows(error);
     if (r != RunResult::Done) return r;
     if (!sortRows(error)) return RunResult::Failed;
@@ -69,15 +71,15 @@ class Runner {
  private:
   bool cancelled() const { return options.isCancelled && options.isCancelled(); }
 
-  bool readTables(std::string& error) {
+  bool openTables(std::string& error) {
     for (const TemplateTable& t : tpl.tables) {
       std::unique_ptr<RowSource> source = open(t.location, error);
       if (!source) return false;
       TableData data;
       data.alias = t.alias;
       data.fields = source->fields();
-      if (!source->readAll(data.records, error)) return false;
       tables.push_back(std::move(data));
+      sources.push_back(std::move(source));
     }
     for (const TemplateLink& l : tpl.links) {
       int from = tables[size_t(l.from)].findField(l.fromField);
@@ -89,11 +91,77 @@ class Runner {
         return false;
       }
       linkFields.push_back({from, to});
-      std::unordered_map<std::string, int32_t> index;
-      const TableData& target = tables[size_t(l.to)];
-      for (size_t i = 0; i < target.records.size(); ++i) index.emplace(keyText(target.value(to, int32_t(i))), int32_t(i));
-      linkIndex.push_back(std::move(index));
     }
+    return true;
+  }
+
+  // The tag a link reads its rows through, when the linked table has one on
+  // the linked text field.
+  std::optional<std::string> linkTag(size_t k) const {
+    const TemplateLink& l = tpl.links[k];
+    const FieldInfo& field = tables[size_t(l.to)].fields[size_t(linkFields[k].second)];
+    if (l.to == 0 || field.type != 'C') return std::nullopt;
+    return tagOfField(sources[size_t(l.to)]->tagList(), field.name);
+  }
+
+  // The main table is read through a key range where the selection allows;
+  // a linked table whose every link has a tag is read row by row as the
+  // links need it; any other table is read whole.
+  bool readTables(std::string& error) {
+    std::vector<bool> isLazy(tables.size(), false);
+    linkTags.resize(tpl.links.size());
+    for (size_t k = 0; k < tpl.links.size(); ++k) {
+      linkTags[k] = linkTag(k);
+      isLazy[size_t(tpl.links[k].to)] = true;
+    }
+    for (size_t k = 0; k < tpl.links.size(); ++k)
+      if (!linkTags[k]) isLazy[size_t(tpl.links[k].to)] = false;
+    for (size_t t = 0; t < tables.size(); ++t) {
+      if (isLazy[t]) continue;
+      if (!readTable(t, error)) return false;
+    }
+    linkIndex.resize(tpl.links.size());
+    for (size_t k = 0; k < tpl.links.size(); ++k) {
+      if (isLazy[size_t(tpl.links[k].to)]) continue;
+      linkTags[k].reset();
+      const TableData& target = tables[size_t(tpl.links[k].to)];
+      for (size_t i = 0; i < target.records.size(); ++i)
+        linkIndex[k].emplace(keyText(target.value(linkFields[k].second, int32_t(i))), int32_t(i));
+    }
+    return true;
+  }
+
+  bool readTable(size_t t, std::string& error) {
+    if (t == 0) {
+      FormulaEvaluator eval(tables, named);
+      std::optional<KeyRange> range =
+          planMainScan(tpl.selection.get(), sources[0]->tagList(), tables[0], eval, named, options.printDate);
+      if (range) return sources[0]->readKeyRange(range->tag, range->low, range->high, tables[0].records, error);
+    }
+    return sources[t]->readAll(tables[t].records, error);
+  }
+
+  // The row a link finds for a key, read through its tag the first time the
+  // key is asked for; -1 when no row has it.
+  bool linkedRow(size_t k, const std::string& key, int32_t& row, std::string& error) {
+    auto hit = linkIndex[k].find(key);
+    if (hit != linkIndex[k].end()) {
+      row = hit->second;
+      return true;
+    }
+    row = -1;
+    if (linkTags[k]) {
+      TableData& target = tables[size_t(tpl.links[k].to)];
+      std::string padded = key.substr(0, size_t(target.fields[size_t(linkFields[k].second)].width));
+      padded.resize(size_t(target.fields[size_t(linkFields[k].second)].width), ' ');
+      std::vector<std::string> found;
+      if (!sources[size_t(tpl.links[k].to)]->readKeyRange(*linkTags[k], padded, padded, found, error)) return false;
+      if (!found.empty()) {
+        target.records.push_back(std::move(found.front()));
+        row = int32_t(target.records.size() - 1);
+      }
+    }
+    linkIndex[k].emplace(key, row);
     return true;
   }
 
@@ -144,8 +212,10 @@ class Runner {
         const TemplateLink& l = tpl.links[k];
         int32_t from = row[size_t(l.from)];
         if (from < 0) continue;
-        auto hit = linkIndex[k].find(keyText(tables[size_t(l.from)].value(linkFields[k].first, from)));
-        if (hit != linkIndex[k].end()) row[size_t(l.to)] = hit->second;
+        int32_t linked = -1;
+        if (!linkedRow(k, keyText(tables[size_t(l.from)].value(linkFields[k].first, from)), linked, error))
+          return RunResult::Failed;
+        row[size_t(l.to)] = linked;
       }
       ++out.recordsRead;
       if (tpl.selection) {
@@ -319,7 +389,9 @@ class Runner {
       std::string s = displayText(v);
       if (csv) csv->push_back(s);
       size_t width = it.width > 0 ? size_t(it.width) : s.size();
-      if (s.size() > width) s.resize(width);
+      // A text is cut to its field; a number that does not fit shows stars,
+      // never some of its digits.
+      if (s.size() > width) s = v.type == ValueType::Number ? std::string(width, '*') : s.substr(0, width);
       size_t pad = width - s.size();
       size_t left = it.align == Align::Right ? pad : it.align == Align::Center ? pad / 2 : 0;
       std::string cell = std::string(left, ' ') + s + std::string(pad - left, ' ');
@@ -398,9 +470,11 @@ class Runner {
   const RunOptions& options;
   RenderedReport& out;
   std::vector<TableData> tables;
+  std::vector<std::unique_ptr<RowSource>> sources;
   std::vector<NamedFormula> named;
   std::vector<std::pair<int, int>> linkFields;
   std::vector<std::unordered_map<std::string, int32_t>> linkIndex;
+  std::vector<std::optional<std::string>> linkTags;
   std::vector<RowRef> unsorted;
   std::vector<RowRef> rows;
   std::vector<std::vector<Value>> groupKeys;

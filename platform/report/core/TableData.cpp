@@ -1,5 +1,6 @@
 #include "platform/report/core/TableData.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/report/core/Formula.h"
@@ -51,8 +52,27 @@ Value TableData::value(int field, int32_t record) const {
       char c = raw.empty() ? ' ' : raw[0];
       return Value::ofLogical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
     }
+    case 'M': return Value::ofText(memoText(field, r));
     default: return Value::ofText("");
   }
+}
+
+std::string TableData::memoText(int field, const std::string& record) const {
+  size_t fixed = 0;
+  int before = 0;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    fixed = std::max(fixed, size_t(fields[i].offset + fields[i].width));
+    if (fields[i].type == 'M' && int(i) < field) ++before;
+  }
+  size_t at = fixed;
+  for (; before > 0 && at < record.size(); --before) {
+    size_t end = record.find('\0', at);
+    if (end == std::string::npos) return "";
+    at = end + 1;
+  }
+  if (at >= record.size()) return "";
+  size_t end = record.find('\0', at);
+  return record.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 }  // namespace kvo::report

@@ -17,6 +17,8 @@ struct TableData {
   int findField(const std::string& name) const;
   // The value of a field of a record; record -1 (no linked row) gives a blank value.
   Value value(int field, int32_t record) const;
+  // The text of a memo field, from the texts that follow the record's fixed part.
+  std::string memoText(int field, const std::string& record) const;
 };
 
 ValueType fieldValueType(const FieldInfo& f);

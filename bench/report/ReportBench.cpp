@@ -1,0 +1,156 @@
+// Times one doctor's month of claims, with each claim's patient, printed to
+// PDF out of a large practice: the report reads the month through the claim
+// table's doctor-and-date tag and each patient by key, and is compared with
+// the same report read over whole tables.
+//
+//   bench_report [patients] [folder]
+//
+// Writes a demo practice of that many patients (25,000 by default, about
+// 100,000 claims) into the folder (a temporary one by default, removed at
+// the end), then runs the report three times each way.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/report/core/ReportExport.h"
+#include "platform/report/core/ReportRunner.h"
+#include "platform/report/core/Template.h"
+#include "platform/report/core/Value.h"
+#include "platform/report/core/XbaseRowSource.h"
+#include "platform/xbase/Result.h"
+#include "platform/xbase/Table.h"
+#include "tools/mkdata/Calendar.h"
+#include "tools/mkdata/DataDirectory.h"
+#include "tools/mkdata/EngineStore.h"
+
+using namespace kvo::report;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kTemplate = R"(
+REPORT "One doctor's month"
+PAGE LENGTH 60 WIDTH 80
+TABLE CLAIM LOCATION "CLAIM.DBF"
+TABLE PATIENT LOCATION "PATIENT.DBF"
+TABLE DOCTOR LOCATION "DOCTOR.DBF"
+LINK {CLAIM.PATKEY} TO {PATIENT.PATKEY}
+LINK {CLAIM.DOCTOR} TO {DOCTOR.KEY}
+FORMULA param1 = ''
+FORMULA param2 = '20260201'
+FORMULA param3 = '20260228'
+SELECT {CLAIM.DOCTOR} = {@param1} and {CLAIM.CLAIMDATE} >= {@param2} and {CLAIM.CLAIMDATE} <= {@param3}
+GROUP {CLAIM.STATUS}
+SORT {CLAIM.CLAIMDATE}, {CLAIM.CLAIMNO}
+BAND PAGEHEADER
+  LINE AT 1 "Claims of Dr. " + {DOCTOR.SURNAME} AT 60 WIDTH 21 RIGHT "Page " + ToText(PageNumber())
+  LINE
+END
+BAND DETAIL
+  LINE
+    AT 1 WIDTH 10 {CLAIM.CLAIMDATE}
+    AT 12 WIDTH 8 {CLAIM.CLAIMNO}
+    AT 21 WIDTH 30 {PATIENT.SURNAME} + ", " + {PATIENT.FIRSTNAME}
+    AT 52 WIDTH 1 {CLAIM.STATUS}
+    AT 55 WIDTH 12 RIGHT ToNumber({CLAIM.AMOUNT})
+END
+BAND GROUPFOOTER 1
+  LINE AT 3 "Status " + {CLAIM.STATUS} + ": " + ToText(Count()) AT 55 WIDTH 12 RIGHT Sum(ToNumber({CLAIM.AMOUNT}))
+END
+)";
+
+// The engine's source with its tags hidden, for the whole-table comparison.
+class WholeTables : public RowSource {
+ public:
+  explicit WholeTables(std::unique_ptr<RowSource> inner) : inner(std::move(inner)) {}
+  const std::vector<FieldInfo>& fields() const override { return inner->fields(); }
+  bool readAll(std::vector<std::string>& records, std::string& error) override {
+    return inner->readAll(records, error);
+  }
+
+ private:
+  std::unique_ptr<RowSource> inner;
+};
+
+std::string firstDoctor(const std::string& folder) {
+  std::unique_ptr<xbase::Table> doctors;
+  if (xbase::Table::open((folder + "/DOCTOR").c_str(), nullptr, doctors) != xbase::rSuccess) return "";
+  if (doctors->top() != xbase::rSuccess) return "";
+  return doctors->fieldText(0);
+}
+
+struct Timing {
+  double seconds = 0;
+  RenderedReport report;
+  size_t pdfBytes = 0;
+};
+
+bool runOnce(const std::string& folder, const std::string& doctor, bool isIndexed, Timing& timing) {
+  Template t;
+  std::string error;
+  if (!parseTemplate(kTemplate, t, error) || !t.setFormula("param1", "'" + doctor + "'", error)) {
+    std::fprintf(stderr, "template: %s\n", error.c_str());
+    return false;
+  }
+  for (TemplateTable& table : t.tables) table.location = folder + "/" + table.alias + ".DBF";
+  RowSourceFactory factory = [isIndexed](const std::string& location, std::string& message) {
+    std::unique_ptr<RowSource> source = XbaseRowSource::openLocation(location, message);
+    if (!source || isIndexed) return source;
+    return std::unique_ptr<RowSource>(std::make_unique<WholeTables>(std::move(source)));
+  };
+  const auto start = std::chrono::steady_clock::now();
+  if (runReport(t, factory, RunOptions{}, timing.report, error) != RunResult::Done) {
+    std::fprintf(stderr, "run: %s\n", error.c_str());
+    return false;
+  }
+  timing.pdfBytes = pdfExport(timing.report, "bench").size();
+  timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int patients = argc > 1 ? std::atoi(argv[1]) : 25000;
+  const bool isOwnFolder = argc <= 2;
+  const std::string folder = isOwnFolder ? (fs::temp_directory_path() / "kvo-bench-report").string() : argv[2];
+  if (isOwnFolder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  if (!fs::exists(fs::path(folder) / "CLAIM.DBF")) {
+    mkdata::DataDirectoryOptions options;
+    options.isDemo = true;
+    options.demo.patients = patients;
+    options.demo.today = mkdata::dayNumber({2026, 3, 15});
+    mkdata::EngineStore store;
+    mkdata::DataDirectoryReport made;
+    const auto start = std::chrono::steady_clock::now();
+    if (!mkdata::createDataDirectory(folder, options, store, made)) {
+      std::fprintf(stderr, "practice: %s\n", made.error.c_str());
+      return 1;
+    }
+    std::printf("practice of %d patients written in %.1f s\n", patients,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  const std::string doctor = firstDoctor(folder);
+  int status = 0;
+  for (bool isIndexed : {true, false}) {
+    for (int run = 0; run < 3; ++run) {
+      Timing timing;
+      if (!runOnce(folder, doctor, isIndexed, timing)) {
+        status = 1;
+        break;
+      }
+      std::printf("%-13s run %d: %.3f s, %d claims read, %d printed on %zu pages, PDF %zu bytes\n",
+                  isIndexed ? "through tags" : "whole tables", run + 1, timing.seconds, timing.report.recordsRead,
+                  timing.report.recordsSelected, timing.report.pages.size(), timing.pdfBytes);
+    }
+  }
+  if (isOwnFolder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  return status;
+}

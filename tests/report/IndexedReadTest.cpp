@@ -1,0 +1,174 @@
+// A report reads only what its selection and links need: the main table
+// through a key range of a tag when the selection fixes the tag's leading
+// fields, linked tables row by row through their key tags; and memo texts
+// print. Every run is compared with the same report over whole tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/report/core/ReportRunner.h"
+#include "platform/report/core/ScanPlan.h"
+#include "platform/report/core/XbaseRowSource.h"
+#include "platform/xbase/Result.h"
+#include "platform/xbase/Table.h"
+#include "platform/xbase/TableCreator.h"
+#include "tests/report/DemoPractice.h"
+
+using namespace kvo::report;
+
+namespace {
+
+// The engine's source with its tags hidden: the report reads whole tables.
+class WholeTables : public RowSource {
+ public:
+  explicit WholeTables(std::unique_ptr<RowSource> inner) : inner(std::move(inner)) {}
+  const std::vector<FieldInfo>& fields() const override { return inner->fields(); }
+  bool readAll(std::vector<std::string>& records, std::string& error) override {
+    return inner->readAll(records, error);
+  }
+
+ private:
+  std::unique_ptr<RowSource> inner;
+};
+
+void append(xbase::Table& t, const std::vector<std::string>& values) {
+  ASSERT_EQ(t.appendStart(true), xbase::rSuccess);
+  for (size_t j = 0; j < values.size(); ++j) ASSERT_EQ(t.assignText(int(j), values[j]), xbase::rSuccess);
+  ASSERT_EQ(t.append(), xbase::rSuccess);
+}
+
+// Claims of three doctors over two months and the patients they bill.
+std::string writeClaims() {
+  std::string folder = demo::tempFolder("indexed");
+  const xbase::FieldSpec claimFields[] = {
+      {"CLAIMKEY", 'C', 10, 0}, {"DOCTOR", 'C', 10, 0}, {"PATKEY", 'C', 10, 0},
+      {"CLAIMDATE", 'D', 8, 0}, {"AMOUNT", 'C', 10, 0},
+  };
+  const xbase::TagSpec claimTags[] = {
+      {"CLAIMKEY", "CLAIMKEY", false, false},
+      {"DOCTOR", "DOCTOR+DTOS(CLAIMDATE)+CLAIMKEY", false, false},
+  };
+  const xbase::FieldSpec patientFields[] = {{"PATKEY", 'C', 10, 0}, {"SURNAME", 'C', 25, 0}, {"NOTE", 'M', 10, 0}};
+  const xbase::TagSpec patientTags[] = {{"PATKEY", "PATKEY", false, false}, {"NAME", "UPPER(SURNAME)", false, false}};
+  EXPECT_EQ(xbase::createTable((folder + "/CLAIM").c_str(), claimFields, claimTags), xbase::rSuccess);
+  EXPECT_EQ(xbase::createTable((folder + "/PATIENT").c_str(), patientFields, patientTags), xbase::rSuccess);
+  std::unique_ptr<xbase::Table> claims, patients;
+  EXPECT_EQ(xbase::Table::open((folder + "/CLAIM").c_str(), nullptr, claims), xbase::rSuccess);
+  EXPECT_EQ(xbase::Table::open((folder + "/PATIENT").c_str(), nullptr, patients), xbase::rSuccess);
+  const char* doctors[] = {"2000000001", "2000000002", "2000000003"};
+  int key = 0;
+  for (int day = 1; day <= 60; ++day) {
+    for (const char* doctor : doctors) {
+      const int month = day <= 31 ? 1 : 2;
+      const std::string date = "2024" + std::string(month == 1 ? "01" : "02") +
+                               (std::to_string(100 + (month == 1 ? day : day - 31)).substr(1));
+      append(*claims, {std::to_string(3000000000LL + ++key), doctor, std::to_string(2000000100 + day % 7), date,
+                       std::to_string(1000 + key) + ".00"});
+    }
+  }
+  append(*claims, {"3000009999", "2000000002", "2000000101", "", "5.00"});
+  for (int p = 0; p < 7; ++p) {
+    append(*patients, {std::to_string(2000000100 + p), "Patient" + std::to_string(p),
+                       p == 1 ? "Allergic to penicillin.\r\nSecond line of the note." : ""});
+  }
+  return folder;
+}
+
+const char* kMonthOfOneDoctor = R"(
+REPORT "Claims"
+PAGE LENGTH 200 WIDTH 80
+TABLE CLAIM LOCATION "CLAIM.DBF"
+TABLE PATIENT LOCATION "PATIENT.DBF"
+LINK {CLAIM.PATKEY} TO {PATIENT.PATKEY}
+FORMULA param1 = '2000000002'
+FORMULA param2 = '20240201'
+FORMULA param3 = '20240229'
+SELECT {CLAIM.DOCTOR} = {@param1} and {CLAIM.CLAIMDATE} >= {@param2} and {@param3} >= {CLAIM.CLAIMDATE}
+SORT {CLAIM.CLAIMKEY}
+BAND DETAIL
+  LINE
+    AT 1 WIDTH 10 {CLAIM.CLAIMKEY}
+    AT 12 WIDTH 10 {CLAIM.CLAIMDATE}
+    AT 24 WIDTH 12 {PATIENT.SURNAME}
+    AT 37 WIDTH 40 {PATIENT.NOTE}
+END
+)";
+
+struct Runs {
+  RenderedReport indexed, whole;
+};
+
+Runs runBoth(const std::string& folder, const std::string& text) {
+  Runs runs;
+  for (bool isIndexed : {true, false}) {
+    Template t;
+    std::string error;
+    EXPECT_TRUE(parseTemplate(text, t, error)) << error;
+    for (TemplateTable& table : t.tables) table.location = folder + "/" + table.alias + ".DBF";
+    RowSourceFactory factory = [isIndexed](const std::string& location, std::string& message) {
+      std::unique_ptr<RowSource> source = XbaseRowSource::openLocation(location, message);
+      if (!source || isIndexed) return source;
+      return std::unique_ptr<RowSource>(std::make_unique<WholeTables>(std::move(source)));
+    };
+    RenderedReport& out = isIndexed ? runs.indexed : runs.whole;
+    EXPECT_EQ(runReport(t, factory, RunOptions{}, out, error), RunResult::Done) << error;
+  }
+  return runs;
+}
+
+TEST(IndexedRead, AMonthOfOneDoctorReadsOnlyItsKeyRange) {
+  const Runs runs = runBoth(writeClaims(), kMonthOfOneDoctor);
+  EXPECT_EQ(runs.indexed.pages, runs.whole.pages);
+  EXPECT_EQ(runs.indexed.recordsSelected, 29);
+  EXPECT_EQ(runs.indexed.recordsRead, 29);
+  EXPECT_EQ(runs.whole.recordsRead, 181);
+}
+
+TEST(IndexedRead, SelectionsThatNoTagServesStillReadEveryRow) {
+  const std::string folder = writeClaims();
+  struct Case {
+    const char* pSelection;
+    int selected;
+    int readIndexed;
+  } cases[] = {
+      {"{CLAIM.DOCTOR} = '2000000003'", 60, 60},
+      {"{CLAIM.DOCTOR} = '2000000002' and {CLAIM.CLAIMDATE} <= '20240105'", 6, 6},
+      {"{CLAIM.DOCTOR} = '2000000002' and {CLAIM.CLAIMDATE} >= '00000000'", 61, 61},
+      {"{CLAIM.DOCTOR} = '2000000002' or {CLAIM.CLAIMDATE} = '20240105'", 63, 181},
+      {"{CLAIM.CLAIMDATE} >= '20240201'", 87, 181},
+      {"Left({CLAIM.DOCTOR}, 9) = '200000000'", 181, 181},
+      {"{CLAIM.DOCTOR} = '2000000009'", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = kMonthOfOneDoctor;
+    const size_t at = text.find("SELECT ");
+    text.replace(at, text.find('\n', at) - at, std::string("SELECT ") + c.pSelection);
+    const Runs runs = runBoth(folder, text);
+    EXPECT_EQ(runs.indexed.pages, runs.whole.pages) << c.pSelection;
+    EXPECT_EQ(runs.indexed.recordsSelected, c.selected) << c.pSelection;
+    EXPECT_EQ(runs.indexed.recordsRead, c.readIndexed) << c.pSelection;
+  }
+}
+
+TEST(IndexedRead, MemoTextsPrint) {
+  const Runs runs = runBoth(writeClaims(), kMonthOfOneDoctor);
+  bool isNoteShown = false;
+  for (const std::string& line : runs.indexed.pages.at(0))
+    if (line.find("Patient1") != std::string::npos && line.find("Allergic to penicillin.") != std::string::npos)
+      isNoteShown = true;
+  EXPECT_TRUE(isNoteShown);
+}
+
+TEST(IndexedRead, KeyPartsOfTagExpressions) {
+  auto parts = keyParts("DOCTOR + DTOS(CLAIMDATE) + CLAIMKEY");
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].field, "DOCTOR");
+  EXPECT_TRUE(parts[1].isDate);
+  EXPECT_EQ(parts[1].field, "CLAIMDATE");
+  EXPECT_EQ(keyParts("UPPER(SURNAME)+KEY").size(), 0u);
+  EXPECT_EQ(keyParts("PATKEY+UPPER(SURNAME)").size(), 1u);
+  EXPECT_EQ(tagOfField({{"A", "UPPER(PATKEY)"}, {"B", "PATKEY"}}, "patkey").value_or(""), "B");
+  EXPECT_FALSE(tagOfField({{"A", "PATKEY+NAME"}}, "PATKEY"));
+}
+
+}  // namespace
