@@ -483,6 +483,13 @@ TEST(BillingRulesRun, AnAcceptedRuleLetsTheItemsOtherRulesRun) {
   }
 }
 
+TEST(BillingRulesRun, TakesTheAnswerFromTheMessageBoxCode) {
+  EXPECT_EQ(kvo::claims::ruleAnswerOf(16), RuleAnswer::Accept);
+  EXPECT_EQ(kvo::claims::ruleAnswerOf(4), RuleAnswer::Retry);
+  EXPECT_EQ(kvo::claims::ruleAnswerOf(1), RuleAnswer::Cancel);
+  EXPECT_EQ(kvo::claims::ruleAnswerOf(0), RuleAnswer::Cancel);
+}
+
 TEST(BillingRulesRun, SkipsItemsWithoutAFeeCode) {
   ClaimFixture f;
   f.feeCode("    ").review = true;  // would break if a blank code were sought

@@ -12,6 +12,8 @@ constexpr int kButtonsCancelRetryYes = 0x105;
 constexpr int kButtonsYesNo = 0x12;
 constexpr int kIconQuestion = 3;
 constexpr int kIconStop = 4;
+constexpr int kAnswerYes = 16;
+constexpr int kAnswerRetry = 4;
 
 constexpr int kTechnicalProfessional = 4;
 constexpr int kNotImplementedBeepMs = 3000;
@@ -202,6 +204,12 @@ RuleFlags checkClaimRules(const RuleClaim& claim, RuleDialogue& dialogue) {
     checkBillingRules(claim, i, flags, dialogue);
   }
   return flags;
+}
+
+RuleAnswer ruleAnswerOf(int messageAnswer) {
+  if (messageAnswer == kAnswerYes) return RuleAnswer::Accept;
+  if (messageAnswer == kAnswerRetry) return RuleAnswer::Retry;
+  return RuleAnswer::Cancel;
 }
 
 NoticeText noticeText(const RuleNotice& notice, const TextLookup& text) {

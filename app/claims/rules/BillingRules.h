@@ -69,6 +69,9 @@ NoticeText noticeText(const RuleNotice& notice, const TextLookup& text);
 
 // What the user answered to a broken rule.
 enum class RuleAnswer { Accept, Retry, Cancel };
+// The answer a Message code stands for: Yes (either Yes button) accepts,
+// Retry retries, anything else (Cancel, a closed box) cancels.
+RuleAnswer ruleAnswerOf(int messageAnswer);
 
 // Shows the notices: the claim document's message boxes and status bar.
 class RuleDialogue {
