@@ -5,6 +5,7 @@
 #include "app/claims/ClaimLayout.h"
 #include "app/patients/PaymentLayout.h"
 #include "framework/core/CallBack.h"
+#include "framework/core/Clock.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -53,6 +54,15 @@ bool AccountChange::sameAs(const AccountChange& other) const {
   return doctor == other.doctor && patient == other.patient && payer == other.payer && account == other.account;
 }
 
+std::string AccountChange::text() const {
+  std::string joined;
+  for (const String* part : {&doctor, &patient, &payer, &account}) {
+    joined += part->pText();
+    joined += '\n';
+  }
+  return joined;
+}
+
 PaymentApplier::PaymentApplier() {
   retryTimer.callBack = CallBack(&PaymentApplier::retryFailed, this, evDefault);
 }
@@ -90,9 +100,7 @@ void PaymentApplier::queuePaymentRecord(Record& rec) {
 void PaymentApplier::enqueue(const String& doctor, const String& patient, const String& payerKey,
                              const String& account) {
   const AccountChange change{doctor, patient, payerKey, account};
-  for (const AccountChange& queued : changes) {
-    if (queued.sameAs(change)) return;
-  }
+  if (!queuedTexts.insert(change.text()).second) return;
   // The new run recomputes the account, so an earlier failure of it needs
   // no run of its own.
   std::erase_if(failedChanges, [&](const AccountChange& failed) { return failed.sameAs(change); });
@@ -203,10 +211,14 @@ void PaymentApplier::drainPaymentQueue() {
 
 void PaymentApplier::applyNextPayment(Event&) {
   if (Qel::onReapplyPayments) MessageBeep(0);
-  if (claim.isBlank() && payment.isBlank()) {
-    startNextChange();
-  } else {
-    applyStep();
+  const DWORD started = Clock::tickCount();
+  for (int step = 0; step < kSliceSteps && isArmed; ++step) {
+    if (claim.isBlank() && payment.isBlank()) {
+      startNextChange();
+    } else {
+      applyStep();
+    }
+    if (Clock::tickCount() - started >= static_cast<DWORD>(kSliceMilliseconds)) break;
   }
 }
 
@@ -231,6 +243,7 @@ void PaymentApplier::startNextChange() {
   }
   runningChange = changes.front();
   changes.pop_front();
+  queuedTexts.erase(runningChange.text());
   isChangeRunning = true;
   isChangeFailed = false;
   currentDoctor = runningChange.doctor;

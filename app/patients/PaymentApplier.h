@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
+#include <unordered_set>
 
 #include "framework/core/Date.h"
 #include "framework/core/Event.h"
@@ -24,6 +26,8 @@ struct AccountChange {
   String account;
 
   bool sameAs(const AccountChange& other) const;
+  // The four texts in one, for the queue's look-up.
+  std::string text() const;
 };
 
 // Keeps the private and insured accounts in step with the cash receipts.
@@ -33,7 +37,8 @@ struct AccountChange {
 // (credit items first), every item gets its paid amount and date, every
 // claim its paid and adjustment totals and its status, every payment its
 // applied amount, and the statement items follow through the views' copying
-// links. Each idle call works one service item. A write that fails is
+// links. The work is cut into steps of one service item each, a few to an
+// idle call. A write that fails is
 // logged in the database log and its account runs again later.
 class PaymentApplier : public Object {
  public:
@@ -49,7 +54,8 @@ class PaymentApplier : public Object {
   void queuePaymentChange(Record& first, Record& second);
   // Applies every queued change before returning (the frame's close).
   void drainPaymentQueue();
-  // One step of the work: the idle callback.
+  // The idle callback: steps of one service item each, for a few
+  // milliseconds, so that typing stays smooth while the engine works.
   void applyNextPayment(Event& e);
 
   // Called each time the queue has run empty: the frame refreshes every
@@ -60,6 +66,9 @@ class PaymentApplier : public Object {
   int failedAccounts() const { return static_cast<int>(failedChanges.size()); }
   int isBusy() const { return isArmed ? 1 : 0; }
 
+  // An idle call ends after this time, or after so many steps.
+  static constexpr int kSliceMilliseconds = 2;
+  static constexpr int kSliceSteps = 8;
   // A failed account runs again this long after the queue ran empty.
   static constexpr int kRetryMilliseconds = 5000;
   // Passes the drain gives an account whose writes keep failing.
@@ -107,6 +116,9 @@ class PaymentApplier : public Object {
   // application window to hold one, so that a drain still runs it.
   bool isArmed = false;
   std::deque<AccountChange> changes;
+  // The texts of the queued changes: a re-application queues every account
+  // of the practice, and each must be found among the queued at once.
+  std::unordered_set<std::string> queuedTexts;
   Record claim;
   Record payment;
   Record item;

@@ -184,6 +184,11 @@ bool createDataDirectory(const std::string& directory, const DataDirectoryOption
   if (options.isDemo) {
     report.lines.push_back("wrote the demo practice: three doctors and " + std::to_string(options.demo.patients) +
                            " patients, seen from " + dateText(options.demo.today));
+    if (options.demo.accountClaims || options.demo.accountPayments) {
+      report.lines.push_back("with " + std::to_string(options.demo.accountClaims) +
+                             " more private and insured claims and " + std::to_string(options.demo.accountPayments) +
+                             " payments on their accounts");
+    }
   }
   undo.isKept = true;
   return true;

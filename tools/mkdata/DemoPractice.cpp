@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "tools/mkdata/AccountPractice.h"
 #include "tools/mkdata/Calendar.h"
 #include "tools/mkdata/DemoRandom.h"
 #include "tools/mkdata/HealthNumber.h"
@@ -209,7 +210,7 @@ class DemoWriter {
 
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
-              writeAppointments() && writePatientCodes();
+              writeAppointments() && writePatientCodes() && writeAccounts();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -615,6 +616,21 @@ class DemoWriter {
       }
     }
     return writeBatchRows();
+  }
+
+  bool writeAccounts() {
+    if (options_.accountClaims == 0 && options_.accountPayments == 0) return true;
+    AccountPeople people;
+    for (const Doctor& d : doctors_) people.doctors.push_back({d.key, d.pProvider});
+    for (const Patient& p : patients_) people.patients.push_back({p.key, p.doctor});
+    for (const std::string& key : insurerKeys_) {
+      if (key != wcbInsurer) people.insurers.push_back(key);
+    }
+    people.today = options_.today;
+    people.nextKey = [this] { return keys_.next(); };
+    people.nextClaimNumber = [this] { return claimNumbers_.next(); };
+    return writeAccountPractice(target_, people, options_.accountClaims, options_.accountPayments, random_,
+                                failedTable_);
   }
 
   // The patient's cash receipt for a paid private claim, with its own

@@ -11,6 +11,10 @@ struct DemoOptions {
   // The day the practice is seen from (day number, Calendar.h).
   int today = 0;
   int patients = 300;
+  // Private and insured claims and their payments added to the practice's
+  // own, for the payment applier's benchmark.
+  int accountClaims = 0;
+  int accountPayments = 0;
   std::uint64_t seed = 0x4B564F44454D4FULL;
 };
 

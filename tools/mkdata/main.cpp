@@ -1,4 +1,4 @@
-// KVODATA DIR [--demo] [--patients N] [--today YYYYMMDD]
+// KVODATA DIR [--demo] [--patients N] [--claims N] [--payments N] [--today YYYYMMDD]
 // Creates a data directory with every table of the system; with --demo (or
 // --patients) it also fills in a demo practice seen from today.
 #include <cstdio>
@@ -15,10 +15,12 @@ namespace {
 int usage(const char* pProblem) {
   if (pProblem) std::fprintf(stderr, "KVODATA: %s\n", pProblem);
   std::fprintf(stderr,
-               "Usage: KVODATA DIR [--demo] [--patients N] [--today YYYYMMDD]\n"
+               "Usage: KVODATA DIR [--demo] [--patients N] [--claims N] [--payments N] [--today YYYYMMDD]\n"
                "  Creates every table of a data directory in DIR, with its folders.\n"
                "  --demo        also writes a demo practice (300 patients)\n"
                "  --patients N  the demo practice with N patients (1 to 1000000)\n"
+               "  --claims N    adds N private and insured claims (0 to 1000000)\n"
+               "  --payments N  adds N payments on those accounts (0 to 1000000)\n"
                "  --today D     the day the demo practice is seen from (default: today)\n");
   return 2;
 }
@@ -39,6 +41,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--demo") {
+      options.isDemo = true;
+    } else if (arg == "--claims" || arg == "--payments") {
+      if (i + 1 == argc) return usage((arg + " needs a value").c_str());
+      char* pEnd = nullptr;
+      long count = std::strtol(argv[++i], &pEnd, 10);
+      if (*pEnd || count < 0 || count > 1000000) return usage((arg + " wants a number from 0 to 1000000").c_str());
+      (arg == "--claims" ? options.demo.accountClaims : options.demo.accountPayments) = static_cast<int>(count);
       options.isDemo = true;
     } else if (arg == "--patients" || arg == "--today") {
       if (i + 1 == argc) return usage((arg + " needs a value").c_str());
