@@ -68,6 +68,9 @@ PaymentApplier::PaymentApplier() {
 }
 
 PaymentApplier::~PaymentApplier() {
+  // The frame that owns the applier is going: its documents are not
+  // refreshed any more.
+  refreshAllDocuments = nullptr;
   drainPaymentQueue();
   disarmPaymentIdle();
   retryTimer.kill();
