@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
-# Builds the program and starts it under wine on the demo practice. On a
-# machine without a display it runs on a virtual X server.
+# Builds the program and starts it under wine on the demo practice, as the
+# launcher would ("/L" first). On a machine without a display it runs on a
+# virtual X server, which is stopped again when the program ends.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build build -j "$(nproc)"
+# Only what the program needs: the program, its libraries and the data
+# directory tool; the tests and benchmarks are left alone.
+cmake --build build -j "$(nproc)" --target KVORS699 KVOR1699 KVOR2630 KVOR3600 KVODATA
 
 DEMO="$ROOT/build/demo"
-if [[ -x build/bin/KVODATA.EXE && ! -d "$DEMO/DATA" ]]; then
+if [[ ! -d "$DEMO/DATA" ]]; then
   mkdir -p "$DEMO"
   KVO_WINEPREFIX="$ROOT/.wine/null" scripts/wine-run.sh build/bin/KVODATA.EXE "$DEMO/DATA" --demo
 fi
 
+XVFB=""
 if [[ -z "${DISPLAY:-}" ]]; then
   export DISPLAY=:77
   Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  XVFB=$!
+  trap 'kill "$XVFB" 2>/dev/null || true' EXIT
   echo "run: no display; the program runs on the virtual X server $DISPLAY"
   sleep 1
 fi
 export KVO_WINEPREFIX="$ROOT/.wine/desktop"
 scripts/wine-prefix-init.sh desktop
-mkdir -p "$DEMO"
 cd "$DEMO"
-exec "$ROOT/scripts/wine-run.sh" "$ROOT/build/bin/KVORS699.EXE" /L DATA "$@"
+"$ROOT/scripts/wine-run.sh" "$ROOT/build/bin/KVORS699.EXE" /L DATA "$@"
