@@ -13,6 +13,7 @@
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
+#include "framework/services/IdleHook.h"
 #include "framework/services/Stream.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
@@ -148,6 +149,7 @@ ClaimBatchEngine::ClaimBatchEngine(BatchEngineHost& owner) : host(owner) {
 }
 
 ClaimBatchEngine::~ClaimBatchEngine() {
+  armIdleSteps(0);
   batchTimer.kill();
   closeChannels();
 }
@@ -249,6 +251,20 @@ void ClaimBatchEngine::startTimer() {
 }
 
 void ClaimBatchEngine::killTimer() { batchTimer.kill(); }
+
+void ClaimBatchEngine::armIdleSteps(int isOn) {
+  if (isOn && !pIdleStep) pIdleStep = IdleHook::arm(CallBack(&ClaimBatchEngine::idleStep, this, evIdle));
+  if (!isOn && pIdleStep) {
+    IdleHook::disarm(pIdleStep);
+    pIdleStep = nullptr;
+  }
+}
+
+void ClaimBatchEngine::idleStep(Event& e) {
+  runBatchStep(e);
+  // Idle passes go on while claims are left to mark.
+  e.handled = pIdleStep != nullptr;
+}
 
 String ClaimBatchEngine::doctorLabel() {
   return text(ministrytext::kDoctorPrefix) + trimmedText(doctor.getString(DoctorField::kSurname)) + String(", ") +
@@ -392,7 +408,7 @@ void ClaimBatchEngine::runBatchStep(Event&) {
   if (isSkippingKinds() && engineStep >= 2 && engineStep <= 7) engineStep = 8;
   inStep = 0;
   if (!isActive) return;
-  if (claimStreamOpen) {
+  if (claimStreamOpen || pIdleStep) {
     killTimer();
   } else {
     startTimer();
@@ -601,7 +617,6 @@ int ClaimBatchEngine::openBatchFile() {
   }
   closeChannels();
   const String target = targetFolder();
-  retire();
   reportCopy = std::make_unique<Channel>();
   targetCopy = std::make_unique<Channel>();
   reportCopy->path = pathOf("REP", fromStd(name.name));
@@ -695,14 +710,17 @@ void ClaimBatchEngine::closeChannels() {
   for (std::unique_ptr<Channel>* c : {&reportCopy, &targetCopy}) {
     if (*c) (*c)->comm.close();
   }
-  // The streams stay until the next file: this may run inside the report
-  // copy's own write completion.
   claimStreamOpen = 0;
+  retire();
 }
 
+// A closed stream still polls at idle time until it is destroyed, and this
+// may run inside the report copy's own write completion: the channels are
+// destroyed at the next step that is not one.
 void ClaimBatchEngine::retire() {
   if (reportCopy) retired.push_back(std::move(reportCopy));
   if (targetCopy) retired.push_back(std::move(targetCopy));
+  if (!isWriteCompletion) retired.clear();
 }
 
 void ClaimBatchEngine::failRun(const String& message) {
@@ -736,6 +754,9 @@ void ClaimBatchEngine::markDoctorClaims() {
     }
     markNext = 0;
     phase = 1;
+    // Marking needs no write completions: the steps follow each other at
+    // idle time, between the messages of the program.
+    armIdleSteps(1);
   }
   const DWORD started = Clock::tickCount();
   int marked = 0;
@@ -749,12 +770,14 @@ void ClaimBatchEngine::markDoctorClaims() {
                            text(ministrytext::kNotMarkedEnd),
                        text(ministrytext::kErrorTitle), kButtonOk, kIconStop);
       engineStep = 9;
+      armIdleSteps(0);
       return;
     }
     ++marked;
     if (settings.sliceMs <= 0 || marked >= settings.stepClaims) return;
     if (static_cast<long>(Clock::tickCount() - started) >= settings.sliceMs) return;
   }
+  armIdleSteps(0);
   ++engineStep;
 }
 
@@ -777,6 +800,7 @@ int ClaimBatchEngine::markClaimBatched(const String& claimKey) {
 }
 
 void ClaimBatchEngine::stopBatchEngine() {
+  armIdleSteps(0);
   killTimer();
   closeChannels();
   raStreamOpen = 0;

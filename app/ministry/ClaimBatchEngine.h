@@ -138,9 +138,10 @@ class ClaimBatchEngine : public Object {
   struct Channel;
 
   void onReportWritten(Event& e);
+  // Steps from the idle loop while claims are being marked.
+  void armIdleSteps(int isOn);
+  void idleStep(Event& e);
   int isSkippingKinds() const;
-  // Channels of earlier files, destroyed at the next timer step: a file may
-  // be closed inside its report copy's own write completion.
   void retire();
   void startTimer();
   void killTimer();
@@ -204,6 +205,7 @@ class ClaimBatchEngine : public Object {
 
   std::vector<std::unique_ptr<Channel>> retired;
   int isWriteCompletion = 0;
+  CallBack* pIdleStep = nullptr;
   std::unique_ptr<Channel> reportCopy;
   std::unique_ptr<Channel> targetCopy;
   std::unique_ptr<kvo::ministry::ClaimBatch> batch;

@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "tools/mkdata/BatchPractice.h"
 #include "tools/mkdata/Calendar.h"
 
 namespace mkdata {
@@ -175,6 +176,11 @@ bool createDataDirectory(const std::string& directory, const DataDirectoryOption
       target.closeAll();
       return false;
     }
+  }
+  if (!options.isDemo && options.batchClaims > 0 &&
+      !writeBatchPractice(target, options.demo.today, options.batchClaims, report.error)) {
+    target.closeAll();
+    return false;
   }
   if (!writeFirstRows(target, options.demo.today, options.isDemo ? &counters : nullptr) || !target.closeAll()) {
     report.error = target.error.empty() ? "could not write the first rows" : target.error;

@@ -11,6 +11,9 @@ namespace mkdata {
 struct DataDirectoryOptions {
   bool isDemo = false;
   DemoOptions demo;
+  // Without the demo: one doctor's completed claims for timing the
+  // Ministry batch (0: none).
+  int batchClaims = 0;
 };
 
 struct DataDirectoryReport {

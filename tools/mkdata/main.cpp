@@ -1,4 +1,4 @@
-// KVODATA DIR [--demo] [--patients N] [--claims N] [--payments N] [--today YYYYMMDD]
+// KVODATA DIR [--demo] [--patients N] [--claims N] [--payments N] [--batch-claims N] [--today YYYYMMDD]
 // Creates a data directory with every table of the system; with --demo (or
 // --patients) it also fills in a demo practice seen from today.
 #include <cstdio>
@@ -15,12 +15,14 @@ namespace {
 int usage(const char* pProblem) {
   if (pProblem) std::fprintf(stderr, "KVODATA: %s\n", pProblem);
   std::fprintf(stderr,
-               "Usage: KVODATA DIR [--demo] [--patients N] [--claims N] [--payments N] [--today YYYYMMDD]\n"
+               "Usage: KVODATA DIR [--demo] [--patients N] [--claims N] [--payments N] [--batch-claims N]\n"
+               "               [--today YYYYMMDD]\n"
                "  Creates every table of a data directory in DIR, with its folders.\n"
                "  --demo        also writes a demo practice (300 patients)\n"
                "  --patients N  the demo practice with N patients (1 to 1000000)\n"
                "  --claims N    adds N private and insured claims (0 to 1000000)\n"
                "  --payments N  adds N payments on those accounts (0 to 1000000)\n"
+               "  --batch-claims N  instead of the demo: one doctor's N completed claims (1 to 1000000)\n"
                "  --today D     the day the demo practice is seen from (default: today)\n");
   return 2;
 }
@@ -42,6 +44,12 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--demo") {
       options.isDemo = true;
+    } else if (arg == "--batch-claims") {
+      if (i + 1 == argc) return usage("--batch-claims needs a value");
+      char* pEnd = nullptr;
+      long claims = std::strtol(argv[++i], &pEnd, 10);
+      if (*pEnd || claims < 1 || claims > 1000000) return usage("--batch-claims wants a number from 1 to 1000000");
+      options.batchClaims = static_cast<int>(claims);
     } else if (arg == "--claims" || arg == "--payments") {
       if (i + 1 == argc) return usage((arg + " needs a value").c_str());
       char* pEnd = nullptr;
