@@ -146,7 +146,7 @@ constexpr Tag reportTags[] = {
 // 6
 constexpr Column setupColumns[] = {
     K("SETUPKEY"),
-    C("SUPERVPASS", 100),  // salt and one-way hash as text
+    C("SUPERVPASS", 120),  // "$p2$", iterations, salt and PBKDF2 hash in hexadecimal
     N("CRPORT", 2), N("CRBAUD", 2), N("CRPARITY", 2), N("CRDATABIT", 2), N("CRSTOPBIT", 2),
     F("RES07"), F("RES08"), F("RES09"), F("RES10"), F("RES11"), F("RES12"),
     F("RES13"), F("RES14"), F("RES15"), F("RES16"), F("RES17"),
@@ -156,13 +156,14 @@ constexpr Column setupColumns[] = {
     L("OBECINIT"), L("MEMOSIGNED"), L("OBECON"), L("OBECCLR"),
     F("RES30"), F("RES31"),
     D("YEAREND"), D("LASTINDEX"),
+    C("SITESECRET", 64),  // random key of the day access code, made with the data directory
 };
 constexpr Tag setupTags[] = {T("SETUPKEY", "SETUPKEY")};
 
 // 7
 constexpr Column doctorColumns[] = {
     K("KEY"), C("SURNAME", 25), C("FIRSTNAME", 20),
-    C("PASSWORD", 20),  // enciphered text of the same length as the password
+    C("PASSWORD", 120),  // salt and one-way hash as text, as SETUP.SUPERVPASS
     C("PROVIDER", 6), C("GROUPNO", 4), C("SPECIALTY", 2),
     C("ALIAS", 5),  // initials shown in a narrow grid column
     L("RASPEND"), C("SUFFIX", 1),

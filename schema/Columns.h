@@ -233,6 +233,7 @@ constexpr int kRes30 = 30;
 constexpr int kRes31 = 31;
 constexpr int kYearend = 32;
 constexpr int kLastindex = 33;
+constexpr int kSitesecret = 34;
 }  // namespace col::setup
 namespace tag::setup {
 constexpr int kSetupkey = 0;

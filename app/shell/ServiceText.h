@@ -17,4 +17,16 @@ constexpr int kResignQuestion = 5110;
 constexpr int kResignTitle = 5111;
 constexpr int kNumberNotAvailable = 5112;
 constexpr int kNumberNotAvailableTitle = 5113;
+constexpr int kSecurity = 5120;
+constexpr int kEnterSupervisorPassword = 5121;
+constexpr int kEnterDoctorPassword = 5122;
+constexpr int kAccessRefused = 5123;
+constexpr int kUnguarded = 5124;
+constexpr int kAccessCodeUsed = 5125;
+constexpr int kNoDoctor = 5126;
+constexpr int kNotRasEnabled = 5127;
+constexpr int kNotRasEnabledTitle = 5128;
+constexpr int kRasDisabled = 5129;
+constexpr int kNotImplemented = 5130;
+constexpr int kProgramTitle = 5131;
 }  // namespace text::services

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "framework/data/DataBase.h"
 #include "tools/mkdata/DataDirectory.h"
 #include "tools/mkdata/EngineStore.h"
 
@@ -14,6 +15,50 @@ ServicesData::ServicesData(const char* prefix) : folder(prefix) {
   made = mkdata::createDataDirectory(folder.folder, options, store, report);
   error = report.error;
   locator.dataDirectory = String(directory().c_str());
+}
+
+bool addRow(ServicesData& data, const char* table, std::initializer_list<Cell> cells) {
+  String path(data.folder.path(table).c_str());
+  DataBase* t = DataBase::open(path);
+  if (!t) return false;
+  bool ok = t->lock(1) && t->appendStart();
+  if (ok) {
+    for (const Cell& cell : cells) {
+      if (cell.isNumber) {
+        t->setLong(cell.number, cell.column);
+      } else {
+        String text(cell.text.c_str());
+        t->setString(text, cell.column);
+      }
+    }
+    t->append();
+    t->flushTable();
+  }
+  t->unlock();
+  delete t;
+  return ok;
+}
+
+std::string scrambled(const char* text) {
+  String value(text);
+  return value.crypt(0).pText();
+}
+
+std::string columnText(ServicesData& data, const char* table, const char* key, int column) {
+  String path(data.folder.path(table).c_str());
+  DataBase* t = DataBase::open(path);
+  if (!t) return "(no table)";
+  t->selectIndex(0);
+  String wanted(key);
+  std::string value = "(no row)";
+  if (wanted.length() == 0) {
+    t->goTop();
+    if (!t->isEof()) value = t->getString(column).pText();
+  } else if (t->seekExact(wanted, 0)) {
+    value = t->getString(column).pText();
+  }
+  delete t;
+  return value;
 }
 
 bool writeFile(const std::string& path, unsigned long long size) {

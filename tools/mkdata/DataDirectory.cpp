@@ -8,6 +8,7 @@
 
 #include "tools/mkdata/BatchPractice.h"
 #include "tools/mkdata/Calendar.h"
+#include "tools/mkdata/SiteSecret.h"
 
 namespace mkdata {
 namespace fs = std::filesystem;
@@ -116,6 +117,7 @@ bool writeFirstRows(RowTarget& target, int today, const DemoCounters* pCounters)
   setup.set("CRDATABIT", "1").set("CRSTOPBIT", "0");
   setup.set("FORCERAS", false).set("OBECINIT", false).set("MEMOSIGNED", false);
   setup.set("OBECON", false).set("OBECCLR", false).set("YEAREND", yearEndBefore(today));
+  setup.set("SITESECRET", makeSiteSecret());
   Row version(*schema::tableByName("VERSION"));
   version.set("KEY", singleRowKey).set("VERSION", "1");
   return target.append(odometer.table(), odometer.values()) && target.append(setup.table(), setup.values()) &&

@@ -1,0 +1,128 @@
+#include "app/shell/PasswordGuard.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "app/shell/DayAccessCode.h"
+#include "app/shell/PasswordHash.h"
+#include "app/shell/ServiceText.h"
+#include "app/shell/SiteSettings.h"
+#include "app/shell/TableLocator.h"
+#include "framework/core/Clock.h"
+#include "framework/core/List.h"
+#include "framework/core/Qel.h"
+#include "framework/data/Link.h"
+#include "framework/data/LogDataBase.h"
+#include "framework/data/Vue.h"
+#include "framework/ui/Message.h"
+#include "schema/Columns.h"
+
+namespace {
+
+constexpr int kIconExclamation = 1;
+constexpr int kPasswordButtons = Message::kOk | Message::kCancel | Message::kHiddenAnswer;
+
+}  // namespace
+
+PasswordGuard::PasswordGuard(SiteSettings& settings, TableLocator& locator) : settings(settings), locator(locator) {
+  storeSupervisorPassword = [this](const String& stored) { return storeInSetup(stored); };
+}
+
+void PasswordGuard::settingsLoaded() {
+  supervisorAccepted = settings.setupRecord.getString(SiteSettings::kSupervisorPassword).length() == 0;
+}
+
+long PasswordGuard::delayBefore(int wrong) {
+  if (wrong < kFreeAnswers) return 0;
+  long delay = kFirstDelay;
+  for (int n = kFreeAnswers; n < wrong && delay < kLongestDelay; ++n) delay *= 2;
+  return delay < kLongestDelay ? delay : kLongestDelay;
+}
+
+int PasswordGuard::askPassword(int textId, String& answer) {
+  Qel::delay(delayBefore(wrongAnswers));
+  Record answers;
+  const int button = Message::make(textId, text::services::kSecurity, kPasswordButtons, Message::kQuestion, 1, answers);
+  answer = answers.getString(0);
+  return button == Message::kAnswerOk;
+}
+
+void PasswordGuard::refuse() {
+  ++wrongAnswers;
+  MessageBeep(0);
+  Record none;
+  Message::make(text::services::kAccessRefused, text::services::kSecurity, Message::kOk, kIconExclamation, 1, none);
+}
+
+int PasswordGuard::requireSupervisor() {
+  return checkSupervisorPassword(settings.setupRecord.getString(SiteSettings::kSupervisorPassword), 0);
+}
+
+int PasswordGuard::checkSupervisorPassword(const String& stored, int force) {
+  if (supervisorAccepted && !force) return 1;
+  if (stored.length() == 0) return supervisorAccepted = 1;
+  String answer;
+  if (!askPassword(text::services::kEnterSupervisorPassword, answer)) return supervisorAccepted = 0;
+  int isOldForm = 0;
+  if (PasswordHash::check(answer, stored, isOldForm)) {
+    if (isOldForm) {
+      const String hashed = PasswordHash::make(answer);
+      if (hashed.length() && storeSupervisorPassword && storeSupervisorPassword(hashed)) {
+        settings.setupRecord.setString(hashed, SiteSettings::kSupervisorPassword);
+      }
+    }
+    return supervisorAccepted = 1;
+  }
+  const String code = dayAccessCode();
+  if (code.length() && answer.length() == code.length() &&
+      PasswordHash::isEqual(reinterpret_cast<const unsigned char*>(answer.pText()), answer.length(),
+                            reinterpret_cast<const unsigned char*>(code.pText()), code.length())) {
+    logAccessCodeUse();
+    return supervisorAccepted = 1;
+  }
+  refuse();
+  return supervisorAccepted = 0;
+}
+
+String PasswordGuard::dayAccessCode() {
+  return DayAccessCode::today(DayAccessCode::readSecret(locator.tablePath(tbl::kSetup, 0)));
+}
+
+void PasswordGuard::logAccessCodeUse() {
+  String folder(locator.dataDirectory);
+  if (folder.length() == 0) return;
+  folder.subString(0, folder.length() - 1);
+  const SYSTEMTIME now = Clock::now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d:%02d:%02d ", now.wYear, now.wMonth, now.wDay, now.wHour,
+                now.wMinute, now.wSecond);
+  LogDataBase::writeLine(folder, String(stamp) + String(text::services::kAccessCodeUsed, 1));
+}
+
+int PasswordGuard::storeInSetup(const String& stored) {
+  Vue view;
+  List links(1);
+  links.insert(new Link(0, Link::linkCharacter, col::setup::kSetupkey, 0, 0));
+  links.insert(new Link(1, Link::linkScrambled, col::setup::kSupervpass, 0, 0));
+  view.setLinks(links);
+  List paths(1);
+  paths.insert(new String(locator.tablePath(tbl::kSetup, 0)));
+  view.setDataBases(paths);
+  view.body()->indexNumber = 0;
+  Record row = view.goBeg();
+  if (row.isBlank()) return 0;
+  row.setString(stored, 1);
+  String none;
+  view.write(row, none);
+  return view.writeCode() == vcOk;
+}
+
+int PasswordGuard::noticeUnguarded() {
+  if (unguardedShown) return 0;
+  unguardedShown = 1;
+  if (settings.setupRecord.getString(SiteSettings::kSupervisorPassword).length()) return 0;
+  Record none;
+  Message::make(text::services::kUnguarded, text::services::kSecurity, Message::kOk, kIconExclamation, 1, none);
+  return 1;
+}
