@@ -115,6 +115,7 @@ int StartupSequence::runStep() {
   auto steady = [](const Work& work) { return work ? work() : 0; };
   if (runOnce(kChangedFiles, [this] { return checkChangedFiles(); })) return 1;
   if (steady(loadSetup)) return 1;
+  if (runOnce(kUnguardedNotice, unguardedNotice)) return 1;
   if (runOnce(kRasScheduling, initRasScheduling)) return 1;
   if (preOpenStep()) return 1;
   if (runOnce(kDatabaseUpgrade, startDatabaseUpgrade)) return 1;

@@ -19,6 +19,7 @@ class StartupSequence {
   enum Step {
     kChangedFiles,
     kLoadSetup,
+    kUnguardedNotice,
     kRasScheduling,
     kPreOpen,
     kDatabaseUpgrade,
@@ -48,6 +49,8 @@ class StartupSequence {
 
   // The steps that belong to other services; unset ones have no work.
   Work loadSetup;
+  // Once: the note that nothing is guarded while no supervisor password is set.
+  Work unguardedNotice;
   Work initRasScheduling;
   Work startDatabaseUpgrade;
   Work clearObecStatuses;

@@ -99,6 +99,10 @@ TEST(StartupSequence, StepsRunInOrderAndOnceEachAlsoUnderAModalBox) {
     log.push_back("setup");
     return 1;
   };
+  sequence.unguardedNotice = [&] {
+    log.push_back("unguarded");
+    return 1;
+  };
   sequence.initRasScheduling = [&] {
     log.push_back("ras");
     h.answerModal([&](Window* w) {
@@ -135,7 +139,7 @@ TEST(StartupSequence, StepsRunInOrderAndOnceEachAlsoUnderAModalBox) {
   frameOf(h)->pSequence = nullptr;
 
   const std::vector<std::string> expected = {
-      "setup",   "ras",     "open 8",  "open 9",  "open 10", "open 11", "open 12", "open 1",
+      "setup",   "unguarded", "ras",     "open 8",  "open 9",  "open 10", "open 11", "open 12", "open 1",
       "open 2",  "open 13", "open 32", "open 24", "upgrade", "disk",    "ras done",
   };
   EXPECT_EQ(log, expected) << "the steps after the box's step ran in its modal loop, each once";
