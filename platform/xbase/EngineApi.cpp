@@ -49,6 +49,14 @@ void safelyDo(Body body) {
   }
 }
 
+// A failure that the function cannot answer itself is left in the
+// engine block of the table's opener.
+void setErrorCode(Table* pTable, int rc) {
+  auto& list = owners();
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.first == pTable; });
+  if (it != list.end()) it->second->errorCode = rc;
+}
+
 constexpr int noMemory = xbase::eMemory;
 constexpr int noTable = xbase::eParameter;
 
@@ -152,6 +160,16 @@ int d4lockAppend(Table* p) { return p ? safely(noMemory, [&] { return p->lockApp
 int d4unlock(Table* p) { return p ? safely(noMemory, [&] { return p->unlock(); }) : noTable; }
 int d4pack(Table* p) { return p ? safely(noMemory, [&] { return p->pack(); }) : noTable; }
 int d4memoCompress(Table* p) { return p ? safely(noMemory, [&] { return p->memoCompress(); }) : noTable; }
+int d4checkTags(Table* p, Tag** pDisagreeing, int room) {
+  if (!p || room < 0 || (room > 0 && !pDisagreeing)) return noTable;
+  return safely(noMemory, [&] {
+    std::vector<Tag*> tags;
+    int rc = p->checkTags(tags);
+    if (rc != xbase::rSuccess && rc != xbase::eDamaged) return rc;
+    for (std::size_t i = 0; i < tags.size() && i < static_cast<std::size_t>(room); ++i) pDisagreeing[i] = tags[i];
+    return static_cast<int>(tags.size());
+  });
+}
 int d4numFields(Table* p) { return p ? p->fieldCount() : 0; }
 Field* d4fieldJ(Table* p, int j) { return p ? p->field(j - 1) : nullptr; }
 
@@ -200,10 +218,13 @@ int f4len(Field* f) { return f ? f->pTable->fieldInfo(f->index).width : 0; }
 long f4long(Field* f) { return f ? safely(0L, [&] { return f->pTable->fieldLong(f->index); }) : 0; }
 int f4true(Field* f) { return f && f->pTable->fieldTrue(f->index) ? 1 : 0; }
 
+// A memo that cannot be read gives an empty text and leaves eDamaged in
+// the engine block.
 const char* f4memoStr(Field* f) {
   if (!f) return "";
   return safely<const char*>("", [&] {
-    f->pTable->fieldTextInto(f->index, f->text);
+    int rc = f->pTable->fieldTextInto(f->index, f->text);
+    if (rc < 0) setErrorCode(f->pTable, rc);
     return f->text.c_str();
   });
 }

@@ -6,7 +6,9 @@
 // The engine functions, exported by name from KVOR2630.DLL. Result codes:
 // 0 success, 2 a seek stopped after the key, 3 end of file, 4 beginning of
 // file, 20 a unique tag refused the key, 50 locked by another user; negative
-// codes (Result.h) when an operation could not be done at all.
+// codes (Result.h) when an operation could not be done at all. A memo that
+// cannot be read (f4memoStr) and positioning by a tag that a read-only
+// handle cannot trust answer -40 (eDamaged).
 extern "C" {
 
 int code4initLow(xbase::EngineBlock* pBlock, const char* pProtocol, long version);
@@ -35,6 +37,10 @@ int d4lockAppend(xbase::Table* pTable);
 int d4unlock(xbase::Table* pTable);
 int d4pack(xbase::Table* pTable);
 int d4memoCompress(xbase::Table* pTable);
+// For table maintenance: the number of tags whose entries are not exactly
+// the rows' keys (0 when every tag agrees), the first `room` of them in
+// pDisagreeing; a negative code when the check could not be made.
+int d4checkTags(xbase::Table* pTable, xbase::Tag** pDisagreeing, int room);
 int d4numFields(xbase::Table* pTable);
 xbase::Field* d4fieldJ(xbase::Table* pTable, int j);
 int d4fieldNumber(xbase::Table* pTable, const char* pName);

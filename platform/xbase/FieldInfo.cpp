@@ -39,7 +39,7 @@ long julianOfText(const char* pText) {
 }
 
 void textOfJulian(long julian, char* pOut) {
-  if (julian <= 1721425 || julian > 5373484) {
+  if (julian <= blankDay || julian > 5373484) {
     std::memset(pOut, ' ', 8);
     return;
   }

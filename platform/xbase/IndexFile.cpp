@@ -782,6 +782,10 @@ int IndexFile::rebuild(std::vector<TagContent>& content) {
   return rSuccess;
 }
 
+std::vector<unsigned char> IndexFile::image(std::vector<TagContent>& content) {
+  return buildImage(content, knownCounter + 2);
+}
+
 int IndexFile::createEmpty(const char* path, std::vector<TagContent>& content, bool doReplace) {
   std::vector<unsigned char> image = buildImage(content, 0);
   if (image.empty()) return eParameter;

@@ -111,6 +111,10 @@ class IndexFile {
     std::vector<std::pair<std::string, std::uint32_t>> entries;
   };
   int rebuild(std::vector<TagContent>& content);
+  // The same file as bytes, for writing elsewhere first (empty on failure).
+  std::vector<unsigned char> image(std::vector<TagContent>& content);
+  // The next refresh reloads the tags: the file was replaced as a whole.
+  void forgetTags() { knownCounter = 0xFFFFFFFFu; }
   static int createEmpty(const char* path, std::vector<TagContent>& content, bool doReplace);
 
  private:

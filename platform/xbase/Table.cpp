@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/xbase/LeaseKeeper.h"
+#include "platform/xbase/ReplaceJournal.h"
 #include "platform/xbase/Result.h"
 
 namespace xbase {
@@ -24,12 +25,25 @@ constexpr int latchRounds = 5050;  // about five seconds
 constexpr auto leaseLength = std::chrono::milliseconds(2);
 constexpr std::size_t cacheLimit = 64u << 20;
 constexpr std::size_t bulkLimit = 256u << 10;  // bytes of a batch kept before it is written
+// Bytes of the table header that other xBase programs leave as zero: how
+// many packs and memo compresses the table has seen (so that a handle
+// opened before one knows that its record numbers or memo blocks moved),
+// and the mark of files being replaced from the journal.
+constexpr int packCountAt = 16;
+constexpr int compressCountAt = 18;
+constexpr int replacingAt = 20;
+constexpr unsigned char replacingMark = 'R';
 
 std::uint32_t le32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 void putLe32(unsigned char* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+void putLe16(unsigned char* p, unsigned v) {
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
 }
 
 bool endsWithDbf(const std::string& s) {
@@ -57,6 +71,20 @@ bool knownVersion(unsigned char v) {
 }
 
 }  // namespace
+
+bool isMemoType(const FieldInfo& field) {
+  switch (field.type) {
+    case 'M':
+    case 'G':
+    case 'P':
+    case 'W':
+      return true;
+    case 'B':
+      return field.width == 10;
+    default:
+      return false;
+  }
+}
 
 bool validName(const char* pName, std::string& upper) {
   upper.clear();
@@ -89,11 +117,15 @@ int Table::load(const char* path) {
   if (endsWithDbf(basePath)) basePath.resize(basePath.size() - 4);
   std::string dbfPath = withExtension(basePath, ".DBF");
   if (!dbf.open(dbfPath.c_str())) return eOpen;
+  int rc = finishAtOpen();
+  if (rc != rSuccess) return rc;
   long long size = dbf.size();
   unsigned char h[32];
   if (size < 32 || dbf.read(0, h, 32) != 32) return eDamaged;
   if (!knownVersion(h[0])) return eDamaged;
   records = le32(h + 4);
+  packCount = le16(h + packCountAt);
+  compressCount = le16(h + compressCountAt);
   headerBytes = h[8] | (h[9] << 8);
   recordBytes = h[10] | (h[11] << 8);
   if (headerBytes < 65 || headerBytes > size || recordBytes < 2) return eDamaged;
@@ -123,10 +155,10 @@ int Table::load(const char* path) {
     f.offset = offset;
     if (f.width < 1 || f.name[0] == 0) return eDamaged;
     if ((f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1) ||
-        (f.type == 'M' && f.width != 10 && f.width != 4) || ((f.type == 'N' || f.type == 'F') && f.width > 20))
+        (isMemoType(f) && f.width != 10 && f.width != 4) || ((f.type == 'N' || f.type == 'F') && f.width > 20))
       return eDamaged;
     offset += f.width;
-    if (f.type == 'M') hasMemo = true;
+    if (isMemoType(f)) hasMemo = true;
     fields.push_back(f);
   }
   if (!isTerminated && headerBytes < 32 + 32 * static_cast<int>(fields.size()) + 1) return eDamaged;
@@ -146,7 +178,7 @@ int Table::load(const char* path) {
   if (hasMemo && OsFile::exists(memoPath.c_str()) && !memo.open(memoPath.c_str())) return eOpen;
   std::string cdxPath = withExtension(basePath, ".CDX");
   if (OsFile::exists(cdxPath.c_str())) {
-    int rc = loadIndex(cdxPath);
+    rc = loadIndex(cdxPath);
     if (rc != rSuccess) return rc;
   }
   setEof();
@@ -295,14 +327,57 @@ void Table::validateCache() {
   cacheVersion = hasIndex ? index.counter() : 0;
 }
 
-int Table::refreshHeader() {
-  unsigned char h[8];
-  if (dbf.read(0, h, 8) != 8) return eRead;
+// Rereads the record count and the pack and compress counts; a mark of
+// files being replaced counts only while its journal is there (a crash
+// after the journal went leaves the mark on whole files).
+int Table::refreshHeader(bool& isReplacing) {
+  unsigned char h[replacingAt + 1];
+  isReplacing = false;
+  if (dbf.read(0, h, sizeof h) != static_cast<long long>(sizeof h)) return eRead;
+  if (h[replacingAt] == replacingMark && OsFile::exists(journalPath().c_str())) {
+    isReplacing = true;
+    return rSuccess;
+  }
   std::uint32_t count = le32(h + 4);
   long long size = dbf.size();
   if (static_cast<long long>(headerBytes) + static_cast<long long>(count) * recordBytes > size) return eDamaged;
   records = count;
+  adoptLayout(le16(h + packCountAt), le16(h + compressCountAt));
   return rSuccess;
+}
+
+int Table::refreshHeader() {
+  bool isReplacing = false;
+  int rc = refreshHeader(isReplacing);
+  return rc == rSuccess && isReplacing ? eDamaged : rc;
+}
+
+// After a pack elsewhere the record numbers this handle knows name other
+// rows: it forgets its place and any change not yet written. After a memo
+// compress the rows are where they were, with their memos in new blocks:
+// the current record's block numbers are read again.
+void Table::adoptLayout(std::uint16_t packs, std::uint16_t compresses) {
+  if (packs == packCount && compresses == compressCount) return;
+  bool isPacked = packs != packCount;
+  packCount = packs;
+  compressCount = compresses;
+  recordBlocks.clear();
+  cachedBytes = 0;
+  if (hasIndex) index.forgetTags();
+  if (isPacked) {
+    clearPending();
+    isAppending = false;
+    setEof();
+    return;
+  }
+  if (onEof || current < 1 || current > records) return;
+  std::vector<unsigned char> fresh(static_cast<std::size_t>(recordBytes));
+  if (readRecord(current, fresh.data()) != rSuccess) return;
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    if (!isMemo(static_cast<int>(j)) || memoPending[j]) continue;
+    std::memcpy(buffer.data() + 1 + fields[j].offset, fresh.data() + 1 + fields[j].offset,
+                static_cast<std::size_t>(fields[j].width));
+  }
 }
 
 int Table::beginRead() {
@@ -312,7 +387,20 @@ int Table::beginRead() {
   releaseLease(true);
   int rc = latch(false);
   if (rc != rSuccess) return rc;
-  rc = refreshHeader();
+  bool isReplacing = false;
+  rc = refreshHeader(isReplacing);
+  if (rc == rSuccess && isReplacing) {
+    // A pack or compress stopped while it put its new files in place: a
+    // writer finishes it first; a reader that may not write cannot.
+    unlatch();
+    if (dbf.isReadOnly() || !isWritable) return eDamaged;
+    rc = beginWrite();
+    if (rc != rSuccess) return rc;
+    endWrite();
+    rc = latch(false);
+    if (rc != rSuccess) return rc;
+    rc = refreshHeader();
+  }
   if (rc == rSuccess && hasIndex) {
     bool needsRepair = false;
     rc = index.refresh(needsRepair);
@@ -326,6 +414,9 @@ int Table::beginRead() {
       rc = refreshHeader();
       if (rc == rSuccess) rc = index.refresh(needsRepair);
     }
+    // A writer stopped in the middle of changing the index and this handle
+    // may not rebuild it: its tags are not trusted.
+    if (rc == rSuccess) isIndexSuspect = needsRepair;
   }
   if (rc != rSuccess) {
     unlatch();
@@ -352,7 +443,12 @@ int Table::beginWrite() {
 
 // Under the exclusive latch: rereads what other processes may have changed.
 int Table::refreshForWrite() {
-  int rc = refreshHeader();
+  bool isReplacing = false;
+  int rc = refreshHeader(isReplacing);
+  if (rc == rSuccess && isReplacing) {
+    rc = finishReplace();
+    if (rc == rSuccess) rc = refreshHeader();
+  }
   if (rc == rSuccess && hasIndex) {
     bool needsRepair = false;
     rc = index.refresh(needsRepair);
@@ -360,7 +456,10 @@ int Table::refreshForWrite() {
     if (rc == rSuccess && needsRepair) rc = repairIndex();
     if (rc == eDamaged) rc = repairIndex();
   }
-  if (rc == rSuccess) validateCache();
+  if (rc == rSuccess) {
+    isIndexSuspect = false;
+    validateCache();
+  }
   return rc;
 }
 
@@ -369,24 +468,21 @@ void Table::endWrite() {
   if (!isBulk) unlatch();
 }
 
-int Table::collectTagContent(std::vector<IndexFile::TagContent>& content) {
-  content.clear();
-  for (auto& t : index.tags()) content.push_back({t.get(), {}});
-  std::vector<unsigned char> all;
-  const std::uint32_t chunk = 4096;
+namespace {
+
+void addTagEntries(std::vector<IndexFile::TagContent>& content, const unsigned char* pRows, std::uint32_t count,
+                   std::uint32_t firstRecord, int recordBytes) {
   std::string key;
-  for (std::uint32_t first = 1; first <= records; first += chunk) {
-    std::uint32_t n = std::min(chunk, records - first + 1);
-    all.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(recordBytes));
-    std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(first - 1) * recordBytes;
-    if (dbf.read(at, all.data(), all.size()) != static_cast<long long>(all.size())) return eRead;
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const unsigned char* r = all.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(recordBytes);
-      for (auto& c : content) {
-        if (c.pTag->keyOf(r, key)) c.entries.emplace_back(key, first + i);
-      }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const unsigned char* r = pRows + static_cast<std::size_t>(i) * static_cast<std::size_t>(recordBytes);
+    for (auto& c : content) {
+      if (c.pTag->keyOf(r, key)) c.entries.emplace_back(key, firstRecord + i);
     }
   }
+}
+
+// A unique tag holds the first row of each key.
+void keepFirstOfEachKey(std::vector<IndexFile::TagContent>& content) {
   for (auto& c : content) {
     if (!c.pTag->isUnique) continue;
     std::sort(c.entries.begin(), c.entries.end());
@@ -394,6 +490,32 @@ int Table::collectTagContent(std::vector<IndexFile::TagContent>& content) {
                            [](const auto& a, const auto& b) { return a.first == b.first; });
     c.entries.erase(end, c.entries.end());
   }
+}
+
+}  // namespace
+
+int Table::collectTagContent(const unsigned char* pRows, std::uint32_t count,
+                             std::vector<IndexFile::TagContent>& content) {
+  content.clear();
+  for (auto& t : index.tags()) content.push_back({t.get(), {}});
+  addTagEntries(content, pRows, count, 1, recordBytes);
+  keepFirstOfEachKey(content);
+  return rSuccess;
+}
+
+int Table::collectTagContent(std::vector<IndexFile::TagContent>& content) {
+  content.clear();
+  for (auto& t : index.tags()) content.push_back({t.get(), {}});
+  std::vector<unsigned char> all;
+  const std::uint32_t chunk = 4096;
+  for (std::uint32_t first = 1; first <= records; first += chunk) {
+    std::uint32_t n = std::min(chunk, records - first + 1);
+    all.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(recordBytes));
+    std::uint64_t at = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(first - 1) * recordBytes;
+    if (dbf.read(at, all.data(), all.size()) != static_cast<long long>(all.size())) return eRead;
+    addTagEntries(content, all.data(), n, first, recordBytes);
+  }
+  keepFirstOfEachKey(content);
   return rSuccess;
 }
 
@@ -553,6 +675,7 @@ int Table::positionOnCursor(int rc) {
 
 int Table::tagEnd(Tag& tag, bool isFirst) {
   if (!tag.isUsable) return eExpression;
+  if (isIndexSuspect) return eDamaged;
   bool isStoredFirst = isFirst != tag.isDescending;
   int rc = isStoredFirst ? index.first(tag, cursor) : index.last(tag, cursor);
   return positionOnCursor(rc);
@@ -601,6 +724,7 @@ int Table::go(std::uint32_t record) {
 // One step in the selected tag's order from the current record.
 int Table::tagStep(Tag& tag, bool isForward) {
   if (!tag.isUsable) return eExpression;
+  if (isIndexSuspect) return eDamaged;
   bool isStoredForward = isForward != tag.isDescending;
   if (onEof) {
     if (isForward) return rEof;
@@ -674,6 +798,7 @@ int Table::seek(const char* pText) {
     if (!pTag && hasIndex && !index.tags().empty()) pTag = index.tags().front().get();
     if (!pTag) return eParameter;
     if (!pTag->isUsable) return eExpression;
+    if (isIndexSuspect) return eDamaged;
     std::string key;
     pTag->seekKey(pText ? pText : "", key);
     std::size_t length = key.size();
@@ -727,37 +852,42 @@ void Table::setMemoBlock(int j, unsigned char* pRecord, std::uint32_t block) con
   std::memcpy(p, text, static_cast<std::size_t>(f.width));
 }
 
-void Table::fieldTextInto(int j, std::string& out) {
+int Table::fieldTextInto(int j, std::string& out) {
   const FieldInfo& f = fields[static_cast<std::size_t>(j)];
-  if (f.type == 'M') {
-    out = fieldText(j);
-    return;
+  if (!isMemo(j)) {
+    out.assign(reinterpret_cast<const char*>(buffer.data()) + 1 + f.offset, static_cast<std::size_t>(f.width));
+    return rSuccess;
   }
-  out.assign(reinterpret_cast<const char*>(buffer.data()) + 1 + f.offset, static_cast<std::size_t>(f.width));
+  out.clear();
+  if (memoPending[static_cast<std::size_t>(j)]) {
+    out = memoTexts[static_cast<std::size_t>(j)];
+    return rSuccess;
+  }
+  if (memoBlock(j, buffer.data()) == 0) return rSuccess;
+  std::lock_guard<std::recursive_mutex> guard(mutex);
+  int rc = beginRead();
+  if (rc != rSuccess) return rc;
+  // Read after the latch: a compress elsewhere may have moved the memo.
+  std::uint32_t block = memoBlock(j, buffer.data());
+  if (block != 0) rc = memo.isOpen() ? memo.read(block, out) : eDamaged;
+  endRead();
+  if (rc != rSuccess) out.clear();
+  return rc;
 }
 
 std::string Table::fieldText(int j) {
-  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
-  if (f.type != 'M') {
-    return std::string(reinterpret_cast<const char*>(buffer.data()) + 1 + f.offset, static_cast<std::size_t>(f.width));
-  }
-  if (memoPending[static_cast<std::size_t>(j)]) return memoTexts[static_cast<std::size_t>(j)];
-  std::uint32_t block = memoBlock(j, buffer.data());
   std::string text;
-  if (block == 0 || !memo.isOpen()) return text;
-  std::lock_guard<std::recursive_mutex> guard(mutex);
-  if (beginRead() != rSuccess) return text;
-  memo.read(block, text);
-  endRead();
+  fieldTextInto(j, text);
   return text;
 }
 
 long Table::fieldLong(int j) {
   const FieldInfo& f = fields[static_cast<std::size_t>(j)];
-  std::string text = f.type == 'M' ? fieldText(j)
-                                   : std::string(reinterpret_cast<const char*>(buffer.data()) + 1 + f.offset,
-                                                 static_cast<std::size_t>(f.width));
-  if (f.type == 'D') return julianOfText(text.c_str());
+  std::string text = fieldText(j);
+  if (f.type == 'D') {
+    long day = julianOfText(text.c_str());
+    return day ? day : blankDay;
+  }
   if (f.type == 'L') return fieldTrue(j) ? 1 : 0;
   const char* p = text.c_str();
   while (*p == ' ') ++p;
@@ -775,11 +905,12 @@ int Table::assignText(int j, const std::string& text) {
   unsigned char* p = buffer.data() + 1 + f.offset;
   std::size_t width = static_cast<std::size_t>(f.width);
   isChanged = true;
+  if (isMemo(j)) {
+    memoPending[static_cast<std::size_t>(j)] = 1;
+    memoTexts[static_cast<std::size_t>(j)] = text;
+    return rSuccess;
+  }
   switch (f.type) {
-    case 'M':
-      memoPending[static_cast<std::size_t>(j)] = 1;
-      memoTexts[static_cast<std::size_t>(j)] = text;
-      return rSuccess;
     case 'N':
     case 'F': {
       std::string t = trimRight(text);
@@ -822,7 +953,7 @@ int Table::assignChar(int j, char c) { return assignText(j, std::string(1, c)); 
 void Table::blank() {
   std::fill(buffer.begin() + 1, buffer.end(), ' ');
   for (std::size_t j = 0; j < fields.size(); ++j) {
-    if (fields[j].type == 'M') {
+    if (isMemo(static_cast<int>(j))) {
       memoPending[j] = 1;
       memoTexts[j].clear();
     }
@@ -840,7 +971,7 @@ int Table::appendStart(bool useMemo) {
   int rc = commit();
   if (rc != rSuccess) return rc;
   for (std::size_t j = 0; j < fields.size(); ++j) {
-    if (fields[j].type != 'M') continue;
+    if (!isMemo(static_cast<int>(j))) continue;
     memoTexts[j] = useMemo && !onEof ? fieldText(static_cast<int>(j)) : std::string();
     memoPending[j] = 1;
   }
@@ -862,7 +993,8 @@ int Table::writeMemos(unsigned char* pRecord) {
     std::uint32_t block = 0;
     if (!memoTexts[j].empty()) {
       if (!memo.isOpen()) return eOpen;
-      int rc = isBulk ? memo.appendBuffered(memoTexts[j], block) : memo.append(memoTexts[j], block);
+      std::uint32_t type = fields[j].type == 'M' ? MemoFile::textType : MemoFile::binaryType;
+      int rc = isBulk ? memo.appendBuffered(memoTexts[j], block, type) : memo.append(memoTexts[j], block, type);
       if (rc != rSuccess) return rc;
     }
     setMemoBlock(static_cast<int>(j), pRecord, block);
@@ -1036,7 +1168,7 @@ int Table::commit() {
     std::vector<Change> changes;
     if (rc == rSuccess) {
       for (std::size_t j = 0; j < fields.size(); ++j) {
-        if (fields[j].type == 'M' && !memoPending[j]) {
+        if (isMemo(static_cast<int>(j)) && !memoPending[j]) {
           std::memcpy(buffer.data() + 1 + fields[j].offset, old.data() + 1 + fields[j].offset,
                       static_cast<std::size_t>(fields[j].width));
         }
@@ -1162,6 +1294,8 @@ int Table::reindex() {
   return rc;
 }
 
+// The rows that stay, renumbered from 1, go into a new table file and a
+// new index built from them; both replace the old ones at once.
 int Table::pack() {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = commit();
@@ -1170,23 +1304,29 @@ int Table::pack() {
   if (isOwnLock && (rc = lockFile()) != rSuccess) return rc;
   rc = beginWrite();
   if (rc == rSuccess) {
+    std::vector<unsigned char> kept;
     std::vector<unsigned char> r(static_cast<std::size_t>(recordBytes));
-    std::uint32_t kept = 0;
+    std::uint32_t count = 0;
     for (std::uint32_t i = 1; i <= records && rc == rSuccess; ++i) {
       rc = readRecord(i, r.data());
       if (rc != rSuccess || r[0] == '*') continue;
-      ++kept;
-      if (kept != i) rc = writeRecord(kept, r.data());
+      kept.insert(kept.end(), r.begin(), r.end());
+      ++count;
     }
-    if (rc == rSuccess) {
-      std::uint64_t end = static_cast<std::uint64_t>(headerBytes) + static_cast<std::uint64_t>(kept) * recordBytes;
-      unsigned char eof = 0x1A;
-      rc = writeCount(kept);
-      if (rc == rSuccess) rc = dbf.write(end, &eof, 1) && dbf.truncate(end + 1) ? rSuccess : eWrite;
-      records = kept;
-      writeDate();
+    std::vector<unsigned char> dbfImage, indexImage;
+    if (rc == rSuccess) rc = tableImage(kept, count, true, dbfImage);
+    if (rc == rSuccess && hasIndex) {
+      std::vector<IndexFile::TagContent> content;
+      rc = collectTagContent(kept.data(), count, content);
+      if (rc == rSuccess) indexImage = index.image(content);
+      if (rc == rSuccess && indexImage.empty()) rc = eParameter;
     }
-    if (rc == rSuccess && hasIndex) rc = repairIndex();
+    if (rc == rSuccess) rc = replaceFiles(dbfImage, nullptr, hasIndex ? &indexImage : nullptr);
+    if (rc == rSuccess) rc = refreshHeader();
+    if (rc == rSuccess && hasIndex) {
+      bool needsRepair = false;
+      rc = index.refresh(needsRepair);
+    }
     endWrite();
   }
   if (isOwnLock) {
@@ -1197,62 +1337,173 @@ int Table::pack() {
   return rc;
 }
 
+// Every memo of every row is copied by its block number into a new memo
+// file, in record order, with its type; the rows get the new numbers. A
+// memo that cannot be read stops the compress before anything is written.
 int Table::memoCompress() {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   int rc = commit();
-  if (rc != rSuccess || !hasMemo) return rc;
+  if (rc != rSuccess || !hasMemo || !memo.isOpen()) return rc;
+  if (memo.blockSize() == 0) return eDamaged;
   bool isOwnLock = !isFileLocked;
   if (isOwnLock && (rc = lockFile()) != rSuccess) return rc;
   rc = beginWrite();
   if (rc == rSuccess) {
-    // The live texts are gathered first, then written afresh from the
-    // first block, with the records pointing at their new blocks.
-    std::vector<std::vector<unsigned char>> rows;
-    std::vector<std::string> texts;
-    std::vector<unsigned char> r(static_cast<std::size_t>(recordBytes));
+    std::vector<unsigned char> rows(static_cast<std::size_t>(records) * static_cast<std::size_t>(recordBytes));
+    MemoFile::Image memoImage(memo.blockSize());
+    std::string text;
     for (std::uint32_t i = 1; i <= records && rc == rSuccess; ++i) {
-      rc = readRecord(i, r.data());
-      rows.push_back(r);
-      for (std::size_t j = 0; j < fields.size() && rc == rSuccess; ++j) {
-        if (fields[j].type != 'M') continue;
-        std::string text;
-        if (memo.read(memoBlock(static_cast<int>(j), r.data()), text) != rSuccess) text.clear();
-        texts.push_back(std::move(text));
+      unsigned char* row = rows.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(recordBytes);
+      rc = readRecord(i, row);
+      for (int j = 0; j < fieldCount() && rc == rSuccess; ++j) {
+        std::uint32_t block = isMemo(j) ? memoBlock(j, row) : 0;
+        if (block == 0) continue;
+        std::uint32_t type = 0;
+        rc = memo.read(block, type, text);
+        if (rc == rSuccess) rc = memoImage.add(type, text, block);
+        if (rc == rSuccess) setMemoBlock(j, row, block);
       }
     }
+    std::vector<unsigned char> dbfImage;
+    if (rc == rSuccess) rc = tableImage(rows, records, false, dbfImage);
     if (rc == rSuccess) {
-      unsigned bs = memo.blockSize();
-      unsigned char h[8] = {0, 0, 0, 0, 0, 0, static_cast<unsigned char>(bs >> 8), static_cast<unsigned char>(bs)};
-      std::uint32_t first = (512 + bs - 1) / bs;
-      h[0] = static_cast<unsigned char>(first >> 24);
-      h[1] = static_cast<unsigned char>(first >> 16);
-      h[2] = static_cast<unsigned char>(first >> 8);
-      h[3] = static_cast<unsigned char>(first);
-      rc = memo.osFile().write(0, h, 8) && memo.osFile().truncate(static_cast<std::uint64_t>(first) * bs) ? rSuccess
-                                                                                                           : eWrite;
-      std::size_t t = 0;
-      if (rc == rSuccess && hasIndex) rc = index.beginChange();
-      for (std::uint32_t i = 1; i <= records && rc == rSuccess; ++i) {
-        auto& row = rows[i - 1];
-        for (std::size_t j = 0; j < fields.size() && rc == rSuccess; ++j) {
-          if (fields[j].type != 'M') continue;
-          std::uint32_t block = 0;
-          if (!texts[t].empty()) rc = memo.append(texts[t], block);
-          setMemoBlock(static_cast<int>(j), row.data(), block);
-          ++t;
-        }
-        if (rc == rSuccess) rc = writeRecord(i, row.data());
-      }
-      if (rc == rSuccess && hasIndex) rc = index.endChange();
+      std::vector<unsigned char> memoBytes = memoImage.bytes();
+      rc = replaceFiles(dbfImage, &memoBytes, nullptr);
     }
+    if (rc == rSuccess) rc = refreshHeader();
     endWrite();
   }
   if (isOwnLock) {
     dbf.unlock(appendOffset, fileLockLength);
     isFileLocked = false;
   }
-  if (!onEof && current <= records) position(current);
   return rc;
+}
+
+// The new table file: the header as it stands with the new count, today's
+// date, the pack or compress counted and the replacing mark, which the
+// last step of the replacement clears; then the rows and the end mark.
+int Table::tableImage(const std::vector<unsigned char>& rows, std::uint32_t count, bool isPack,
+                      std::vector<unsigned char>& image) {
+  image.assign(static_cast<std::size_t>(headerBytes), 0);
+  if (dbf.read(0, image.data(), image.size()) != static_cast<long long>(image.size())) return eRead;
+  putLe32(image.data() + 4, count);
+  int y, m, d;
+  osToday(y, m, d);
+  image[1] = static_cast<unsigned char>(std::clamp(y - 1900, 0, 255));
+  image[2] = static_cast<unsigned char>(m);
+  image[3] = static_cast<unsigned char>(d);
+  if (isPack) {
+    putLe16(image.data() + packCountAt, static_cast<std::uint16_t>(packCount + 1));
+  } else {
+    putLe16(image.data() + compressCountAt, static_cast<std::uint16_t>(compressCount + 1));
+  }
+  image[replacingAt] = replacingMark;
+  image.insert(image.end(), rows.begin(), rows.end());
+  image.push_back(0x1A);
+  return rSuccess;
+}
+
+std::string Table::journalPath() const { return ReplaceJournal::pathFor(basePath); }
+
+// The journal first, then the mark that makes it count, then the copy.
+int Table::replaceFiles(std::vector<unsigned char>& dbfImage, std::vector<unsigned char>* pMemoImage,
+                        std::vector<unsigned char>* pIndexImage) {
+  std::vector<ReplaceJournal::Part> parts;
+  if (pIndexImage) parts.push_back({ReplaceJournal::indexPart, pIndexImage, {}});
+  if (pMemoImage) parts.push_back({ReplaceJournal::memoPart, pMemoImage, {}});
+  parts.push_back({ReplaceJournal::dbfPart, &dbfImage, {}});
+  std::string journal = journalPath();
+  int rc = ReplaceJournal::write(journal, parts);
+  if (rc == rSuccess) rc = setReplacing(true);
+  if (rc != rSuccess) {
+    OsFile::remove(journal.c_str());
+    return rc;
+  }
+  return finishReplace();
+}
+
+int Table::setReplacing(bool isReplacing) {
+  unsigned char mark = isReplacing ? replacingMark : 0;
+  return dbf.write(replacingAt, &mark, 1) && dbf.flush() ? rSuccess : eWrite;
+}
+
+int Table::copyPart(const std::vector<unsigned char>& bytes, int kind) {
+  if (kind == ReplaceJournal::dbfPart) {
+    return dbf.write(0, bytes.data(), bytes.size()) && dbf.truncate(bytes.size()) && dbf.flush() ? rSuccess : eWrite;
+  }
+  std::string path = withExtension(basePath, kind == ReplaceJournal::memoPart ? ".FPT" : ".CDX");
+  OsFile f;
+  if (!f.open(path.c_str()) && !f.create(path.c_str(), false)) return eOpen;
+  if (f.isReadOnly()) return eWrite;
+  return f.write(0, bytes.data(), bytes.size()) && f.truncate(bytes.size()) && f.flush() ? rSuccess : eWrite;
+}
+
+// Under the exclusive latch, with the table file writable. A journal that
+// is there without the mark is dropped: the pack or compress stopped
+// before it changed anything. With the mark the journal is copied in full
+// (it is complete: the mark is set only after it), then it goes, then the
+// mark; a crash in between repeats the copy at the next access.
+int Table::finishReplace() {
+  std::string journal = journalPath();
+  unsigned char mark = 0;
+  if (dbf.read(replacingAt, &mark, 1) != 1) return eRead;
+  if (mark != replacingMark) {
+    if (OsFile::exists(journal.c_str()) && !OsFile::remove(journal.c_str())) return eWrite;
+    return rSuccess;
+  }
+  std::vector<ReplaceJournal::Part> parts;
+  int rc = ReplaceJournal::read(journal, parts);
+  if (rc == eOpen) return setReplacing(false);
+  if (rc != rSuccess) return rc;
+  for (const auto& part : parts) {
+    if (rc == rSuccess) rc = copyPart(part.bytes, part.kind);
+  }
+  if (rc == rSuccess && !OsFile::remove(journal.c_str())) rc = eWrite;
+  if (rc == rSuccess) rc = setReplacing(false);
+  return rc;
+}
+
+// What a pack or compress cut off left behind is finished or removed
+// before the table is read. A live one holds the latch: when it cannot be
+// had, the files are left to it.
+int Table::finishAtOpen() {
+  if (!OsFile::exists(journalPath().c_str())) return rSuccess;
+  if (dbf.isReadOnly()) return rSuccess;
+  if (latch(true) != rSuccess) return rSuccess;
+  int rc = finishReplace();
+  unlatch();
+  return rc;
+}
+
+int Table::checkTags(std::vector<Tag*>& disagreeing) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
+  disagreeing.clear();
+  int rc = commit();
+  if (rc != rSuccess || !hasIndex) return rc;
+  rc = beginRead();
+  if (rc != rSuccess) return rc;
+  std::vector<IndexFile::TagContent> content;
+  rc = collectTagContent(content);
+  for (auto& c : content) {
+    if (rc != rSuccess) break;
+    Tag& tag = *c.pTag;
+    std::sort(c.entries.begin(), c.entries.end());
+    std::vector<std::pair<std::string, std::uint32_t>> found;
+    IndexCursor walker;
+    int step = index.first(tag, walker);
+    // One entry more than the rows give is enough to disagree.
+    while (step == rSuccess && found.size() <= c.entries.size()) {
+      found.emplace_back(walker.key, walker.record);
+      step = index.next(tag, walker);
+    }
+    std::sort(found.begin(), found.end());
+    if ((step != rSuccess && step != rEof) || found != c.entries) disagreeing.push_back(&tag);
+  }
+  cursor = IndexCursor();
+  endRead();
+  if (rc != rSuccess) return rc;
+  return disagreeing.empty() ? rSuccess : eDamaged;
 }
 
 }  // namespace xbase

@@ -24,6 +24,11 @@ namespace xbase {
 
 class Table;
 
+// Fields whose record bytes hold a block number in the memo file: text
+// memos (M) and the binary memos (G general, P picture, W blob, and B of
+// width 10), each read as the bytes stored.
+bool isMemoType(const FieldInfo& field);
+
 // A field handle: the table's field by number, with the text last read.
 struct Field {
   Table* pTable = nullptr;
@@ -63,10 +68,13 @@ class Table {
   std::uint32_t recordCount();
   bool isDeleted() const { return buffer[0] == '*'; }
 
-  // Field values of the current record buffer.
+  // Field values of the current record buffer. A memo that cannot be read
+  // (its block or length outside the memo file, no block size, no memo
+  // file) reads empty, and fieldTextInto answers eDamaged for it.
   std::string fieldText(int j);
   // The same into `out`, reusing its storage.
-  void fieldTextInto(int j, std::string& out);
+  int fieldTextInto(int j, std::string& out);
+  // Dates give their day number, blankDay when blank.
   long fieldLong(int j);
   bool fieldTrue(int j);
   int assignText(int j, const std::string& text);
@@ -92,9 +100,20 @@ class Table {
   int unlock();
   int flush();
 
+  // Both write the new files beside the old ones (see ReplaceJournal) and
+  // put them in place only when they are complete, so that a crash leaves
+  // the old table or the new one; the next open or access finishes or
+  // drops what a crash left. Other processes are kept out by the file lock
+  // and the latch while it runs; afterwards a handle that saw the table
+  // before a pack has lost its place (it stands at the end of file) and
+  // one that saw it before a memo compress reads its record again.
   int pack();
   int memoCompress();
   int reindex();
+  // Compares every tag with the rows: `disagreeing` receives the tags whose
+  // entries are not exactly the rows' keys. Answers 0 when every tag
+  // agrees, eDamaged when one does not, or the code of a failed read.
+  int checkTags(std::vector<Tag*>& disagreeing);
 
   // Gives the shared latch back when it has been kept long enough (called
   // by the lease keeper's thread). True while a lease is still held, or
@@ -110,6 +129,12 @@ class Table {
   IndexFile index;
   bool hasIndex = false;
   bool hasMemo = false;
+  // The index was left marked as changing and this handle may not rebuild
+  // it: positioning by a tag answers eDamaged.
+  bool isIndexSuspect = false;
+  // The pack and memo-compress counts of the table header as last seen.
+  std::uint16_t packCount = 0;
+  std::uint16_t compressCount = 0;
   bool isWritable = true;  // every tag expression understood
   std::vector<FieldInfo> fields;
   std::vector<std::unique_ptr<Field>> handles;
@@ -164,8 +189,21 @@ class Table {
   int refreshForWrite();
   void endWrite();
   void validateCache();
+  int refreshHeader(bool& isReplacing);
   int refreshHeader();
+  void adoptLayout(std::uint16_t packs, std::uint16_t compresses);
   int repairIndex();
+  std::string journalPath() const;
+  int finishAtOpen();
+  int finishReplace();
+  int setReplacing(bool isReplacing);
+  int copyPart(const std::vector<unsigned char>& bytes, int kind);
+  int replaceFiles(std::vector<unsigned char>& dbfImage, std::vector<unsigned char>* pMemoImage,
+                   std::vector<unsigned char>* pIndexImage);
+  int tableImage(const std::vector<unsigned char>& rows, std::uint32_t count, bool isPack,
+                 std::vector<unsigned char>& image);
+  int collectTagContent(const unsigned char* pRows, std::uint32_t count,
+                        std::vector<IndexFile::TagContent>& content);
 
   int readRecord(std::uint32_t record, unsigned char* pOut);
   int writeRecord(std::uint32_t record, const unsigned char* pData);
@@ -184,6 +222,7 @@ class Table {
   int bufferRecord(std::uint32_t record);
   int flushBulk();
   int endBulk();
+  bool isMemo(int j) const { return isMemoType(fields[static_cast<std::size_t>(j)]); }
   std::uint32_t memoBlock(int j, const unsigned char* pRecord) const;
   void setMemoBlock(int j, unsigned char* pRecord, std::uint32_t block) const;
   bool holdsRecordLock(std::uint32_t record) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <filesystem>
 #include <set>
 
 #include "tests/xbase/ChildProcess.h"
@@ -124,6 +126,18 @@ int walkRole(const std::vector<std::string>& args) {
   return d4close(t) == 0 ? 0 : 11;
 }
 
+// Packs or compresses the memos of the table once, between two signals.
+int maintainRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  raiseSignal(args.at(1), "ready");
+  int rc = args.at(2) == "pack" ? d4pack(t) : d4memoCompress(t);
+  if (rc != 0) return 11;
+  raiseSignal(args.at(1), "done");
+  return d4close(t) == 0 ? 0 : 12;
+}
+
 int runChild() {
   std::vector<std::string> args;
   std::string role = childRole(args);
@@ -133,6 +147,7 @@ int runChild() {
   if (role == "walk") return walkRole(args);
   if (role == "batch") return appendBatchForeverRole(args);
   if (role == "once") return appendOnceRole(args);
+  if (role == "maintain") return maintainRole(args);
   return 2;
 }
 
@@ -325,5 +340,109 @@ TEST_F(MultiProcess, ABatchWriterKilledInTheMiddleLeavesWholeRowsFromTheFirst) {
   EXPECT_EQ(appendPerson(t, "AFTER", "x"), 0);
   d4close(t);
 }
+
+// A large table for the kills: rows with memos of many lengths, every
+// other row deleted and every third memo replaced, so that a pack and a
+// compress both move most of the files.
+void buildLargeTable(const std::string& path, int rows) {
+  Engine engine;
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->beginBulk(), 0);
+  for (int i = 0; i < rows; ++i) {
+    std::string key = keyOf("K", i);
+    ASSERT_EQ(appendPerson(t, key, "N" + key, i, "20240101", std::string(20 + i % 300, 'm') + key), 0);
+  }
+  for (int r = 1; r <= rows; ++r) {
+    ASSERT_EQ(t->go(static_cast<std::uint32_t>(r)), 0);
+    if (r % 2 == 0) d4delete(t);
+    if (r % 3 == 0) assign(t, 6, std::string(40 + r % 200, 'r') + text(t, 1));
+  }
+  ASSERT_EQ(d4unlock(t), 0);
+  ASSERT_EQ(d4close(t), 0);
+}
+
+// Key, name and note of the rows in record order; deleted rows apart.
+struct Contents {
+  std::vector<std::string> live;
+  std::vector<std::string> deleted;
+};
+
+Contents contentsOf(Table* t) {
+  Contents c;
+  d4tagSelect(t, nullptr);
+  for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
+    std::string row = text(t, 1) + "|" + text(t, 2) + "|" + text(t, 6);
+    (d4deleted(t) ? c.deleted : c.live).push_back(row);
+  }
+  return c;
+}
+
+// The table opens; its live rows read as they did; it is either packed
+// or not at all; no key twice; every tag walks each row once.
+void expectWhole(Engine& engine, const std::string& path, const Contents& before, const std::string& what) {
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr) << what << " " << engine.block.errorCode;
+  Contents after = contentsOf(t);
+  EXPECT_EQ(after.live, before.live) << what;
+  EXPECT_TRUE(after.deleted.empty() || after.deleted == before.deleted) << what;
+  std::vector<std::string> physical;
+  for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) physical.push_back(text(t, 1));
+  std::sort(physical.begin(), physical.end());
+  EXPECT_EQ(std::adjacent_find(physical.begin(), physical.end()), physical.end()) << what << ": a key twice";
+  for (auto* tag = d4tagDefault(t); tag; tag = d4tagNext(t, tag)) {
+    d4tagSelect(t, tag);
+    std::vector<std::string> ordered = walk(t);
+    std::sort(ordered.begin(), ordered.end());
+    EXPECT_EQ(ordered, physical) << what << " " << tag->name;
+  }
+  std::vector<xbase::Tag*> wrong;
+  EXPECT_EQ(t->checkTags(wrong), 0) << what;
+  d4close(t);
+}
+
+class KilledMaintenance : public MultiProcess, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Starts the operation on a fresh copy of the table; waits until it runs.
+  void start(const std::string& table, const std::string& signals, Child& child) {
+    std::filesystem::create_directories(signals);
+    for (const char* ext : {".DBF", ".CDX", ".FPT"}) {
+      std::filesystem::copy_file(path + ext, table + ext, std::filesystem::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(startChild("maintain", {table, signals, GetParam()}, child));
+    ASSERT_TRUE(waitSignal(signals, "ready"));
+  }
+};
+
+// Killed at several moments of a pack or a memo compress of 8,000 rows,
+// the table is afterwards the old one or the new one, whole. The moments
+// are spread over the time the whole operation takes here.
+TEST_P(KilledMaintenance, LeavesTheOldTableOrTheNewOneWhole) {
+  const std::string operation = GetParam();
+  buildLargeTable(path, 8000);
+  Contents before;
+  {
+    Table* t = d4open(&engine.block, path.c_str());
+    ASSERT_NE(t, nullptr);
+    before = contentsOf(t);
+    d4close(t);
+  }
+  Child whole;
+  start(folder.path("WHOLE"), folder.path("whole"), whole);
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(waitChild(whole), 0);
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  expectWhole(engine, folder.path("WHOLE"), before, operation + " not killed");
+  for (int percent : {5, 25, 45, 65, 85, 100}) {
+    const std::string round = std::to_string(percent);
+    Child child;
+    start(folder.path("T" + round), folder.path("signals" + round), child);
+    pauseMs(static_cast<int>(took.count() * percent / 100));
+    killChild(child);
+    expectWhole(engine, folder.path("T" + round), before, operation + " killed at " + round + "% of its time");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PackAndCompress, KilledMaintenance, ::testing::Values("pack", "compress"));
 
 }  // namespace

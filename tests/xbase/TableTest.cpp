@@ -43,10 +43,16 @@ TEST_F(TableTest, AssignsNumbersDatesAndLogicalsInTheirStoredForms) {
   EXPECT_EQ(text(t, 4), "20000101");
   EXPECT_EQ(f4true(d4fieldJ(t, 5)), 0);
   EXPECT_EQ(f4long(d4fieldJ(t, 3)), -42);
-  f4assignLong(d4fieldJ(t, 4), 0);
-  ASSERT_EQ(d4flush(t), 0);
-  EXPECT_EQ(text(t, 4), "");
-  EXPECT_EQ(f4long(d4fieldJ(t, 4)), 0);
+  // A blank date reads as the callers' blank day, and both it and 0 write
+  // a blank date.
+  for (long blank : {0L, xbase::blankDay}) {
+    f4assignLong(d4fieldJ(t, 4), 2451545);
+    ASSERT_EQ(d4flush(t), 0);
+    f4assignLong(d4fieldJ(t, 4), blank);
+    ASSERT_EQ(d4flush(t), 0);
+    EXPECT_EQ(text(t, 4), "") << blank;
+    EXPECT_EQ(f4long(d4fieldJ(t, 4)), xbase::blankDay) << blank;
+  }
 }
 
 TEST_F(TableTest, MemosRoundTripShortLongAndReplacedTexts) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 
 #ifdef _WIN32
 #include <process.h>
@@ -69,7 +70,12 @@ std::vector<std::string> walk(xbase::Table* t) {
   return keys;
 }
 
-std::string fixturePath(const std::string& name) { return std::string(KVO_XBASE_FIXTURES) + "/" + name; }
+// The folder may be named in the environment, for a checkout that does not
+// lie beside it.
+std::string fixturePath(const std::string& name) {
+  const char* folder = std::getenv("KVO_XBASE_FIXTURES");
+  return std::string(folder && *folder ? folder : KVO_XBASE_FIXTURES) + "/" + name;
+}
 
 void TableFixture::open() {
   t = d4open(&engine.block, path.c_str());
