@@ -234,6 +234,14 @@ void CodeBase::setErrFieldName(int on) {
   }
 }
 
+void CodeBase::clearErrorCode() {
+  if (isClient()) {
+    invokeVoid<engine::ClientSetFn>(eSetErrorCode, 0);
+  } else if (pBlock) {
+    EngineBlockAccess::setErrorCode(*pBlock, 0);
+  }
+}
+
 int CodeBase::errorCode() {
   if (isClient() || !pBlock) return 0;
   return EngineBlockAccess::errorCode(*pBlock);

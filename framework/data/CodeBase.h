@@ -21,6 +21,9 @@ class KVO_API CodeBase {
     codeBof = 4,
     codeUnique = 20,
     codeLocked = 50,
+    // A negative code: the engine found the file damaged (a memo that
+    // cannot be read, an index it may not trust).
+    codeDamaged = -40,
   };
 
   // Loads, starts and sets up the engine; failures are shown here and set
@@ -38,6 +41,7 @@ class KVO_API CodeBase {
   static void setErrFieldName(int on);
   // The engine's error code of the last failure (local mode), 0 when unknown.
   static int errorCode();
+  static void clearErrorCode();
   static int isLoaded();
   static int isClient();
 

@@ -1,8 +1,10 @@
 #include "framework/data/CodeBaseDataBase.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
+#include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/data/CodeBase.h"
 #include "framework/data/CodeBaseDataPtr.h"
@@ -10,10 +12,15 @@
 #include "framework/data/LogDataBase.h"
 #include "framework/data/Question.h"
 #include "framework/data/RetryDelay.h"
+#include "platform/xbase/FieldInfo.h"
+
+static_assert(Date::kBlank == xbase::blankDay, "the engine and the data layer take one day number as blank");
 
 namespace {
 
+// Damage does not go away by asking again.
 bool stopsOn(int code, std::initializer_list<int> stops) {
+  if (code == CodeBase::codeDamaged) return true;
   for (const int stop : stops) {
     if (code == stop) return true;
   }
@@ -77,12 +84,12 @@ int CodeBaseDataBase::isDeleted() { return CodeBase::d4deleted(table()) != 0; }
 
 int CodeBaseDataBase::retryTop() {
   EngineTable* t = table();
-  return withRetries([t] { return CodeBase::d4top(t); }, {0, 3});
+  return reportIndexDamage(withRetries([t] { return CodeBase::d4top(t); }, {0, 3}));
 }
 
 int CodeBaseDataBase::retryBottom() {
   EngineTable* t = table();
-  return withRetries([t] { return CodeBase::d4bottom(t); }, {0, 3});
+  return reportIndexDamage(withRetries([t] { return CodeBase::d4bottom(t); }, {0, 3}));
 }
 
 int CodeBaseDataBase::retryGoEof() {
@@ -92,7 +99,7 @@ int CodeBaseDataBase::retryGoEof() {
 
 int CodeBaseDataBase::retrySkip(long count) {
   EngineTable* t = table();
-  return withRetries([t, count] { return CodeBase::d4skip(t, count); }, {0, 3, 4});
+  return reportIndexDamage(withRetries([t, count] { return CodeBase::d4skip(t, count); }, {0, 3, 4}));
 }
 
 // A seek that first meets end of file starts once more from the first record.
@@ -111,7 +118,7 @@ int CodeBaseDataBase::retrySeek(const char* key) {
     }
     code = CodeBase::d4seek(t, key);
   }
-  return code;
+  return reportIndexDamage(code);
 }
 
 int CodeBaseDataBase::retryAppend() {
@@ -208,10 +215,37 @@ String CodeBaseDataBase::getString(int n) {
     String text("0");
     return text + getLong(n);
   }
+  if (type == 'M') CodeBase::clearErrorCode();
   String text = CodeBase::f4memoStr(f);
   text.trim();
-  if (type == 'M') return checkMemoSignature(text);
-  return text;
+  if (type != 'M') return text;
+  if (CodeBase::errorCode() == CodeBase::codeDamaged) {
+    reportDamage();
+    return text;
+  }
+  return checkMemoSignature(text);
+}
+
+// A memo that cannot be read answers an empty text, which must not pass
+// for the note: the memo problem is raised, and the main program's notice
+// tells the user (an edited empty note saved would replace the lost one).
+// An index the engine may not trust is named once per open table, with
+// the path and the code; the positioning answers the code.
+int CodeBaseDataBase::reportIndexDamage(int code) {
+  if (code != CodeBase::codeDamaged || pDataPtr->isDamageReported) return code;
+  pDataPtr->isDamageReported = 1;
+  const String format(DataText::indexDamaged, 0);
+  const String title(DataText::tableError, 0);
+  char text[600];
+  std::snprintf(text, sizeof text, format.pText(), pDataPtr->name.pText(), code);
+  MessageBeep(0);
+  Question::ask(text, title.pText(), Question::buttonOk, Question::iconStop);
+  return code;
+}
+
+void CodeBaseDataBase::reportDamage() {
+  Qel::memoSignatureError = 1;
+  if (!Qel::memoSignatureFix) Qel::onIdle = 1;
 }
 
 // A memo belongs to its record when its signature names the record's key.

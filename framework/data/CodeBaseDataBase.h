@@ -60,6 +60,8 @@ class KVO_API CodeBaseDataBase : public DataBase {
   void markWritten();
   int isDeleted();
   String checkMemoSignature(String text);
+  void reportDamage();
+  int reportIndexDamage(int code);
 
   // Engine calls with their retry rules; each answers the last code.
   int retryTop();

@@ -33,6 +33,8 @@ class KVO_API DataPtr : public Object {
   // Index tags in the engine's order: index number n is tags[n].
   std::vector<EngineTag*> tags;
   std::int16_t fieldCount = 0;
+  // The damage of its index has been shown once.
+  std::int16_t isDamageReported = 0;
   // The path exactly as given to DataBase::open: the registry key.
   String name;
 

@@ -16,5 +16,7 @@ enum : int {
   noDeletingRecord = 2109,
   loggerRetrying = 2110,
   loggerStop = 2111,
+  // printf form: the table's path and the engine's code.
+  indexDamaged = 2112,
 };
 }  // namespace DataText

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "framework/core/Date.h"
 #include "framework/core/Event.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -67,7 +68,7 @@ int Vue::checkRequired(Record& rec, VueCode& code, int& field) {
   for (const Link& link : body()->requiredLinks) {
     bool empty = false;
     switch (link.typeCode()) {
-      case Link::linkDate: empty = rec.getLong(link.recordField) == 1721425; break;
+      case Link::linkDate: empty = rec.getLong(link.recordField) == Date::kBlank; break;
       case Link::linkLogical:
       case Link::linkNumeric: empty = rec.getLong(link.recordField) == 0; break;
       default: empty = rec.getString(link.recordField).length() == 0; break;

@@ -1,6 +1,8 @@
 // libFuzzer target for the engine's file readers: the input is cut into a
 // table, a memo file and a compound index, which are opened, walked in every
-// order, sought, read field by field and written to once.
+// order, sought, read field by field, checked tag by tag, memo-compressed
+// and written to once. The memo file is also read directly at the block
+// numbers the input ends with, whatever its block size and lengths say.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "platform/xbase/EngineApi.h"
+#include "platform/xbase/MemoFile.h"
 
 namespace {
 
@@ -38,6 +41,30 @@ std::size_t take16(const std::uint8_t*& p, std::size_t& left) {
   return v;
 }
 
+std::uint32_t take32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The memo file on its own: reads at the given blocks, then one append.
+void readMemoFile(const std::string& path, const std::uint8_t* pBlocks, std::size_t n) {
+  xbase::MemoFile memo;
+  if (!memo.open(path.c_str())) return;
+  std::string text;
+  std::uint32_t type = 0;
+  for (std::size_t i = 0; i + 4 <= n; i += 4) memo.read(take32(pBlocks + i), type, text);
+  std::uint32_t block = 0;
+  if (memo.append("FUZZ", block) == 0) memo.read(block, text);
+  memo.close();
+}
+
+void readAllFields(xbase::Table* t) {
+  for (int j = 1; j <= d4numFields(t); ++j) {
+    xbase::Field* f = d4fieldJ(t, j);
+    f4memoStr(f);
+    f4long(f);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,17 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (xbase::Tag* tag = nullptr;; tag = d4tagNext(t, tag)) {
       d4tagSelect(t, tag);
       int steps = 0;
-      for (int rc = d4top(t); rc == 0 && steps < 2000; rc = d4skip(t, 1), ++steps) {
-        for (int j = 1; j <= d4numFields(t); ++j) {
-          xbase::Field* f = d4fieldJ(t, j);
-          f4memoStr(f);
-          f4long(f);
-        }
-      }
+      for (int rc = d4top(t); rc == 0 && steps < 2000; rc = d4skip(t, 1), ++steps) readAllFields(t);
       d4seek(t, "A");
       d4bottom(t);
       d4skip(t, -5);
       if (!d4tagNext(t, tag)) break;
+    }
+    xbase::Tag* disagreeing[8];
+    d4checkTags(t, disagreeing, 8);
+    d4tagSelect(t, nullptr);
+    if (d4memoCompress(t) == 0) {
+      int steps = 0;
+      for (int rc = d4top(t); rc == 0 && steps < 2000; rc = d4skip(t, 1), ++steps) readAllFields(t);
     }
     if (d4top(t) == 0 && d4lock(t, d4recNo(t)) == 0) {
       f4memoAssign(d4fieldJ(t, 1), "FUZZ");
@@ -81,5 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d4close(t);
   }
   code4initUndo(&block);
+  std::size_t blockBytes = std::min<std::size_t>(size, 16);
+  writeFile(base + ".FPT", p + dbfBytes, fptBytes);
+  readMemoFile(base + ".FPT", data + size - blockBytes, blockBytes);
   return 0;
 }
