@@ -1,0 +1,559 @@
+#include "app/ministry/RemittanceRun.h"
+
+#include <chrono>
+#include <vector>
+
+#include "app/claims/ClaimLayout.h"
+#include "app/ministry/MinistryViews.h"
+#include "app/ministry/RemittanceText.h"
+#include "app/ministry/formats/ReceivedLines.h"
+#include "framework/core/Date.h"
+#include "framework/core/Qel.h"
+#include "framework/core/Window.h"
+#include "framework/data/Link.h"
+#include "schema/Columns.h"
+
+using kvo::ministry::RaLineResult;
+using kvo::ministry::RaRecord;
+using ministryviews::addLink;
+using ministryviews::openView;
+
+namespace {
+
+constexpr long kCharacter = Link::linkCharacter;
+constexpr long kKey = 0x88;
+constexpr long kNode0 = 0x10000000;
+constexpr int kButtonOk = 8;
+constexpr int kIconExclamation = 1;
+
+String text(int id) { return String(id, 1); }
+
+String trimmed(String s) { return s.trim(); }
+
+String amountText(long cents) {
+  String out;
+  out.decimal(cents);
+  return out;
+}
+
+long cents(Record& r, int field) { return r.getString(field).valueLong(); }
+
+std::string keyOf(Record& r, int field) { return std::string(trimmed(r.getString(field)).pText()); }
+
+// The name with its first character replaced by "R": the name of the run in
+// the batch journal.
+String runFileName(const String& name) {
+  std::string s(name.pText());
+  if (!s.empty()) s[0] = 'R';
+  return ministryviews::text(s);
+}
+
+// Record-action broadcasts stay off while a posting changes several rows.
+class QuietBroadcasts {
+ public:
+  QuietBroadcasts() : saved(Qel::doRecordAction) { Qel::doRecordAction = 0; }
+  ~QuietBroadcasts() { Qel::doRecordAction = saved; }
+  QuietBroadcasts(const QuietBroadcasts&) = delete;
+  QuietBroadcasts& operator=(const QuietBroadcasts&) = delete;
+
+ private:
+  std::int16_t saved;
+};
+
+// A paid amount is settled when it reaches the submitted one or the item
+// carries an R mark.
+bool isSettled(long paid, long submitted, Record& item) {
+  return paid >= submitted || trimmed(item.getString(itemrec::kRMark)).length() > 0;
+}
+
+bool isRejectCode(const String& code) {
+  String c = code;
+  c.trim();
+  return c.length() > 0 && !(c == String("35"));
+}
+
+}  // namespace
+
+RemittanceRun::RemittanceRun(BatchEngineHost& owner) : host(owner) {}
+
+RemittanceRun::~RemittanceRun() {
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+void RemittanceRun::makeViews() {
+  if (isViewsMade) return;
+  isViewsMade = 1;
+  namespace cc = col::claim;
+  {
+    List links(1);
+    addLink(links, claimrec::kClaimKey, kKey, cc::kClaimkey, 0);
+    addLink(links, claimrec::kClaimPatient, kCharacter, cc::kPatkey, 0);
+    addLink(links, claimrec::kDoctor, kCharacter, cc::kDoctor, 0);
+    addLink(links, claimrec::kRaStamp, kCharacter, cc::kRaref, 0);
+    addLink(links, claimrec::kStatementKey, kCharacter, cc::kStmtkey, 0);
+    addLink(links, claimrec::kRaDate, Link::linkDate, cc::kRadate, 0);
+    addLink(links, claimrec::kEntryDate, Link::linkDate, cc::kEntrydate, 0);
+    addLink(links, claimrec::kStatus, kCharacter, cc::kStatus, 0);
+    addLink(links, claimrec::kClaimNo, kCharacter, cc::kClaimno, 0);
+    addLink(links, claimrec::kMohClaimNo, kCharacter, cc::kMohclaimno, 0);
+    addLink(links, claimrec::kOpen, kCharacter, cc::kPaid, 0);
+    addLink(links, claimrec::kAmount, kCharacter, cc::kAmount, 0);
+    addLink(links, claimrec::kAdjust, kCharacter, cc::kAdjust, 0);
+    addLink(links, claimrec::kRaFile, kCharacter, cc::kRafile, 0);
+    openView(claimView, links, {tbl::kClaim}, tag::claim::kClaimno);
+  }
+  {
+    namespace sc = col::service;
+    List links(1);
+    addLink(links, itemrec::kItemKey, kKey, sc::kItemkey, 0);
+    addLink(links, itemrec::kClaimKey, kCharacter | kNode0, sc::kClaimkey, 0, 0);
+    addLink(links, itemrec::kFeeCode, kCharacter, sc::kFeecode, 0);
+    addLink(links, itemrec::kSuffix, kCharacter, sc::kSuffix, 0);
+    addLink(links, itemrec::kDiagCode, kCharacter, sc::kDiagcode, 0);
+    addLink(links, itemrec::kUnits, kCharacter, sc::kUnits, 0);
+    addLink(links, itemrec::kPercent, kCharacter, sc::kPercent, 0);
+    addLink(links, itemrec::kRMark, kCharacter, sc::kRflag, 0);
+    addLink(links, itemrec::kServiceDate, Link::linkDate, sc::kServdate, 0);
+    addLink(links, itemrec::kFeeSubmitted, kCharacter, sc::kFeesub, 0);
+    addLink(links, itemrec::kFeePaid, kCharacter, sc::kFeepaid, 0);
+    addLink(links, itemrec::kRaDate, Link::linkDate, sc::kRadate, 0);
+    addLink(links, itemrec::kExplCode, kCharacter, sc::kExplcode, 0);
+    addLink(links, itemrec::kEntryDate, Link::linkDate, sc::kEntrydate, 0);
+    openView(serviceView, links, {tbl::kService}, tag::service::kClaimkey);
+  }
+  {
+    namespace dc = col::doctor;
+    using F = ministryviews::DoctorField;
+    List links(1);
+    addLink(links, F::kKey, kKey, dc::kKey, 0);
+    addLink(links, F::kSurname, kCharacter, dc::kSurname, 0);
+    addLink(links, F::kFirstName, kCharacter, dc::kFirstname, 0);
+    addLink(links, F::kProvider, kCharacter, dc::kProvider, 0);
+    addLink(links, F::kGroup, kCharacter, dc::kGroupno, 0);
+    openView(doctorView, links, {tbl::kDoctor}, tag::doctor::kKey);
+  }
+  {
+    namespace pc = col::patient;
+    List links(1);
+    addLink(links, pc::kPatkey, kKey, pc::kPatkey, 0);
+    addLink(links, pc::kStatus, kCharacter, pc::kStatus, 0);
+    addLink(links, pc::kStatusref, kCharacter, pc::kStatusref, 0);
+    openView(patientView, links, {tbl::kPatient}, tag::patient::kPatkey);
+  }
+  {
+    namespace xc = col::payxclai;
+    List links(1);
+    addLink(links, xc::kStmtkey, kKey, xc::kStmtkey, 0);
+    addLink(links, xc::kPaid, kCharacter, xc::kPaid, 0);
+    addLink(links, xc::kAdjust, kCharacter, xc::kAdjust, 0);
+    openView(statementView, links, {tbl::kPayxclai}, tag::payxclai::kStmtkey);
+  }
+  tables.makeViews();
+}
+
+void RemittanceRun::beginRun(const String& stamp) {
+  makeViews();
+  batchStamp = stamp;
+  raFileFound = raForeignClaims = raMoreFiles = rejectedLines = 0;
+  claimWritesFailed = 0;
+  tables.failedWrites = 0;
+  step = 0;
+}
+
+void RemittanceRun::progress(const String& line) { host.appendProgressLine(line); }
+
+void RemittanceRun::progress(int textId, const String& more) { progress(text(remittancetext::kProcessing) + text(textId) + more); }
+
+String RemittanceRun::folderFor(Record& doctor, int isDiskette, const String& driveLetter) {
+  if (isDiskette) return driveLetter + String(":\\");
+  Window* frame = *Qel::pApplic();
+  String dataFolder = frame->tablePath(tbl::kClaim, 0);
+  std::string path(dataFolder.pText());
+  const std::size_t slash = path.find_last_of('\\');
+  path = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string group(trimmed(doctor.getString(ministryviews::DoctorField::kGroup)).pText());
+  const std::string provider(trimmed(doctor.getString(ministryviews::DoctorField::kProvider)).pText());
+  const std::string doctorFolder = group.empty() || group == "0000" ? provider : group;
+  return ministryviews::text(path + "RAS\\DRS\\" + doctorFolder + "\\IN\\MOH\\");
+}
+
+// The first remittance file of the folder, or with wantAfter the first one
+// after the current file name; a diskette's files are taken whether
+// read-only or not, an inbox's only once marked read-only (complete).
+int RemittanceRun::findFile(const String& where, int isDiskette, String& name, int wantAfter) {
+  const String pattern("P*.*");
+  if (!isDiskette) {
+    if (!Qel::rasFindFirst(search, where, name, pattern, 0, String())) return 0;
+    return 1;
+  }
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((std::string(where.pText()) + "P*.*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  int isPastCurrent = !wantAfter;
+  int result = 0;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (isPastCurrent) {
+      name = String(found.cFileName);
+      result = 1;
+      break;
+    }
+    if (String(found.cFileName) == fileName) isPastCurrent = 1;
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  return result;
+}
+
+int RemittanceRun::processRaFiles(Record& doctor, int isDiskette, const String& driveLetter) {
+  folder = folderFor(doctor, isDiskette, driveLetter);
+  isDisketteDoctor = isDiskette;
+  switch (step) {
+    case 0: {
+      moneyDoctor = trimmed(doctor.getString(ministryviews::DoctorField::kKey));
+      moneyDoctorRow = doctor;
+      String name;
+      if (!findFile(folder, isDiskette, name, 0)) return 1;
+      raFileFound = 1;
+      fileName = name;
+      step = 1;
+      return 0;
+    }
+    case 1:
+      openFile();
+      return file == INVALID_HANDLE_VALUE ? -1 : 0;
+    case 2:
+      readBlocks();
+      return file == INVALID_HANDLE_VALUE && step != 3 ? -1 : 0;
+    default:
+      finishFile();
+      return 1;
+  }
+}
+
+void RemittanceRun::openFile() {
+  progress(text(remittancetext::kOpenFile) + fileName);
+  buffer.clear();
+  currentClaim = Record();
+  pendingClaim = Record();
+  postedFromFile.clear();
+  tables.beginFile(fileName, runFileName(fileName), batchStamp);
+  const std::string path = std::string(folder.pText()) + fileName.pText();
+  file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    step = 0;
+    host.showMessage(text(remittancetext::kCannotOpen) + ministryviews::text(path), text(remittancetext::kErrorTitle),
+                     kButtonOk, kIconExclamation);
+    return;
+  }
+  step = 2;
+}
+
+void RemittanceRun::readBlocks() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sliceMs);
+  char block[kBlockSize];
+  do {
+    DWORD got = 0;
+    if (!ReadFile(file, block, sizeof block, &got, nullptr)) {
+      abandonFile();
+      host.showMessage(text(remittancetext::kReadFailed) + fileName, text(remittancetext::kErrorTitle), kButtonOk,
+                       kIconExclamation);
+      return;
+    }
+    if (got == 0) {
+      takeLines(true);
+      CloseHandle(file);
+      file = INVALID_HANDLE_VALUE;
+      step = 3;
+      return;
+    }
+    buffer.append(block, got);
+    takeLines(false);
+  } while (std::chrono::steady_clock::now() < until);
+}
+
+void RemittanceRun::abandonFile() {
+  writePending();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  file = INVALID_HANDLE_VALUE;
+  if (step == 2) progress(text(remittancetext::kFileKept) + fileName);
+  step = 0;
+}
+
+void RemittanceRun::finishFile() {
+  writePending();
+  String next;
+  if (isDisketteDoctor) {
+    raMoreFiles = findFile(folder, 1, next, 1);
+  } else {
+    Qel::rasArchive(folder, fileName, 0);
+    raMoreFiles = findFile(folder, 0, next, 0);
+  }
+  step = 0;
+}
+
+void RemittanceRun::takeLines(bool isAtEnd) {
+  std::string line;
+  RaRecord record;
+  while (kvo::ministry::takeReceivedLine(buffer, isAtEnd, line)) {
+    switch (kvo::ministry::parseRaLine(line, layout, record)) {
+      case RaLineResult::Parsed: reconcile(record); break;
+      case RaLineResult::Rejected:
+        ++rejectedLines;
+        MessageBeep(0);
+        progress(remittancetext::kInputError);
+        break;
+      case RaLineResult::Empty: break;
+    }
+  }
+}
+
+void RemittanceRun::reconcile(const RaRecord& record) {
+  switch (record.kind) {
+    case 1:
+      paymentDate = ministryviews::dayOf(record.field(2).number);
+      tables.writeMoney(moneyDoctor);
+      tables.writeInfo(record, moneyDoctorRow);
+      break;
+    case 4: matchHeader(record); break;
+    case 5: postItem(record); break;
+    case 6:
+    case 7:
+    case 8:
+      tables.writeMoney(moneyDoctor);
+      tables.writeInfo(record, moneyDoctorRow);
+      break;
+    default: break;
+  }
+}
+
+Record RemittanceRun::doctorByKey(const String& key) {
+  String k = key;
+  int found = 0;
+  Record row = doctorView.seek(k, found);
+  if (!found) return Record();
+  return trimmed(row.getString(ministryviews::DoctorField::kKey)) == trimmed(key) ? row : Record();
+}
+
+void RemittanceRun::matchHeader(const RaRecord& record) {
+  // The postings of the claim before are written first, so that a later
+  // header of the same claim reads them back.
+  writePending();
+  currentHeader = record;
+  const std::int16_t wasOdometer = Qel::isOdometer;
+  Qel::isOdometer = 1;
+  currentSequence = (*Qel::pApplic())->nextNumber(0, 0, 0);
+  Qel::isOdometer = wasOdometer;
+  currentClaim = Record();
+  String key = ministryviews::text(record.field(5).text);
+  key.trim();
+  int found = 0;
+  Record claim;
+  if (key.length() > 0) claim = claimView.seek(key, found);
+  const int isClaim = found && key.length() > 0 && trimmed(claim.getString(claimrec::kClaimNo)) == key;
+  if (!isClaim) {
+    tables.writeMoney(moneyDoctor);
+    if (key.length() > 0) raForeignClaims = 1;
+  }
+  Record doctor;
+  if (isClaim) {
+    isStatusFixed = 0;
+    doctor = doctorByKey(claim.getString(claimrec::kDoctor));
+  }
+  const String provider = trimmed(ministryviews::text(record.field(4).text));
+  if (!isClaim || doctor.isBlank() || !(trimmed(doctor.getString(ministryviews::DoctorField::kProvider)) == provider)) {
+    progress(remittancetext::kInvalidClaim);
+    Record none;
+    tables.writeHead(none, record, currentSequence);
+    return;
+  }
+  const std::string claimKey = keyOf(claim, claimrec::kClaimKey);
+  if (trimmed(claim.getString(claimrec::kRaFile)) == fileName && !postedFromFile.count(claimKey)) {
+    progress(remittancetext::kAlreadyProcessed);
+    return;
+  }
+  {
+    QuietBroadcasts quiet;
+    claim.setString(ministryviews::text(record.field(3).text), claimrec::kMohClaimNo);
+    claim.setString(String("R"), claimrec::kStatus);
+    if (!writeClaim(claim)) return;
+  }
+  postedFromFile.insert(claimKey);
+  Record node;
+  node.setString(claim.getString(claimrec::kClaimKey), itemrec::kClaimKey);
+  serviceView.setNodeRecord(node);
+  moneyDoctor = trimmed(claim.getString(claimrec::kDoctor));
+  moneyDoctorRow = doctor;
+  tables.writeMoney(moneyDoctor);
+  progress(text(remittancetext::kProcessing) + key + text(remittancetext::kSeparator) + text(remittancetext::kDoctor) +
+           trimmed(doctor.getString(ministryviews::DoctorField::kSurname)) + String(", ") +
+           trimmed(doctor.getString(ministryviews::DoctorField::kFirstName)));
+  currentClaim = claim;
+}
+
+void RemittanceRun::postItem(const RaRecord& record) {
+  if (currentClaim.isBlank()) {
+    Record none;
+    tables.writeItem(currentHeader, currentSequence, none, record);
+    return;
+  }
+  std::vector<Record> items;
+  for (Record item = serviceView.goBeg(); !item.isBlank();) {
+    items.push_back(item);
+    int n = 1;
+    item = serviceView.goOffSet(item, n, 0);
+    if (n != 1) break;
+  }
+  const String feeCode = trimmed(ministryviews::text(record.field(4).text));
+  const String suffix = trimmed(ministryviews::text(record.field(5).text));
+  const long serviceDay = ministryviews::dayOf(record.field(2).number);
+  // Of items alike in code, suffix and date, the payment goes to the last one
+  // not yet paid in full, else to the last one.
+  int chosen = -1;
+  int chosenOpen = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Record& item = items[i];
+    if (!(trimmed(item.getString(itemrec::kFeeCode)) == feeCode) || !(trimmed(item.getString(itemrec::kSuffix)) == suffix) ||
+        item.getLong(itemrec::kServiceDate) != serviceDay)
+      continue;
+    const int isOpen = !isSettled(cents(item, itemrec::kFeePaid), cents(item, itemrec::kFeeSubmitted), item);
+    if (chosen < 0 || isOpen || !chosenOpen) {
+      chosen = static_cast<int>(i);
+      chosenOpen = isOpen;
+    }
+  }
+  int allSettled = 1;
+  int anyRejected = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (static_cast<int>(i) == chosen) continue;
+    Record& item = items[i];
+    const long paid = cents(item, itemrec::kFeePaid);
+    const long submitted = cents(item, itemrec::kFeeSubmitted);
+    if (allSettled && !isSettled(paid, submitted, item)) allSettled = 0;
+    if (!anyRejected && ((paid != 0 && isRejectCode(item.getString(itemrec::kExplCode))) || (paid == 0 && submitted != 0)))
+      anyRejected = 1;
+  }
+  if (chosen >= 0) {
+    postToItem(record, items[static_cast<std::size_t>(chosen)], allSettled, anyRejected);
+  } else {
+    addItem(record);
+  }
+}
+
+void RemittanceRun::postToItem(const RaRecord& record, Record& item, int allSettled, int anyRejected) {
+  const long submitted = cents(item, itemrec::kFeeSubmitted);
+  const long paidBefore = cents(item, itemrec::kFeePaid);
+  const long paidNow = static_cast<long>(record.field(7).number);
+  const String code = ministryviews::text(record.field(8).text);
+  const long paid = paidBefore + paidNow;
+  {
+    QuietBroadcasts quiet;
+    item.setString(amountText(paid), itemrec::kFeePaid);
+    item.setLong(paymentDate, itemrec::kRaDate);
+    if (trimmed(code) == String("EV")) markPatientVerify(currentClaim);
+    allSettled = allSettled && isSettled(paid, submitted, item);
+    const int isRejected = paid != 0 && submitted != 0 ? isRejectCode(code) : submitted != 0;
+    anyRejected = anyRejected || isRejected;
+    if (!isStatusFixed) {
+      currentClaim.setString(String(anyRejected ? "R" : allSettled ? "A" : "E"), claimrec::kStatus);
+    }
+    const int keepsCode = trimmed(code) == String("35") && currentClaim.getString(claimrec::kStatus) == String("A");
+    if (!keepsCode) item.setString(code, itemrec::kExplCode);
+    String key;
+    serviceView.write(item, key);
+    if (serviceView.writeCode() != vcOk) ++claimWritesFailed;
+    currentClaim.setString(amountText(cents(currentClaim, claimrec::kOpen) + paidNow), claimrec::kOpen);
+    currentClaim.setString(fileName, claimrec::kRaFile);
+    currentClaim.setLong(paymentDate, claimrec::kRaDate);
+    currentClaim.setString(batchStamp, claimrec::kRaStamp);
+    const long adjust = cents(currentClaim, claimrec::kAdjust);
+    currentClaim.setString(amountText(paidBefore != 0 ? adjust - paidNow : adjust + submitted - paidNow),
+                           claimrec::kAdjust);
+  }
+  switchPending(item, record);
+}
+
+void RemittanceRun::addItem(const RaRecord& record) {
+  const long paidNow = static_cast<long>(record.field(7).number);
+  Record item;
+  {
+    QuietBroadcasts quiet;
+    item.setString(currentClaim.getString(claimrec::kClaimKey), itemrec::kClaimKey);
+    item.setString(ministryviews::text(record.field(4).text), itemrec::kFeeCode);
+    item.setString(ministryviews::text(record.field(5).text), itemrec::kSuffix);
+    item.setLong(ministryviews::dayOf(record.field(2).number), itemrec::kServiceDate);
+    item.setString(String("1"), itemrec::kUnits);
+    item.setString(String("0"), itemrec::kPercent);
+    item.setString(amountText(0), itemrec::kFeeSubmitted);
+    item.setString(amountText(paidNow), itemrec::kFeePaid);
+    item.setLong(paymentDate, itemrec::kRaDate);
+    item.setLong(currentClaim.getLong(claimrec::kEntryDate), itemrec::kEntryDate);
+    const String code = trimmed(ministryviews::text(record.field(8).text));
+    item.setString(code.length() > 0 ? code : String("xx"), itemrec::kExplCode);
+    String key;
+    item = serviceView.write(item, key);
+    if (serviceView.writeCode() != vcOk) ++claimWritesFailed;
+    isStatusFixed = 1;
+    currentClaim.setString(String("E"), claimrec::kStatus);
+    currentClaim.setString(amountText(cents(currentClaim, claimrec::kOpen) + paidNow), claimrec::kOpen);
+    currentClaim.setString(fileName, claimrec::kRaFile);
+    currentClaim.setLong(paymentDate, claimrec::kRaDate);
+    currentClaim.setString(batchStamp, claimrec::kRaStamp);
+  }
+  switchPending(item, record);
+}
+
+void RemittanceRun::switchPending(Record& item, const RaRecord& record) {
+  pendingClaim = currentClaim;
+  pendingHeader = currentHeader;
+  pendingSequence = currentSequence;
+  tables.writeItem(pendingHeader, pendingSequence, item, record);
+}
+
+void RemittanceRun::writePending() {
+  if (pendingClaim.isBlank()) return;
+  Record claim = pendingClaim;
+  pendingClaim = Record();
+  writeClaim(claim);
+  tables.writeHead(claim, pendingHeader, pendingSequence);
+}
+
+int RemittanceRun::writeClaim(Record& claim) {
+  String key;
+  Record written = claimView.write(claim, key);
+  if (claimView.writeCode() != vcOk || written.isBlank()) {
+    ++claimWritesFailed;
+    progress(text(remittancetext::kClaimNotWritten) + trimmed(claim.getString(claimrec::kClaimNo)));
+    return 0;
+  }
+  claim = written;
+  writeStatement(claim);
+  return 1;
+}
+
+// The claim's statement item mirrors its open amount and adjustment.
+void RemittanceRun::writeStatement(Record& claim) {
+  String key = claim.getString(claimrec::kStatementKey);
+  if (trimmed(key).length() == 0) return;
+  int found = 0;
+  Record statement = statementView.seek(key, found);
+  if (!found || !(trimmed(statement.getString(col::payxclai::kStmtkey)) == trimmed(key))) return;
+  statement.setString(claim.getString(claimrec::kOpen), col::payxclai::kPaid);
+  statement.setString(claim.getString(claimrec::kAdjust), col::payxclai::kAdjust);
+  String written;
+  statementView.write(statement, written);
+  if (statementView.writeCode() != vcOk) ++claimWritesFailed;
+}
+
+// The Ministry asks for the patient's eligibility to be verified.
+void RemittanceRun::markPatientVerify(Record& claim) {
+  String key = claim.getString(claimrec::kClaimPatient);
+  if (trimmed(key).length() == 0) return;
+  int found = 0;
+  Record patient = patientView.seek(key, found);
+  if (!found || !(trimmed(patient.getString(col::patient::kPatkey)) == trimmed(key))) return;
+  patient.setString(String("V"), col::patient::kStatus);
+  patient.setString(batchStamp, col::patient::kStatusref);
+  String written;
+  patientView.write(patient, written);
+  if (patientView.writeCode() != vcOk) ++claimWritesFailed;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+#include "app/ministry/ClaimBatchEngine.h"
+#include "app/ministry/RemittanceTables.h"
+#include "app/ministry/formats/RemittanceRecord.h"
+#include "framework/core/Record.h"
+#include "framework/core/String.h"
+#include "framework/data/Vue.h"
+#include "framework/services/find_t.h"
+
+// The remittance pass of a batch run, one doctor at a time: finds the
+// doctor's remittance file (P...), reads it block by block, matches each
+// claim header to the practice's claim by its claim number, posts the item
+// payments to the service items and their claims (status R, E or A), keeps
+// the remittance tables, and archives the file. One file per doctor and run.
+class RemittanceRun {
+ public:
+  explicit RemittanceRun(BatchEngineHost& host);
+  ~RemittanceRun();
+  RemittanceRun(const RemittanceRun&) = delete;
+  RemittanceRun& operator=(const RemittanceRun&) = delete;
+
+  // Opens the views; the run's flags and counts start again.
+  void beginRun(const String& batchStamp);
+  // One step for the doctor (a record of the batch window's doctor list);
+  // answers 1 when the doctor is done. Reading works through blocks for up
+  // to sliceMs milliseconds per step.
+  int processRaFiles(Record& doctor, int isDiskette, const String& driveLetter);
+  // The run stops in the middle of a file (a read error, a cancel): what
+  // was posted is written, the file stays where it is for another run.
+  void abandonFile();
+
+  int isReading() const { return step == 2; }
+
+  // Over the run: a remittance file was found; a header named a claim
+  // number no claim carries; another file waits behind the one processed;
+  // lines refused as no record of the file; rows that could not be written.
+  int raFileFound = 0;
+  int raForeignClaims = 0;
+  int raMoreFiles = 0;
+  int rejectedLines = 0;
+  int failedWrites() const { return tables.failedWrites + claimWritesFailed; }
+  int sliceMs = 20;
+  static constexpr std::size_t kBlockSize = 4096;
+
+ private:
+  void makeViews();
+  String folderFor(Record& doctor, int isDiskette, const String& driveLetter);
+  int findFile(const String& folder, int isDiskette, String& name, int wantAfter);
+  void openFile();
+  void readBlocks();
+  void finishFile();
+  void takeLines(bool isAtEnd);
+  void reconcile(const kvo::ministry::RaRecord& record);
+  void matchHeader(const kvo::ministry::RaRecord& record);
+  void postItem(const kvo::ministry::RaRecord& record);
+  void postToItem(const kvo::ministry::RaRecord& record, Record& item, int allSettled, int anyRejected);
+  void addItem(const kvo::ministry::RaRecord& record);
+  void switchPending(Record& item, const kvo::ministry::RaRecord& record);
+  void writePending();
+  int writeClaim(Record& claim);
+  void writeStatement(Record& claim);
+  void markPatientVerify(Record& claim);
+  Record doctorByKey(const String& key);
+  void progress(const String& text);
+  void progress(int textId, const String& more = String());
+
+  BatchEngineHost& host;
+  RemittanceTables tables;
+  Vue claimView, serviceView, doctorView, patientView, statementView;
+  int isViewsMade = 0;
+
+  int step = 0;
+  String folder;
+  String fileName;
+  String batchStamp;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  std::string buffer;
+  kvo::ministry::RaLayout layout;
+  long paymentDate = 0;
+  kvo::ministry::RaRecord currentHeader;
+  String currentSequence;
+  Record currentClaim;
+  Record pendingClaim;
+  kvo::ministry::RaRecord pendingHeader;
+  String pendingSequence;
+  String moneyDoctor;
+  Record moneyDoctorRow;
+  int isStatusFixed = 0;
+  int claimWritesFailed = 0;
+  // Claims posted from the file being read: a later header of the same
+  // claim (an adjustment beside its original) is posted too.
+  std::set<std::string> postedFromFile;
+  int isDisketteDoctor = 0;
+  find_t search;
+};

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ministry/RemittanceRun.h"
+#include "schema/Columns.h"
+#include "tests/docharness/DocumentHarness.h"
+
+using kvo::test::DocumentHarness;
+
+namespace {
+
+class ProgressLog : public BatchEngineHost {
+ public:
+  void appendProgressLine(const String& line) override { lines.emplace_back(line.pText()); }
+  int showMessage(const String& text, const String&, int, int) override {
+    messages.emplace_back(text.pText());
+    return 1;
+  }
+  void callAttention() override {}
+  void engineStopped() override {}
+  void endOfRun() override {}
+  std::vector<std::string> lines;
+  std::vector<std::string> messages;
+};
+
+// A remittance line: blanks but for the texts at their 1-based columns.
+std::string line(const std::string& kind, std::vector<std::pair<std::size_t, std::string>> texts) {
+  std::string s(79, ' ');
+  s.replace(0, 3, "HR" + kind);
+  for (const auto& [column, text] : texts) s.replace(column - 1, text.size(), text);
+  return s;
+}
+
+std::string fileHeader() {
+  return line("1", {{4, "V03"}, {7, "0000123456"}, {22, "20240320"}, {60, "000010000 "}, {70, "CHQ00042"}});
+}
+std::string claimHeader(const std::string& claimNo, const std::string& provider = "123456") {
+  return line("4", {{4, "MOH00000001"}, {16, provider}, {24, claimNo}, {51, "ON"}, {53, "1234567897  "}});
+}
+std::string item(const std::string& fee, const std::string& date, const std::string& submitted,
+                 const std::string& paid, const std::string& code = "  ") {
+  return line("5", {{16, date}, {24, "01"}, {26, fee}, {30, "A"}, {32, submitted}, {38, paid}, {45, code}});
+}
+
+// An amount as the system stores it: right-aligned in ten characters.
+std::string stored(const std::string& amount) { return std::string(10 - std::min<std::size_t>(amount.size(), 10), ' ') + amount; }
+
+struct Practice {
+  DocumentHarness d;
+  std::string doctor, patient;
+  std::string inbox;
+
+  Practice() {
+    doctor = d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "HARTLEY"},
+                                     {col::doctor::kFirstname, "SUSAN"},
+                                     {col::doctor::kProvider, "123456"},
+                                     {col::doctor::kGroupno, "0000"}});
+    d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "LAM"}, {col::doctor::kProvider, "654321"}});
+    patient = d.addRow(tbl::kPatient, {{col::patient::kSurname, "BROWN"}, {col::patient::kHealthno, "1234567897"}});
+    inbox = std::string(d.frame().dataDirectory) + "RAS\\DRS\\123456\\IN\\MOH\\";
+    CreateDirectoryA((d.frame().dataDirectory + "RAS").c_str(), nullptr);
+    CreateDirectoryA((d.frame().dataDirectory + "RAS\\DRS").c_str(), nullptr);
+    CreateDirectoryA((d.frame().dataDirectory + "RAS\\DRS\\123456").c_str(), nullptr);
+    CreateDirectoryA((d.frame().dataDirectory + "RAS\\DRS\\123456\\IN").c_str(), nullptr);
+    CreateDirectoryA(inbox.c_str(), nullptr);
+  }
+
+  // A batched claim with its statement item and its items (fee code, date,
+  // submitted and paid amounts).
+  std::string claim(const std::string& claimNo, std::vector<std::vector<std::string>> items,
+                    const std::string& status = "T", const std::string& open = "0.00",
+                    const std::string& adjust = "0.00", const std::string& raFile = "") {
+    const std::string statement = d.addRow(tbl::kPayxclai, {{col::payxclai::kRefno, claimNo}});
+    long total = 0;
+    for (auto& i : items) total += std::lround(std::stod(i[2]) * 100);
+    char amount[16];
+    std::snprintf(amount, sizeof amount, "%10.2f", total / 100.0);
+    const std::string key = d.addRow(tbl::kClaim, {{col::claim::kDoctor, doctor},
+                                                   {col::claim::kPatkey, patient},
+                                                   {col::claim::kStmtkey, statement},
+                                                   {col::claim::kClaimno, claimNo},
+                                                   {col::claim::kStatus, status},
+                                                   {col::claim::kClaimdate, "20240301"},
+                                                   {col::claim::kEntrydate, "20240302"},
+                                                   {col::claim::kAmount, amount},
+                                                   {col::claim::kPaid, stored(open)},
+                                                   {col::claim::kAdjust, stored(adjust)},
+                                                   {col::claim::kRafile, raFile}});
+    for (auto& i : items) {
+      d.addRow(tbl::kService, {{col::service::kClaimkey, key},
+                               {col::service::kFeecode, i[0]},
+                               {col::service::kSuffix, "A"},
+                               {col::service::kServdate, i[1]},
+                               {col::service::kFeesub, stored(i[2])},
+                               {col::service::kFeepaid, stored(i[3])},
+                               {col::service::kUnits, "1"}});
+    }
+    return key;
+  }
+
+  // The file in the inbox, complete (read-only) or still arriving.
+  void remittance(const std::string& name, const std::vector<std::string>& lines, bool isComplete = true,
+                  const std::string& end = "") {
+    const std::string path = inbox + name;
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t i = 0; i < lines.size(); ++i) out << lines[i] << (i + 1 < lines.size() ? "\r\n" : end);
+    out.close();
+    if (isComplete) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  }
+
+  Record doctorRow() {
+    Record r;
+    r.setString(String(doctor.c_str()), 0);
+    r.setString(String("HARTLEY"), 1);
+    r.setString(String("SUSAN"), 2);
+    r.setString(String("123456"), 4);
+    r.setString(String("0000"), 5);
+    return r;
+  }
+
+  // Runs the doctor's remittance pass to its end.
+  int run(RemittanceRun& r) {
+    Record doctorRecord = doctorRow();
+    r.beginRun(String("3000000001"));
+    for (int steps = 0; steps < 10000; ++steps) {
+      const int done = r.processRaFiles(doctorRecord, 0, String());
+      if (done != 0) return done;
+    }
+    return 0;
+  }
+
+  std::string claimColumn(const std::string& key, int column) {
+    for (Record& row : d.rows(tbl::kClaim))
+      if (DocumentHarness::str(row, col::claim::kClaimkey) == key) return DocumentHarness::str(row, column);
+    return "no such claim";
+  }
+  std::vector<Record> items(const std::string& claimKey) {
+    std::vector<Record> out;
+    for (Record& row : d.rows(tbl::kService))
+      if (DocumentHarness::str(row, col::service::kClaimkey) == claimKey) out.push_back(row);
+    return out;
+  }
+};
+
+using S = DocumentHarness;
+
+// An amount column without the blanks that right-align it.
+std::string amount(Record& row, int column) {
+  std::string text = S::str(row, column);
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+std::string dumpTables(Practice& p) {
+  std::ostringstream out;
+  auto put = [&](Record& row, std::initializer_list<int> columns) {
+    for (int c : columns) out << "[" << S::str(row, c) << "]";
+    out << "\n";
+  };
+  out << "CLAIM\n";
+  for (Record& r : p.d.rows(tbl::kClaim)) {
+    namespace c = col::claim;
+    put(r, {c::kClaimno, c::kStatus, c::kMohclaimno, c::kAmount, c::kPaid, c::kAdjust, c::kRafile, c::kRaref});
+  }
+  out << "SERVICE\n";
+  for (Record& r : p.d.rows(tbl::kService)) {
+    namespace c = col::service;
+    out << "[" << (r.getLong(c::kRadate) == S::day(2024, 3, 20) ? "paid 2024-03-20" : "") << "]";
+    put(r, {c::kFeecode, c::kFeesub, c::kFeepaid, c::kExplcode, c::kUnits});
+  }
+  out << "PAYXCLAI\n";
+  for (Record& r : p.d.rows(tbl::kPayxclai)) put(r, {col::payxclai::kRefno, col::payxclai::kPaid, col::payxclai::kAdjust});
+  out << "MONEY\n";
+  for (Record& r : p.d.rows(tbl::kMoney)) {
+    namespace c = col::money;
+    put(r, {c::kDescr, c::kFilename, c::kKind, c::kStamp, c::kRowtype, c::kRunmark});
+  }
+  out << "RAHEAD\n";
+  for (Record& r : p.d.rows(tbl::kRahead)) {
+    namespace c = col::rahead;
+    put(r, {c::kAccountno, c::kMohclaimno, c::kProvider, c::kStatus, c::kAmount, c::kPaid});
+  }
+  out << "RAITEM\n";
+  for (Record& r : p.d.rows(tbl::kRaitem)) {
+    namespace c = col::raitem;
+    put(r, {c::kAccountno, c::kFeecode, c::kSubmitted, c::kPaidamt, c::kExplcode, c::kFeesub, c::kFeepaid});
+  }
+  out << "RAINFO\n";
+  for (Record& r : p.d.rows(tbl::kRainfo)) {
+    namespace c = col::rainfo;
+    put(r, {c::kKind, c::kProvider, c::kAmount1, c::kAmount2, c::kTranscode, c::kAmount, c::kText, c::kFilename});
+  }
+  return out.str();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(RemittanceRun, PostsAFileToTheClaimsItemsAndRemittanceTables) {
+  Practice p;
+  p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
+  p.claim("00000002", {{"A007", "20240301", "30.00", "0.00"}});
+  p.claim("00000003", {{"A007", "20240301", "30.00", "0.00"}, {"E079", "20240301", "5.00", "0.00"}});
+  p.claim("00000004", {{"A007", "20240201", "30.00", "25.00"}}, "E", "25.00", "5.00", "PL123456.001");
+  p.claim("00000005", {{"A007", "20240301", "30.00", "0.00"}});
+  p.claim("00000006", {{"A007", "20240301", "20.00", "0.00"}, {"A008", "20240301", "10.00", "0.00"}});
+  p.remittance("PC123456.001",
+               {fileHeader(),
+                claimHeader("00000001"), item("A007", "20240301", "003000", "0003000"),
+                claimHeader("00000002"), item("A007", "20240301", "003000", "0002500"),
+                claimHeader("00000003"), item("A007", "20240301", "003000", "0002500", "30"),
+                claimHeader("00000004"), item("A007", "20240201", "003000", "0000500"),
+                claimHeader("00000005"), item("A888", "20240301", "000000", "0001000"),
+                claimHeader("99999999"), item("A007", "20240301", "003000", "0003000"),
+                claimHeader("00000006"), item("A007", "20240301", "002000", "0002000"),
+                claimHeader("00000006"), item("A008", "20240301", "001000", "0001000"),
+                line("6", {{4, "0000001000"}}), line("7", {{4, "10"}, {6, "Y"}, {7, "20240315"}, {15, "00000500-"},
+                                                          {24, "ADVANCE RECOVERY"}}),
+                line("8", {{4, "NEW FEE SCHEDULE APRIL 1"}})});
+  ProgressLog log;
+  RemittanceRun run(log);
+  EXPECT_EQ(p.run(run), 1);
+  EXPECT_EQ(run.raFileFound, 1);
+  EXPECT_EQ(run.raForeignClaims, 1);
+  EXPECT_EQ(run.raMoreFiles, 0);
+  EXPECT_EQ(run.rejectedLines, 0);
+  EXPECT_EQ(run.failedWrites(), 0);
+  EXPECT_EQ(GetFileAttributesA((p.inbox + "PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES) << "archived";
+  EXPECT_NE(GetFileAttributesA((p.inbox + "ARC\\PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES);
+  const std::string got = dumpTables(p);
+  const std::string expected = readFile(std::string(KVO_SOURCE_DIR) + "/tests/data/remittance/PC123456.001.tables");
+  if (std::getenv("KVO_UPDATE_EXPECTED")) {
+    std::ofstream(std::string(KVO_SOURCE_DIR) + "/tests/data/remittance/PC123456.001.tables", std::ios::binary) << got;
+    std::ofstream(std::string(KVO_SOURCE_DIR) + "/tests/data/remittance/PC123456.001", std::ios::binary)
+        << readFile(p.inbox + "ARC\\PC123456.001");
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(log.lines.at(0), "R.A. OPEN FILE: PC123456.001");
+  EXPECT_EQ(log.lines.at(1), "R.A. PROCESSING: 00000001 : DR. HARTLEY, SUSAN");
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "R.A. PROCESSING: Invalid Claim # or Doctor #"),
+            log.lines.end());
+}
+
+TEST(RemittanceRun, TwoItemsAlikePayTheOneNotYetPaid) {
+  Practice p;
+  const std::string key = p.claim("00000001", {{"A007", "20240301", "30.00", "30.00"}, {"A007", "20240301", "30.00", "0.00"}});
+  p.remittance("PC123456.001", {fileHeader(), claimHeader("00000001"), item("A007", "20240301", "003000", "0003000")});
+  ProgressLog log;
+  RemittanceRun run(log);
+  p.run(run);
+  std::vector<Record> items = p.items(key);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(amount(items[0], col::service::kFeepaid), "30.00");
+  EXPECT_EQ(amount(items[1], col::service::kFeepaid), "30.00");
+  EXPECT_EQ(p.claimColumn(key, col::claim::kStatus), "A");
+}
+
+TEST(RemittanceRun, LinesWithoutEndsAndRefusedLinesAreCountedNotLost) {
+  Practice p;
+  const std::string key = p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
+  std::string shortItem = item("A007", "20240301", "003000", "0003000").substr(0, 44);
+  p.remittance("PC123456.001", {fileHeader(), claimHeader("00000001"), shortItem,
+                                item("A007", "20240301", "003000", "0003000")});
+  ProgressLog log;
+  RemittanceRun run(log);
+  p.run(run);
+  EXPECT_EQ(run.rejectedLines, 1);
+  EXPECT_EQ(p.claimColumn(key, col::claim::kStatus), "A") << "the last line, without its end, is posted";
+}
+
+TEST(RemittanceRun, AFileProcessedAgainPostsNothingTwice) {
+  Practice p;
+  const std::string key = p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
+  const std::vector<std::string> lines = {fileHeader(), claimHeader("00000001"),
+                                          item("A007", "20240301", "003000", "0002500")};
+  p.remittance("PC123456.001", lines);
+  ProgressLog first, second;
+  RemittanceRun run(first);
+  p.run(run);
+  p.remittance("PC123456.001", lines);
+  RemittanceRun again(second);
+  p.run(again);
+  EXPECT_NE(std::find(second.lines.begin(), second.lines.end(), "R.A. PROCESSING: Claim has already been processed"),
+            second.lines.end());
+  EXPECT_EQ(amount(p.items(key).at(0), col::service::kFeepaid), "25.00");
+  EXPECT_EQ(p.claimColumn(key, col::claim::kPaid), "     25.00");
+}
+
+TEST(RemittanceRun, OnlyCompleteFilesAreTakenAndTheNextOneIsNoted) {
+  Practice p;
+  p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
+  p.remittance("PC123456.001", {fileHeader()}, false);
+  ProgressLog log;
+  RemittanceRun run(log);
+  EXPECT_EQ(p.run(run), 1);
+  EXPECT_EQ(run.raFileFound, 0);
+  EXPECT_TRUE(log.lines.empty());
+  p.remittance("PC123456.001", {fileHeader()});
+  p.remittance("PD123456.001", {fileHeader()});
+  p.run(run);
+  EXPECT_EQ(run.raFileFound, 1);
+  EXPECT_EQ(run.raMoreFiles, 1);
+}
+
+}  // namespace
