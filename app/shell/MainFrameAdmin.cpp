@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include "app/shell/DataDocument.h"
+#include "app/shell/DocumentFind.h"
+#include "app/shell/FormWindow.h"
 #include "app/shell/FrameMessage.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
@@ -13,11 +16,13 @@ namespace {
 constexpr int kClaimsList = 1001;
 constexpr int kMohBatches = 1009;
 
-// 1 when the active document's window answers the type id.
+// The claims list's state of its batched claims.
+constexpr int kBatchedClaims = 4;
+
+// 1 when the active document answers the type id.
 bool activeDocumentIs(int typeId) {
-  Window* active = Qel::pMdiActive();
-  Object* owner = active ? active->getpOwner() : nullptr;
-  return owner && owner->isA(static_cast<ClassType>(typeId));
+  FormWindow* document = activeDocument();
+  return document && document->isA(static_cast<ClassType>(typeId));
 }
 
 void positionOn(int textId, int titleId) { frame::message(textId, titleId, Message::kOk, frame::kExclamation, true); }
@@ -45,7 +50,8 @@ void MainFrame::indexAllCommand() {
 
 void MainFrame::archiveStaleCommand() {
   if (!requireSupervisor()) return;
-  if (activeDocumentIs(kClaimsList)) {
+  auto* list = dynamic_cast<DataDocument*>(activeDocument());
+  if (list && activeDocumentIs(kClaimsList) && list->sideBarItem == kBatchedClaims) {
     frame::notImplemented();
     return;
   }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/shell/DocumentFind.h"
+#include "app/shell/FormWindow.h"
 #include "app/shell/FrameHelpers.h"
 #include "app/shell/FrameMessage.h"
 #include "app/shell/MainFrame.h"
@@ -38,7 +40,10 @@ String helpFilePath() {
 // frame looks for the file first and says plainly when it is not there.
 void MainFrame::showHelp(int helpCommand, long data) {
   if (helpCommand == HELP_QUIT && !helpStarted) return;
-  if (helpCommand == HELP_CONTEXT && data == 0) helpCommand = HELP_CONTENTS;
+  if (helpCommand == HELP_CONTEXT) {
+    if (FormWindow* document = activeDocument()) data = document->helpContext();
+    if (data == 0) helpCommand = HELP_CONTENTS;
+  }
   const String path = helpFilePath();
   if (path.length() == 0) {
     if (helpCommand != HELP_QUIT) frame::message(str::kNoHelpFile, str::kHelpTitle, Message::kOk, frame::kInformation);
