@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/claims/ClaimLayout.h"
 #include "app/comms/RasSession.h"
+#include "app/patients/PaymentApplier.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
@@ -155,4 +157,24 @@ TEST(Shutdown, IndexAllAnsweredNoChangesNothing) {
   run.harness->pumpPending();
   EXPECT_EQ(reindexed, 0);
   EXPECT_EQ(run.titles, std::vector<std::string>{"Indexing"});
+}
+
+TEST(Shutdown, QueuedPaymentWorkIsAppliedAlsoWhenTheCloseIsRefused) {
+  FrameRun run;
+  ASSERT_NE(frame::pPaymentApplier, nullptr);
+  Record claim;
+  claim.setString(String("1"), claimrec::kClaimKey);
+  claim.setLong(payprogram::kPrivate, claimrec::kPayProgram);
+  claim.setString(String("111111"), claimrec::kDoctorProvider);
+  claim.setString(String("P1"), claimrec::kClaimPatient);
+  claim.setString(String("9999999999"), claimrec::kPayer);
+  claim.setString(String("P1"), claimrec::kAccount);
+  Record none;
+  frame::pPaymentApplier->queueClaimChange(none, claim);
+  ASSERT_EQ(frame::pPaymentApplier->queuedChanges(), 1);
+  run.frame()->reportQueue.running = 1;
+  run.answerBoxes({kOk});
+  EXPECT_EQ(run.frame()->okClose(), 0);
+  EXPECT_EQ(frame::pPaymentApplier->queuedChanges(), 0);
+  run.frame()->reportQueue.running = 0;
 }
