@@ -1,0 +1,9 @@
+#pragma once
+
+// String ids of the accounts' texts in app/patients/Patients.rc (ids
+// 6400-6449).
+namespace accounttexts {
+
+constexpr int kPaymentListTitle = 6400;
+
+}  // namespace accounttexts
