@@ -438,3 +438,42 @@ TEST_F(FormTest, DeleteRuleRefusesAPatientWithClaims) {
   EXPECT_TRUE(guard.alive());
   EXPECT_EQ(data.nameOf(ann), "Ann");
 }
+
+// Retry after a refused save puts the focus on the field that failed,
+// whether the view or the owner refused; a refusal that names no field
+// leaves the focus where it was.
+TEST_F(FormTest, RetryPutsTheFocusOnTheFailingField) {
+  Dialog* form = newForm();
+  type(doc->pWinCity, "Ottawa");
+  doc->pWinCity->setFocus();
+  ASSERT_EQ(Qel::pWinFocus, doc->pWinCity);
+  answerBox(Message::kCommandRetry);
+  command(form, kOk);
+  h.pumpPending();
+  EXPECT_EQ(lastBoxTitle(), "Required field not entered") << "the view refused the empty name";
+  EXPECT_EQ(Qel::pWinFocus, doc->pWinName);
+
+  type(doc->pWinName, "Ann");
+  const struct {
+    VueCode code;
+    int field;
+    Window* Document::* start;
+    Window* Document::* expected;
+  } cases[] = {{vcUnique, 0, &Document::pWinCity, &Document::pWinKey},
+               {vcInvalid, 2, &Document::pWinKey, &Document::pWinCity},
+               {vcRequired, 1, &Document::pWinCity, &Document::pWinName},
+               {vcRelated, -1, &Document::pWinCity, &Document::pWinCity},
+               {vcFocusOnly, 0, &Document::pWinName, &Document::pWinKey}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    (doc->*c.start)->setFocus();
+    ASSERT_EQ(Qel::pWinFocus, doc->*c.start);
+    doc->refuseWith = c.code;
+    doc->refuseField = c.field;
+    if (c.code != vcFocusOnly) answerBox(Message::kCommandRetry);
+    EXPECT_EQ(form->saveRecord(), 0);
+    EXPECT_EQ(Qel::pWinFocus, doc->*c.expected);
+  }
+  EXPECT_EQ(h.modalAnswersLeft(), 0);
+  EXPECT_EQ(data.rows(), 0);
+}

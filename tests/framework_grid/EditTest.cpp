@@ -188,6 +188,39 @@ TEST_F(Editing, EachRefusedWriteIsReportedWithItsQuestion) {
   EXPECT_EQ(Qel::pWinFocus, nameColumn->pWin);
 }
 
+// Retry after a refused row puts the focus on the column of the field that
+// failed, from wherever it was.
+TEST_F(Editing, RetryPutsTheFocusOnTheFailingColumn) {
+  createPeople(3);
+  Vue view = peopleView(Link::linkRequired);
+  Table* grid = makeEditGrid(view, 220, &owner);
+  keyColumn->pWin->setFocus();
+  nameColumn->pWin->setWindowText("");
+  answerBox(Message::kCommandRetry);
+  press(VK_DOWN);
+  EXPECT_EQ(boxTitles, std::vector<std::string>{"Required field not entered"}) << "the view refused the empty name";
+  EXPECT_EQ(grid->editRow, 0);
+  EXPECT_EQ(Qel::pWinFocus, nameColumn->pWin);
+
+  // Columns by their record field: 0 the key, 1 the name.
+  Field* const byField[] = {keyColumn, nameColumn};
+  const struct {
+    VueCode code;
+    int field;
+    int start;
+  } cases[] = {{vcInvalid, 0, 1}, {vcUnique, 1, 0}, {vcFocusOnly, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    byField[c.start]->pWin->setFocus();
+    ASSERT_EQ(Qel::pWinFocus, byField[c.start]->pWin);
+    if (c.code != vcFocusOnly) answerBox(Message::kCommandRetry);
+    Record row = grid->getRecord();
+    EXPECT_EQ(grid->doSaveRecordReport(row, c.code, c.field), 0);
+    EXPECT_EQ(Qel::pWinFocus, byField[c.field]->pWin);
+  }
+  EXPECT_EQ(h.modalAnswersLeft(), 0);
+}
+
 // The row behind the grid went away, so the write cannot complete: Retry
 // writes again, Cancel gives the change up; nothing is written either way.
 TEST_F(Editing, AWriteThatDidNotCompleteIsRetriedAndNeverPassesForSaved) {
