@@ -254,3 +254,112 @@ TEST_F(FormTest, FieldsInsideABoxFieldLieAtTheBoxsOffset) {
   EXPECT_EQ(corner.x, 25);
   EXPECT_EQ(corner.y, 107);
 }
+
+namespace {
+
+// Answers the optional buttons' questions as told and counts the actions
+// and the Default command; sets the Cpp caption's state.
+class Optional : public Object {
+ public:
+  void ask(Event& e) {
+    if (!yes) e.handled = 0;
+  }
+  void act(Event& e) {
+    ++acted;
+    e.handled = 0;
+  }
+  void refresh(Event& e) {
+    e.wParam = adding ? 1 : 0;
+    if (!cppOn) e.handled = 0;
+  }
+  void putDefault(Event& e) {
+    ++defaults;
+    if (!takeDefault) e.handled = 0;
+  }
+  bool yes = false;
+  bool cppOn = false;
+  bool adding = false;
+  bool takeDefault = false;
+  int acted = 0;
+  int defaults = 0;
+};
+
+}  // namespace
+
+// Each optional button is enabled by its question and its command raises
+// its action only when the question says yes; the form itself does nothing
+// else.
+TEST_F(FormTest, OptionalButtonsAskTheirQuestionsBeforeTheirActions) {
+  const struct {
+    const char* name;
+    unsigned long bit;
+    Window* Dialog::* button;
+    int command;
+    CallBackEvent question, action;
+  } buttons[] = {
+      {"Copy", Dialog::kCopy, &Dialog::pWinCopy, 11111, evOkCopy, evDoCopy},
+      {"Multi", Dialog::kMulti, &Dialog::pWinMulti, 11112, evOkMulti, evDoMulti},
+      {"Inc's", Dialog::kIncomplete, &Dialog::pWinIncomplete, 11113, evOkIncomplete, evDoIncomplete},
+      {"Correct", Dialog::kCorrect, &Dialog::pWinCorrect, 11114, evOkCorrect, evDoCorrect},
+      {"Archive", Dialog::kArchive, &Dialog::pWinArchive, 11115, evOkArchive, evDoArchive},
+      {"Send", Dialog::kSend, &Dialog::pWinSend, 11116, evOkSend, evDoSend},
+      {"Cpp", Dialog::kCpp, &Dialog::pWinCpp, 11117, evOkCpp, evDoCpp},
+  };
+  unsigned long all = 0;
+  for (const auto& b : buttons) all |= b.bit;
+  Dialog* form = newForm(Dialog::kOk | Dialog::kCancel | all);
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    Window* button = form->*b.button;
+    ASSERT_NE(button, nullptr);
+    if (b.bit != Dialog::kCpp) EXPECT_EQ(text(button), b.name);
+    Optional answer;
+    form->insertCallBack(CallBack(&Optional::ask, &answer, b.question));
+    form->insertCallBack(CallBack(&Optional::act, &answer, b.action));
+    for (bool yes : {false, true}) {
+      answer.yes = yes;
+      form->updateWindow(nullptr, 0, 0);
+      EXPECT_EQ(button->isWindowEnabled(), yes ? 1 : 0) << "yes " << yes;
+      command(form, b.command);
+      EXPECT_EQ(answer.acted, yes ? 1 : 0) << "yes " << yes;
+    }
+    form->removeCallBacks();
+    doc->receivers.clear();
+    doc->attach(form);
+  }
+}
+
+// The Cpp button's caption: "Off" unless its owner says otherwise, "On" when
+// the refresh comes back handled, "Add" when the owner asks for adding.
+TEST_F(FormTest, TheCppCaptionFollowsItsOwnersRefresh) {
+  Dialog* form = newForm(Dialog::kOk | Dialog::kCancel | Dialog::kCpp);
+  ASSERT_NE(form->pWinCpp, nullptr);
+  EXPECT_EQ(text(form->pWinCpp), "Off") << "nobody answers";
+  Optional owner;
+  form->insertCallBack(CallBack(&Optional::refresh, &owner, evRefreshButtons));
+  const struct {
+    bool cppOn, adding;
+    const char* caption;
+  } states[] = {{false, false, "Off"}, {true, false, "On"}, {false, true, "Add"}, {true, true, "Add"}};
+  for (const auto& s : states) {
+    owner.cppOn = s.cppOn;
+    owner.adding = s.adding;
+    form->refreshButtons();
+    EXPECT_EQ(text(form->pWinCpp), s.caption) << "on " << s.cppOn << " adding " << s.adding;
+  }
+}
+
+// The Default command has no button: it raises its action, which the owner
+// takes or leaves (a beep).
+TEST_F(FormTest, TheDefaultCommandRaisesItsAction) {
+  Dialog* form = newForm();
+  Optional owner;
+  form->insertCallBack(CallBack(&Optional::putDefault, &owner, evDoPutDefault));
+  for (bool take : {true, false}) {
+    owner.takeDefault = take;
+    Event e(WM_COMMAND, Dialog::kCommandPutDefault, 0);
+    form->command(e);
+    EXPECT_EQ(e.handled, 1) << "the form handles its own command";
+  }
+  EXPECT_EQ(owner.defaults, 2);
+}
