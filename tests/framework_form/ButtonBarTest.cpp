@@ -1,6 +1,9 @@
+#include "framework/core/Date.h"
 #include "framework/core/Qel.h"
+#include "framework/core/Time.h"
 #include "framework/ui/Field.h"
 #include "tests/framework_form/FormFixture.h"
+#include "tests/harness/Picture.h"
 
 namespace {
 
@@ -362,4 +365,54 @@ TEST_F(FormTest, TheDefaultCommandRaisesItsAction) {
     EXPECT_EQ(e.handled, 1) << "the form handles its own command";
   }
   EXPECT_EQ(owner.defaults, 2);
+}
+
+// The "Edited:" panel shows the date and the time stamps of the record on
+// screen, and follows the record when another one is shown.
+TEST_F(FormTest, TheEditedPanelShowsTheRecordsStamps) {
+  constexpr int kDateField = 3;
+  constexpr int kTimeField = 4;
+  Dialog* form = newForm(Dialog::kDataDocument | Dialog::kEditedPanel);
+  ASSERT_NE(form->pWinEdited, nullptr);
+  Window* row = form->pWinEdited->pParent;
+  ASSERT_NE(row, nullptr);
+  const Rect at = form->pWinEdited->getWindowRect();
+  ASSERT_GT(at.x, form->nextButtonX) << "the panel is on screen, right of the buttons";
+  HFONT font = Qel::pFontDefault->handle();
+  const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+  constexpr COLORREF kPanel = RGB(0xC0, 0xC0, 0xC0);
+
+  struct Stamp {
+    int day, month, year;
+    int hours, minutes;
+  };
+  const Stamp stamps[] = {{15, 3, 2024, 9, 30}, {2, 11, 2023, 17, 5}};
+  for (const Stamp& s : stamps) {
+    Date d;
+    d.setDayMonthYear(s.day, s.month, s.year);
+    Time t;
+    t.setTime(s.hours, s.minutes, 0);
+    Record rec;
+    rec.setString(String("101"), 0);
+    rec.setString(String("Ann"), 1);
+    rec.setLong(d.dayNumber, kDateField);
+    rec.setLong(t.seconds, kTimeField);
+    form->setDateTimeStampIndexes(kDateField, kTimeField);
+    form->setRecord(rec, 1, 1, 0, 0);
+    h.pumpPending();
+    const kvo::test::Picture shown = kvo::test::Picture::of(row->hWnd);
+    const std::string date = d.string().pText();
+    const std::string time = t.string().pText();
+    EXPECT_EQ(shown.differences(at.x + 4, at.y + 3, "Edited:", font, ink, kPanel), "");
+    EXPECT_EQ(shown.differences(at.x + 40, at.y + 3, date.c_str(), font, ink, kPanel), "") << date;
+    EXPECT_EQ(shown.differences(at.x + 90, at.y + 3, time.c_str(), font, ink, kPanel), "") << time;
+    EXPECT_GT(shown.count(Rect(at.x + 40, at.y + 3, 90, 12), ink), 0);
+  }
+
+  form->setDateTimeStampIndexes(-1, -1);
+  form->updateWindow(nullptr, 1, 1);
+  h.pumpPending();
+  const kvo::test::Picture bare = kvo::test::Picture::of(row->hWnd);
+  EXPECT_EQ(bare.differences(at.x + 4, at.y + 3, "Edited:", font, ink, kPanel), "");
+  EXPECT_EQ(bare.count(Rect(at.x + 40, at.y + 3, 90, 12), ink), 0) << "no stamps, no text after the label";
 }
