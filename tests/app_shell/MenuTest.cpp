@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/patients/PatientCodeWindow.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/MdiChild.h"
@@ -238,4 +239,24 @@ TEST(Menu, AcceleratorTableOne) {
     EXPECT_EQ(it->second, e.command) << "key " << e.key;
   }
   DestroyAcceleratorTable(table);
+}
+
+TEST(Menu, ADocumentOfTheProgramOpensTheDocumentItemsAndClosingItGreysThem) {
+  FrameRun run;
+  const int items[] = {cmd::kPrint, cmd::kFirstRecord, cmd::kSaveRecord, cmd::kFindRecord, cmd::kRefresh,
+                       cmd::kDateTimeStamp, cmd::kWindowCascade, cmd::kWindowCloseAll};
+  for (int id : items) EXPECT_EQ(run.enabled(id), 0) << id << " without a document";
+  Record none;
+  openPatientCodeWindow(none);
+  run.harness->pumpPending();
+  ASSERT_NE(Qel::pMdiActive(), nullptr);
+  for (int id : items) EXPECT_EQ(run.enabled(id), 1) << id << " with the patient code window open";
+  EXPECT_EQ(run.enabled(cmd::kCppRecord), 0);
+  EXPECT_EQ(run.enabled(cmd::kView14), 0);
+  kvo::test::GuiHarness::command(run.harness->applicWindow(), cmd::kWindowCloseAll);
+  run.harness->pumpPending();
+  EXPECT_EQ(Qel::pMdiActive(), nullptr);
+  for (int id : items) EXPECT_EQ(run.enabled(id), 0) << id << " after the last document closed";
+  EXPECT_EQ(run.enabled(cmd::kOk), 1);
+  EXPECT_EQ(run.enabled(cmd::kCancel), 1);
 }
