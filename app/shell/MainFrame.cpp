@@ -7,12 +7,11 @@
 #include "app/comms/RasSession.h"
 #include "app/patients/PaymentApplier.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/FrameMessage.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Qel.h"
 #include "schema/Columns.h"
-#include "app/shell/FrameMessage.h"
-#include "framework/ui/Message.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "app/shell/SiteSettings.h"
 #include "app/shell/StartupSequence.h"
 #include "app/shell/TableLocator.h"
-#include "framework/core/Array.h"
 #include "framework/core/Frame.h"
 #include "framework/core/Hash.h"
 #include "framework/core/Record.h"
@@ -18,7 +17,6 @@
 #include "framework/core/Time.h"
 #include "framework/core/Timer.h"
 #include "framework/data/Vue.h"
-#include "framework/services/find_t.h"
 
 // The object on which the support command runs the support mode.
 class SupportSession : public Object {
@@ -111,7 +109,6 @@ class MainFrame : public Frame, public DocumentFrame {
   TableLocator tables;
   SupportSession supportSession;
   String labId;
-  find_t memoSignFind;
   String dataDirectory;
   std::int16_t processorCursor = 0;
   Timer processorTimer;
@@ -120,7 +117,6 @@ class MainFrame : public Frame, public DocumentFrame {
   std::int16_t rasSchedule[5] = {};
   Timer scheduleTimer;
   String rasTexts[2];
-  Record memoSignRecord;
   Record obecClearRecord;
   Record obecRequestRecord;
   Timer refreshTimer;
@@ -143,6 +139,7 @@ class MainFrame : public Frame, public DocumentFrame {
   Vue reportDumpVue;
   Vue servicePreOpenVue;
   String waveFolder;
+  // The start-up steps and the memo signing pass with their own state.
   StartupSequence startup;
   MemoSigner memoSigner;
 
