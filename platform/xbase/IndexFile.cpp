@@ -771,10 +771,17 @@ std::vector<unsigned char> IndexFile::buildImage(std::vector<TagContent>& conten
   return image;
 }
 
+// The new image goes over the old one with the mark of a change under way,
+// which is cleared only once the whole image is written: a rebuild cut off
+// is rebuilt again by the next writer.
 int IndexFile::rebuild(std::vector<TagContent>& content) {
   std::vector<unsigned char> image = buildImage(content, knownCounter + 2);
   if (image.empty()) return eParameter;
-  if (!file.write(0, image.data(), image.size()) || !file.truncate(image.size())) return eWrite;
+  const unsigned char clean[4] = {image[16], image[17], image[18], image[19]};
+  std::memcpy(image.data() + 16, writingMark, 4);
+  if (!file.write(0, image.data(), image.size()) || !file.truncate(image.size()) || !file.flush() ||
+      !file.write(16, clean, 4))
+    return eWrite;
   knownCounter += 2;
   isMarked = false;
   fileSize = static_cast<long long>(image.size());

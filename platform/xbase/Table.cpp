@@ -123,6 +123,10 @@ int Table::load(const char* path) {
   unsigned char h[32];
   if (size < 32 || dbf.read(0, h, 32) != 32) return eDamaged;
   if (!knownVersion(h[0])) return eDamaged;
+  // A replacement that could not be finished above: a reader may not, and
+  // a live one keeps the latch.
+  if (h[replacingAt] == replacingMark && OsFile::exists(journalPath().c_str()))
+    return dbf.isReadOnly() ? eDamaged : rLocked;
   records = le32(h + 4);
   packCount = le16(h + packCountAt);
   compressCount = le16(h + compressCountAt);
@@ -1152,12 +1156,18 @@ int Table::commit() {
     return rSuccess;
   }
   bool isOwnLock = false;
-  if (!holdsRecordLock(current)) {
-    if (!dbf.tryLock(recordOffset + current, 1, true)) return rLocked;
+  const std::uint32_t record = current;
+  if (!holdsRecordLock(record)) {
+    if (!dbf.tryLock(recordOffset + record, 1, true)) return rLocked;
     isOwnLock = true;
   }
   int rc = beginWrite();
-  if (rc == rSuccess) {
+  // A pack elsewhere took the record away from under the change: nothing
+  // is written (the handle now stands at the end of file).
+  if (rc == rSuccess && onEof) {
+    endWrite();
+    rc = rEof;
+  } else if (rc == rSuccess) {
     std::vector<unsigned char> old(static_cast<std::size_t>(recordBytes));
     rc = readRecord(current, old.data());
     struct Change {
@@ -1216,7 +1226,7 @@ int Table::commit() {
     }
     endWrite();
   }
-  if (isOwnLock) dbf.unlock(recordOffset + current, 1);
+  if (isOwnLock) dbf.unlock(recordOffset + record, 1);
   return rc;
 }
 

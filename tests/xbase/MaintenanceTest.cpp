@@ -178,9 +178,12 @@ TEST_F(Maintenance, HandlesOpenBeforeAPackOrCompressNeverReadStalePlaces) {
   ASSERT_EQ(d4skip(seen, 0), 0);
   EXPECT_EQ(text(seen, 6), note);
 
+  // A change not yet written when the rows moved is not written anywhere.
+  assign(seen, 2, "lost");
   ASSERT_EQ(d4pack(t), 0);
-  EXPECT_EQ(d4skip(seen, 1), 3);
+  EXPECT_EQ(d4flush(seen), 3);
   EXPECT_TRUE(d4eof(seen));
+  EXPECT_EQ(d4skip(seen, 1), 3);
   d4tagSelect(seen, d4tag(seen, "KEY"));
   ASSERT_EQ(d4seek(seen, key.c_str()), 0);
   EXPECT_EQ(text(seen, 6), note);

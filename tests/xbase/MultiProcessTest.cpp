@@ -126,13 +126,15 @@ int walkRole(const std::vector<std::string>& args) {
   return d4close(t) == 0 ? 0 : 11;
 }
 
-// Packs or compresses the memos of the table once, between two signals.
+// Packs, compresses the memos of or re-indexes the table once, between two
+// signals.
 int maintainRole(const std::vector<std::string>& args) {
   Engine engine;
   Table* t = d4open(&engine.block, args.at(0).c_str());
   if (!t) return 10;
   raiseSignal(args.at(1), "ready");
-  int rc = args.at(2) == "pack" ? d4pack(t) : d4memoCompress(t);
+  const std::string& operation = args.at(2);
+  int rc = operation == "pack" ? d4pack(t) : operation == "compress" ? d4memoCompress(t) : t->reindex();
   if (rc != 0) return 11;
   raiseSignal(args.at(1), "done");
   return d4close(t) == 0 ? 0 : 12;
@@ -414,9 +416,9 @@ class KilledMaintenance : public MultiProcess, public ::testing::WithParamInterf
   }
 };
 
-// Killed at several moments of a pack or a memo compress of 8,000 rows,
-// the table is afterwards the old one or the new one, whole. The moments
-// are spread over the time the whole operation takes here.
+// Killed at several moments of a pack, a memo compress or a re-index of
+// 8,000 rows, the table is afterwards the old one or the new one, whole.
+// The moments are spread over the time the whole operation takes here.
 TEST_P(KilledMaintenance, LeavesTheOldTableOrTheNewOneWhole) {
   const std::string operation = GetParam();
   buildLargeTable(path, 8000);
@@ -443,6 +445,6 @@ TEST_P(KilledMaintenance, LeavesTheOldTableOrTheNewOneWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PackAndCompress, KilledMaintenance, ::testing::Values("pack", "compress"));
+INSTANTIATE_TEST_SUITE_P(PackCompressReindex, KilledMaintenance, ::testing::Values("pack", "compress", "reindex"));
 
 }  // namespace
