@@ -357,7 +357,8 @@ int Table::refreshHeader() {
 }
 
 // After a pack elsewhere the record numbers this handle knows name other
-// rows: it forgets its place and any change not yet written. After a memo
+// rows: it forgets its place and any change not yet written, except a new
+// row being built, which does not depend on them. After a memo
 // compress the rows are where they were, with their memos in new blocks:
 // the current record's block numbers are read again.
 void Table::adoptLayout(std::uint16_t packs, std::uint16_t compresses) {
@@ -368,9 +369,14 @@ void Table::adoptLayout(std::uint16_t packs, std::uint16_t compresses) {
   recordBlocks.clear();
   cachedBytes = 0;
   if (hasIndex) index.forgetTags();
+  if (isPacked && isAppending) {
+    onEof = true;
+    current = records + 1;
+    cursor = IndexCursor();
+    return;
+  }
   if (isPacked) {
     clearPending();
-    isAppending = false;
     setEof();
     return;
   }

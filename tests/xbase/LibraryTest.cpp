@@ -22,6 +22,7 @@ TEST(EngineLibrary, ExportsEveryEngineFunctionByName) {
   ASSERT_NE(library, nullptr);
   for (const char* name : engineNames) EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
   EXPECT_EQ(sizeof engineNames / sizeof engineNames[0], 40u);
+  EXPECT_NE(GetProcAddress(library, "d4checkTags"), nullptr) << "the tag check for table maintenance";
 
   TempFolder folder;
   std::string path = folder.path("PEOPLE");

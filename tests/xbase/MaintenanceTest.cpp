@@ -187,6 +187,17 @@ TEST_F(Maintenance, HandlesOpenBeforeAPackOrCompressNeverReadStalePlaces) {
   d4tagSelect(seen, d4tag(seen, "KEY"));
   ASSERT_EQ(d4seek(seen, key.c_str()), 0);
   EXPECT_EQ(text(seen, 6), note);
+  // A new row being built when the rows moved goes in whole.
+  ASSERT_EQ(d4appendStart(seen, 0), 0);
+  assign(seen, 1, "NEW2");
+  assign(seen, 2, "built across a pack");
+  assign(seen, 6, "its note");
+  ASSERT_EQ(d4pack(t), 0);
+  ASSERT_EQ(d4append(seen), 0);
+  EXPECT_EQ(text(seen, 2), "built across a pack");
+  d4tagSelect(t, d4tag(t, "KEY"));
+  ASSERT_EQ(d4seek(t, "NEW2"), 0);
+  EXPECT_EQ(text(t, 6), "its note");
   d4tagSelect(seen, nullptr);
   EXPECT_EQ(rowsOf(seen), rowsOf(t));
   d4close(seen);
@@ -294,9 +305,12 @@ TEST_F(Maintenance, TheTagCheckNamesTagsThatDoNotMatchTheRows) {
   ASSERT_EQ(appendPerson(t, "K900", "late"), 0);
   d4close(t);
   writeBytes(path + ".CDX", olderIndex);
+  const std::vector<unsigned char> dbf = bytesOf(path + ".DBF");
   open();
   std::vector<xbase::Tag*> wrong;
   EXPECT_EQ(t->checkTags(wrong), xbase::eDamaged);
+  EXPECT_EQ(bytesOf(path + ".CDX"), olderIndex) << "the check writes nothing";
+  EXPECT_EQ(bytesOf(path + ".DBF"), dbf);
   std::vector<std::string> names;
   for (xbase::Tag* tag : wrong) names.push_back(tag->name);
   EXPECT_EQ(names, (std::vector<std::string> {"KEY", "NAME", "BORN"}));
