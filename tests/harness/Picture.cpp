@@ -1,5 +1,6 @@
 #include "tests/harness/Picture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -102,9 +103,35 @@ bool Picture::showsText(int x, int y, const char* text, HFONT font, COLORREF ink
   return differences(x, y, text, font, ink, back).empty();
 }
 
+std::string Picture::differencesFromBitmap(int x, int y, HBITMAP bitmap, int maxWidth, int maxHeight) const {
+  BITMAP info{};
+  if (!bitmap || !GetObject(bitmap, sizeof info, &info)) return "no bitmap";
+  Picture expected;
+  expected.width = info.bmWidth;
+  expected.height = info.bmHeight;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  expected.pixels = readPixels(memory, bitmap, expected.width, expected.height);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  expected.width = std::min(expected.width, maxWidth);
+  expected.height = std::min(expected.height, maxHeight);
+  Picture cut;
+  cut.width = expected.width;
+  cut.height = expected.height;
+  for (int j = 0; j < cut.height; ++j) {
+    for (int i = 0; i < cut.width; ++i) cut.pixels.push_back(expected.pixels[static_cast<size_t>(j) * info.bmWidth + i]);
+  }
+  return compare(x, y, cut);
+}
+
 std::string Picture::differences(int x, int y, const char* text, HFONT font, COLORREF ink, COLORREF back) const {
   const Picture expected = textPicture(text, font, ink, back);
   if (expected.pixels.empty()) return "the text has no extent";
+  return compare(x, y, expected);
+}
+
+std::string Picture::compare(int x, int y, const Picture& expected) const {
   int count = 0;
   std::string first;
   for (int j = 0; j < expected.height; ++j) {

@@ -28,10 +28,18 @@ class Picture {
   // it shows the text (for the failure message of a test).
   std::string differences(int x, int y, const char* text, HFONT font, COLORREF ink, COLORREF back) const;
 
+  // The same for a bitmap drawn at the point, as far as the width and
+  // height given reach into it.
+  std::string differencesFromBitmap(int x, int y, HBITMAP bitmap, int maxWidth, int maxHeight) const;
+
   int width = 0;
   int height = 0;
   // Row by row from the top, as RGB values.
   std::vector<COLORREF> pixels;
+
+ private:
+  // The differences from a smaller picture placed at the point.
+  std::string compare(int x, int y, const Picture& expected) const;
 };
 
 }  // namespace kvo::test
