@@ -291,3 +291,82 @@ TEST_F(ClaimsAndItems, IndexRemovesRowsWithoutKeyAndPacks) {
   const unsigned count = static_cast<unsigned char>(dbf[4]) | static_cast<unsigned char>(dbf[5]) << 8;
   EXPECT_EQ(count, 3u);
 }
+
+// Copying a claim: with the copy mode on, moving the buffered view to the
+// new claim keeps the rows read for the old one and marks them new and
+// changed; the commit adds them to the new claim under keys of their own and
+// leaves the old claim's rows as they were.
+TEST_F(ClaimsAndItems, TheCopyModeTurnsTheBufferedRowsIntoNewRowsOfTheCopy) {
+  Vue view = itemView("C1");
+  view.body()->isBuffered = 1;
+  Record from;
+  from.setString(String("C1"), 3);
+  view.setNodeRecord(from);
+  ASSERT_EQ(keys(view), (std::vector<std::string>{"I1", "I3"}));
+
+  view.body()->isCopy = 1;
+  Record to;
+  to.setString(String("C3"), 3);
+  view.setNodeRecord(to);
+  view.body()->isCopy = 0;
+  EXPECT_EQ(view.body()->isBufferChanged, 1);
+  EXPECT_EQ(keys(view), (std::vector<std::string>{"I1", "I3"})) << "the tables were not read for the copy";
+  Record row = view.goBeg();
+  for (int i = 0; i < 2 && !row.isBlank(); ++i) {
+    EXPECT_EQ(row.getLong(1), 1) << "marked new";
+    EXPECT_EQ(row.getLong(2), 1) << "marked changed";
+    // The copy's document gives each row its own claim.
+    row.setString(String("C3"), 3);
+    VueCode code = vcOk;
+    int field = 0;
+    String none;
+    view.write(row, code, field, none, nullptr);
+    EXPECT_EQ(row.getLong(1), 1) << "still new";
+    int one = 1;
+    row = view.goOffSet(row, one, 0);
+  }
+  EXPECT_EQ(view.commitBuffered(), 1);
+
+  Vue original = itemView("C1");
+  EXPECT_EQ(keys(original), (std::vector<std::string>{"I1", "I3"})) << "the old claim keeps its rows";
+  Vue copy = itemView("C3");
+  const std::vector<std::string> copied = keys(copy);
+  EXPECT_EQ(copied, (std::vector<std::string>{"501", "502"})) << "new rows with keys of their own";
+  Record first = copy.goBeg();
+  EXPECT_EQ(text(first.getString(4)), "A001");
+  EXPECT_EQ(first.getLong(5), 100);
+}
+
+// Reorganising: besides the rows without key, the rows at the front of the
+// second order whose fifth column is empty are deleted one by one; the rows
+// after the first one that has it stay.
+TEST_F(ClaimsAndItems, ReorganisingDeletesTheFrontRowsOfTheSecondOrderWithoutAFifthColumn) {
+  const std::string visitPath =
+      createTable("VISIT", {{"KEY", 'C', 10, 0}, {"NAME", 'C', 10, 0}, {"A", 'C', 2, 0}, {"B", 'C', 2, 0},
+                            {"SEEN", 'C', 4, 0}},
+                  {{"KEY", "KEY", false, false}, {"NAME", "NAME", false, false}});
+  {
+    auto visits = open(visitPath);
+    appendRow(*visits, {nullptr, "Aaron", "", "", "x"});
+    appendRow(*visits, {"V1", "Amy", "", "", ""});
+    appendRow(*visits, {"V2", "Dan", "", "", ""});
+    appendRow(*visits, {"V3", "Cal", "", "", "y"});
+    appendRow(*visits, {"V4", "Abe", "", "", ""});
+  }
+  DataBase::flush();
+  Vue view;
+  List l(1);
+  l.insert(new Link(0, kChar, 0, 0, 0));
+  l.insert(new Link(1, kChar, 1, 0, 0));
+  l.insert(new Link(4, kChar, 4, 0, 0));
+  view.setLinks(l);
+  List p(1);
+  p.insert(new String(visitPath.c_str()));
+  view.setDataBases(p);
+  view.body()->indexNumber = 0;
+
+  EXPECT_EQ(view.index(1, 0, 0), 1);
+  EXPECT_EQ(view.body()->indexNumber, 0) << "the key order again";
+  EXPECT_EQ(keys(view), (std::vector<std::string>{"V2", "V3"}))
+      << "Abe and Amy went, Cal stopped the walk, Dan after him stays";
+}
