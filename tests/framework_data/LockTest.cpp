@@ -100,3 +100,33 @@ TEST_F(HeldLock, OtherRecordsStayFree) {
   EXPECT_TRUE(answerer->asked.empty());
   table->unlock();
 }
+
+// A change of a record another workstation holds: its flush meets the held
+// record, and before each of its hundred retries gives the lock back and
+// asks for it again, which asks the lock question each time. With every
+// question refused the change never reaches the file; all the waits are on
+// the framework clock.
+TEST_F(HeldLock, AFlushOfAHeldRecordIsRetriedAHundredTimesAskingForTheLockEachTime) {
+  String name("Robert");
+  table->setString(name, 1);
+  const DWORD start = Clock::tickCount();
+  table->flushTable();
+  EXPECT_EQ(answerer->asked.size(), 100u) << "one lock question before each retry";
+  EXPECT_EQ(Clock::tickCount() - start, 100 * (RetryDelay::kMilliseconds + kSeries));
+  EXPECT_EQ(readFile(path + ".DBF").find("Robert"), std::string::npos) << "the change did not reach the file";
+}
+
+// Once the other side lets go, the lock taken before the next retry holds
+// and that retry's flush writes the change.
+TEST_F(HeldLock, AFlushRetriedAfterTheOtherSideLetGoWrites) {
+  answerer->script = [this](const Asked&) {
+    releaseHold();
+    return static_cast<int>(Question::answerRetry);
+  };
+  String name("Robert");
+  table->setString(name, 1);
+  table->flushTable();
+  EXPECT_EQ(answerer->asked.size(), 1u);
+  table->unlock();
+  EXPECT_NE(readFile(path + ".DBF").find("Robert"), std::string::npos);
+}
