@@ -121,7 +121,12 @@ void MainFrame::openPreOpenView(int tableId) {
   view->setDataBases(paths);
 }
 
-void MainFrame::showView(int, int) { enableDocumentMenus(1, 0); }
+// A document shows its panel (panel 0 and up); the View items ask for a view
+// of the panel on show (-1), of which there is none before a document.
+void MainFrame::showView(int panel, int) {
+  if (panel < 0) return;
+  enableDocumentMenus(1, 0);
+}
 
 Record MainFrame::doctorRecord() { return loggedOnDoctor; }
 

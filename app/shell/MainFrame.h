@@ -53,7 +53,7 @@ class MainFrame : public Frame, public DocumentFrame {
   String nextNumber(int counter, int useDataSource, int startIfBlank) override;
 
   // What the documents ask of the frame. Until the side bar can show a
-  // document's panel, a document showing its panel opens the document
+  // document's panel, a document showing its panel only opens the document
   // menu items.
   void showView(int panel, int item) override;
   Record doctorRecord() override;

@@ -87,7 +87,7 @@ void MainFrame::command(Event& e) {
 
 int MainFrame::dispatchCommand(int id) {
   if (isViewItem(id)) {
-    frame::notImplemented();
+    showView(-1, id - cmd::kView1);
     return 1;
   }
   for (const Command& c : kCommands) {

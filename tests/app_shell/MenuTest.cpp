@@ -91,7 +91,8 @@ TEST(Menu, EveryItemReachesItsHandler) {
       continue;
     }
     const auto expected = boxes.find(id);
-    const std::string want = expected == boxes.end() ? kNotImplemented : expected->second;
+    const bool viewItem = id >= cmd::kView1 && id <= cmd::kView13;
+    const std::string want = viewItem ? "" : expected == boxes.end() ? kNotImplemented : expected->second;
     run.titles.clear();
     if (!want.empty()) {
       run.harness->answerModal([&run](Window* w) {
