@@ -2,11 +2,13 @@
 
 #include "framework/core/Event.h"
 #include "framework/core/Record.h"
+#include "framework/core/String.h"
 
 // What a document asks of the main frame beyond the framework's own window
 // questions (table paths, next numbers): the side-bar panel that follows the
 // active document, the F9 lookup for the focused field, the logged-on
-// doctor and the supervisor guard. The main frame derives from it; without
+// doctor, the supervisor guard, the text counters and the eligibility
+// request before a patient is written. The main frame derives from it; without
 // such a frame (a test frame that does not, or none at all) the answers are
 // the harmless ones below.
 class DocumentFrame {
@@ -22,6 +24,18 @@ class DocumentFrame {
   virtual Record doctorRecord();
   // 1 when the supervisor password was given (or none is set).
   virtual int requireSupervisor();
+  // A text counter of ODOMETER (chart numbers): the stored value, leaving
+  // the next one behind ("A0099" leaves "A0100"), taken under the counter's
+  // lock; empty when the counter is blank. ok 0: the counter could not be
+  // locked or written, and nothing was taken.
+  virtual String takeCounterText(int counter, int& ok);
+  // Stores the value the counter gives next; 1 when it was written.
+  virtual int storeCounterText(int counter, const String& value);
+  // The eligibility request the frame queues for a patient before the
+  // patient's record is written; answers the record as it is to be written
+  // (its status and eligibility code). Until eligibility requests are sent
+  // the record comes back unchanged.
+  virtual Record eligibilityRequest(Record& record, int patientKeyField);
 
   // The application window's services, or the harmless default.
   static DocumentFrame& get();

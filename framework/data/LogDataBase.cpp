@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/core/Iter.h"
@@ -34,6 +39,28 @@ String tableLabel(const String& path) {
   return name.pad(9);
 }
 
+std::vector<std::pair<std::string, int>>& hiddenColumns() {
+  static std::vector<std::pair<std::string, int>> columns;
+  return columns;
+}
+
+// The table's name without folder and extension, upper case.
+std::string bareName(const String& path) {
+  std::string name = path.pText() ? path.pText() : "";
+  const std::size_t slash = name.find_last_of("\\/:");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+bool isHidden(const std::string& table, int column) {
+  for (const auto& [name, hidden] : hiddenColumns()) {
+    if (hidden == column && name == table) return true;
+  }
+  return false;
+}
+
 String valueText(LogEntry& entry, Record& record, int i) {
   switch (entry.fieldType(i)) {
     case LogEntry::typeText:
@@ -50,6 +77,11 @@ String valueText(LogEntry& entry, Record& record, int i) {
 }
 
 }  // namespace
+
+void LogDataBase::hideColumn(const char* tableName, int column) {
+  const std::string table = bareName(String(tableName));
+  if (!isHidden(table, column)) hiddenColumns().emplace_back(table, column);
+}
 
 LogDataBase::~LogDataBase() {
   disarm();
@@ -124,9 +156,10 @@ String LogDataBase::line(const char* tag, LogEntry& entry, Record& record) {
   text += String(entry.action == LogEntry::actionDelete ? " Delete " : " Write  ");
   text += tableLabel(entry.tableName);
   const int fields = record.used();
+  const std::string table = bareName(entry.tableName);
   for (int i = 0; i < fields; ++i) {
     if (i) text += String(", ");
-    text += valueText(entry, record, i);
+    text += isHidden(table, i) ? String("**********") : valueText(entry, record, i);
   }
   text += String("\r\n");
   return text;

@@ -32,8 +32,12 @@ class KVO_API LogDataBase : public Object {
   LogEntry* makeEntry(DataBase& dataBase, int action);
   // Verifies the oldest queued entry.
   void idle(Event& e);
-  // The line of a record: tag, date, time, action, table name and values.
+  // The line of a record: tag, date, time, action, table name and values;
+  // a hidden column shows asterisks instead of its value.
   static String line(const char* tag, LogEntry& entry, Record& record);
+  // A column whose value never goes into a log line (health numbers, social
+  // insurance numbers): the table's name without folder, and the column.
+  static void hideColumn(const char* tableName, int column);
   // Appends the line to LOG\LOG.TXT under folder; 0 when the file could not
   // be opened: a file another workstation holds is waited for a bounded
   // time, one that cannot be opened at all is given up at once.

@@ -12,9 +12,10 @@ bool followsPermission(const Field& f) {
   return f.kind() && !f.ownRegion && !f.has(Field::flagNoPermission) && !f.has(Field::flagDisabled);
 }
 
-// A radio group is a region (its buttons sit in it) that also holds a
-// value: the index of its checked button.
-bool isValueGroup(const Field& f) { return f.ownRegion && f.kind() == Field::kindIndex; }
+// A radio group is a region (its buttons sit in it) that may also hold a
+// value, the index of its checked button, in the record field it names. A
+// group on record field 0 (the key) is only one tab stop for its buttons.
+bool isValueGroup(const Field& f) { return f.ownRegion && f.kind() == Field::kindIndex && f.fieldIndex != 0; }
 
 // The field's control shows and edits a record field.
 bool showsField(const Field& f) { return !f.ownRegion || isValueGroup(f); }

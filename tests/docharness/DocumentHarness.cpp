@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/core/Date.h"
+#include "framework/core/Iter.h"
 #include "framework/core/List.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
@@ -44,18 +45,22 @@ int commandOfAnswer(int answer) {
   }
 }
 
-// The longest text among a box's children: its message line.
+// The first text among a box's controls: its message line.
 std::string boxText(Window* box) {
-  std::string best;
-  for (HWND child = GetWindow(box->hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    Window* w = Window::pWindowOf(child);
-    std::string t = w ? trimmed(w->getWindowText()) : std::string();
-    if (t.size() > best.size()) best = t;
+  IterList iter;
+  iter.pContainer = &box->childList();
+  iter.init(1);
+  while (auto* w = static_cast<Window*>(iter.getpObjectPostIterate(1))) {
+    if (!w->isA(ctRecess)) continue;
+    std::string t = trimmed(w->getWindowText());
+    if (!t.empty()) return t;
   }
-  return best;
+  return std::string();
 }
 
 }  // namespace
+
+DocumentHarness* DocumentHarness::current = nullptr;
 
 DocumentHarness::DocumentHarness() : DocumentHarness(Options()) {}
 
@@ -68,6 +73,8 @@ void DocumentHarness::start(const Options& options) {
     pFrame = new DocumentTestFrame(attr, none);
     return static_cast<Applic*>(pFrame);
   });
+  Qel::isLoggingDataBase = options.logDataBase ? 1 : 0;
+  Qel::isLoggingDataBaseAll = options.logDataBase ? 1 : 0;
   folder = std::make_unique<DataFolder>("kvodoc-");
   Qel::doRecordAction = 1;
   mkdata::DataDirectoryOptions made;
@@ -79,13 +86,34 @@ void DocumentHarness::start(const Options& options) {
   const bool ok = mkdata::createDataDirectory(folder->folder, made, store, report);
   EXPECT_TRUE(ok) << report.error;
   pFrame->setDataDirectory(folder->folder);
+  current = this;
+  previousAnswerer = Question::setAnswerer(&DocumentHarness::onQuestion);
 }
 
+int DocumentHarness::onQuestion(const char* text, const char* title, int buttons, int) {
+  if (!current) return Question::answerCancel;
+  current->boxes.push_back({trimmed(String(title ? title : "")), trimmed(String(text ? text : ""))});
+  if (!current->questionAnswers.empty()) {
+    const int answer = current->questionAnswers.front();
+    current->questionAnswers.pop_front();
+    return answer;
+  }
+  return (buttons & Question::buttonOk) ? Question::answerOk : Question::answerCancel;
+}
+
+void DocumentHarness::answerQuestion(int questionAnswer) { questionAnswers.push_back(questionAnswer); }
+
 DocumentHarness::~DocumentHarness() {
+  Question::setAnswerer(previousAnswerer);
+  current = nullptr;
   guards.clear();
   h.reset();
   folder.reset();
+  Qel::isLoggingDataBase = 0;
+  Qel::isLoggingDataBaseAll = 0;
 }
+
+std::string DocumentHarness::dataDirectory() const { return folder->folder + "\\"; }
 
 std::string DocumentHarness::tablePath(int tableId) const {
   return pFrame->tablePath(tableId, 0).pText();
@@ -96,8 +124,9 @@ void DocumentHarness::watch(DataDocument* doc) {
 }
 
 bool DocumentHarness::isOpen(DataDocument* doc) const {
-  for (const auto& [d, guard] : guards) {
-    if (d == doc) return guard->alive();
+  // A document made later may sit where a closed one was: the latest wins.
+  for (auto at = guards.rbegin(); at != guards.rend(); ++at) {
+    if (at->first == doc) return at->second->alive();
   }
   return false;
 }
@@ -244,7 +273,14 @@ std::string DocumentHarness::addRow(int tableId, const std::vector<std::pair<int
   if (!table) return std::string();
   Vue v = tableView(tableId, 0);
   Record rec;
+  // A given key goes in through the write's key, so that the row is added
+  // under it rather than looked for.
+  String key;
   for (const auto& [column, value] : values) {
+    if (column == 0) {
+      key = String(value.c_str());
+      continue;
+    }
     switch (table->columns[column].type) {
       case schema::FieldType::Date: {
         Date d;
@@ -262,7 +298,6 @@ std::string DocumentHarness::addRow(int tableId, const std::vector<std::pair<int
   }
   VueCode code = vcOk;
   int field = -1;
-  String key;
   v.write(rec, code, field, key, nullptr);
   EXPECT_EQ(code, vcOk) << "fixture row of table " << tableId;
   return trimmed(rec.getString(0));

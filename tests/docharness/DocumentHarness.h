@@ -34,7 +34,12 @@ class DocumentHarness {
   struct Options {
     bool demo = false;
     int demoPatients = 40;
+    // The database log of every write and delete (LOG\LOG.TXT of the data
+    // directory), as the command line's logging switches give it.
+    bool logDataBase = false;
   };
+  // The data directory's own folder, with a trailing backslash.
+  std::string dataDirectory() const;
   DocumentHarness();
   explicit DocumentHarness(const Options& options);
   DocumentHarness(const DocumentHarness&) = delete;
@@ -88,6 +93,11 @@ class DocumentHarness {
   // kAnswerCancel); each box answered is noted in boxes.
   void answer(int messageAnswer);
   int answersLeft() const { return h->modalAnswersLeft(); }
+  // Answers the data layer's next question (a delete rule's notice, a lock
+  // that cannot be taken) with one of the same answers; without one queued
+  // a question with OK is answered OK, any other Cancel. Its box lands in
+  // boxes too.
+  void answerQuestion(int questionAnswer);
   std::vector<BoxSeen> boxes;
   // The titles of the boxes seen, in order.
   std::vector<std::string> boxTitles() const;
@@ -116,6 +126,10 @@ class DocumentHarness {
   std::unique_ptr<DataFolder> folder;
   std::unique_ptr<GuiHarness> h;
   std::vector<std::pair<DataDocument*, std::unique_ptr<WindowGuard>>> guards;
+  std::deque<int> questionAnswers;
+  static int onQuestion(const char* text, const char* title, int buttons, int icon);
+  static DocumentHarness* current;
+  Question::Answerer previousAnswerer = nullptr;
   DocumentTestFrame* pFrame = nullptr;
 };
 

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/shell/DataDocument.h"
+#include "framework/core/Timer.h"
+
+// Record fields of the patient header, the same in every patient-bound
+// document whatever the rest of its layout.
+namespace header {
+constexpr int kSurname = 2;
+constexpr int kFirstName = 3;
+constexpr int kBirthDate = 4;
+constexpr int kHealthNumber = 5;
+constexpr int kCardProvince = 6;
+constexpr int kVersion = 7;
+constexpr int kSex = 8;
+constexpr int kExpiry = 9;
+constexpr int kChart = 10;
+constexpr int kSubChart = 11;
+constexpr int kPhone = 12;
+constexpr int kBusinessPhone = 14;
+constexpr int kBusinessExtension = 15;
+constexpr int kStatus = 16;
+constexpr int kEligibility = 18;
+constexpr int kStampDate = 20;
+constexpr int kStampTime = 21;
+constexpr int kAge = 23;
+}  // namespace header
+
+// The base of every document that belongs to one patient: the patient
+// header at the top of the form, its links to PATIENT, its captions, and the
+// patient checks behind it (health number, completeness and status, birth
+// date and age, card province, a known health number, the chart-number
+// counter, delete protection and the unique health and chart numbers).
+class PatientDoc : public DataDocument {
+ public:
+  // The chart-number counter of ODOMETER.
+  static constexpr int kChartCounter = 6;
+
+  PatientDoc(const Rect& size, int titleId, int panel, int item, Record& initial, int hidden);
+  ~PatientDoc() override;
+
+  // For the subclasses' makeFields, makeLinks and constructors.
+  void makePatientHeaderFields(Array& fields, int focusSurname, int extended);
+  void makePatientHeaderLinks(List& links, int patientTable, int requireNames);
+  void openProvinceView();
+  void afterCreate() {}
+  String patientStatusText();
+  int checkPatientComplete(Event& e, int ask);
+  int savePatientDefault(int warn);
+  void cppRecord(int) {}
+
+  // The age shown beside the birth date: empty for a blank or future date,
+  // "D:" and the days under one year, else "Y:" and the whole years.
+  static String ageText(const Date& birth);
+  static int checkHealthNumber(const String& number);
+  String nextChartNumber();
+
+  int checkProvince();
+  void checkBirthdate(Event& e);
+  void onBirthTimer(Event& e);
+  void provinceKillFocus(Event& e);
+  void healthNumberSetFocus(Event& e);
+  void healthNumberKillFocus(Event& e);
+  int checkDependents(int tableId, int index, int messageId);
+  void deleteRelatedRow(int tableId);
+
+  int isA(ClassType typeId) override;
+  void lookUpNode(long lookUpCode, Record& node) override;
+  void afterDelete(Event& e) override;
+  void okDelete(Event& e) override;
+  void writeRecord(Event& e) override;
+  void validateRecord(Event& e) override;
+  void saveDefault(Event& e) override;
+  void refreshButtons(Event& e) override;
+  void fillDisplayFields(Event& e) override;
+  void paintHeader(Event& e) override;
+  void beforeWrite(Event& e) override;
+  void dependentCheck(String& table, int& index, int& messageId, int& cascade) override;
+  void dateTimeStampIndexes(int& dateField, int& timeField) override;
+  void uniqueIndexes(List& indexes) override;
+
+  std::int16_t extendedHeader = 0;
+  std::int16_t patientKeyField = 0;
+  std::int16_t birthMessageShowing = 0;
+  Window* ageControl = nullptr;
+  Window* birthDateControl = nullptr;
+  Window* chartControl = nullptr;
+  Window* healthNumberControl = nullptr;
+  Window* provinceControl = nullptr;
+  Window* cppCheckBox = nullptr;
+  Window* versionControl = nullptr;
+  Timer birthTimer;
+  Vue patientCheckVue;
+  Vue provinceVue;
+
+ private:
+  // The health number the edit held when it got the focus.
+  String healthNumberOnFocus;
+};
