@@ -4,7 +4,10 @@
 // SERVICE, in the claim document and in the Ministry's windows alike,
 // numbers its record this way, so a claim's status or an item's fee code is
 // the same field wherever it is read. Fields a view does not link stay
-// empty in it.
+// empty in it. Claim fields 28 to 68 hold CLAIM column (field - 27); the
+// table's own column names are those of schema/Columns.h (col::claim): the
+// paid total kOpen is column PAID, kBatchStamp BATCHREF, kRaStamp RAREF,
+// kReviewNote MANUALNOTE, and the item's kRMark is SERVICE column RFLAG.
 namespace claimrec {
 // The claim's patient.
 constexpr int kPatientKey = 1;
@@ -155,3 +158,60 @@ constexpr int kReciprocal = 2;
 constexpr int kPrivate = 3;
 constexpr int kInsured = 4;
 }  // namespace payprogram
+
+// The walks of the claim document: which claims its navigation steps
+// through. The number is the CLAIM tag the walk reads (claimWalkTag), and
+// each walk's node fragment leads that tag's key.
+namespace claimwalk {
+constexpr int kByDoctor = 1;         // the logged-on doctor's claims
+constexpr int kAll = 2;              // every claim, in the doctor order
+constexpr int kByStatus = 3;         // the doctor's claims of one status
+constexpr int kByStatusPayer = 4;    // ... of one status and payer
+constexpr int kByPatient = 5;        // one patient's claims
+constexpr int kByPatientPayer = 6;   // one patient's claims of one payer
+constexpr int kByAccount = 7;        // the claims of one private account
+}  // namespace claimwalk
+
+// Node fragments of the claim view: the fields that select a walk's claims.
+namespace claimnode {
+constexpr int kPatient = 0;             // 28
+constexpr int kDoctor = 1;              // 29
+constexpr int kDoctorStatus = 2;        // 29, 41
+constexpr int kDoctorStatusPayer = 3;   // 29, 41, 30
+constexpr int kPatientPayer = 4;        // 28, 30
+constexpr int kAccount = 5;             // 31
+}  // namespace claimnode
+
+// The CLAIM tag a walk reads; the walk over every claim reads the doctor
+// order without a node.
+constexpr int claimWalkTag(int walk) { return walk == claimwalk::kAll ? claimwalk::kByDoctor : walk; }
+
+// The status letters in the order of the claim lists' status choices.
+constexpr char kStatusOfMode[] = {claimstatus::kCompleted, claimstatus::kIncomplete, claimstatus::kError,
+                                  claimstatus::kRejected,  claimstatus::kBatched,    claimstatus::kCorrected,
+                                  claimstatus::kReconciled, claimstatus::kArchived};
+
+// CLAIM.PAYER of the claims that are not an insurer's.
+namespace claimpayer {
+constexpr const char* kMinistry = "0000000000";
+constexpr const char* kPrivate = "9999999999";
+// A key no claim has: the item grid of a claim not yet saved shows nothing.
+constexpr const char* kNoClaim = "9999999999";
+}  // namespace claimpayer
+
+// Fields of the logged-on doctor's record that a new claim reads.
+namespace logondoctor {
+constexpr int kKey = 0;
+constexpr int kSurname = 1;
+constexpr int kProvider = 4;
+constexpr int kAlias = 7;
+constexpr int kSuffix = 9;
+constexpr int kHospital = 12;
+constexpr int kDiagCode = 14;
+// Set: a new claim takes the date of the doctor's last claim, not today.
+constexpr int kNoDefaultDate = 29;
+// Carry nothing over from the patient's last claim.
+constexpr int kNoDefaultDiag = 30;
+constexpr int kReferByDefault = 33;
+constexpr int kHospitalByDefault = 34;
+}  // namespace logondoctor

@@ -6,6 +6,8 @@
 #include "app/shell/TableLocator.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
+#include "framework/data/Link.h"
+#include "framework/data/Vue.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -48,6 +50,25 @@ int DocumentFrame::storeCounterText(int counter, const String& value) {
 }
 
 Record DocumentFrame::eligibilityRequest(Record& record, int) { return record; }
+
+int DocumentFrame::checkDoctorPassword(const String& doctorKey, int) {
+  if (!doctorKey.length()) return 1;
+  Window** applic = Qel::pApplic();
+  if (!applic || !*applic) return 1;
+  Vue doctors;
+  List links(1);
+  links.insert(new Link(col::doctor::kKey, Link::linkCharacter, col::doctor::kKey, 0, 0));
+  links.insert(new Link(col::doctor::kPassword, Link::linkCharacter, col::doctor::kPassword, 0, 0));
+  doctors.setLinks(links);
+  List paths(1);
+  paths.insert(new String((*applic)->tablePath(tbl::kDoctor, 0)));
+  doctors.setDataBases(paths);
+  doctors.body()->indexNumber = tag::doctor::kKey;
+  String key(doctorKey);
+  int found = 0;
+  Record row = doctors.seek(key, found);
+  return !found || !String(row.getString(col::doctor::kPassword)).trim().length() ? 1 : 0;
+}
 
 DocumentFrame& DocumentFrame::get() {
   static DocumentFrame none;

@@ -36,6 +36,11 @@ class DocumentFrame {
   // (its status and eligibility code). Until eligibility requests are sent
   // the record comes back unchanged.
   virtual Record eligibilityRequest(Record& record, int patientKeyField);
+  // 1 when the doctor's claims may be changed: an empty key, a doctor
+  // without a password, or (the frame's) one accepted during this run;
+  // ask non-zero lets the frame ask for the password. Here only the first
+  // two count.
+  virtual int checkDoctorPassword(const String& doctorKey, int ask);
 
   // The application window's services, or the harmless default.
   static DocumentFrame& get();
