@@ -54,8 +54,8 @@ int runCalendar(int style, Record& chosen) {
   Attr attr(nullptr, Rect(0, 0, 0, 0), String());
   CallBack none;
   auto* calendar = new Calendar(attr, none);
-  calendar->setStyle(style);
   calendar->setWindowLong(Date().today().dayNumber);
+  calendar->setStyle(style);
   WindowGuard guard(calendar);
   List rows(0);
   String text;

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/claims/ClaimDoc.h"
+#include "framework/core/Qel.h"
+#include "framework/core/Window.h"
+#include "framework/ui/Calendar.h"
+#include "framework/ui/Dialog.h"
+#include "framework/ui/Message.h"
+#include "schema/Columns.h"
+#include "tests/app_claims/ClaimFixture.h"
+
+using kvo::test::ClaimFixture;
+using kvo::test::DocumentHarness;
+
+namespace {
+
+namespace cc = col::claim;
+namespace cs = col::service;
+namespace cx = col::payxclai;
+namespace r = claimrec;
+
+class ClaimSaveTest : public ClaimFixture {
+ protected:
+  ~ClaimSaveTest() override {
+    if (Qel::pSiteNo) *Qel::pSiteNo = String();
+  }
+  // Picks the dates in the next calendar and presses its OK.
+  void pickDates(const std::vector<long>& days) {
+    d.gui().answerModal([days](Window* w) {
+      auto* calendar = static_cast<Calendar*>(w);
+      for (long day : days) calendar->setWindowLong(day);
+      PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(Calendar::kCommandOk, 0), 0);
+    });
+  }
+  void setSite(const char* site) {
+    if (!Qel::pSiteNo) Qel::pSiteNo = new String();
+    *Qel::pSiteNo = String(site);
+  }
+  std::string str(Record row, int column) { return DocumentHarness::str(row, column); }
+};
+
+// The first claim of a practice is numbered "00000001"; a site number
+// takes the second place and the number keeps eight characters.
+TEST_F(ClaimSaveTest, SavedClaimsAreNumberedWithAndWithoutSite) {
+  const std::string first = addClaim({drSmith, patientA, "", "20240310"});
+  addItem(first, patientA, "A007", "20240310");
+  const std::string second = addClaim({drSmith, patientB, "", "20240311"});
+  addItem(second, patientB, "A007", "20240311");
+  const std::string third = addClaim({drSmith, patientC, "", "20240312"});
+  addItem(third, patientC, "A007", "20240312");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  const struct {
+    const char* site;
+    const char* number;
+  } cases[] = {{"", "00000001"}, {"3", "03000002"}, {"12", "01200003"}};
+  d.press(doc, Dialog::kFirst);
+  for (const auto& c : cases) {
+    setSite(c.site);
+    d.setText(doc, r::kVisitNo, "V1");
+    d.press(doc, Dialog::kSave);
+    EXPECT_EQ(DocumentHarness::text(doc, r::kClaimNo), c.number);
+    d.press(doc, Dialog::kNext);
+  }
+  std::vector<std::string> numbers;
+  for (Record& row : d.rows(tbl::kClaim, tag::claim::kClaimno)) numbers.push_back(str(row, cc::kClaimno));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"00000001", "01200003", "03000002"}));
+}
+
+// A save completes the claim: status, totals, the Ministry payer, the entry
+// date, the items' copies of the claim and the statement item.
+TEST_F(ClaimSaveTest, SaveWritesTheClaimItsItemsAndItsStatementItem) {
+  const std::string key = addClaim({drSmith, patientA, "", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  addItem(key, patientA, "G365", "20240310");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  d.setText(doc, r::kVisitNo, "V1");
+  d.press(doc, Dialog::kSave);
+  EXPECT_EQ(d.answersLeft(), 0);
+  std::vector<Record> claims = rowsWhere(tbl::kClaim, cc::kClaimkey, key);
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(str(claims[0], cc::kStatus), "C");
+  EXPECT_EQ(str(claims[0], cc::kAmount), "     67.40");
+  EXPECT_EQ(str(claims[0], cc::kPayer), "0000000000");
+  EXPECT_EQ(claims[0].getLong(cc::kEntrydate), DocumentHarness::day(2024, 3, 15));
+  std::vector<Record> items = rowsWhere(tbl::kService, cs::kClaimkey, key);
+  ASSERT_EQ(items.size(), 2u);
+  for (Record& item : items) {
+    EXPECT_EQ(str(item, cs::kDoctor), drSmith);
+    EXPECT_EQ(item.getLong(cs::kEntrydate), DocumentHarness::day(2024, 3, 15));
+  }
+  std::vector<Record> statement = rowsWhere(tbl::kPayxclai, cx::kSourcekey, key);
+  ASSERT_EQ(statement.size(), 1u);
+  EXPECT_EQ(str(statement[0], cx::kStmtkey), str(claims[0], cc::kStmtkey));
+  EXPECT_EQ(str(statement[0], cx::kRefno), str(claims[0], cc::kClaimno));
+  EXPECT_EQ(str(statement[0], cx::kAmount), "     67.40");
+  EXPECT_EQ(str(statement[0], cx::kPatkey), patientA);
+  EXPECT_EQ(str(statement[0], cx::kDoctor), drSmith);
+  EXPECT_EQ(str(statement[0], cx::kProvider), "123456");
+}
+
+// A claim whose items lie on two dates is not copied; one whose items share
+// a date is copied once to each chosen date, items and all.
+TEST_F(ClaimSaveTest, CopyAddsOneClaimPerChosenDate) {
+  const std::string twoDates = addClaim({drSmith, patientA, "C", "20240301"});
+  addItem(twoDates, patientA, "A007", "20240301");
+  addItem(twoDates, patientA, "A008", "20240302");
+  const std::string oneDate = addClaim({drSmith, patientB, "C", "20240305"});
+  addItem(oneDate, patientB, "A007", "20240305");
+  addItem(oneDate, patientB, "G365", "20240305");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  ASSERT_EQ(shownKey(doc), twoDates);
+  d.answer(Message::kAnswerOk);
+  d.press(doc, Dialog::kCopy);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"No copy of multi-date claims"});
+  EXPECT_EQ(d.rows(tbl::kClaim).size(), 2u);
+
+  d.press(doc, Dialog::kNext);
+  ASSERT_EQ(shownKey(doc), oneDate);
+  d.boxes.clear();
+  pickDates({DocumentHarness::day(2024, 3, 6), DocumentHarness::day(2024, 3, 7)});
+  d.answer(Message::kAnswerYes);
+  d.press(doc, Dialog::kCopy);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Multiple Claim Processing"});
+  std::vector<Record> copies = rowsWhere(tbl::kClaim, cc::kPatkey, patientB);
+  ASSERT_EQ(copies.size(), 3u);
+  for (Record& claim : copies) {
+    const std::string key = str(claim, cc::kClaimkey);
+    EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, key).size(), 2u) << key;
+    if (key != oneDate) EXPECT_EQ(rowsWhere(tbl::kPayxclai, cx::kSourcekey, key).size(), 1u) << key;
+  }
+  std::vector<long> dates;
+  for (Record& claim : copies) dates.push_back(claim.getLong(cc::kClaimdate));
+  std::sort(dates.begin(), dates.end());
+  EXPECT_EQ(dates, (std::vector<long>{DocumentHarness::day(2024, 3, 5), DocumentHarness::day(2024, 3, 6),
+                                      DocumentHarness::day(2024, 3, 7)}));
+}
+
+TEST_F(ClaimSaveTest, CopyWithNoDateChosenAddsNothing) {
+  const std::string key = addClaim({drSmith, patientB, "C", "20240305"});
+  addItem(key, patientB, "A007", "20240305");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  pickDates({});
+  d.answer(Message::kAnswerOk);
+  d.press(doc, Dialog::kCopy);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Multiple Claim Processing"});
+  EXPECT_EQ(d.rows(tbl::kClaim).size(), 1u);
+}
+
+// A deleted claim leaves neither items nor a statement item behind.
+TEST_F(ClaimSaveTest, DeleteLeavesNothingBehind) {
+  const std::string kept = addClaim({drSmith, patientA, "C", "20240301"});
+  addItem(kept, patientA, "A007", "20240301");
+  const std::string gone = addClaim({drSmith, patientB, "C", "20240305"});
+  addItem(gone, patientB, "A007", "20240305");
+  addItem(gone, patientB, "G365", "20240305");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kLast);
+  d.setText(doc, r::kVisitNo, "V2");
+  d.press(doc, Dialog::kSave);
+  ASSERT_EQ(rowsWhere(tbl::kPayxclai, cx::kSourcekey, gone).size(), 1u);
+  d.answer(Message::kAnswerOk);
+  d.press(doc, Dialog::kDelete);
+  EXPECT_FALSE(d.isOpen(doc));
+  EXPECT_TRUE(rowsWhere(tbl::kClaim, cc::kClaimkey, gone).empty());
+  EXPECT_TRUE(rowsWhere(tbl::kService, cs::kClaimkey, gone).empty());
+  EXPECT_TRUE(rowsWhere(tbl::kPayxclai, cx::kSourcekey, gone).empty());
+  EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, kept).size(), 1u);
+}
+
+}  // namespace
