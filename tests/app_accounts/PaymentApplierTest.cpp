@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/patients/PaymentLayout.h"
+#include "framework/core/Qel.h"
 #include "tests/app_accounts/AccountFixture.h"
 #include "tests/app_accounts/LockHolder.h"
 
@@ -265,8 +266,10 @@ TEST_F(SpreadPayment, TheDrainOnCloseAppliesEveryQueuedChange) {
   Record none;
   applier->queuePaymentChange(second, none);
 
+  Qel::onReapplyPayments = 1;
   applier->drainPaymentQueue();
   EXPECT_FALSE(applier->isBusy());
+  EXPECT_EQ(Qel::onReapplyPayments, 0) << "a re-application ends with the queue";
   EXPECT_EQ(cell("SERVICE", "I2", "FEEPAID"), "40.00");
   EXPECT_EQ(cell("CLAIM", "C2", "STATUS"), "A");
   EXPECT_EQ(refreshes, 1);
