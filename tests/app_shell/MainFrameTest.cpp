@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/comms/DatabaseUpgrade.h"
+#include "app/comms/RasSession.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Qel.h"
@@ -65,3 +67,58 @@ TEST(MainFrame, EnginesAreMadeByTheFrameAndGoWithIt) {
   EXPECT_EQ(frame::pSideBarPanels, nullptr);
 }
 
+
+namespace {
+
+int enginesDeleted = 0;
+
+struct CountedTransfer : RasSession {
+  ~CountedTransfer() override { ++enginesDeleted; }
+};
+
+struct CountedUpgrade : DatabaseUpgrade {
+  ~CountedUpgrade() override { ++enginesDeleted; }
+};
+
+}  // namespace
+
+TEST(MainFrame, TheStartUpEnginesAreDeletedWithTheFrameWhenTheyWereMade) {
+  enginesDeleted = 0;
+  { FrameRun run; }
+  EXPECT_EQ(enginesDeleted, 0);
+  {
+    FrameRun run;
+    frame::pRasSession = new CountedTransfer;
+    frame::pDatabaseUpgrade = new CountedUpgrade;
+  }
+  EXPECT_EQ(enginesDeleted, 2);
+  EXPECT_EQ(frame::pRasSession, nullptr);
+  EXPECT_EQ(frame::pDatabaseUpgrade, nullptr);
+}
+
+TEST(MainFrame, PreOpeningOpensTheTenFrameViewsAtIdleTime) {
+  FrameRun run("", {"/L", "/O", "$DATA"});
+  MainFrame* f = run.frame();
+  Vue* views[] = {&f->patientPreOpenVue, &f->claimPreOpenVue,    &f->servicePreOpenVue, &f->referPreOpenVue,
+                  &f->hospitalPreOpenVue, &f->feeCodePreOpenVue, &f->diagCodePreOpenVue, &f->provincePreOpenVue,
+                  &f->insurerPreOpenVue, &f->payXClaimPreOpenVue};
+  for (Vue* v : views) EXPECT_EQ(v->pDataBaseAt(0, 0), nullptr) << "nothing opens before the idle steps";
+  run.harness->pumpPending();
+  for (Vue* v : views) EXPECT_NE(v->pDataBaseAt(0, 0), nullptr);
+  Qel::preOpen = 0;
+}
+
+TEST(MainFrame, UpgradeDatabaseAnsweredYesRunsTheUpgradeStepAgain) {
+  FrameRun run;
+  MainFrame* f = run.frame();
+  run.harness->pumpPending();
+  ASSERT_EQ(f->startup.isDone(StartupSequence::kDatabaseUpgrade), 1);
+  run.answerBoxes({Message::kCommandNo});
+  f->dispatchCommand(cmd::kUpgradeDatabase);
+  EXPECT_EQ(f->startup.isDone(StartupSequence::kDatabaseUpgrade), 1) << "No changes nothing";
+  run.answerBoxes({Message::kCommandYes});
+  f->dispatchCommand(cmd::kUpgradeDatabase);
+  EXPECT_EQ(f->startup.isDone(StartupSequence::kDatabaseUpgrade), 0);
+  EXPECT_EQ(Qel::onIdle, 1);
+  EXPECT_EQ(run.titles, (std::vector<std::string>{"Upgrade Database Process", "Upgrade Database Process"}));
+}
