@@ -3,9 +3,6 @@
 // Ids of the shell's texts in the program's string table.
 namespace str {
 
-constexpr int kDataFolder = 59;
-constexpr int kWaveFolder = 60;
-constexpr int kBackslash = 67;
 constexpr int kHelpFile = 112;
 
 constexpr int kNotImplemented = 1502;
