@@ -17,3 +17,24 @@ constexpr int kFileKept = 4212;
 constexpr int kClaimNotWritten = 4213;
 constexpr int kRejectedLines = 4214;
 }  // namespace remittancetext
+
+// The R.A. diskette.
+namespace radiskettetext {
+constexpr int kPrepareQuestion = 4240;
+constexpr int kPrepareTitle = 4241;
+constexpr int kBlankDiskette = 4242;
+constexpr int kDriveLetter = 4243;
+constexpr int kCopyQuestion = 4244;
+constexpr int kCopyTitle = 4245;
+constexpr int kRaDiskette = 4246;
+constexpr int kCopying = 4247;
+constexpr int kWaitCopying = 4248;
+constexpr int kTo = 4249;
+constexpr int kCopied = 4250;
+constexpr int kNotCopied = 4251;
+constexpr int kNotRemittanceName = 4252;
+constexpr int kNoFreeName = 4253;
+constexpr int kArchiveMissing = 4254;
+constexpr int kNotWritten = 4255;
+constexpr int kBadDrive = 4256;
+}  // namespace radiskettetext

@@ -220,3 +220,46 @@ TEST(RemittanceRecord, AnAmountThatDoesNotFitRejectsItsLine) {
 }
 
 }  // namespace
+
+#include "app/ministry/formats/RaDisketteName.h"
+
+namespace {
+
+TEST(RaDiskette, NamesOfRemittanceFilesAndTheirFreeExtensions) {
+  struct Case {
+    const char* pName;
+    bool isRemittance;
+    const char* pDoctor;
+    const char* pBase;
+  } cases[] = {
+      {"PA1234.001", true, "1234", "PA1234."},
+      {"pb123456.7", true, "123456", "pb123456."},
+      {"PA1234", false, "", ""},
+      {"PA.001", false, "", ""},
+      {"PA1234567.001", false, "", ""},
+      {"PA..\\X.001", false, "", ""},
+      {"PA12 4.001", false, "", ""},
+      {"XA1234.001", false, "", ""},
+      {"PA1234.0001", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string doctor, base;
+    EXPECT_EQ(kvo::ministry::readRaDisketteName(c.pName, doctor, base), c.isRemittance) << c.pName;
+    if (c.isRemittance) {
+      EXPECT_EQ(doctor, c.pDoctor);
+      EXPECT_EQ(base, c.pBase);
+    }
+  }
+  std::string name;
+  ASSERT_TRUE(kvo::ministry::freeRaName("PA1234.", [](const std::string& n) { return n == "PA1234.001"; }, name));
+  EXPECT_EQ(name, "PA1234.002");
+  ASSERT_TRUE(kvo::ministry::freeRaName("PA1234.", [](const std::string& n) { return n != "PA1234.000"; }, name));
+  EXPECT_EQ(name, "PA1234.000") << "after 999 comes 000";
+  EXPECT_FALSE(kvo::ministry::freeRaName("PA1234.", [](const std::string&) { return true; }, name));
+  EXPECT_EQ(kvo::ministry::disketteDrive("b"), "B:");
+  EXPECT_EQ(kvo::ministry::disketteDrive("A:\\X"), "A:");
+  EXPECT_EQ(kvo::ministry::disketteDrive("1"), "");
+  EXPECT_EQ(kvo::ministry::disketteDrive(""), "");
+}
+
+}  // namespace
