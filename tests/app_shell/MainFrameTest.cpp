@@ -122,3 +122,10 @@ TEST(MainFrame, UpgradeDatabaseAnsweredYesRunsTheUpgradeStepAgain) {
   EXPECT_EQ(Qel::onIdle, 1);
   EXPECT_EQ(run.titles, (std::vector<std::string>{"Upgrade Database Process", "Upgrade Database Process"}));
 }
+
+TEST(MainFrame, TheTableIdsAreTheProgramsStringIdsOfTheTableNames) {
+  FrameRun run;
+  for (int id = 1; id <= 58; ++id) {
+    EXPECT_STREQ(String(id, 1).pText(), TableLocator::tableName(id).pText()) << "table id " << id;
+  }
+}
