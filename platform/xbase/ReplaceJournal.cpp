@@ -10,7 +10,7 @@ namespace {
 
 const unsigned char openingMark[8] = {'K', 'V', 'O', 'N', 'E', 'W', '0', '1'};
 const unsigned char closingMark[8] = {'K', 'V', 'O', 'E', 'N', 'D', '0', '1'};
-constexpr std::size_t partHeader = 12;  // kind, three bytes of padding, length
+constexpr std::size_t imageHeader = 12;  // kind, three bytes of padding, length
 constexpr std::size_t closing = 8 + 8 + 4;  // mark, length of what comes before, checksum
 
 void put64(unsigned char* p, std::uint64_t v) {
@@ -38,23 +38,23 @@ std::uint32_t checksum(const unsigned char* p, std::size_t n, std::uint32_t hash
 
 std::string ReplaceJournal::pathFor(const std::string& basePath) { return basePath + ".NEW"; }
 
-int ReplaceJournal::write(const std::string& path, const std::vector<Part>& parts) {
+int ReplaceJournal::write(const std::string& path, const std::vector<Image>& images) {
   OsFile f;
   if (!f.create(path.c_str(), true)) return eOpen;
   unsigned char head[12];
   std::memcpy(head, openingMark, 8);
-  put32(head + 8, static_cast<std::uint32_t>(parts.size()));
+  put32(head + 8, static_cast<std::uint32_t>(images.size()));
   std::uint64_t at = 0;
   if (!f.write(at, head, sizeof head)) return eWrite;
   std::uint32_t hash = checksum(head, sizeof head);
   at += sizeof head;
-  for (const Part& part : parts) {
-    unsigned char h[partHeader] = {part.kind, 0, 0, 0};
-    put64(h + 4, part.pBytes->size());
-    if (!f.write(at, h, sizeof h) || !f.write(at + sizeof h, part.pBytes->data(), part.pBytes->size()))
+  for (const Image& image : images) {
+    unsigned char h[imageHeader] = {image.kind, 0, 0, 0};
+    put64(h + 4, image.pBytes->size());
+    if (!f.write(at, h, sizeof h) || !f.write(at + sizeof h, image.pBytes->data(), image.pBytes->size()))
       return eWrite;
-    hash = checksum(part.pBytes->data(), part.pBytes->size(), checksum(h, sizeof h, hash));
-    at += sizeof h + part.pBytes->size();
+    hash = checksum(image.pBytes->data(), image.pBytes->size(), checksum(h, sizeof h, hash));
+    at += sizeof h + image.pBytes->size();
   }
   if (!f.flush()) return eWrite;
   unsigned char tail[closing];
@@ -65,8 +65,8 @@ int ReplaceJournal::write(const std::string& path, const std::vector<Part>& part
   return rSuccess;
 }
 
-int ReplaceJournal::read(const std::string& path, std::vector<Part>& parts) {
-  parts.clear();
+int ReplaceJournal::read(const std::string& path, std::vector<Image>& images) {
+  images.clear();
   OsFile f;
   if (!f.openReadOnly(path.c_str())) return eOpen;
   long long size = f.size();
@@ -81,14 +81,14 @@ int ReplaceJournal::read(const std::string& path, std::vector<Part>& parts) {
   std::uint32_t count = get32(all.data() + 8);
   std::uint64_t at = 12;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (body - at < partHeader) return eDamaged;
+    if (body - at < imageHeader) return eDamaged;
     const unsigned char* h = all.data() + at;
     std::uint64_t length = get64(h + 4);
-    if (h[0] > indexPart || body - at - partHeader < length) return eDamaged;
-    Part part {static_cast<Kind>(h[0]), nullptr, {}};
-    part.bytes.assign(h + partHeader, h + partHeader + length);
-    parts.push_back(std::move(part));
-    at += partHeader + length;
+    if (h[0] > indexImage || body - at - imageHeader < length) return eDamaged;
+    Image image {static_cast<Kind>(h[0]), nullptr, {}};
+    image.bytes.assign(h + imageHeader, h + imageHeader + length);
+    images.push_back(std::move(image));
+    at += imageHeader + length;
   }
   return at == body ? rSuccess : eDamaged;
 }

@@ -1425,12 +1425,12 @@ std::string Table::journalPath() const { return ReplaceJournal::pathFor(basePath
 // The journal first, then the mark that makes it count, then the copy.
 int Table::replaceFiles(std::vector<unsigned char>& dbfImage, std::vector<unsigned char>* pMemoImage,
                         std::vector<unsigned char>* pIndexImage) {
-  std::vector<ReplaceJournal::Part> parts;
-  if (pIndexImage) parts.push_back({ReplaceJournal::indexPart, pIndexImage, {}});
-  if (pMemoImage) parts.push_back({ReplaceJournal::memoPart, pMemoImage, {}});
-  parts.push_back({ReplaceJournal::dbfPart, &dbfImage, {}});
+  std::vector<ReplaceJournal::Image> images;
+  if (pIndexImage) images.push_back({ReplaceJournal::indexImage, pIndexImage, {}});
+  if (pMemoImage) images.push_back({ReplaceJournal::memoImage, pMemoImage, {}});
+  images.push_back({ReplaceJournal::dbfImage, &dbfImage, {}});
   std::string journal = journalPath();
-  int rc = ReplaceJournal::write(journal, parts);
+  int rc = ReplaceJournal::write(journal, images);
   if (rc == rSuccess) rc = setReplacing(true);
   if (rc != rSuccess) {
     OsFile::remove(journal.c_str());
@@ -1444,11 +1444,11 @@ int Table::setReplacing(bool isReplacing) {
   return dbf.write(replacingAt, &mark, 1) && dbf.flush() ? rSuccess : eWrite;
 }
 
-int Table::copyPart(const std::vector<unsigned char>& bytes, int kind) {
-  if (kind == ReplaceJournal::dbfPart) {
+int Table::copyImage(const std::vector<unsigned char>& bytes, int kind) {
+  if (kind == ReplaceJournal::dbfImage) {
     return dbf.write(0, bytes.data(), bytes.size()) && dbf.truncate(bytes.size()) && dbf.flush() ? rSuccess : eWrite;
   }
-  std::string path = withExtension(basePath, kind == ReplaceJournal::memoPart ? ".FPT" : ".CDX");
+  std::string path = withExtension(basePath, kind == ReplaceJournal::memoImage ? ".FPT" : ".CDX");
   OsFile f;
   if (!f.open(path.c_str()) && !f.create(path.c_str(), false)) return eOpen;
   if (f.isReadOnly()) return eWrite;
@@ -1468,12 +1468,12 @@ int Table::finishReplace() {
     if (OsFile::exists(journal.c_str()) && !OsFile::remove(journal.c_str())) return eWrite;
     return rSuccess;
   }
-  std::vector<ReplaceJournal::Part> parts;
-  int rc = ReplaceJournal::read(journal, parts);
+  std::vector<ReplaceJournal::Image> images;
+  int rc = ReplaceJournal::read(journal, images);
   if (rc == eOpen) return setReplacing(false);
   if (rc != rSuccess) return rc;
-  for (const auto& part : parts) {
-    if (rc == rSuccess) rc = copyPart(part.bytes, part.kind);
+  for (const auto& image : images) {
+    if (rc == rSuccess) rc = copyImage(image.bytes, image.kind);
   }
   if (rc == rSuccess && !OsFile::remove(journal.c_str())) rc = eWrite;
   if (rc == rSuccess) rc = setReplacing(false);

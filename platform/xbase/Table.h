@@ -197,7 +197,7 @@ class Table {
   int finishAtOpen();
   int finishReplace();
   int setReplacing(bool isReplacing);
-  int copyPart(const std::vector<unsigned char>& bytes, int kind);
+  int copyImage(const std::vector<unsigned char>& bytes, int kind);
   int replaceFiles(std::vector<unsigned char>& dbfImage, std::vector<unsigned char>* pMemoImage,
                    std::vector<unsigned char>* pIndexImage);
   int tableImage(const std::vector<unsigned char>& rows, std::uint32_t count, bool isPack,

@@ -94,7 +94,7 @@ TEST_F(Maintenance, MemoCompressKeepsEveryRowAndMemoAndShrinksTheMemoFile) {
 }
 
 // The new files are complete in the journal and the mark says they are
-// being put in place, but the table file holds only part of its new form:
+// being put in place, but the table file holds only a share of its new form:
 // the next open finishes the replacement.
 TEST_F(Maintenance, AReplacementCutOffIsFinishedAtTheNextOpen) {
   std::vector<std::string> live = liveRowsOf(t);
@@ -107,8 +107,8 @@ TEST_F(Maintenance, AReplacementCutOffIsFinishedAtTheNextOpen) {
   d4close(t);
   std::vector<unsigned char> newDbf = bytesOf(path + ".DBF"), newCdx = bytesOf(path + ".CDX");
   newDbf[20] = 'R';
-  std::vector<xbase::ReplaceJournal::Part> parts = {{xbase::ReplaceJournal::indexPart, &newCdx, {}},
-                                                    {xbase::ReplaceJournal::dbfPart, &newDbf, {}}};
+  std::vector<xbase::ReplaceJournal::Image> images = {{xbase::ReplaceJournal::indexImage, &newCdx, {}},
+                                                     {xbase::ReplaceJournal::dbfImage, &newDbf, {}}};
   struct Case {
     const char* what;
     std::size_t dbfBytesCopied;
@@ -121,7 +121,7 @@ TEST_F(Maintenance, AReplacementCutOffIsFinishedAtTheNextOpen) {
     dbf[20] = 'R';
     writeBytes(path + ".DBF", dbf);
     writeBytes(path + ".CDX", c.isIndexCopied ? newCdx : old[".CDX"]);
-    ASSERT_EQ(xbase::ReplaceJournal::write(xbase::ReplaceJournal::pathFor(path), parts), 0);
+    ASSERT_EQ(xbase::ReplaceJournal::write(xbase::ReplaceJournal::pathFor(path), images), 0);
     open();
     EXPECT_EQ(rowsOf(t), live) << c.what;
     expectTagsWhole();
@@ -140,9 +140,9 @@ TEST_F(Maintenance, LeftoversOfAnInterruptedPackAreRemovedAtTheNextOpen) {
   d4close(t);
   t = nullptr;
   std::vector<unsigned char> image(5000, 'x');
-  std::vector<xbase::ReplaceJournal::Part> parts = {{xbase::ReplaceJournal::dbfPart, &image, {}}};
+  std::vector<xbase::ReplaceJournal::Image> images = {{xbase::ReplaceJournal::dbfImage, &image, {}}};
   const std::string journal = xbase::ReplaceJournal::pathFor(path);
-  ASSERT_EQ(xbase::ReplaceJournal::write(journal, parts), 0);
+  ASSERT_EQ(xbase::ReplaceJournal::write(journal, images), 0);
   std::vector<unsigned char> whole = bytesOf(journal);
   for (std::size_t cut : {whole.size(), whole.size() - 1, whole.size() / 2}) {
     writeBytes(journal, std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
