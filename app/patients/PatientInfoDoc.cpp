@@ -61,6 +61,7 @@ PatientInfoDoc::PatientInfoDoc(int index, int mode, Record& initial, int hidden)
   viewIndex = index;
   statusMode = mode;
   initDocument(1);
+  note1 = gridTable;
   openProvinceView();
   if (kinButton) kinButton->insertCallBack(CallBack(&PatientInfoDoc::gotoNextOfKin, this, evClicked));
   if (noteGroup) {
@@ -302,7 +303,7 @@ void PatientInfoDoc::makeFields(Array& fields) {
   // place a grid.
   Attr noteAttr(nullptr, Rect(kOutOfSight, kOutOfSight, 0, 0), String());
   fields.insert(new Field(noteAttr, none, static_cast<long>(0x36400080UL), F::kNote1, ctNote, 0, 0, this,
-                            member(&PatientInfoDoc::note1)));
+                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
 }
 
 void PatientInfoDoc::makeLinks(List& links) {

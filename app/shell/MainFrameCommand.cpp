@@ -1,5 +1,6 @@
 #include <iterator>
 
+#include "app/patients/PatientInfoDoc.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/FrameMessage.h"
 #include "app/shell/FrameState.h"
@@ -58,7 +59,11 @@ const Command kCommands[] = {
     {cmd::kPrepareRaDisk, [](MainFrame& f) { f.prepareRaDiskCommand(); }},
     {cmd::kSupport, notImplemented},
     {cmd::kIndexAll, [](MainFrame& f) { f.indexAllCommand(); }},
-    {cmd::kAddPatient, notImplemented},
+    {cmd::kAddPatient,
+     [](MainFrame&) {
+       Record none;
+       openPatientInfoDoc(1, -1, none, 1);
+     }},
     {cmd::kAddBilling, notImplemented},
     {cmd::kAddLaboratory, notImplemented},
     {cmd::kAddPharmacy, notImplemented},

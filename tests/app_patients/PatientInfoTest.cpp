@@ -467,3 +467,25 @@ TEST(PatientLog, HealthAndInsuranceNumbersNeverReachTheLog) {
 }
 
 }  // namespace
+namespace {
+
+TEST_F(PatientInfoTest, NoteChoiceShowsOneNoteInTheNoteArea) {
+  PatientInfoDoc* doc = openDoc();
+  const Rect region = doc->pDialog()->getRectRegion();
+  ASSERT_EQ(doc->gridTable, doc->note1) << "Note1 is on show at first";
+  // The area below the notes choice, less the frame a note draws around
+  // its text.
+  const Rect note = doc->note1->getWindowRect();
+  EXPECT_EQ(note.x, region.x + 4 + 1);
+  EXPECT_EQ(note.y, region.y + 236 + 1);
+  EXPECT_EQ(note.width, region.width - 6 - 1);
+  EXPECT_EQ(note.height, region.height - 238 - 3);
+  d.click(doc->note2Radio);
+  EXPECT_EQ(doc->gridTable, doc->note2);
+  EXPECT_EQ(doc->note2->getWindowRect().y, note.y);
+  EXPECT_LT(doc->note1->getWindowRect().x, 0) << "the other note goes out of sight";
+  d.click(doc->historyRadio);
+  EXPECT_EQ(doc->gridTable, doc->history);
+}
+
+}  // namespace

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
+#include "app/shell/MainFrame.h"
+
 #include "framework/core/Date.h"
+#include "framework/core/IniFile.h"
 #include "framework/core/Iter.h"
 #include "framework/core/List.h"
 #include "framework/core/Qel.h"
@@ -67,16 +70,40 @@ DocumentHarness::DocumentHarness() : DocumentHarness(Options()) {}
 DocumentHarness::DocumentHarness(const Options& options) { start(options); }
 
 void DocumentHarness::start(const Options& options) {
-  h = std::make_unique<GuiHarness>([this] {
-    Attr attr(nullptr, Rect(0, 0, 800, 600), String("KVO"));
-    CallBack none;
-    pFrame = new DocumentTestFrame(attr, none);
-    return static_cast<Applic*>(pFrame);
-  });
   Qel::isLoggingDataBase = options.logDataBase ? 1 : 0;
   Qel::isLoggingDataBaseAll = options.logDataBase ? 1 : 0;
-  folder = std::make_unique<DataFolder>("kvodoc-");
+  if (options.mainFrame) {
+    // The program's frame starts the data layer on its command line's data
+    // directory, which must hold the tables by then.
+    folder = std::make_unique<DataFolder>("kvodoc-");
+    makeTables(options);
+    IniFile::setPath(String((folder->folder + "\\KVO.INI").c_str()));
+    argumentText = {"KVORS699.EXE", "/L", folder->folder};
+    for (std::string& a : argumentText) argumentPointers.push_back(a.data());
+    argumentPointers.push_back(nullptr);
+    h = std::make_unique<GuiHarness>([this] {
+      Qel::pQelData->argc = static_cast<std::int16_t>(argumentText.size());
+      Qel::pQelData->argv = argumentPointers.data();
+      Attr attr(nullptr, Rect(0, 0, 800, 600), String());
+      return static_cast<Applic*>(new MainFrame(attr));
+    });
+  } else {
+    h = std::make_unique<GuiHarness>([this] {
+      Attr attr(nullptr, Rect(0, 0, 800, 600), String("KVO"));
+      CallBack none;
+      pFrame = new DocumentTestFrame(attr, none);
+      return static_cast<Applic*>(pFrame);
+    });
+    folder = std::make_unique<DataFolder>("kvodoc-");
+    makeTables(options);
+    pFrame->setDataDirectory(folder->folder);
+  }
   Qel::doRecordAction = 1;
+  current = this;
+  previousAnswerer = Question::setAnswerer(&DocumentHarness::onQuestion);
+}
+
+void DocumentHarness::makeTables(const Options& options) {
   mkdata::DataDirectoryOptions made;
   made.isDemo = options.demo;
   made.demo.today = mkdata::dayNumber({2024, 3, 15});
@@ -85,9 +112,6 @@ void DocumentHarness::start(const Options& options) {
   mkdata::DataDirectoryReport report;
   const bool ok = mkdata::createDataDirectory(folder->folder, made, store, report);
   EXPECT_TRUE(ok) << report.error;
-  pFrame->setDataDirectory(folder->folder);
-  current = this;
-  previousAnswerer = Question::setAnswerer(&DocumentHarness::onQuestion);
 }
 
 int DocumentHarness::onQuestion(const char* text, const char* title, int buttons, int) {
@@ -109,6 +133,7 @@ DocumentHarness::~DocumentHarness() {
   guards.clear();
   h.reset();
   folder.reset();
+  if (!argumentText.empty()) IniFile::setPath(String());
   Qel::isLoggingDataBase = 0;
   Qel::isLoggingDataBaseAll = 0;
 }
@@ -116,7 +141,8 @@ DocumentHarness::~DocumentHarness() {
 std::string DocumentHarness::dataDirectory() const { return folder->folder + "\\"; }
 
 std::string DocumentHarness::tablePath(int tableId) const {
-  return pFrame->tablePath(tableId, 0).pText();
+  Window** applic = Qel::pApplic();
+  return applic && *applic ? (*applic)->tablePath(tableId, 0).pText() : std::string();
 }
 
 void DocumentHarness::watch(DataDocument* doc) {

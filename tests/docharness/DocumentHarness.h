@@ -37,6 +37,10 @@ class DocumentHarness {
     // The database log of every write and delete (LOG\LOG.TXT of the data
     // directory), as the command line's logging switches give it.
     bool logDataBase = false;
+    // The program's own MainFrame (started with "/L <data directory>" and a
+    // KVO.INI of its own) in place of the test frame; frame() is then not
+    // available. For pictures of documents inside the program.
+    bool mainFrame = false;
   };
   // The data directory's own folder, with a trailing backslash.
   std::string dataDirectory() const;
@@ -120,6 +124,7 @@ class DocumentHarness {
  private:
   void start(const Options& options);
   void watch(DataDocument* doc);
+  void makeTables(const Options& options);
   Vue tableView(int tableId, int index);
 
   // The data directory is declared first, so that the windows go before it.
@@ -127,6 +132,8 @@ class DocumentHarness {
   std::unique_ptr<GuiHarness> h;
   std::vector<std::pair<DataDocument*, std::unique_ptr<WindowGuard>>> guards;
   std::deque<int> questionAnswers;
+  std::vector<std::string> argumentText;
+  std::vector<char*> argumentPointers;
   static int onQuestion(const char* text, const char* title, int buttons, int icon);
   static DocumentHarness* current;
   Question::Answerer previousAnswerer = nullptr;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of the patient documents on the demo practice, each inside the
-# test frame, on a virtual X server with a wine desktop:
+# program's main frame, on a virtual X server with a wine desktop:
 #   shot.sh [build folder] [output folder]
 # Each picture is the window one disabled ShowOnScreen test of
 # test_app_patients.exe keeps on screen.
@@ -16,4 +16,5 @@ shoot() {  # shoot <test name> <window title> <picture name>
   to_png "$OUT/$3"
 }
 shoot PatientCodeWindow "KVO patient codes" patient-code-window
+shoot PatientInformation "KVO patient information" patient-information
 echo "pictures in $OUT"
