@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/patients/PatientInfoDoc.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/DocumentFind.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
@@ -486,6 +488,30 @@ TEST_F(PatientInfoTest, NoteChoiceShowsOneNoteInTheNoteArea) {
   EXPECT_LT(doc->note1->getWindowRect().x, 0) << "the other note goes out of sight";
   d.click(doc->historyRadio);
   EXPECT_EQ(doc->gridTable, doc->history);
+}
+
+}  // namespace
+
+namespace {
+
+// The documents inside the program's own frame, on the demo practice.
+TEST(PatientInProgram, AddPatientOpensTheDocumentOnceAndShowsABlankPatientAgain) {
+  DocumentHarness::Options inProgram;
+  inProgram.demo = true;
+  inProgram.mainFrame = true;
+  DocumentHarness d(inProgram);
+  kvo::test::GuiHarness::command(d.gui().applicWindow(), cmd::kAddPatient);
+  d.gui().pumpPending();
+  auto* doc = dynamic_cast<PatientInfoDoc*>(activeDocument());
+  ASSERT_NE(doc, nullptr);
+  d.press(doc, Dialog::kFirst);
+  EXPECT_FALSE(DocumentHarness::text(doc, header::kSurname).empty()) << "a demo patient";
+  EXPECT_EQ(DocumentHarness::text(doc, header::kCardProvince).size(), 2u);
+  kvo::test::GuiHarness::command(d.gui().applicWindow(), cmd::kAddPatient);
+  d.gui().pumpPending();
+  EXPECT_EQ(activeDocument(), doc) << "the open document is reused";
+  EXPECT_TRUE(doc->getRecord().isBlank()) << "showing a blank patient";
+  EXPECT_TRUE(d.boxes.empty());
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kPrepareRaDisk, "Prepare RA Diskette"},
       {cmd::kIndexAll, "Indexing"},
       {cmd::kUpgradeDatabase, "Upgrade Database Process"},
+      {cmd::kAddPatient, ""},
   };
   for (int id : ids) {
     SCOPED_TRACE("command " + std::to_string(id));
