@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "app/claims/ClaimDoc.h"
+#include "framework/ui/Dialog.h"
+#include "schema/Columns.h"
+#include "tests/docharness/DocumentHarness.h"
+
+using kvo::test::DocumentHarness;
+
+namespace {
+
+// How long a document stays on screen for its picture (shots/shot.sh).
+DWORD showMilliseconds() {
+  const char* ms = std::getenv("KVO_DOC_SHOW_MS");
+  return ms ? static_cast<DWORD>(std::atol(ms)) : 5000;
+}
+
+// Not run by default: a claim of the demo practice with three items.
+TEST(ShowOnScreen, DISABLED_ClaimWithThreeItems) {
+  DocumentHarness::Options o;
+  o.demo = true;
+  DocumentHarness d(o);
+  SetWindowTextA(d.gui().applicWindow(), "KVO claim");
+  MoveWindow(d.gui().applicWindow(), 10, 10, 540, 500, TRUE);
+  std::map<std::string, int> itemsOf;
+  for (Record& item : d.rows(tbl::kService)) ++itemsOf[DocumentHarness::str(item, col::service::kClaimkey)];
+  std::string claimKey;
+  for (const auto& [key, count] : itemsOf) {
+    if (count == 3) {
+      claimKey = key;
+      break;
+    }
+  }
+  ASSERT_FALSE(claimKey.empty());
+  Record claim;
+  for (Record& row : d.rows(tbl::kClaim)) {
+    if (DocumentHarness::str(row, col::claim::kClaimkey) == claimKey) claim = row;
+  }
+  Record initial;
+  initial.setString(claim.getString(col::claim::kPatkey), 1);
+  Record doctor;
+  doctor.setString(claim.getString(col::claim::kDoctor), 0);
+  d.frame().doctor = doctor;
+  auto* w = d.open<ClaimDoc>(claimwalk::kByPatient, ClaimDoc::kNoStatus, initial, 0);
+  d.press(w, Dialog::kFirst);
+  for (int n = 0; n < 20 && std::string(w->getRecord().getString(0).pText()) != claimKey; ++n) {
+    d.press(w, Dialog::kNext);
+  }
+  d.gui().pumpUntil([] { return false; }, showMilliseconds());
+}
+
+}  // namespace
