@@ -37,4 +37,11 @@ constexpr int kErrorTitle = 4122;
 constexpr int kHeldBackCount = 4123;
 constexpr int kFileIncomplete = 4124;
 constexpr int kJournalNotWritten = 4125;
+constexpr int kWindowTitle = 4130;
+constexpr int kImproperSelection = 4131;
+constexpr int kSelectNotBoth = 4132;
+constexpr int kSelectOneDoctor = 4133;
+constexpr int kSelectDoctors = 4134;
+constexpr int kSelectOneKind = 4135;
+constexpr int kSelectWhat = 4136;
 }  // namespace ministrytext
