@@ -1,5 +1,6 @@
 #include "framework/ui/Dialog.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "framework/core/Date.h"
@@ -11,6 +12,12 @@
 
 
 namespace {
+
+// Where the "Edited:" panel shows the date and the time stamps, and the
+// least space kept after the text before each.
+constexpr int kEditedDateX = 40;
+constexpr int kEditedTimeX = 90;
+constexpr int kEditedGap = 4;
 
 Window* makeParent(Attr& attr) { return (attr.exStyle & Dialog::kMdiStyle) ? *Qel::pMdiClient() : attr.pParent; }
 
@@ -276,16 +283,23 @@ void Dialog::paintOverLastEdit(Event& e) {
   const String edited(FormText::edited, 0);
   Point label(at.x + 4, at.y + 3);
   panelParent->textOut(label, edited.pText());
+  // The stamps stand at their usual places unless the texts before them,
+  // measured in the panel's font, reach that far.
+  const Font& font = panelParent->fontWindow.handle() || !Qel::pFontDefault ? panelParent->fontWindow : *Qel::pFontDefault;
+  int x = std::max(at.x + kEditedDateX, label.x + Qel::getTextExtent(edited, font) + kEditedGap);
   if (dateStampIndex >= 0) {
     Date d(record.getLong(dateStampIndex));
     const String text = d.string();
-    Point p(at.x + 40, at.y + 3);
+    Point p(x, at.y + 3);
     panelParent->textOut(p, text.pText());
+    x = std::max(at.x + kEditedTimeX, x + Qel::getTextExtent(text, font) + kEditedGap);
+  } else {
+    x = std::max(at.x + kEditedTimeX, x);
   }
   if (timeStampIndex >= 0) {
     Time t(record.getLong(timeStampIndex));
     const String text = t.string();
-    Point p(at.x + 90, at.y + 3);
+    Point p(x, at.y + 3);
     panelParent->textOut(p, text.pText());
   }
 }

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Time.h"
@@ -367,8 +370,26 @@ TEST_F(FormTest, TheDefaultCommandRaisesItsAction) {
   EXPECT_EQ(owner.defaults, 2);
 }
 
+namespace {
+
+int widthOf(const std::string& text, HFONT font) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return extent.cx;
+}
+
+}  // namespace
+
 // The "Edited:" panel shows the date and the time stamps of the record on
-// screen, and follows the record when another one is shown.
+// screen, and follows the record when another one is shown. The stamps
+// stand 40 and 90 pixels into the panel unless a larger font makes the
+// texts before them reach that far: then each keeps 4 pixels after them.
 TEST_F(FormTest, TheEditedPanelShowsTheRecordsStamps) {
   constexpr int kDateField = 3;
   constexpr int kTimeField = 4;
@@ -378,16 +399,19 @@ TEST_F(FormTest, TheEditedPanelShowsTheRecordsStamps) {
   ASSERT_NE(row, nullptr);
   const Rect at = form->pWinEdited->getWindowRect();
   ASSERT_GT(at.x, form->nextButtonX) << "the panel is on screen, right of the buttons";
-  HFONT font = Qel::pFontDefault->handle();
   const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
   constexpr COLORREF kPanel = RGB(0xC0, 0xC0, 0xC0);
 
   struct Stamp {
     int day, month, year;
     int hours, minutes;
+    bool largeFont;
   };
-  const Stamp stamps[] = {{15, 3, 2024, 9, 30}, {2, 11, 2023, 17, 5}};
+  const Stamp stamps[] = {{15, 3, 2024, 9, 30, false}, {2, 11, 2023, 17, 5, false}, {28, 12, 2023, 23, 59, true}};
   for (const Stamp& s : stamps) {
+    SCOPED_TRACE(s.largeFont ? "large font" : "the form's font");
+    if (s.largeFont) row->windowFont(1, 15, 1, 0, 0, 0, "Tahoma");
+    HFONT font = row->fontWindow.handle() ? row->fontWindow.handle() : Qel::pFontDefault->handle();
     Date d;
     d.setDayMonthYear(s.day, s.month, s.year);
     Time t;
@@ -403,15 +427,27 @@ TEST_F(FormTest, TheEditedPanelShowsTheRecordsStamps) {
     const kvo::test::Picture shown = kvo::test::Picture::of(row->hWnd);
     const std::string date = d.string().pText();
     const std::string time = t.string().pText();
+    const int dateX = std::max(at.x + 40, at.x + 4 + widthOf("Edited:", font) + 4);
+    const int timeX = std::max(at.x + 90, dateX + widthOf(date, font) + 4);
+    if (s.largeFont) {
+      EXPECT_GT(dateX, at.x + 40) << "the label reaches past the date's usual place";
+    } else {
+      EXPECT_EQ(dateX, at.x + 40);
+      EXPECT_EQ(timeX, at.x + 90);
+    }
     EXPECT_EQ(shown.differences(at.x + 4, at.y + 3, "Edited:", font, ink, kPanel), "");
-    EXPECT_EQ(shown.differences(at.x + 40, at.y + 3, date.c_str(), font, ink, kPanel), "") << date;
-    EXPECT_EQ(shown.differences(at.x + 90, at.y + 3, time.c_str(), font, ink, kPanel), "") << time;
+    EXPECT_EQ(shown.differences(dateX, at.y + 3, date.c_str(), font, ink, kPanel), "") << date;
+    // A large font may carry the time past the window's edge.
+    if (!s.largeFont) EXPECT_EQ(shown.differences(timeX, at.y + 3, time.c_str(), font, ink, kPanel), "") << time;
     EXPECT_GT(shown.count(Rect(at.x + 40, at.y + 3, 90, 12), ink), 0);
   }
 
+  row->windowFont(0, 0, 0, 0, 0, 0, nullptr);
+  row->fontWindow.free();
   form->setDateTimeStampIndexes(-1, -1);
   form->updateWindow(nullptr, 1, 1);
   h.pumpPending();
+  HFONT font = Qel::pFontDefault->handle();
   const kvo::test::Picture bare = kvo::test::Picture::of(row->hWnd);
   EXPECT_EQ(bare.differences(at.x + 4, at.y + 3, "Edited:", font, ink, kPanel), "");
   EXPECT_EQ(bare.count(Rect(at.x + 40, at.y + 3, 90, 12), ink), 0) << "no stamps, no text after the label";
