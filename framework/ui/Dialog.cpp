@@ -285,7 +285,8 @@ void Dialog::paintOverLastEdit(Event& e) {
   panelParent->textOut(label, edited.pText());
   // The stamps stand at their usual places unless the texts before them,
   // measured in the panel's font, reach that far.
-  const Font& font = panelParent->fontWindow.handle() || !Qel::pFontDefault ? panelParent->fontWindow : *Qel::pFontDefault;
+  const bool ownFont = panelParent->fontWindow.handle() || !Qel::pFontDefault;
+  const Font& font = ownFont ? panelParent->fontWindow : *Qel::pFontDefault;
   int x = std::max(at.x + kEditedDateX, label.x + Qel::getTextExtent(edited, font) + kEditedGap);
   if (dateStampIndex >= 0) {
     Date d(record.getLong(dateStampIndex));

@@ -35,7 +35,8 @@ class Links : public DataLayerTest {
                                {"HEALTH", 'C', 12, 0}, {"CODE", 'C', 5, 0}},
                               {{"KEY", "KEY", false, false}});
     codePath = createTable("CODE", {{"KEY", 'C', 5, 0}, {"TEXT", 'C', 20, 0}}, {{"KEY", "KEY", false, false}});
-    itemPath = createTable("ITEM", {{"KEY", 'C', 10, 0}, {"CLAIM", 'C', 10, 0}, {"CODE", 'C', 5, 0}, {"FEE", 'N', 8, 0}},
+    itemPath = createTable("ITEM",
+                           {{"KEY", 'C', 10, 0}, {"CLAIM", 'C', 10, 0}, {"CODE", 'C', 5, 0}, {"FEE", 'N', 8, 0}},
                            {{"KEY", "KEY", false, false}});
     {
       auto counter = open(counterPath);

@@ -120,7 +120,9 @@ std::string Picture::differencesFromBitmap(int x, int y, HBITMAP bitmap, int max
   cut.width = expected.width;
   cut.height = expected.height;
   for (int j = 0; j < cut.height; ++j) {
-    for (int i = 0; i < cut.width; ++i) cut.pixels.push_back(expected.pixels[static_cast<size_t>(j) * info.bmWidth + i]);
+    for (int i = 0; i < cut.width; ++i) {
+      cut.pixels.push_back(expected.pixels[static_cast<size_t>(j) * info.bmWidth + i]);
+    }
   }
   return compare(x, y, cut);
 }
