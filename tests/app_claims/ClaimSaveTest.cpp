@@ -7,6 +7,8 @@
 #include "app/claims/ClaimDoc.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
+#include "framework/data/Link.h"
+#include "framework/data/Vue.h"
 #include "framework/ui/Calendar.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
@@ -172,6 +174,36 @@ TEST_F(ClaimSaveTest, DeleteLeavesNothingBehind) {
   EXPECT_TRUE(rowsWhere(tbl::kService, cs::kClaimkey, gone).empty());
   EXPECT_TRUE(rowsWhere(tbl::kPayxclai, cx::kSourcekey, gone).empty());
   EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, kept).size(), 1u);
+}
+
+// A delete that did not happen (here the row went elsewhere first) keeps
+// every item of the claim.
+TEST_F(ClaimSaveTest, ItemsStayWhenTheClaimsDeleteFails) {
+  const std::string key = addClaim({drSmith, patientB, "C", "20240305"});
+  addItem(key, patientB, "A007", "20240305");
+  addItem(key, patientB, "G365", "20240305");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  ASSERT_EQ(shownKey(doc), key);
+  Vue claims;
+  List links(1);
+  links.insert(new Link(0, Link::linkCharacter, cc::kClaimkey, 0, 0));
+  claims.setLinks(links);
+  List paths(1);
+  paths.insert(new String(d.tablePath(tbl::kClaim).c_str()));
+  claims.setDataBases(paths);
+  claims.body()->indexNumber = tag::claim::kClaimkey;
+  String probe(key.c_str());
+  int found = 0;
+  Record row = claims.seek(probe, found);
+  ASSERT_TRUE(found);
+  claims.del(row, 0);
+  d.answer(Message::kAnswerOk);
+  d.answer(Message::kAnswerCancel);
+  d.press(doc, Dialog::kDelete);
+  EXPECT_EQ(d.answersLeft(), 0);
+  EXPECT_TRUE(d.isOpen(doc));
+  EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, key).size(), 2u);
 }
 
 }  // namespace
