@@ -17,6 +17,7 @@
 #include "framework/core/Window.h"
 #include "framework/data/DataBase.h"
 #include "framework/ui/Dialog.h"
+#include "framework/ui/Message.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -39,7 +40,7 @@ Record shownClaim(Dialog* dialog) { return dialog ? dialog->getRecord() : Record
 }  // namespace
 
 ClaimDoc::ClaimDoc(int walkNumber, int mode, Record& initial, int hidden)
-    : ClaimDocBase(Rect(0, 0, kWidth, kLeastHeight), claimtext::kTitle, kSideBarClaimPanel, kNoSideBarItem, initial,
+    : PatientDoc(Rect(0, 0, kWidth, kLeastHeight), claimtext::kTitle, kSideBarClaimPanel, kNoSideBarItem, initial,
                    hidden),
       walk(walkNumber),
       statusMode(mode) {
@@ -49,6 +50,7 @@ ClaimDoc::ClaimDoc(int walkNumber, int mode, Record& initial, int hidden)
   claimviews::makeClaimHistoryView(claimHistoryVue);
   claimviews::makeServiceHistoryView(serviceHistoryVue);
   initDocument(1);
+  openProvinceView();
   if (dialog && !Qel::isMdiChildMaximized()) {
     if (Window** client = Qel::pMdiClient(); client && *client) {
       const Rect area = (*client)->getClientRect();
@@ -301,7 +303,9 @@ void ClaimDoc::statusText(Event& e) {
       default: break;
     }
   }
-  if (dialog) dialog->setWindowTextSuffix(suffix ? String(suffix, 1).pText() : "");
+  String text = suffix ? String(suffix, 1) : String();
+  text += patientStatusText();
+  if (dialog) dialog->setWindowTextSuffix(text.pText());
   e.handled = 0;
 }
 
@@ -309,6 +313,7 @@ void ClaimDoc::statusText(Event& e) {
 // is written: the account holder's row of a private claim is read from the
 // same table.
 void ClaimDoc::beforeWrite(Event& e) {
+  PatientDoc::beforeWrite(e);
   e.handled = 0;
   if (auto* rec = reinterpret_cast<Record*>(e.lParam)) positionPatientTable(*rec);
 }
@@ -348,7 +353,10 @@ void ClaimDoc::dateTimeStampIndexes(int& dateField, int& timeField) {
 
 void ClaimDoc::indexNumber(int& index) { index = claimWalkTag(walk); }
 
-void ClaimDoc::makeLinks(List& links) { claimviews::claimLinks(links, Qel::dupChart); }
+void ClaimDoc::makeLinks(List& links) {
+  makePatientHeaderLinks(links, claimviews::table::kPatient, 1);
+  claimviews::claimLinks(links, Qel::dupChart);
+}
 
 void ClaimDoc::uniqueIndexes(List& indexes) {
   indexes.insert(new Long(tag::patient::kHealthno));
@@ -371,6 +379,43 @@ String ClaimDoc::readDefaultText(int location) {
   Record row = defaultTextVue.seek(key, found);
   if (!found) return String();
   return row.getString(col::defaults::kText);
+}
+
+int ClaimDoc::storeDefaultText(int location, const String& text) {
+  Record doctor = DocumentFrame::get().doctorRecord();
+  String place = String(std::to_string(location).c_str()) + doctor.getString(logondoctor::kProvider);
+  String key(place);
+  key.pad(kDefaultLocationWidth);
+  key += String(kDefaultDescription);
+  int found = 0;
+  Record row = defaultTextVue.seek(key, found);
+  if (!found) {
+    row = Record();
+    row.setString(place, col::defaults::kLocation);
+    row.setString(String(kDefaultDescription), col::defaults::kDesc);
+  }
+  row.setString(text, col::defaults::kText);
+  String noKey;
+  defaultTextVue.write(row, noKey);
+  return defaultTextVue.writeCode() == vcOk ? 1 : 0;
+}
+
+void ClaimDoc::saveDefault(Event& e) {
+  e.handled = 1;
+  if (savePatientDefault(0)) return;
+  Window* const buttons[] = {note1Button, note2Button, historyButton, manualButton};
+  Window* const notes[] = {note1Edit, note2Edit, historyEdit, manualEdit};
+  Record answers;
+  for (int n = 0; n < 4; ++n) {
+    if (!buttons[n] || Qel::pWinFocus != buttons[n]) continue;
+    if (Message::make(claimtext::kOverwriteDefault, claimtext::kSaveDefaultTitle, Message::kYes | Message::kNo,
+                      Message::kQuestion, 1, answers) == Message::kAnswerYes) {
+      noteDefaults[n] = notes[n] ? notes[n]->getWindowText() : String();
+      storeDefaultText(kNoteLocation + n, noteDefaults[n]);
+    }
+    return;
+  }
+  Message::make(claimtext::kNoDefaultField, claimtext::kNoDefaultTitle, Message::kOk, Message::kStop, 1, answers);
 }
 
 void openClaimDoc(int walk, int statusMode, Record& initial) {

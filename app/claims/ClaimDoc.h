@@ -5,23 +5,18 @@
 
 #include "app/claims/ClaimLayout.h"
 
-#include "app/shell/DataDocument.h"
+#include "app/patients/PatientDoc.h"
 #include "framework/core/Date.h"
 #include "framework/core/String.h"
 #include "framework/core/Timer.h"
 #include "framework/data/Vue.h"
-
-// The claim document stands on the data-document base until the
-// patient-bound base can carry it; ClaimDocBase is the one place that names
-// the base.
-using ClaimDocBase = DataDocument;
 
 // The "Patient Claim" document: one claim of one patient (a CLAIM row) in
 // the form, its service items (SERVICE rows) in the grid below. The items
 // live in the grid view's buffer until the claim's save commits them, so a
 // claim and its items are stored together or not at all. The navigation
 // steps through one walk of claims (claimwalk::), chosen by the opener.
-class ClaimDoc : public ClaimDocBase {
+class ClaimDoc : public PatientDoc {
  public:
   static constexpr int kTypeId = 1023;
   static constexpr int kHelpContext = 30;
@@ -62,6 +57,7 @@ class ClaimDoc : public ClaimDocBase {
   void afterDelete(Event& e) override;
   void writeRecord(Event& e) override;
   void validateRecord(Event& e) override;
+  void saveDefault(Event& e) override;
   void initRecord(Event& e) override;
   void statusText(Event& e) override;
   void paintHeader(Event& e) override;
@@ -108,16 +104,16 @@ class ClaimDoc : public ClaimDocBase {
   // Takes the hospital, admission date and diagnostic code of the
   // patient's last claim (unless the doctor's "No Def Diag" is set).
   void carryFromLastClaim(Record& claim);
-  // The default text of DEFAULT location "98nn" + the doctor's provider.
+  // The default text of DEFAULT location "98nn" + the doctor's provider,
+  // and storing it.
   String readDefaultText(int location);
+  int storeDefaultText(int location, const String& text);
 
   // Puts the claim view's patient table on the claim's patient before a
   // write (the account holder's row is read from the same table).
   void positionPatientTable(Record& claim);
   // The item grid's rows as its buffer holds them, in grid order.
   std::vector<Record> gridItems();
-  // The patient's details a completed claim needs are there.
-  int isPatientComplete(Record& claim);
   // The status letter of the shown claim, ' ' when it has none.
   char shownStatus();
   // The chosen dates of a multi-date calendar; empty when cancelled.
@@ -195,7 +191,6 @@ class ClaimDoc : public ClaimDocBase {
   void onManualReviewClicked(Event& e);
 
  private:
-  void makeHeaderFields(Array& fields);
   void setClaimNode(int walkNumber);
   int saveForm();
   void deleteClaimItems(const String& claimKey);

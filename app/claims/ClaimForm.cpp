@@ -103,18 +103,6 @@ const FieldRow kHidden[] = {
     {ctCheckBox, kHeaderGroup, 0, kOff, kOff, 0, 0, "", r::kClaimLogical34, 0x00080020, 0, &ClaimDoc::hiddenCheck},
 };
 
-// The patient header: the claim's patient, as far as the claim shows it.
-const FieldRow kHeader[] = {
-    {ctGroup, 0, kHeaderGroup, 4, 4, 406, 66, "", kNone, 0x1, 0, nullptr},
-    {ctEdit, kHeaderGroup, 0, 60, 4, 120, 19, "", r::kSurname, 0x77020080, 0x04000000, nullptr},
-    {ctEdit, kHeaderGroup, 0, 184, 4, 100, 19, "", r::kFirstName, 0x00000080, 0x04000000, nullptr},
-    {ctEdit, kHeaderGroup, 0, 60, 24, 90, 19, "", r::kHealthNo, 0x00000080, 0x80000000, nullptr},
-    {ctEdit, kHeaderGroup, 0, 154, 24, 30, 19, "", r::kVersionCode, 0x00000080, 0x40000008, nullptr},
-    {ctEdit, kHeaderGroup, 0, 236, 24, 28, 19, "", r::kHealthProvince, 0x00000080, 0x40000008, nullptr},
-    {ctEditDate, kHeaderGroup, 0, 60, 44, 80, 19, "", r::kBirthDate, 0x00000002, 0, nullptr},
-    {ctEdit, kHeaderGroup, 0, 236, 44, 60, 19, "", r::kChartNo, 0x00000080, 0x00000088, nullptr},
-};
-
 void addRows(Array& fields, ClaimDoc* doc, const FieldRow* rows, std::size_t count) {
   CallBack none;
   for (std::size_t n = 0; n < count; ++n) {
@@ -154,10 +142,8 @@ Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocu
 
 }  // namespace
 
-void ClaimDoc::makeHeaderFields(Array& fields) { addRows(fields, this, kHeader, std::size(kHeader)); }
-
 void ClaimDoc::makeFields(Array& fields) {
-  makeHeaderFields(fields);
+  makePatientHeaderFields(fields, 0, 1);
   addRows(fields, this, kForm, std::size(kForm));
   CallBack none;
   Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0,
@@ -176,13 +162,14 @@ void ClaimDoc::makeGridFields(Array& columns) {
 }
 
 void ClaimDoc::paintHeader(Event& e) {
+  PatientDoc::paintHeader(e);
   e.handled = 0;
   if (e.modifier != 1 || !dialog) return;
+  dialog->textColor(0);
   const struct {
     int x, y;
     const char* text;
   } labels[] = {
-      {10, 12, "Patient"}, {10, 32, "Health #"}, {200, 32, "Prov."}, {10, 52, "Birth"},  {200, 52, "Chart #"},
       {8, 80, "Doctor"},   {8, 134, "Refer Dr."}, {175, 134, "Hosp. #"}, {275, 134, "Admit"},
       {285, 108, "Entry"},  {8, 162, "Visit #"},  {132, 162, "Claim #"}, {254, 162, "MOH #"},
       {8, 184, "Default"}, {132, 184, "Totals"},

@@ -225,18 +225,11 @@ void ClaimDoc::initRecord(Event& e) {
   dialog->setRecord(rec, 0, 1, 0, 0);
 }
 
-int ClaimDoc::isPatientComplete(Record& claim) {
-  const int needed[] = {r::kSurname, r::kFirstName, r::kHealthNo, r::kPatientSex};
-  for (int field : needed) {
-    if (!trimmedText(claim.getString(field)).length()) return 0;
-  }
-  const long birth = claim.getLong(r::kBirthDate);
-  return birth != 0 && birth != Date::kBlank;
-}
-
 void ClaimDoc::validateRecord(Event& e) {
   splitBillRequested = 0;
   if (!dialog) return;
+  PatientDoc::validateRecord(e);
+  if (e.handled) return;
   Record rec = dialog->getRecord();
   const String keptStatus = rec.getString(r::kStatus);
   const bool keepStatus = Qel::enableDaemon && rec.getString(r::kClaimNo).length();
@@ -319,7 +312,7 @@ void ClaimDoc::validateRecord(Event& e) {
   char letter = s;
   if (f.count == 0) {
     letter = claimstatus::kIncomplete;
-  } else if (!isPatientComplete(rec) && program != payprogram::kPrivate && program != payprogram::kInsured) {
+  } else if (!checkPatientComplete(e, 0) && program != payprogram::kPrivate && program != payprogram::kInsured) {
     letter = claimstatus::kIncomplete;
   } else if (!f.anyR) {
     if (s == ' ' || s == claimstatus::kCompleted || s == claimstatus::kIncomplete) letter = claimstatus::kCompleted;
@@ -363,6 +356,7 @@ void ClaimDoc::validateRecord(Event& e) {
 }
 
 void ClaimDoc::writeRecord(Event& e) {
+  PatientDoc::writeRecord(e);
   e.handled = 1;
   if (!dialog) return;
   Record loaded = dialog->getRecordLoaded();

@@ -35,28 +35,6 @@ void add(List& links, int field, long flags, int column, int t, int extra = 0) {
   links.insert(new Link(field, flags, column, t, extra));
 }
 
-void patientLinks(List& links, int dupChart) {
-  const int t = table::kPatient;
-  add(links, r::kPatientKey, kKey, cp::kPatkey, t);
-  add(links, r::kSurname, Link::linkRequired | kChar, cp::kSurname, t);
-  add(links, r::kFirstName, Link::linkRequired | kChar, cp::kFirstname, t);
-  add(links, r::kBirthDate, kDate, cp::kBirthdate, t);
-  add(links, r::kHealthNo, unique(0) | kChar, cp::kHealthno, t);
-  add(links, r::kHealthProvince, kChar, cp::kHcprov, t);
-  add(links, r::kVersionCode, kChar, cp::kVersion, t);
-  add(links, r::kObecResponse, kChar, cp::kObecresp, t);
-  add(links, r::kPatientSex, kChar, cp::kSex, t);
-  add(links, r::kCardExpiry, kDate, cp::kExpiry, t);
-  add(links, r::kChartNo, dupChart ? kChar : unique(1) | kChar, cp::kChartno, t);
-  add(links, r::kSubChartNo, kChar, cp::kSubchartno, t);
-  add(links, r::kPhoneNo, kChar, cp::kPhoneno, t);
-  add(links, r::kBusinessNo, kChar, cp::kBusno, t);
-  add(links, r::kBusinessExt, kChar, cp::kBusext, t);
-  add(links, r::kPatientStatus, kChar, cp::kStatus, t);
-  add(links, r::kPatientEditDate, kDate, cp::kEditdate, t);
-  add(links, r::kPatientEditTime, kNumber, cp::kEdittime, t);
-}
-
 void claimOwnLinks(List& links, int dupChart) {
   const int c = table::kClaim;
   add(links, r::kClaimKey, kKey, cc::kClaimkey, c);
@@ -151,7 +129,6 @@ void claimTables(List& paths) {
 }
 
 void claimLinks(List& links, int dupChart) {
-  patientLinks(links, dupChart);
   claimOwnLinks(links, dupChart);
   statementItemLinks(links);
 }

@@ -21,7 +21,7 @@ constexpr int kInsurer = 7;
 
 // The claim view's tables, in their positions.
 void claimTables(List& paths);
-// The claim view: the claim's patient first, then the claim with its
+// The claim view after the patient header's links: the claim with its
 // doctor, referring doctor, hospital, account holder, statement item and
 // insurer. Every write copies the claim into its statement item, so the
 // payer statement always shows the claim as stored. dupChart: chart

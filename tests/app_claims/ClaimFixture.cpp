@@ -8,6 +8,19 @@
 
 namespace kvo::test {
 
+namespace {
+
+// A valid Ontario health number that begins with the nine digits.
+std::string healthNumber(const std::string& nine) {
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    const std::string number = nine + digit;
+    if (PatientDoc::checkHealthNumber(String(number.c_str()))) return number;
+  }
+  return nine + "0";
+}
+
+}  // namespace
+
 namespace cc = col::claim;
 namespace cs = col::service;
 namespace cp = col::patient;
@@ -23,12 +36,12 @@ ClaimFixture::ClaimFixture() {
     const char* surname;
     const char* first;
     const char* health;
-  } people[] = {{&patientA, "ADAMS", "ANN", "1234567897"},
-                {&patientB, "BROWN", "BOB", "2345678901"},
-                {&patientC, "CLARK", "CAROL", "3456789012"}};
+  } people[] = {{&patientA, "ADAMS", "ANN", "123456789"},
+                {&patientB, "BROWN", "BOB", "234567890"},
+                {&patientC, "CLARK", "CAROL", "345678901"}};
   for (const auto& p : people) {
     *p.key = d.addRow(tbl::kPatient, {{cp::kSurname, p.surname}, {cp::kFirstname, p.first},
-                                      {cp::kHealthno, p.health}, {cp::kHcprov, "ON"}, {cp::kSex, "F"},
+                                      {cp::kHealthno, healthNumber(p.health)}, {cp::kHcprov, "ON"}, {cp::kSex, "F"},
                                       {cp::kBirthdate, "19600101"}});
   }
   hospital = d.addRow(tbl::kHospital, {{col::hospital::kHospno, "1234"}, {col::hospital::kDesc, "GENERAL"}});
