@@ -6,6 +6,8 @@
 
 #include "app/claims/ClaimLayout.h"
 #include "app/ministry/MinistryText.h"
+#include "app/ministry/RaDiskette.h"
+#include "app/ministry/RemittanceText.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Date.h"
 #include "framework/core/IniFile.h"
@@ -377,8 +379,21 @@ void ClaimBatchEngine::runBatchStep(Event&) {
       }
       break;
     case 10:
-      if (options.isProcessRa) host.appendProgressLine(text(ministrytext::kProcessRa));
+      isDoctorLoaded = 0;
       engineStep = 14;
+      if (!options.isProcessRa) break;
+      host.appendProgressLine(text(ministrytext::kProcessRa));
+      remittance.beginRun(currentStamp, settings.dataDirectory);
+      engineStep = 11;
+      break;
+    case 11:
+      engineStep = nextDoctor() ? 12 : 14;
+      break;
+    case 12:
+      stepRemittance();
+      break;
+    case 13:
+      engineStep = 11;
       break;
     case 14:
       stopBatchEngine();
@@ -413,6 +428,20 @@ void ClaimBatchEngine::runBatchStep(Event&) {
   } else {
     startTimer();
   }
+}
+
+// One step of the doctor's remittance pass; while a file is read the steps
+// run at idle time, so a large remittance goes through at full speed.
+void ClaimBatchEngine::stepRemittance() {
+  const int result = remittance.processRaFiles(doctor, isDisketteBilling(doctor), options.driveLetter);
+  armIdleSteps(result == 0 && remittance.isReading());
+  if (result == 0) return;
+  if (result < 0) {
+    isRunStopped = 1;
+    engineStep = kStateFinish;
+    return;
+  }
+  engineStep = 13;
 }
 
 void ClaimBatchEngine::writeDoctorBatch() {
@@ -816,13 +845,33 @@ void ClaimBatchEngine::finishBatchRun() {
     host.showMessage(number(claimsHeldBack) + text(ministrytext::kHeldBackCount), text(ministrytext::kBatchComplete),
                      kButtonOk, kIconExclamation);
   }
-  if (!isClaimWritten) {
+  if (!isClaimWritten && !remittance.raFileFound) {
     host.showMessage(text(ministrytext::kNothingBatched), text(ministrytext::kBatchComplete), kButtonOk,
                      kIconInformation);
     return;
   }
+  finishRemittance();
   if (isManualReview) {
     host.showMessage(text(ministrytext::kManualReviewNotes), text(ministrytext::kBatchComplete), kButtonOk,
+                     kIconInformation);
+  }
+}
+
+// What the remittance pass leaves to the end of the run: the lines it could
+// not read, the claims of another program (their remittance goes on a
+// diskette for the office that made them), and files still waiting.
+void ClaimBatchEngine::finishRemittance() {
+  if (!remittance.raFileFound) return;
+  if (remittance.rejectedLines) {
+    host.showMessage(number(remittance.rejectedLines) + text(remittancetext::kRejectedLines),
+                     text(ministrytext::kBatchComplete), kButtonOk, kIconExclamation);
+  }
+  if (remittance.raForeignClaims) {
+    RaDiskette diskette(settings.dataDirectory.pText());
+    diskette.writeRaDiskette(remittance.lastFolder(), remittance.lastFileName());
+  }
+  if (remittance.raMoreFiles) {
+    host.showMessage(text(remittancetext::kMoreFiles), text(ministrytext::kBatchComplete), kButtonOk,
                      kIconInformation);
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ministry/RemittanceRun.h"
 #include "app/ministry/formats/ClaimBatch.h"
 #include "app/ministry/formats/ClaimFileName.h"
 #include "framework/core/Event.h"
@@ -172,6 +173,8 @@ class ClaimBatchEngine : public Object {
   String streamError(Channel* c);
   void holdBack(Record& claim, int reasonId);
   void finishBatchRun();
+  void stepRemittance();
+  void finishRemittance();
   void onReportError(Event& e);
   void onCopyError(Event& e);
   void onReportInformation(Event& e);
@@ -181,6 +184,8 @@ class ClaimBatchEngine : public Object {
   String pathOf(const char* folder, const String& name);
 
   BatchEngineHost& host;
+  // The remittance pass of the run (its own views, flags and counts).
+  RemittanceRun remittance{host};
   BatchOptions options;
   BatchSettings settings;
   Timer batchTimer;

@@ -34,7 +34,7 @@ std::string str(const String& s) { return std::string(s.pText()); }
 
 std::string trimmed(const String& s) { return kvo::trimmedText(s.pText()); }
 
-std::string dataDirectory() {
+std::string frameDataDirectory() {
   std::string path = str((*Qel::pApplic())->tablePath(tbl::kClaim, 0));
   const std::size_t slash = path.find_last_of('\\');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -102,6 +102,8 @@ EdtResponseProcessor::EdtResponseProcessor() : openErrorFile(openInNotepad) {}
 
 EdtResponseProcessor::~EdtResponseProcessor() = default;
 
+std::string EdtResponseProcessor::folder() const { return dataDirectory.empty() ? frameDataDirectory() : dataDirectory; }
+
 void EdtResponseProcessor::makeViews() {
   if (isViewsMade) return;
   isViewsMade = 1;
@@ -118,7 +120,7 @@ void EdtResponseProcessor::makeViews() {
     const int errorColumns[] = {cc::kErrcode1, cc::kErrcode2, cc::kErrcode3, cc::kErrcode4, cc::kErrcode5};
     for (int i = 0; i < kvo::ministry::kErrorCodes; ++i)
       addLink(links, claimrec::kErrorCode1 + i, kCharacter, errorColumns[i], 0);
-    openView(claimView, links, {tbl::kClaim}, tag::claim::kClaimno);
+    openView(claimView, links, {tbl::kClaim}, tag::claim::kClaimno, String(folder().c_str()));
   }
   {
     namespace sc = col::service;
@@ -132,7 +134,7 @@ void EdtResponseProcessor::makeViews() {
     const int errorColumns[] = {sc::kEdterr1, sc::kEdterr2, sc::kEdterr3, sc::kEdterr4, sc::kEdterr5};
     for (int i = 0; i < kvo::ministry::kErrorCodes; ++i)
       addLink(links, itemrec::kEdtError1 + i, kCharacter, errorColumns[i], 0);
-    openView(itemView, links, {tbl::kService}, tag::service::kClaimkey);
+    openView(itemView, links, {tbl::kService}, tag::service::kClaimkey, String(folder().c_str()));
   }
   {
     namespace mc = col::money;
@@ -140,14 +142,14 @@ void EdtResponseProcessor::makeViews() {
     addLink(links, mc::kKey, kKey, mc::kKey, 0);
     addLink(links, mc::kFilename, kCharacter | kNode0, mc::kFilename, 0, 0);
     for (int c : {mc::kEdtstatus, mc::kEdtdetail, mc::kEdtstamp}) addLink(links, c, kCharacter, c, 0);
-    openView(moneyView, links, {tbl::kMoney}, tag::money::kFilename);
+    openView(moneyView, links, {tbl::kMoney}, tag::money::kFilename, String(folder().c_str()));
   }
   {
     namespace pc = col::patient;
     List links(1);
     addLink(links, pc::kPatkey, kKey, pc::kPatkey, 0);
     addLink(links, pc::kHealthno, kCharacter, pc::kHealthno, 0);
-    openView(patientView, links, {tbl::kPatient}, tag::patient::kPatkey);
+    openView(patientView, links, {tbl::kPatient}, tag::patient::kPatkey, String(folder().c_str()));
   }
 }
 
@@ -163,7 +165,7 @@ void EdtResponseProcessor::setUp() {
 
 void EdtResponseProcessor::beginPass() {
   done = 0;
-  root = dataDirectory() + "RAS\\DRS";
+  root = folder() + "RAS\\DRS";
   folderNames = subFolders(root);
   nextFolderAt = 0;
   inbox.clear();
@@ -214,7 +216,7 @@ int EdtResponseProcessor::readFile(const std::string& name) {
     std::string bytes;
     if (!readWhole(inbox + name, bytes)) {
       if (++failedOpens[name] == openTries)
-        LogDataBase::writeLine(String(dataDirectory().c_str()), text(edttext::kCannotOpen) + String((inbox + name).c_str()));
+        LogDataBase::writeLine(String(folder().c_str()), text(edttext::kCannotOpen) + String((inbox + name).c_str()));
       return 0;
     }
     std::vector<std::string> records;
@@ -323,7 +325,7 @@ void EdtResponseProcessor::checkHealthNumber(Record& claim, const ErrorRecord& r
   Record patient = patientView.seek(key, found);
   if (!found) return;
   if (trimmed(patient.getString(col::patient::kHealthno)) == kvo::trimmedText(r.healthNumber)) return;
-  LogDataBase::writeLine(String(dataDirectory().c_str()),
+  LogDataBase::writeLine(String(folder().c_str()),
                          text(edttext::kOtherHealthNumber) + String(r.accountingNumber.c_str()));
 }
 
@@ -393,7 +395,7 @@ void EdtResponseProcessor::readErrorExplanation(const ErrorRecord& r) {
       List links(1);
       addLink(links, ec::kKey, kKey, ec::kKey, 0);
       for (int c : {ec::kItemkey, ec::kExplcode, ec::kText}) addLink(links, c, kCharacter, c, 0);
-      openView(explainView, links, {tbl::kExpcode}, 0);
+      openView(explainView, links, {tbl::kExpcode}, 0, String(folder().c_str()));
     }
     Record row;
     row.setString(currentItem.getString(itemrec::kItemKey), col::expcode::kItemkey);

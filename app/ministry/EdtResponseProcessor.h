@@ -34,6 +34,8 @@ class EdtResponseProcessor : public InboxProcessor {
   // Opens the text file of errors for the user (the program and the quoted
   // path); tests put their own in.
   std::function<void(const std::string& path)> openErrorFile;
+  // The data directory (ending with a backslash); the frame's when empty.
+  std::string dataDirectory;
   // A file that cannot be opened is tried again on this many ticks of a
   // pass, then left for the next pass.
   int openTries = 3;
@@ -50,6 +52,7 @@ class EdtResponseProcessor : public InboxProcessor {
 
  private:
   void makeViews();
+  std::string folder() const;
   int nextFolder();
   void nextResponseFile();
   int readFile(const std::string& name);

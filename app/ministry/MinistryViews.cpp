@@ -13,10 +13,13 @@ void addLink(List& links, int field, long flags, int column, int table, int extr
   links.insert(new Link(field, flags, column, table, extra));
 }
 
-void openView(Vue& view, List& links, std::initializer_list<int> tableIds, int index) {
+void openView(Vue& view, List& links, std::initializer_list<int> tableIds, int index, const String& folder) {
   Window* frame = *Qel::pApplic();
   List paths(1);
-  for (int id : tableIds) paths.insert(new String(frame->tablePath(id, 0)));
+  for (int id : tableIds) {
+    const schema::Table* table = schema::tableById(id);
+    paths.insert(new String(folder.length() && table ? folder + String(table->pName) : frame->tablePath(id, 0)));
+  }
   view.setLinks(links);
   view.setDataBases(paths);
   view.body()->indexNumber = index;

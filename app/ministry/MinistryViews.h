@@ -23,8 +23,9 @@ struct DoctorField {
 };
 
 void addLink(List& links, int field, long flags, int column, int table, int extra = 0);
-// The view over the tables (by id, paths from the frame), walking `index`.
-void openView(Vue& view, List& links, std::initializer_list<int> tableIds, int index);
+// The view over the tables (by id), walking `index`: the tables of the data
+// directory `folder` (ending with a backslash), or the frame's when empty.
+void openView(Vue& view, List& links, std::initializer_list<int> tableIds, int index, const String& folder = String());
 // The number of columns of a catalogue table.
 int columnCount(int tableId);
 String text(const std::string& s);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/claims/ClaimLayout.h"
+#include "app/ministry/ClaimBatchEngine.h"
 #include "app/ministry/MinistryViews.h"
 #include "app/ministry/RemittanceText.h"
 #include "app/ministry/formats/ReceivedLines.h"
@@ -81,6 +82,7 @@ RemittanceRun::~RemittanceRun() {
 }
 
 void RemittanceRun::makeViews() {
+  const String& folder = dataDirectory;
   if (isViewsMade) return;
   isViewsMade = 1;
   namespace cc = col::claim;
@@ -100,7 +102,7 @@ void RemittanceRun::makeViews() {
     addLink(links, claimrec::kAmount, kCharacter, cc::kAmount, 0);
     addLink(links, claimrec::kAdjust, kCharacter, cc::kAdjust, 0);
     addLink(links, claimrec::kRaFile, kCharacter, cc::kRafile, 0);
-    openView(claimView, links, {tbl::kClaim}, tag::claim::kClaimno);
+    openView(claimView, links, {tbl::kClaim}, tag::claim::kClaimno, folder);
   }
   {
     namespace sc = col::service;
@@ -119,7 +121,7 @@ void RemittanceRun::makeViews() {
     addLink(links, itemrec::kRaDate, Link::linkDate, sc::kRadate, 0);
     addLink(links, itemrec::kExplCode, kCharacter, sc::kExplcode, 0);
     addLink(links, itemrec::kEntryDate, Link::linkDate, sc::kEntrydate, 0);
-    openView(serviceView, links, {tbl::kService}, tag::service::kClaimkey);
+    openView(serviceView, links, {tbl::kService}, tag::service::kClaimkey, folder);
   }
   {
     namespace dc = col::doctor;
@@ -130,7 +132,7 @@ void RemittanceRun::makeViews() {
     addLink(links, F::kFirstName, kCharacter, dc::kFirstname, 0);
     addLink(links, F::kProvider, kCharacter, dc::kProvider, 0);
     addLink(links, F::kGroup, kCharacter, dc::kGroupno, 0);
-    openView(doctorView, links, {tbl::kDoctor}, tag::doctor::kKey);
+    openView(doctorView, links, {tbl::kDoctor}, tag::doctor::kKey, folder);
   }
   {
     namespace pc = col::patient;
@@ -138,7 +140,7 @@ void RemittanceRun::makeViews() {
     addLink(links, pc::kPatkey, kKey, pc::kPatkey, 0);
     addLink(links, pc::kStatus, kCharacter, pc::kStatus, 0);
     addLink(links, pc::kStatusref, kCharacter, pc::kStatusref, 0);
-    openView(patientView, links, {tbl::kPatient}, tag::patient::kPatkey);
+    openView(patientView, links, {tbl::kPatient}, tag::patient::kPatkey, folder);
   }
   {
     namespace xc = col::payxclai;
@@ -146,12 +148,13 @@ void RemittanceRun::makeViews() {
     addLink(links, xc::kStmtkey, kKey, xc::kStmtkey, 0);
     addLink(links, xc::kPaid, kCharacter, xc::kPaid, 0);
     addLink(links, xc::kAdjust, kCharacter, xc::kAdjust, 0);
-    openView(statementView, links, {tbl::kPayxclai}, tag::payxclai::kStmtkey);
+    openView(statementView, links, {tbl::kPayxclai}, tag::payxclai::kStmtkey, folder);
   }
-  tables.makeViews();
+  tables.makeViews(folder);
 }
 
-void RemittanceRun::beginRun(const String& stamp) {
+void RemittanceRun::beginRun(const String& stamp, const String& folder) {
+  dataDirectory = folder;
   makeViews();
   batchStamp = stamp;
   raFileFound = raForeignClaims = raMoreFiles = rejectedLines = 0;
@@ -166,11 +169,12 @@ void RemittanceRun::progress(int textId, const String& more) { progress(text(rem
 
 String RemittanceRun::folderFor(Record& doctor, int isDiskette, const String& driveLetter) {
   if (isDiskette) return driveLetter + String(":\\");
-  Window* frame = *Qel::pApplic();
-  String dataFolder = frame->tablePath(tbl::kClaim, 0);
-  std::string path(dataFolder.pText());
-  const std::size_t slash = path.find_last_of('\\');
-  path = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string path(dataDirectory.pText());
+  if (path.empty()) {
+    path = (*Qel::pApplic())->tablePath(tbl::kClaim, 0).pText();
+    const std::size_t slash = path.find_last_of('\\');
+    path = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  }
   const std::string group(trimmed(doctor.getString(ministryviews::DoctorField::kGroup)).pText());
   const std::string provider(trimmed(doctor.getString(ministryviews::DoctorField::kProvider)).pText());
   const std::string doctorFolder = group.empty() || group == "0000" ? provider : group;

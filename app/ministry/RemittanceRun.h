@@ -5,13 +5,14 @@
 #include <set>
 #include <string>
 
-#include "app/ministry/ClaimBatchEngine.h"
 #include "app/ministry/RemittanceTables.h"
 #include "app/ministry/formats/RemittanceRecord.h"
 #include "framework/core/Record.h"
 #include "framework/core/String.h"
 #include "framework/data/Vue.h"
 #include "framework/services/find_t.h"
+
+class BatchEngineHost;
 
 // The remittance pass of a batch run, one doctor at a time: finds the
 // doctor's remittance file (P...), reads it block by block, matches each
@@ -25,8 +26,9 @@ class RemittanceRun {
   RemittanceRun(const RemittanceRun&) = delete;
   RemittanceRun& operator=(const RemittanceRun&) = delete;
 
-  // Opens the views; the run's flags and counts start again.
-  void beginRun(const String& batchStamp);
+  // Opens the views over the data directory's tables (the frame's when the
+  // folder is empty); the run's flags and counts start again.
+  void beginRun(const String& batchStamp, const String& dataDirectory = String());
   // One step for the doctor (a record of the batch window's doctor list);
   // answers 1 when the doctor is done. Reading works through blocks for up
   // to sliceMs milliseconds per step.
@@ -36,6 +38,9 @@ class RemittanceRun {
   void abandonFile();
 
   int isReading() const { return step == 2; }
+  // The folder and name of the last file processed.
+  const String& lastFolder() const { return folder; }
+  const String& lastFileName() const { return fileName; }
 
   // Over the run: a remittance file was found; a header named a claim
   // number no claim carries; another file waits behind the one processed;
@@ -76,6 +81,7 @@ class RemittanceRun {
   int isViewsMade = 0;
 
   int step = 0;
+  String dataDirectory;
   String folder;
   String fileName;
   String batchStamp;

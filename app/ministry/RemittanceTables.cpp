@@ -22,7 +22,8 @@ String amountText(std::int64_t cents) {
 
 // Every column of a remittance table linked at its own position; dates as
 // dates, everything else as text.
-void makeTableView(Vue& view, int tableId, std::initializer_list<int> dateColumns, std::initializer_list<int> numbers) {
+void makeTableView(Vue& view, int tableId, std::initializer_list<int> dateColumns, std::initializer_list<int> numbers,
+                   const String& folder) {
   List links(1);
   const int count = ministryviews::columnCount(tableId);
   for (int c = 0; c < count; ++c) {
@@ -35,17 +36,17 @@ void makeTableView(Vue& view, int tableId, std::initializer_list<int> dateColumn
     }
     ministryviews::addLink(links, c, c == 0 ? 0x88 : flags, c, 0);
   }
-  ministryviews::openView(view, links, {tableId}, 0);
+  ministryviews::openView(view, links, {tableId}, 0, folder);
 }
 
 }  // namespace
 
-void RemittanceTables::makeViews() {
+void RemittanceTables::makeViews(const String& folder) {
   namespace ri = col::raitem;
-  makeTableView(headView, tbl::kRahead, {}, {});
-  makeTableView(itemView, tbl::kRaitem, {ri::kServdate, ri::kRadate}, {});
-  makeTableView(infoView, tbl::kRainfo, {col::rainfo::kDate}, {});
-  makeTableView(moneyView, tbl::kMoney, {col::money::kDate}, {col::money::kRowtype});
+  makeTableView(headView, tbl::kRahead, {}, {}, folder);
+  makeTableView(itemView, tbl::kRaitem, {ri::kServdate, ri::kRadate}, {}, folder);
+  makeTableView(infoView, tbl::kRainfo, {col::rainfo::kDate}, {}, folder);
+  makeTableView(moneyView, tbl::kMoney, {col::money::kDate}, {col::money::kRowtype}, folder);
 }
 
 void RemittanceTables::beginFile(const String& name, const String& runName, const String& stamp) {

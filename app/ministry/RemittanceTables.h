@@ -14,8 +14,9 @@
 // batches. Rows are only appended; a blank key is numbered by the view.
 class RemittanceTables {
  public:
-  // Opens the four views over the tables the frame names.
-  void makeViews();
+  // Opens the four views over the data directory's tables (the frame's
+  // when the folder is empty).
+  void makeViews(const String& dataDirectory);
 
   // The file being written for: its name, the run file name (its first
   // character replaced by "R") and the run's batch stamp. Forgets the

@@ -16,6 +16,7 @@ constexpr int kErrorTitle = 4211;
 constexpr int kFileKept = 4212;
 constexpr int kClaimNotWritten = 4213;
 constexpr int kRejectedLines = 4214;
+constexpr int kMoreFiles = 652;
 }  // namespace remittancetext
 
 // The R.A. diskette.
