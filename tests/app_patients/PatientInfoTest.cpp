@@ -338,6 +338,21 @@ TEST_F(PatientInfoTest, DeleteThatIsNotConfirmedKeepsTheInsuranceRow) {
   EXPECT_EQ(d.rows(tbl::kCredit).size(), 1u);
 }
 
+TEST_F(PatientInfoTest, DeleteThatFailsKeepsTheInsuranceRow) {
+  const std::string key = addPatient("VANISHING", kValidNumber);
+  d.addRow(tbl::kCredit, {{col::credit::kPatkey, key}});
+  Record initial;
+  initial.setString(String(key.c_str()), 0);
+  auto* doc = d.open<PatientInfoDoc>(1, -1, initial, 0);
+  // Another workstation deletes the row first: this delete finds nothing.
+  ASSERT_EQ(d.deleteRow(tbl::kPatient, key), 1);
+  d.answer(Message::kAnswerOk);
+  d.answer(Message::kAnswerCancel);
+  d.press(doc, Dialog::kDelete);
+  EXPECT_EQ(d.answersLeft(), 0) << "the delete was confirmed and reported as not done";
+  EXPECT_EQ(d.rows(tbl::kCredit).size(), 1u) << "the insurance row stays when the patient's delete failed";
+}
+
 TEST_F(PatientInfoTest, KnownHealthNumberBringsThatPatientIn) {
   addPatient("KNOWN", kValidNumber);
   PatientInfoDoc* doc = openDoc();

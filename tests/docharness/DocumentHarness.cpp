@@ -329,6 +329,17 @@ std::string DocumentHarness::addRow(int tableId, const std::vector<std::pair<int
   return trimmed(rec.getString(0));
 }
 
+int DocumentHarness::deleteRow(int tableId, const std::string& key) {
+  Vue v = tableView(tableId, 0);
+  String k(key.c_str());
+  int found = 0;
+  Record row = v.seek(k, found);
+  if (!found) return 0;
+  int deleted = 0;
+  v.del(row, 0, deleted);
+  return deleted;
+}
+
 std::string DocumentHarness::str(Record& row, int column) { return trimmed(row.getString(column)); }
 
 long DocumentHarness::day(int year, int month, int dayOfMonth) {

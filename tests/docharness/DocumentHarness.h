@@ -115,6 +115,9 @@ class DocumentHarness {
   // YYYYMMDD). An empty key column is numbered by counter 0. Answers the
   // key.
   std::string addRow(int tableId, const std::vector<std::pair<int, std::string>>& values);
+  // Deletes the row of a key through a view of its own (another
+  // workstation's delete, say); 1 when a row went.
+  int deleteRow(int tableId, const std::string& key);
   // The column's text in a row, trimmed.
   static std::string str(Record& row, int column);
 
