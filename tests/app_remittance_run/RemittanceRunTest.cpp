@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ministry/ClaimBatchEngine.h"
 #include "app/ministry/RemittanceRun.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
