@@ -86,8 +86,6 @@ PatientDoc::PatientDoc(const Rect& size, int titleId, int panel, int item, Recor
 
 PatientDoc::~PatientDoc() { birthTimer.kill(); }
 
-int PatientDoc::isA(ClassType typeId) { return DataDocument::isA(typeId); }
-
 void PatientDoc::makePatientHeaderFields(Array& fields, int focusSurname, int extended) {
   extendedHeader = static_cast<std::int16_t>(extended);
   CallBack none;
@@ -219,6 +217,8 @@ String PatientDoc::ageText(const Date& birth) {
 }
 
 void PatientDoc::validateRecord(Event& e) {
+  // One event travels through the validation and the write of one save:
+  // its second word tells writeRecord whether the record was new.
   Record rec = dialog->getRecord();
   e.key = static_cast<std::int16_t>(rec.isBlank());
   const std::string number = textOf(rec.getString(header::kHealthNumber));

@@ -66,7 +66,6 @@ class PatientDoc : public DataDocument {
   int checkDependents(int tableId, int index, int messageId);
   void deleteRelatedRow(int tableId);
 
-  int isA(ClassType typeId) override;
   void lookUpNode(long lookUpCode, Record& node) override;
   void afterDelete(Event& e) override;
   void okDelete(Event& e) override;
