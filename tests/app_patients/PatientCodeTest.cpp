@@ -54,6 +54,8 @@ TEST_F(PatientCodeTest, AddsCodesOfTheChosenKindAndStampsThem) {
   EXPECT_EQ(shownKind(w), 0);
   d.click(radio(w, 1));
   EXPECT_EQ(Qel::patCodeChecked, 1);
+  d.typeKeys(w, pc::kCode, "diab");
+  EXPECT_EQ(DocumentHarness::text(w, pc::kCode), "diab") << "typed key by key";
   d.setText(w, pc::kCode, "DIAB");
   d.press(w, Dialog::kSave);
   ASSERT_EQ(stored(), std::vector<std::string>{"1:DIAB"});
