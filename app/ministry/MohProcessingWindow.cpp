@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/ministry/MinistryText.h"
+#include "app/ministry/RaDiskette.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentFrame.h"
 #include "framework/core/CallBack.h"
@@ -54,6 +55,7 @@ MohProcessingWindow::MohProcessingWindow(Record& initial, int isHidden)
     CallBackEvent event;
   } listeners[] = {
       {clearAllButton, &MohProcessingWindow::clearAllDoctors, evClicked},
+      {copyRaButton, &MohProcessingWindow::copyRaDiskette, evClicked},
       {progressBox, &MohProcessingWindow::paintProgressLog, evPaint},
       {selectAllButton, &MohProcessingWindow::selectAllDoctors, evClicked},
       {startButton, &MohProcessingWindow::startMohProcessing, evClicked},
@@ -244,6 +246,13 @@ void MohProcessingWindow::clearAllDoctors(Event& e) {
   }
   refreshDiskControls();
   e.handled = 0;
+}
+
+void MohProcessingWindow::copyRaDiskette(Event& e) {
+  e.handled = 0;
+  if (batchEngine.isRunning()) return;
+  RaDiskette diskette(dataDirectory().pText());
+  diskette.copyRaDiskette();
 }
 
 void MohProcessingWindow::doctorListClicked(Event& e) {

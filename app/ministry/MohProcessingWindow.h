@@ -36,6 +36,7 @@ class MohProcessingWindow : public DataDocument, public BatchEngineHost {
   void startMohProcessing(Event& e);
   void selectAllDoctors(Event& e);
   void clearAllDoctors(Event& e);
+  void copyRaDiskette(Event& e);
   void billClaimsClicked(Event& e);
   void doctorListClicked(Event& e);
   void paintProgressLog(Event& e);

@@ -215,4 +215,47 @@ TEST(MohProcessingWindow, ARunOverTheDemoPracticeWritesCompleteFilesJournalsAndM
   }
 }
 
+TEST(MohProcessingWindow, ProcessRaHandsTheDoctorToTheRemittanceRun) {
+  DocumentHarness d;
+  const std::string doctor = d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "HARTLEY"},
+                                                     {col::doctor::kGroupno, "0000"},
+                                                     {col::doctor::kProvider, "123456"}});
+  const std::string patient = d.addRow(tbl::kPatient, {{col::patient::kSurname, "SMITH"},
+                                                       {col::patient::kHealthno, "1234567897"}});
+  const std::string claim = d.addRow(tbl::kClaim, {{col::claim::kDoctor, doctor}, {col::claim::kPatkey, patient},
+                                                   {col::claim::kPayer, "0000000000"},
+                                                   {col::claim::kClaimdate, "20240301"},
+                                                   {col::claim::kStatus, "T"}, {col::claim::kClaimno, "00000001"},
+                                                   {col::claim::kAmount, "30.00"}});
+  d.addRow(tbl::kService, {{col::service::kClaimkey, claim}, {col::service::kFeecode, "A007"},
+                           {col::service::kSuffix, "A"}, {col::service::kUnits, "1"},
+                           {col::service::kServdate, "20240301"}, {col::service::kFeesub, "30.00"},
+                           {col::service::kPatkey, patient}, {col::service::kDoctor, doctor}});
+  std::string inbox = dataFolder(d) + "RAS\\DRS\\123456";
+  for (const char* level : {"", "\\IN", "\\MOH"}) {
+    inbox += level;
+    CreateDirectoryA(inbox.c_str(), nullptr);
+  }
+  const std::string remittance = inbox + "\\PC123456.001";
+  ASSERT_TRUE(CopyFileA(KVO_REMITTANCE_DATA "\\PC123456.001", remittance.c_str(), FALSE));
+  SetFileAttributesA(remittance.c_str(), FILE_ATTRIBUTE_READONLY);
+
+  Record blank;
+  auto* w = d.open<MohProcessingWindow>(blank, 0);
+  std::vector<std::pair<std::string, std::string>> seen;
+  for (int i = 0; i < 5; ++i) noteNextBox(d, seen);
+  d.click(w->selectAllButton);
+  d.click(w->processRaBox);
+  d.click(w->startButton);
+  ASSERT_TRUE(runWindow(d, w));
+  for (const auto& [title, text] : seen) EXPECT_EQ(text.find("No records batched"), std::string::npos) << text;
+  EXPECT_FALSE(d.isOpen(w));
+  EXPECT_EQ(GetFileAttributesA(remittance.c_str()), INVALID_FILE_ATTRIBUTES);
+  for (Record& c : d.rows(tbl::kClaim)) {
+    if (DocumentHarness::str(c, col::claim::kClaimkey) == claim) {
+      EXPECT_EQ(DocumentHarness::str(c, col::claim::kStatus), "A");
+    }
+  }
+}
+
 }  // namespace
