@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ministry/EdtResponseProcessor.h"
+#include "framework/core/Date.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
@@ -216,6 +217,46 @@ TEST(EdtResponseProcessor, AFileThatCannotBeOpenedIsLeftForTheNextPassAndLogged)
   EXPECT_NE(log.find("EA1234.001"), std::string::npos) << log;
   practice.pass(proc.p, 2);
   EXPECT_EQ(proc.p.claimErrors, 1) << "the next pass reads it";
+}
+
+}  // namespace
+
+#include "app/claims/ClaimLayout.h"
+#include "app/claims/RejectionReasons.h"
+
+namespace {
+
+TEST(RejectionReasons, ExplainEveryCodeOfTheClaimAndItsRefusedItems) {
+  Practice practice;
+  const std::string marked = practice.claim("00000001", "T");
+  practice.d.addRow(tbl::kErrcode, {{col::errcode::kCode, "EH1"}, {col::errcode::kDesc, "SERVICE DATE IS INVALID"}});
+  practice.put("EA1234.001", golden("EA1234.001"));
+  Processor proc;
+  practice.pass(proc.p, 2);
+  Record claim;
+  claim.setString(String(marked.c_str()), claimrec::kClaimKey);
+  claim.setString(String("00000001"), claimrec::kClaimNo);
+  claim.setLong(S::day(2024, 3, 18), claimrec::kEdtDate);
+  claim.setString(String("EH1"), claimrec::kErrorCode1);
+  claim.setString(String("V07"), claimrec::kErrorCode3);
+  const std::string text = rejectionReasonsText(claim, String(practice.d.frame().dataDirectory.c_str())).pText();
+  const std::string date = Date(S::day(2024, 3, 18)).string().pText();
+  const std::string serviceDate = Date(S::day(2024, 3, 1)).string().pText();
+  const std::string expected =
+      "                  Claim: 00000001 rejected on M.O.H. processing date " + date + "\r\n\r\n" +
+      "                                           Header Error Code: EH1\r\nSERVICE DATE IS INVALID\r\n\r\n" +
+      "                                           Header Error Code: V07\r\n"
+      "Error Code not recognized.  See M.O.H. manual for more information.\r\n\r\n" +
+      "                                    Item rejected: A007 A  " + serviceDate + "\r\n\r\n" +
+      "SERVICE IS NOT AN INSURED BENEFIT FOR THIS PATIENT\r\n\r\n" +
+      "                                             Item Error Code: AC4\r\n"
+      "Error Code not recognized.  See M.O.H. manual for more information.\r\n\r\n" +
+      "                                    Item rejected: E079 A  " + serviceDate + "\r\n\r\n" +
+      "                                             Item Error Code: EF5\r\n"
+      "Error Code not recognized.  See M.O.H. manual for more information.\r\n\r\n" +
+      "                                             Item Error Code: EF6\r\n"
+      "Error Code not recognized.  See M.O.H. manual for more information.\r\n\r\n";
+  EXPECT_EQ(text, expected);
 }
 
 }  // namespace
