@@ -30,7 +30,7 @@ PasswordGuard::PasswordGuard(SiteSettings& settings, TableLocator& locator) : se
 }
 
 void PasswordGuard::settingsLoaded() {
-  supervisorAccepted = settings.setupRecord.getString(SiteSettings::kSupervisorPassword).length() == 0;
+  setSupervisorAccepted(settings.setupRecord.getString(SiteSettings::kSupervisorPassword).length() == 0);
 }
 
 long PasswordGuard::delayBefore(int wrong) {
@@ -60,10 +60,10 @@ int PasswordGuard::requireSupervisor() {
 }
 
 int PasswordGuard::checkSupervisorPassword(const String& stored, int force) {
-  if (supervisorAccepted && !force) return 1;
-  if (stored.length() == 0) return supervisorAccepted = 1;
+  if (isSupervisorAccepted() && !force) return 1;
+  if (stored.length() == 0) return accept(1);
   String answer;
-  if (!askPassword(text::services::kEnterSupervisorPassword, answer)) return supervisorAccepted = 0;
+  if (!askPassword(text::services::kEnterSupervisorPassword, answer)) return accept(0);
   int isOldForm = 0;
   if (PasswordHash::check(answer, stored, isOldForm)) {
     if (isOldForm) {
@@ -72,17 +72,22 @@ int PasswordGuard::checkSupervisorPassword(const String& stored, int force) {
         settings.setupRecord.setString(hashed, SiteSettings::kSupervisorPassword);
       }
     }
-    return supervisorAccepted = 1;
+    return accept(1);
   }
   const String code = dayAccessCode();
   if (code.length() && answer.length() == code.length() &&
       PasswordHash::isEqual(reinterpret_cast<const unsigned char*>(answer.pText()), answer.length(),
                             reinterpret_cast<const unsigned char*>(code.pText()), code.length())) {
     logAccessCodeUse();
-    return supervisorAccepted = 1;
+    return accept(1);
   }
   refuse();
-  return supervisorAccepted = 0;
+  return accept(0);
+}
+
+int PasswordGuard::accept(int accepted) {
+  setSupervisorAccepted(accepted);
+  return accepted;
 }
 
 String PasswordGuard::dayAccessCode() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "framework/core/String.h"
@@ -38,7 +39,12 @@ class PasswordGuard {
   // The wait before the next question after this many wrong answers.
   static long delayBefore(int wrongAnswers);
 
-  int supervisorAccepted = 0;
+  int isSupervisorAccepted() const { return *pSupervisorAccepted != 0; }
+  void setSupervisorAccepted(int accepted) { *pSupervisorAccepted = static_cast<std::int16_t>(accepted != 0); }
+
+  // The flag that says the supervisor was accepted: the guard's own, or the
+  // frame module's, which other windows read and clear.
+  std::int16_t* pSupervisorAccepted = &ownAccepted;
   int wrongAnswers = 0;
   // Writes a new stored form of the supervisor's password to SETUP.
   std::function<int(const String& stored)> storeSupervisorPassword;
@@ -53,5 +59,8 @@ class PasswordGuard {
 
   SiteSettings& settings;
   TableLocator& locator;
+  int accept(int accepted);
+
+  std::int16_t ownAccepted = 0;
   int unguardedShown = 0;
 };

@@ -124,7 +124,7 @@ TEST(PasswordGuard, ABlankSupervisorPasswordNeverAsksAndIsNotedOnce) {
   GuiHarness h;
   Guarded g(data);
   BoxAnswers boxes(h);
-  EXPECT_EQ(g.guard.supervisorAccepted, 1);
+  EXPECT_EQ(g.guard.isSupervisorAccepted(), 1);
   EXPECT_EQ(g.guard.requireSupervisor(), 1);
   EXPECT_EQ(g.guard.checkSupervisorPassword(String(), 1), 1) << "forced, but nothing to ask";
   boxes.ok();
@@ -141,7 +141,7 @@ TEST(PasswordGuard, AWrongAnswerWithdrawsAnEarlierAcceptance) {
   GuiHarness h;
   Guarded g(data);
   BoxAnswers boxes(h);
-  EXPECT_EQ(g.guard.supervisorAccepted, 0);
+  EXPECT_EQ(g.guard.isSupervisorAccepted(), 0);
   boxes.password("boss");
   EXPECT_EQ(g.guard.requireSupervisor(), 1);
   EXPECT_EQ(g.guard.requireSupervisor(), 1) << "not asked again";
@@ -178,7 +178,7 @@ TEST(PasswordGuard, TheOldReversibleValueIsAcceptedOnceAndRewrittenAsAHash) {
   int oldForm = 1;
   EXPECT_EQ(PasswordHash::check(String("letmein"), stored, oldForm), 1);
   EXPECT_EQ(oldForm, 0);
-  g.guard.supervisorAccepted = 0;
+  g.guard.setSupervisorAccepted(0);
   boxes.password("letmein");
   EXPECT_EQ(g.guard.requireSupervisor(), 1) << "the hash answers from now on";
 }
@@ -197,7 +197,7 @@ TEST(PasswordGuard, TheDayAccessCodeOpensTheQuestionAndIsLogged) {
   EXPECT_NE(logText(data).find("Day access code accepted"), std::string::npos);
   EXPECT_EQ(logText(data).find(code), std::string::npos) << "the code itself is not logged";
   h.advanceClock(24L * 3600 * 1000);
-  g.guard.supervisorAccepted = 0;
+  g.guard.setSupervisorAccepted(0);
   boxes.password(code.c_str());
   boxes.ok();
   EXPECT_EQ(g.guard.requireSupervisor(), 0) << "yesterday's code";
