@@ -27,6 +27,4 @@ constexpr int kNoDoctor = 5126;
 constexpr int kNotRasEnabled = 5127;
 constexpr int kNotRasEnabledTitle = 5128;
 constexpr int kRasDisabled = 5129;
-constexpr int kNotImplemented = 5130;
-constexpr int kProgramTitle = 5131;
 }  // namespace text::services
