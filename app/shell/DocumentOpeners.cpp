@@ -3,8 +3,12 @@
 #include <windows.h>
 
 #include <map>
+#include <vector>
 
+#include "app/claims/ClaimDoc.h"
 #include "app/patients/PatientCodeWindow.h"
+#include "app/patients/PatientInfoDoc.h"
+#include "app/patients/PaymentListWindow.h"
 #include "app/shell/DoctorLogOn.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/FormWindow.h"
@@ -84,6 +88,9 @@ constexpr O::Entry entries[] = {
 std::map<int, O::Build> documentBuilders() {
   return {
       {doc::kPatientCodes, [](O::Args& a) -> FormWindow* { return new PatientCodeWindow(a.record, 0); }},
+      {doc::kPatientInfo, [](O::Args& a) -> FormWindow* { return new PatientInfoDoc(a.first, a.second, a.record, 0); }},
+      {doc::kClaim, [](O::Args& a) -> FormWindow* { return new ClaimDoc(a.first, a.second, a.record, 0); }},
+      {doc::kPaymentList, [](O::Args& a) -> FormWindow* { return new PaymentListWindow(a.record, 0); }},
   };
 }
 
@@ -150,21 +157,34 @@ int DocumentOpeners::passesGuard(const Entry& entry) {
   }
 }
 
+namespace {
+
+std::vector<FormWindow*> openDocuments() {
+  std::vector<FormWindow*> documents;
+  Window** client = Qel::pMdiClient();
+  if (!client || !*client) return documents;
+  IterList iter;
+  iter.pContainer = &(*client)->childList();
+  iter.init(1);
+  while (auto* w = static_cast<Window*>(iter.getpObjectPostIterate(1))) {
+    if (auto* document = dynamic_cast<FormWindow*>(w->getpOwner())) documents.push_back(document);
+  }
+  return documents;
+}
+
+}  // namespace
+
+void DocumentOpeners::tellDoctorChanged() {
+  for (FormWindow* document : openDocuments()) document->doctorChanged();
+}
+
 int DocumentOpeners::carryPatient(Record& record) {
   if (!record.isBlank()) return 0;
   std::map<int, FormWindow*> lastOfType;
-  Window** client = Qel::pMdiClient();
-  if (client && *client) {
-    IterList iter;
-    iter.pContainer = &(*client)->childList();
-    iter.init(1);
-    while (auto* w = static_cast<Window*>(iter.getpObjectPostIterate(1))) {
-      auto* document = dynamic_cast<FormWindow*>(w->getpOwner());
-      if (!document) continue;
-      for (const Entry& entry : entries) {
-        if (patientFieldOf(entry.typeId) >= 0 && document->isA(static_cast<ClassType>(entry.typeId))) {
-          lastOfType[entry.typeId] = document;
-        }
+  for (FormWindow* document : openDocuments()) {
+    for (const Entry& entry : entries) {
+      if (patientFieldOf(entry.typeId) >= 0 && document->isA(static_cast<ClassType>(entry.typeId))) {
+        lastOfType[entry.typeId] = document;
       }
     }
   }

@@ -109,6 +109,8 @@ class DocumentOpeners {
   // Puts the active document's patient into field 28 of a blank record;
   // 1 when it did.
   int carryPatient(Record& record);
+  // Tells every open document that another doctor logged on (or off).
+  static void tellDoctorChanged();
 
   static const Entry* entryOf(int typeId);
   // The record field of the patient key in a patient-bound document's

@@ -40,7 +40,10 @@ MainFrame::MainFrame(Attr& attributes)
       reindexTableGroups(reindexNotAvailable),
       settings(tables),
       counters(tables),
-      memoSigner(settings) {
+      memoSigner(settings),
+      guard(settings, tables),
+      logOn(tables, settings, guard),
+      openers(logOn, guard, settings, tables) {
   wireServices();
   parseCommandLine();
   Rect place(3, 3, 640, 480);
@@ -94,6 +97,18 @@ void MainFrame::wireServices() {
   startup.preOpenTable = [this](int tableId) { openPreOpenView(tableId); };
   memoSigner.isCommStation = [this] { return startup.isCommStation(); };
   memoSigner.isUpgradeRunning = [] { return frame::pDatabaseUpgrade && frame::pDatabaseUpgrade->state != 8 ? 1 : 0; };
+  guard.pSupervisorAccepted = &frame::supervisorAccepted;
+  logOn.nameBoxText = [] { return frame::pDoctorNameBox ? frame::pDoctorNameBox->getWindowText() : String(); };
+  logOn.showDoctor = [](const String& name, const String& alias, const String& group) {
+    if (frame::pDoctorNameBox) frame::pDoctorNameBox->setWindowText(name.pText());
+    if (frame::pDoctorAliasBox) frame::pDoctorAliasBox->setWindowText(alias.pText());
+    if (frame::pDoctorGroupBox) frame::pDoctorGroupBox->setWindowText(group.pText());
+  };
+  logOn.openMailList = [this] {
+    Record none;
+    openers.open(doc::kMailList, none);
+  };
+  logOn.tellDocuments = [] { DocumentOpeners::tellDoctorChanged(); };
   tables.activeRecord = [] {
     Window* active = Qel::pMdiActive();
     return active ? active->getRecord() : Record();
@@ -128,7 +143,9 @@ void MainFrame::showView(int panel, int) {
   enableDocumentMenus(1, 0);
 }
 
-Record MainFrame::doctorRecord() { return loggedOnDoctor; }
+Record MainFrame::doctorRecord() { return logOn.doctorRecord; }
+
+int MainFrame::checkDoctorPassword(const String& doctorKey, int ask) { return logOn.checkDoctorPassword(doctorKey, ask); }
 
 String MainFrame::waveDirectory() { return waveFolder; }
 

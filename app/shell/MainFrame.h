@@ -5,8 +5,11 @@
 #include "app/admin/ReportQueue.h"
 #include "app/patients/CardReader.h"
 #include "app/shell/CounterService.h"
+#include "app/shell/DoctorLogOn.h"
+#include "app/shell/DocumentOpeners.h"
 #include "app/shell/DocumentFrame.h"
 #include "app/shell/MemoSigner.h"
+#include "app/shell/PasswordGuard.h"
 #include "app/shell/SiteSettings.h"
 #include "app/shell/StartupSequence.h"
 #include "app/shell/TableLocator.h"
@@ -57,6 +60,7 @@ class MainFrame : public Frame, public DocumentFrame {
   // menu items.
   void showView(int panel, int item) override;
   Record doctorRecord() override;
+  int checkDoctorPassword(const String& doctorKey, int ask) override;
 
   // Help, calendar and date/time stamp (MainFrameHelp.cpp).
   void showHelp(int helpCommand, long data);
@@ -101,10 +105,6 @@ class MainFrame : public Frame, public DocumentFrame {
   Record currentTodo;
   String dataPath;
   String dataSourcePath;
-  Hash acceptedDoctors;
-  // The logged-on doctor's DOCTOR record, blank when nobody is logged on.
-  Record loggedOnDoctor;
-  Record doctorHours;
   // The table locations with their per-table cache of the doctor's folder.
   TableLocator tables;
   SupportSession supportSession;
@@ -142,6 +142,10 @@ class MainFrame : public Frame, public DocumentFrame {
   // The start-up steps and the memo signing pass with their own state.
   StartupSequence startup;
   MemoSigner memoSigner;
+  // The supervisor's guard, the logged-on doctor and the document openers.
+  PasswordGuard guard;
+  DoctorLogOn logOn;
+  DocumentOpeners openers;
 
  private:
   void enableFrameMenus();

@@ -29,7 +29,7 @@ void positionOn(int textId, int titleId) { frame::message(textId, titleId, Messa
 
 }  // namespace
 
-int MainFrame::requireSupervisor() { return frame::supervisorAccepted ? 1 : 0; }
+int MainFrame::requireSupervisor() { return guard.requireSupervisor(); }
 
 void MainFrame::noteReindexed() {
   Date today;

@@ -18,13 +18,30 @@ struct Command {
 
 void notImplemented(MainFrame&) { frame::notImplemented(); }
 
+// The document of the type, opened through the frame's opener with the
+// numbers the menu gives and an empty record.
+template <int typeId, int first = 0, int second = 0, int reuse = 0>
+void openDocument(MainFrame& f) {
+  Record none;
+  f.openers.open(typeId, none, first, second, reuse);
+}
+
+// Until the billing-doctor pick list exists there is nothing to log on from.
+void logOn(MainFrame& f) {
+  if (!f.logOn.pickDoctor) {
+    frame::notImplemented();
+    return;
+  }
+  f.logOn.logOn();
+}
+
 // The frame's commands. Commands whose documents or engines are still to
 // come say so.
 const Command kCommands[] = {
-    {cmd::kLogOn, notImplemented},
+    {cmd::kLogOn, logOn},
     {cmd::kCalendar, [](MainFrame& f) { f.showCalendar(); }},
     {cmd::kLookUp, notImplemented},
-    {cmd::kMohBatch, notImplemented},
+    {cmd::kMohBatch, openDocument<doc::kMohProcessing>},
     {cmd::kPrint, notImplemented},
     {cmd::kMailMerge, notImplemented},
     {cmd::kRefresh, [](MainFrame& f) { f.refreshAllDocuments(); }},
@@ -42,35 +59,31 @@ const Command kCommands[] = {
     {cmd::kContextHelp, [](MainFrame& f) { f.showHelp(HELP_CONTEXT, 0); }},
     {cmd::kCardRead, notImplemented},
     {cmd::kListCpp, notImplemented},
-    {cmd::kListPatient, notImplemented},
-    {cmd::kListBilling, notImplemented},
-    {cmd::kListLaboratory, notImplemented},
+    {cmd::kListPatient, openDocument<doc::kPatientList>},
+    {cmd::kListBilling, openDocument<doc::kClaimList>},
+    {cmd::kListLaboratory, openDocument<doc::kLabRequisitionList>},
     {cmd::kListPharmacy, notImplemented},
-    {cmd::kListEncounter, notImplemented},
-    {cmd::kListSchedule, notImplemented},
-    {cmd::kListMail, notImplemented},
-    {cmd::kListFinancial, notImplemented},
-    {cmd::kListPayment, notImplemented},
-    {cmd::kListReportQuery, notImplemented},
-    {cmd::kListSetup, notImplemented},
+    {cmd::kListEncounter, openDocument<doc::kCompletedEncounters>},
+    {cmd::kListSchedule, openDocument<doc::kMonthSchedule>},
+    {cmd::kListMail, openDocument<doc::kMailList>},
+    {cmd::kListFinancial, openDocument<doc::kMohBatches>},
+    {cmd::kListPayment, openDocument<doc::kPaymentList>},
+    {cmd::kListReportQuery, openDocument<doc::kReportQuery>},
+    {cmd::kListSetup, openDocument<doc::kSetup>},
     {cmd::kArchiveStaleClaims, [](MainFrame& f) { f.archiveStaleCommand(); }},
     {cmd::kUpdateFeeCodes, [](MainFrame& f) { f.updateFeeCodesCommand(); }},
     {cmd::kUndoBatchRa, [](MainFrame& f) { f.undoBatchRaCommand(); }},
     {cmd::kPrepareRaDisk, [](MainFrame& f) { f.prepareRaDiskCommand(); }},
     {cmd::kSupport, notImplemented},
     {cmd::kIndexAll, [](MainFrame& f) { f.indexAllCommand(); }},
-    {cmd::kAddPatient,
-     [](MainFrame&) {
-       Record none;
-       openPatientInfoDoc(1, -1, none, 1);
-     }},
-    {cmd::kAddBilling, notImplemented},
-    {cmd::kAddLaboratory, notImplemented},
+    {cmd::kAddPatient, openDocument<doc::kPatientInfo, 1, -1, 1>},
+    {cmd::kAddBilling, openDocument<doc::kClaim, 1, -1>},
+    {cmd::kAddLaboratory, openDocument<doc::kLabRequisition, 1, -1>},
     {cmd::kAddPharmacy, notImplemented},
-    {cmd::kAddEncounter, notImplemented},
-    {cmd::kAddSchedule, notImplemented},
-    {cmd::kAddMail, notImplemented},
-    {cmd::kAddPayment, notImplemented},
+    {cmd::kAddEncounter, openDocument<doc::kEncounter, 1, -1>},
+    {cmd::kAddSchedule, openDocument<doc::kAppointment, 1>},
+    {cmd::kAddMail, openDocument<doc::kMail>},
+    {cmd::kAddPayment, openDocument<doc::kCashReceipt, 3>},
     {cmd::kTransmitStart, notImplemented},
     {cmd::kTransmitStop, notImplemented},
     {cmd::kTransmitClear, notImplemented},

@@ -76,6 +76,5 @@ void MainFrame::parseCommandLine() {
   settings.openDoctorVue();
   settings.openTransmitFlagVue();
   settings.openDefaultVue();
-  frame::supervisorAccepted =
-      settings.setupRecord.getString(SiteSettings::kSupervisorPassword).length() == 0 ? 1 : 0;
+  guard.settingsLoaded();
 }

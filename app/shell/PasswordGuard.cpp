@@ -127,7 +127,9 @@ int PasswordGuard::noticeUnguarded() {
   if (unguardedShown) return 0;
   unguardedShown = 1;
   if (settings.setupRecord.getString(SiteSettings::kSupervisorPassword).length()) return 0;
-  Record none;
-  Message::make(text::services::kUnguarded, text::services::kSecurity, Message::kOk, kIconExclamation, 1, none);
+  // A note that does not hold up the start-up: it goes with its OK.
+  const String text(text::services::kUnguarded, 1);
+  const String title(text::services::kSecurity, 1);
+  Message::make(Message::kOk, kIconExclamation, text.pText(), title.pText());
   return 1;
 }

@@ -32,8 +32,8 @@ class PasswordGuard {
   void refuse();
   // Today's access code; empty when the installation has no secret.
   String dayAccessCode();
-  // Start-up step: says once that nothing is guarded while no supervisor
-  // password is set. 1 when it showed the note.
+  // Start-up step: says once, in a note that does not wait, that nothing is
+  // guarded while no supervisor password is set. 1 when it showed the note.
   int noticeUnguarded();
 
   // The wait before the next question after this many wrong answers.

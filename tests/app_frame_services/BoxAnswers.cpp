@@ -15,9 +15,10 @@ std::string textOf(HWND hwnd) {
   return text;
 }
 
-// The box's line of text: the longest caption among its children (the
-// others are its buttons).
-std::string lineOf(Message* box) {
+}  // namespace
+
+// The longest caption among the box's children (the others are its buttons).
+std::string BoxAnswers::lineOf(Message* box) {
   std::string line;
   IterList iter;
   iter.pContainer = &box->childList();
@@ -28,8 +29,6 @@ std::string lineOf(Message* box) {
   }
   return line;
 }
-
-}  // namespace
 
 void BoxAnswers::answer(const std::string& typed, int command) {
   h.answerModal([this, typed, command](Window* w) {

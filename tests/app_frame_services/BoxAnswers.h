@@ -5,6 +5,8 @@
 
 #include "tests/harness/GuiHarness.h"
 
+class Message;
+
 namespace kvo::test {
 
 // Answers the framework's message boxes in order and keeps what each said.
@@ -18,6 +20,8 @@ class BoxAnswers {
   // Text and title of every box answered so far.
   std::vector<std::string> texts;
   std::vector<std::string> titles;
+  // The box's line of text.
+  static std::string lineOf(Message* box);
 
  private:
   void answer(const std::string& typed, int command);

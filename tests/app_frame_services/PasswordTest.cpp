@@ -13,6 +13,7 @@
 #include "app/shell/SiteSettings.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Qel.h"
+#include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/harness/GuiHarness.h"
 
@@ -127,11 +128,17 @@ TEST(PasswordGuard, ABlankSupervisorPasswordNeverAsksAndIsNotedOnce) {
   EXPECT_EQ(g.guard.isSupervisorAccepted(), 1);
   EXPECT_EQ(g.guard.requireSupervisor(), 1);
   EXPECT_EQ(g.guard.checkSupervisorPassword(String(), 1), 1) << "forced, but nothing to ask";
-  boxes.ok();
-  EXPECT_EQ(g.guard.noticeUnguarded(), 1);
+  EXPECT_EQ(g.guard.noticeUnguarded(), 1) << "the note does not wait for an answer";
   EXPECT_EQ(g.guard.noticeUnguarded(), 0) << "once";
-  ASSERT_EQ(boxes.texts.size(), 1u);
-  EXPECT_NE(boxes.texts[0].find("No supervisor password is set"), std::string::npos);
+  HWND note = FindWindowA(nullptr, "Security");
+  ASSERT_NE(note, nullptr);
+  auto* box = static_cast<Message*>(Qel::pWin(note));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(kvo::test::BoxAnswers::lineOf(box).rfind("NOTE: No supervisor password is set", 0), 0u);
+  PostMessageA(note, WM_COMMAND, MAKEWPARAM(Message::kCommandOk, 0), 0);
+  h.pumpPending();
+  EXPECT_FALSE(IsWindow(note)) << "OK closes it";
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST(PasswordGuard, AWrongAnswerWithdrawsAnEarlierAcceptance) {

@@ -83,6 +83,19 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kPrepareRaDisk, "Prepare RA Diskette"},
       {cmd::kIndexAll, "Indexing"},
       {cmd::kUpgradeDatabase, "Upgrade Database Process"},
+      // The doctor-bound documents' guard: nobody is logged on.
+      {cmd::kListBilling, "Error"},
+      {cmd::kListLaboratory, "Error"},
+      {cmd::kListEncounter, "Error"},
+      {cmd::kListMail, "Error"},
+      {cmd::kListFinancial, "Error"},
+      {cmd::kListPayment, "Error"},
+      {cmd::kAddBilling, "Error"},
+      {cmd::kAddLaboratory, "Error"},
+      {cmd::kAddEncounter, "Error"},
+      {cmd::kAddMail, "Error"},
+      {cmd::kAddPayment, "Error"},
+      // The patient information document opens.
       {cmd::kAddPatient, ""},
   };
   for (int id : ids) {
