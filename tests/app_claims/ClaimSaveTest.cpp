@@ -12,6 +12,7 @@
 #include "framework/ui/Calendar.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
+#include "framework/ui/Table.h"
 #include "schema/Columns.h"
 #include "tests/app_claims/ClaimFixture.h"
 
@@ -204,6 +205,103 @@ TEST_F(ClaimSaveTest, ItemsStayWhenTheClaimsDeleteFails) {
   EXPECT_EQ(d.answersLeft(), 0);
   EXPECT_TRUE(d.isOpen(doc));
   EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, key).size(), 2u);
+}
+
+// A claim that names a hospital, referring doctor or doctor the tables do
+// not hold is not written.
+TEST_F(ClaimSaveTest, RelatedRowsMustExist) {
+  const struct {
+    int column;
+    const char* title;
+  } cases[] = {{cc::kHospkey, "Required field not entered"},
+               {cc::kReferkey, "Related record not exists"},
+               {cc::kDoctor, "Required field not entered"}};
+  for (const auto& c : cases) {
+    const std::string key = d.addRow(tbl::kClaim, {{cc::kDoctor, drSmith}, {cc::kPatkey, patientA},
+                                                   {cc::kClaimdate, "20240310"},
+                                                   {cc::kInhosp, c.column == cc::kHospkey ? "1" : "0"},
+                                                   {c.column, "4444444444"}});
+    addItem(key, patientA, "A007", "20240310");
+    ClaimDoc* doc = open(claimwalk::kAll, ClaimDoc::kNoStatus, Record());
+    d.press(doc, Dialog::kLast);
+    ASSERT_EQ(shownKey(doc), key);
+    d.setText(doc, r::kVisitNo, "V9");
+    d.boxes.clear();
+    d.answer(Message::kAnswerCancel);
+    d.press(doc, Dialog::kSave);
+    EXPECT_EQ(d.boxTitles(), std::vector<std::string>{c.title}) << c.column;
+    EXPECT_TRUE(rowsWhere(tbl::kPayxclai, cx::kSourcekey, key).empty()) << c.column;
+    EXPECT_EQ(str(rowsWhere(tbl::kClaim, cc::kClaimkey, key).at(0), cc::kVisitno), "") << c.column;
+    d.answer(Message::kAnswerNo);
+    doc->pDialog()->close();
+    d.gui().pumpPending();
+  }
+}
+
+// Correct turns a batched claim into a corrected one at its next save.
+TEST_F(ClaimSaveTest, CorrectedClaimIsSavedAsCorrected) {
+  const std::string key = addClaim({drSmith, patientA, "T", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  d.press(doc, Dialog::kCorrect);
+  d.press(doc, Dialog::kSave);
+  EXPECT_EQ(str(rowsWhere(tbl::kClaim, cc::kClaimkey, key).at(0), cc::kStatus), "O");
+  EXPECT_TRUE(doc->correctingKey.length() == 0);
+}
+
+// Inc's makes one incomplete claim per appointment of the day that has a
+// patient and no claim yet, and marks the appointment.
+TEST_F(ClaimSaveTest, IncompleteClaimsComeOnceFromTheDaysAppointments) {
+  namespace sc = col::schedule;
+  d.addRow(tbl::kSchedule, {{sc::kDoctor, "123456"}, {sc::kDate, "20240312"}, {sc::kStart, "1032400"},
+                            {sc::kPatient, patientA}});
+  d.addRow(tbl::kSchedule, {{sc::kDoctor, "123456"}, {sc::kDate, "20240312"}, {sc::kStart, "1036000"}});
+  d.addRow(tbl::kSchedule, {{sc::kDoctor, "123456"}, {sc::kDate, "20240312"}, {sc::kStart, "1039600"},
+                            {sc::kPatient, patientB}, {sc::kClaimed, "1"}});
+  d.addRow(tbl::kSchedule, {{sc::kDoctor, "654321"}, {sc::kDate, "20240312"}, {sc::kStart, "1032400"},
+                            {sc::kPatient, patientC}});
+  d.addRow(tbl::kSchedule, {{sc::kDoctor, "123456"}, {sc::kDate, "20240313"}, {sc::kStart, "1032400"},
+                            {sc::kPatient, patientC}});
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  for (int run = 0; run < 2; ++run) {
+    d.answer(Message::kAnswerYes);
+    d.gui().answerModal([this](Window* w) {
+      static_cast<Calendar*>(w)->setWindowLong(DocumentHarness::day(2024, 3, 12));
+      PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(Calendar::kCommandOk, 0), 0);
+    });
+    d.press(doc, Dialog::kIncomplete);
+    EXPECT_EQ(d.answersLeft(), 0) << run;
+  }
+  std::vector<Record> claims = d.rows(tbl::kClaim);
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(str(claims[0], cc::kPatkey), patientA);
+  EXPECT_EQ(str(claims[0], cc::kStatus), "I");
+  EXPECT_EQ(claims[0].getLong(cc::kClaimdate), DocumentHarness::day(2024, 3, 12));
+  int marked = 0;
+  for (Record& row : d.rows(tbl::kSchedule)) marked += row.getLong(sc::kClaimed) ? 1 : 0;
+  EXPECT_EQ(marked, 2);
+}
+
+// Multi copies the item the grid stands on to each chosen date; the new
+// items reach SERVICE with the claim's next save.
+TEST_F(ClaimSaveTest, MultiAddsTheItemOnEachDate) {
+  const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  ASSERT_TRUE(doc->gridTable);
+  doc->gridTable->doTableMove(Table::kMoveBegin);
+  d.gui().pumpPending();
+  pickDates({DocumentHarness::day(2024, 3, 11), DocumentHarness::day(2024, 3, 12)});
+  d.answer(Message::kAnswerYes);
+  d.press(doc, Dialog::kMulti);
+  EXPECT_EQ(d.answersLeft(), 0);
+  EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, key).size(), 1u);
+  d.press(doc, Dialog::kSave);
+  std::vector<Record> items = rowsWhere(tbl::kService, cs::kClaimkey, key);
+  ASSERT_EQ(items.size(), 3u);
+  for (Record& item : items) EXPECT_EQ(str(item, cs::kFeecode), "A007");
 }
 
 }  // namespace
