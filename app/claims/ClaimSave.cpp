@@ -264,7 +264,9 @@ void ClaimDoc::validateRecord(Event& e) {
     if (!q.when) continue;
     const int answer = ask(q.text, q.title, q.buttons);
     if (answer == Message::kAnswerRetry) return refuse(e, 0);
-    if (q.buttons == retryCancel) return refuse(e, 1);
+    // A service not yet given cannot be billed: a future-dated claim is
+    // held whatever the answer, like the questions that offer Cancel.
+    if (q.buttons == retryCancel || q.text == claimtext::kFuture) return refuse(e, 1);
   }
   if (f.needDiagFee.length()) {
     const int answer = ask(trimmedText(f.needDiagFee) + String(claimtext::kNeedDiag, 1), claimtext::kNeedDiagTitle,

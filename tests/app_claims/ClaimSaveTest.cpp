@@ -232,9 +232,9 @@ TEST_F(ClaimSaveTest, RelatedRowsMustExist) {
     EXPECT_EQ(d.boxTitles(), std::vector<std::string>{c.title}) << c.column;
     EXPECT_TRUE(rowsWhere(tbl::kPayxclai, cx::kSourcekey, key).empty()) << c.column;
     EXPECT_EQ(str(rowsWhere(tbl::kClaim, cc::kClaimkey, key).at(0), cc::kVisitno), "") << c.column;
-    d.answer(Message::kAnswerNo);
     doc->pDialog()->close();
     d.gui().pumpPending();
+    EXPECT_EQ(d.answersLeft(), 0) << c.column;
   }
 }
 
