@@ -8,6 +8,7 @@
 
 #include "tools/mkdata/BatchPractice.h"
 #include "tools/mkdata/Calendar.h"
+#include "tools/mkdata/DemoInbox.h"
 #include "tools/mkdata/SiteSecret.h"
 
 namespace mkdata {
@@ -172,8 +173,9 @@ bool createDataDirectory(const std::string& directory, const DataDirectoryOption
 
   StoreTarget target(root, store);
   DemoCounters counters;
+  DemoInbox inbox(target);
   if (options.isDemo) {
-    if (!writeDemoPractice(target, options.demo, counters, report.error)) {
+    if (!writeDemoPractice(inbox, options.demo, counters, report.error)) {
       if (!target.error.empty()) report.error = target.error;
       target.closeAll();
       return false;
@@ -189,6 +191,7 @@ bool createDataDirectory(const std::string& directory, const DataDirectoryOption
     target.closeAll();
     return false;
   }
+  if (options.isDemo && !inbox.write(directory, options.demo.today, report.error)) return false;
   if (options.isDemo) {
     report.lines.push_back("wrote the demo practice: three doctors and " + std::to_string(options.demo.patients) +
                            " patients, seen from " + dateText(options.demo.today));
