@@ -262,11 +262,9 @@ void ClaimBatchEngine::armIdleSteps(int isOn) {
   }
 }
 
-void ClaimBatchEngine::idleStep(Event& e) {
-  runBatchStep(e);
-  // Idle passes go on while claims are left to mark.
-  e.handled = pIdleStep != nullptr;
-}
+// Answered as handled, so idle passes go on; a disarmed step is no longer
+// called and leaves the idle loop to the others.
+void ClaimBatchEngine::idleStep(Event& e) { runBatchStep(e); }
 
 String ClaimBatchEngine::doctorLabel() {
   return text(ministrytext::kDoctorPrefix) + trimmedText(doctor.getString(DoctorField::kSurname)) + String(", ") +
@@ -415,6 +413,7 @@ void ClaimBatchEngine::runBatchStep(Event&) {
     case kStateClose:
     default:
       killTimer();
+      armIdleSteps(0);
       isActive = 0;
       inStep = 0;
       host.endOfRun();
@@ -423,7 +422,11 @@ void ClaimBatchEngine::runBatchStep(Event&) {
   if (isSkippingKinds() && engineStep >= 2 && engineStep <= 7) engineStep = 8;
   inStep = 0;
   if (!isActive) return;
-  if (claimStreamOpen || pIdleStep) {
+  // While a file is open its write completions drive the steps; otherwise
+  // the next step follows at idle time, between the program's messages,
+  // with the timer behind it.
+  armIdleSteps(!claimStreamOpen);
+  if (claimStreamOpen) {
     killTimer();
   } else {
     startTimer();
@@ -783,9 +786,6 @@ void ClaimBatchEngine::markDoctorClaims() {
     }
     markNext = 0;
     phase = 1;
-    // Marking needs no write completions: the steps follow each other at
-    // idle time, between the messages of the program.
-    armIdleSteps(1);
   }
   const DWORD started = Clock::tickCount();
   int marked = 0;
@@ -799,23 +799,20 @@ void ClaimBatchEngine::markDoctorClaims() {
                            text(ministrytext::kNotMarkedEnd),
                        text(ministrytext::kErrorTitle), kButtonOk, kIconStop);
       engineStep = 9;
-      armIdleSteps(0);
       return;
     }
     ++marked;
     if (settings.sliceMs <= 0 || marked >= settings.stepClaims) return;
     if (static_cast<long>(Clock::tickCount() - started) >= settings.sliceMs) return;
   }
-  armIdleSteps(0);
   ++engineStep;
 }
 
 int ClaimBatchEngine::markClaimBatched(const String& claimKey) {
   for (int attempt = 0; attempt < settings.markTries; ++attempt) {
-    String key(claimKey);
-    int found = 0;
-    Record claim = markView.seek(key, found);
-    if (!found) continue;
+    // The write finds the claim by its key and refuses one that is gone.
+    Record claim;
+    claim.setString(claimKey, claimrec::kClaimKey);
     claim.setString(String("T"), claimrec::kStatus);
     claim.setString(currentStamp, claimrec::kBatchStamp);
     const std::int16_t broadcast = Qel::doRecordAction;

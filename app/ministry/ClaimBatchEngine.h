@@ -139,7 +139,7 @@ class ClaimBatchEngine : public Object {
   struct Channel;
 
   void onReportWritten(Event& e);
-  // Steps from the idle loop while claims are being marked.
+  // Steps from the idle loop while a run has no file open.
   void armIdleSteps(int isOn);
   void idleStep(Event& e);
   int isSkippingKinds() const;

@@ -7,6 +7,7 @@
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentFrame.h"
 #include "framework/core/CallBack.h"
+#include "framework/core/Clock.h"
 #include "framework/core/Date.h"
 #include "framework/core/Dictionary.h"
 #include "framework/core/Qel.h"
@@ -29,6 +30,7 @@ constexpr int kKindGroup = 25;
 constexpr unsigned long kCalendarLookUp = 0x88000000UL;
 constexpr int kButtonOk = 8;
 constexpr int kIconStop = 4;
+constexpr DWORD kLogPaintMs = 100;
 
 using F = ClaimBatchEngine::DoctorField;
 
@@ -333,12 +335,22 @@ void MohProcessingWindow::appendProgressLine(const String& line) {
   if (progressLog.empty()) return;
   progressLog.erase(progressLog.begin());
   progressLog.push_back(line);
-  // The box is painted once for all the lines of a step, when the step has
-  // given the message loop back.
-  if (progressBox && !(dialog && dialog->isIconic())) static_cast<Box*>(progressBox)->invalidate(1, 0);
+  isLogChanged = 1;
+  // A run adds lines far faster than anyone reads them: the box is painted
+  // at most every tenth of a second, and when the run stops or asks.
+  if (Clock::tickCount() - lastLogPaint >= kLogPaintMs) showProgressLog();
+}
+
+void MohProcessingWindow::showProgressLog() {
+  if (!isLogChanged || isLogPaintPending || !progressBox || (dialog && dialog->isIconic())) return;
+  isLogPaintPending = 1;
+  lastLogPaint = Clock::tickCount();
+  static_cast<Box*>(progressBox)->invalidate(1, 0);
 }
 
 void MohProcessingWindow::paintProgressLog(Event& e) {
+  isLogPaintPending = 0;
+  isLogChanged = 0;
   Rect area = progressBox->getClientRect();
   area.x = 0;
   area.y = 0;
@@ -355,9 +367,15 @@ int MohProcessingWindow::showMessage(const String& message, const String& title,
   return Message::make(message.pText(), title.pText(), buttons, icon, 1, answers);
 }
 
-void MohProcessingWindow::callAttention() { DataDocument::callAttention(); }
+void MohProcessingWindow::callAttention() {
+  showProgressLog();
+  DataDocument::callAttention();
+}
 
-void MohProcessingWindow::engineStopped() { enableRunButtons(1); }
+void MohProcessingWindow::engineStopped() {
+  showProgressLog();
+  enableRunButtons(1);
+}
 
 void MohProcessingWindow::endOfRun() {
   if (dialog) PostMessageA(dialog->hwnd(), WM_CLOSE, 0, 0);

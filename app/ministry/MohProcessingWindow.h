@@ -78,12 +78,17 @@ class MohProcessingWindow : public DataDocument, public BatchEngineHost {
 
  private:
   void makeProgressSlots();
+  // Has the box painted again when lines came since it was last painted.
+  void showProgressLog();
   int isGridSelected(Record& row);
   String dataDirectory();
 
   ClaimBatchEngine batchEngine;
   std::vector<String> progressLog;
   int lineHeight = 0;
+  int isLogPaintPending = 0;
+  int isLogChanged = 0;
+  unsigned long lastLogPaint = 0;
 };
 
 // Opens the M.O.H. Batch window after the supervisor password, or brings
