@@ -4,6 +4,7 @@
 #include "app/patients/rules/PatientRules.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentFrame.h"
+#include "app/shell/FrameHelpers.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
@@ -401,7 +402,7 @@ void PatientInfoDoc::zoomNote(Event& e) {
   result.setString(text, 0);
   List list(1);
   String start;
-  pad->begModalLookUp(result, list, start);
+  runModalLookUp(dialog, pad, result, list, start);
   if (isHistory || !gridTable) return;
   gridTable->setWindowText(result.getString(0).pText());
   Record rec = dialog->getRecord();

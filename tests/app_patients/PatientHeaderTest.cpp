@@ -6,6 +6,8 @@
 #include "app/patients/PatientInfoDoc.h"
 #include "app/patients/PatientTexts.h"
 #include "framework/data/Link.h"
+#include "framework/ui/Note.h"
+#include "framework/ui/NotePad.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 
@@ -100,6 +102,37 @@ TEST(PatientHeader, NoteMarksShowWhichNotesHoldText) {
   Record shown = doc->getRecord();
   doc->markNotes(1, shown);
   EXPECT_EQ(doc->note1Radio->indicia, 1);
+}
+
+TEST(PatientHeader, ZoomEditsTheNoteOnShowButNotTheHistory) {
+  DocumentHarness d;
+  const std::string key = d.addRow(tbl::kPatient, {{pcol::kSurname, "ZOOMED"},
+                                                   {pcol::kFirstname, "PAT"},
+                                                   {pcol::kHistory, "03/01/24 claim"}});
+  Record initial;
+  initial.setString(String(key.c_str()), 0);
+  auto* doc = d.open<PatientInfoDoc>(1, -1, initial, 0);
+  std::string shownInPad;
+  auto zoomTyping = [&](const char* text) {
+    d.gui().answerModal([&shownInPad, text](Window* w) {
+      auto* pad = static_cast<NotePad*>(w);
+      shownInPad = pad->pWinNote->getWindowText().pText();
+      pad->pWinNote->setWindowText(text);
+      // Escape in the pad's note stores the text and closes the pad.
+      pad->pWinNote->setFocus();
+      kvo::test::GuiHarness::key(pad->pWinNote->hWnd, VK_ESCAPE);
+    });
+    d.click(doc->zoomButton);
+    EXPECT_EQ(d.gui().modalAnswersLeft(), 0);
+  };
+  zoomTyping("Allergies: penicillin");
+  EXPECT_EQ(doc->note1->getWindowText(), "Allergies: penicillin");
+  EXPECT_EQ(doc->note1Radio->indicia, 1);
+
+  d.click(doc->historyRadio);
+  zoomTyping("rewritten");
+  EXPECT_EQ(shownInPad, "03/01/24 claim");
+  EXPECT_EQ(doc->history->getWindowText(), "03/01/24 claim") << "the history is read-only";
 }
 
 }  // namespace
