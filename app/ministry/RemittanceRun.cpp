@@ -541,6 +541,9 @@ void RemittanceRun::writeStatement(Record& claim) {
   int found = 0;
   Record statement = statementView.seek(key, found);
   if (!found || !(trimmed(statement.getString(col::payxclai::kStmtkey)) == trimmed(key))) return;
+  if (statement.getString(col::payxclai::kPaid).valueLong() == claim.getString(claimrec::kOpen).valueLong() &&
+      statement.getString(col::payxclai::kAdjust).valueLong() == claim.getString(claimrec::kAdjust).valueLong())
+    return;
   statement.setString(claim.getString(claimrec::kOpen), col::payxclai::kPaid);
   statement.setString(claim.getString(claimrec::kAdjust), col::payxclai::kAdjust);
   String written;

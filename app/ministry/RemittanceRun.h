@@ -51,7 +51,7 @@ class RemittanceRun {
   int rejectedLines = 0;
   int failedWrites() const { return tables.failedWrites + claimWritesFailed; }
   int sliceMs = 20;
-  static constexpr std::size_t kBlockSize = 4096;
+  static constexpr std::size_t kBlockSize = 1024;
 
  private:
   void makeViews();
