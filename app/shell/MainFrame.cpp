@@ -109,6 +109,7 @@ void MainFrame::wireServices() {
     openers.open(doc::kMailList, none);
   };
   logOn.tellDocuments = [] { DocumentOpeners::tellDoctorChanged(); };
+  settings.openCardReader = [this](Record& setup) { cardReader.openCardReaderPort(setup); };
   tables.activeRecord = [] {
     Window* active = Qel::pMdiActive();
     return active ? active->getRecord() : Record();

@@ -68,6 +68,10 @@ class MainFrame : public Frame, public DocumentFrame {
   void dateTimeStamp();
   void showAbout();
 
+  // The card reader's command 100: the card just read merged into the
+  // patient (MainFrameCard.cpp).
+  void mergeCardIntoPatient();
+
   // Options menu (FrameOptions.cpp): flips the flag of item id.
   void toggleOption(int id);
 
