@@ -103,11 +103,12 @@ void CardReader::keyboardCharacter(char c) {
   const std::string track(trackText.pText());
   const std::size_t start = track.find('%');
   if (start == std::string::npos) return;
-  const bool isComplete = track.size() >= kTrackLength || track.find('\r', start + 1) != std::string::npos;
+  const bool isComplete =
+      track.size() - start - 1 >= kTrackLength || track.find('\r', start + 1) != std::string::npos;
   if (!isComplete) return;
   swipeOverrun = 0;
   swipeComplete = 1;
-  trackText = String(track.substr(1, kTrackLength).c_str());
+  trackText = String(track.substr(start + 1, kTrackLength).c_str());
   swipeTimer.kill();
   swipeTimer.callBack = CallBack(&CardReader::onSwipeSettled, this, evDefault);
   swipeTimer.start(kSettleMs);

@@ -99,6 +99,8 @@ void openPatientView(Vue& view, const String& table, int tag, bool isMergeView) 
   view.setDataBases(paths);
   view.body()->indexNumber = tag;
   view.body()->nodeFragment = 0;
+  // The health number is looked up through its own tag.
+  if (isMergeView) view.body()->uniqueIndexes.assign(1, tag::patient::kHealthno);
 }
 
 int ask(const String& line, int titleId, int buttons) {
