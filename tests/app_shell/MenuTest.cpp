@@ -75,6 +75,8 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kEditButtons, ""},
       {cmd::kFileButtons, ""},
       {cmd::kAbout, ""},
+      // The card reader waits for a swipe.
+      {cmd::kCardReader, ""},
       {cmd::kHelpContents, "Help"},
       {cmd::kHelpSearch, "Help"},
       {cmd::kHelpOnHelp, "Help"},
