@@ -1,12 +1,16 @@
 #include "app/shell/CounterService.h"
 
+#include <windows.h>
+
 #include <functional>
 
+#include "app/shell/ServiceText.h"
 #include "app/shell/TableLocator.h"
 #include "framework/core/List.h"
 #include "framework/core/Qel.h"
 #include "framework/data/DataBase.h"
 #include "framework/data/Link.h"
+#include "framework/ui/Message.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -63,6 +67,13 @@ int lockedUpdate(Vue& view, int column, String& before, const std::function<Stri
 }  // namespace
 
 CounterService::CounterService(TableLocator& locator) : locator(locator) {}
+
+void CounterService::tellNoNumber() {
+  MessageBeep(0);
+  Record none;
+  Message::make(text::services::kNumberNotAvailable, text::services::kNumberNotAvailableTitle, Message::kOk,
+                Message::kStop, 1, none);
+}
 
 void CounterService::open() { openOn(odometerVue, kCounterCount, locator.tablePath(tbl::kOdometer, 0)); }
 

@@ -35,6 +35,10 @@ class CounterService {
 
   Vue odometerVue;
 
+  // Tells the user that no number could be taken, so the record is not
+  // saved (the caller keeps the user in the form).
+  static void tellNoNumber();
+
   // Attempts of one number before the caller is told there is none.
   static constexpr int kAttempts = 3;
 

@@ -16,6 +16,7 @@
 #include "framework/data/LogDataBase.h"
 #include "framework/data/Vue.h"
 #include "framework/ui/Message.h"
+#include "schema/Catalogue.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -26,7 +27,17 @@ constexpr int kPasswordButtons = Message::kOk | Message::kCancel | Message::kHid
 }  // namespace
 
 PasswordGuard::PasswordGuard(SiteSettings& settings, TableLocator& locator) : settings(settings), locator(locator) {
+  hideSecretsFromLog();
   storeSupervisorPassword = [this](const String& stored) { return storeInSetup(stored); };
+}
+
+void PasswordGuard::hideSecretsFromLog() {
+  const char* doctor = schema::tableById(tbl::kDoctor)->pName;
+  const char* setup = schema::tableById(tbl::kSetup)->pName;
+  LogDataBase::hideColumn(doctor, col::doctor::kPassword);
+  LogDataBase::hideColumn(doctor, col::doctor::kRaspasswd);
+  LogDataBase::hideColumn(setup, col::setup::kSupervpass);
+  LogDataBase::hideColumn(setup, col::setup::kSitesecret);
 }
 
 void PasswordGuard::settingsLoaded() {

@@ -36,6 +36,10 @@ class PasswordGuard {
   // guarded while no supervisor password is set. 1 when it showed the note.
   int noticeUnguarded();
 
+  // Keeps the stored passwords, the dial-up password and the installation's
+  // secret out of the database log's lines.
+  static void hideSecretsFromLog();
+
   // The wait before the next question after this many wrong answers.
   static long delayBefore(int wrongAnswers);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BoxAnswers.h"
 #include "ServicesChild.h"
 #include "ServicesData.h"
 #include "app/shell/CounterService.h"
@@ -13,6 +14,7 @@
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
 #include "schema/Columns.h"
+#include "tests/harness/GuiHarness.h"
 
 using kvo::test::ChildProcess;
 using kvo::test::NamedEvent;
@@ -197,4 +199,14 @@ TEST(Counters, TwoWorkstationsNeverGetTheSameNumber) {
   EXPECT_EQ(*numbers.begin(), 2000000001LL) << "none lost";
   EXPECT_EQ(*numbers.rbegin(), 2000000000LL + 2 * kEach);
   EXPECT_EQ(std::stoll(storedCounter(data, 1).pText()), 2000000000LL + 2 * kEach);
+}
+
+TEST(Counters, TheUserIsToldWhenNoNumberCouldBeTaken) {
+  kvo::test::GuiHarness h;
+  kvo::test::BoxAnswers boxes(h);
+  boxes.ok();
+  CounterService::tellNoNumber();
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0].rfind("ERROR: No number is available", 0), 0u);
+  EXPECT_EQ(boxes.titles[0], "Number Not Available");
 }

@@ -13,6 +13,8 @@
 #include "app/shell/SiteSettings.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Qel.h"
+#include "framework/data/LogDataBase.h"
+#include "framework/data/LogEntry.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/harness/GuiHarness.h"
@@ -248,4 +250,31 @@ TEST(PasswordGuard, AfterFiveWrongAnswersEachQuestionWaitsLonger) {
   EXPECT_GE(waits[6], 2000);
   boxes.password("boss");
   EXPECT_EQ(g.guard.requireSupervisor(), 1) << "the right answer still opens it";
+}
+
+TEST(PasswordGuard, PasswordsAndTheSecretStayOutOfTheDatabaseLog) {
+  PasswordGuard::hideSecretsFromLog();
+  struct Case {
+    const char* table;
+    int column;
+  };
+  const Case cases[] = {
+      {"DOCTOR", col::doctor::kPassword},
+      {"DOCTOR", col::doctor::kRaspasswd},
+      {"SETUP", col::setup::kSupervpass},
+      {"SETUP", col::setup::kSitesecret},
+  };
+  for (const Case& c : cases) {
+    LogEntry entry;
+    entry.tableName = String((std::string("C:\\DATA\\") + c.table).c_str());
+    entry.action = LogEntry::actionWrite;
+    Record record;
+    for (int i = 0; i <= c.column; ++i) {
+      record.setString(String(i == c.column ? "s3cret-value" : "x"), i);
+      entry.fieldTypes.insert(new Long(LogEntry::typeText));
+    }
+    const std::string line = LogDataBase::line("W ", entry, record).pText();
+    EXPECT_EQ(line.find("s3cret-value"), std::string::npos) << c.table << " " << c.column;
+    EXPECT_NE(line.find("**********"), std::string::npos) << line;
+  }
 }
