@@ -80,7 +80,7 @@ struct Openers {
   int notImplemented = 0;
 };
 
-void setSupervisorPassword(DocumentHarness& d, Openers& o, const char* password) {
+void setSupervisorPassword(Openers& o, const char* password) {
   String hashed = PasswordHash::make(String(password));
   o.settings.setupRecord.setString(hashed, SiteSettings::kSupervisorPassword);
   o.guard.settingsLoaded();
@@ -92,7 +92,7 @@ TEST(DocumentOpeners, EveryOpenerAppliesItsGuard) {
   DocumentHarness d;
   BoxAnswers boxes(d.gui());
   Openers o(d);
-  setSupervisorPassword(d, o, "boss");
+  setSupervisorPassword(o, "boss");
   o.openers.pickLaboratory = [](Record&) { return Message::kAnswerCancel; };
   const std::vector<int> types = Openers::allTypes();
   ASSERT_EQ(types.size(), 52u) << "every opener of the table";
