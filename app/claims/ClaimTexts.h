@@ -67,3 +67,11 @@ constexpr int kArchivedNowTitle = 7141;
 constexpr int kOriginalPatient = 7142;
 constexpr int kOriginalPatientTitle = 7143;
 }  // namespace claimtext
+
+// The claim write check.
+namespace claimtext {
+constexpr int kRewriteLabel = 1367;  // "Rewrite: "
+constexpr int kDeleteLabel = 1368;   // "Delete:  "
+constexpr int kPhantomWarning = 7150;
+constexpr int kPhantomError = 7151;
+}  // namespace claimtext

@@ -1,0 +1,240 @@
+#include "app/claims/ClaimLog.h"
+
+#include <direct.h>
+
+#include "app/claims/ClaimLayout.h"
+#include "app/claims/ClaimTexts.h"
+#include "framework/core/Clock.h"
+#include "framework/core/Date.h"
+#include "framework/core/Qel.h"
+#include "framework/core/Time.h"
+#include "framework/core/Window.h"
+#include "framework/data/Link.h"
+#include "schema/Columns.h"
+
+namespace {
+
+namespace cc = col::claim;
+
+constexpr const char* kLogFolder = "LOG";
+constexpr const char* kLogFile = "CLAIMLOG.TXT";
+constexpr const char* kLineEnd = "\r\n";
+// While entries wait for their second, the idle passes rest and this tick
+// wakes them.
+constexpr int kDueTickMs = 250;
+
+Window* applic() {
+  Window** w = Qel::pApplic();
+  return w ? *w : nullptr;
+}
+
+bool isDue(DWORD due) { return static_cast<std::int32_t>(Clock::tickCount() - due) >= 0; }
+
+// The record field of every CLAIM column: the key, then column + 27.
+int fieldOfColumn(int column) { return column == cc::kClaimkey ? claimrec::kClaimKey : column + 27; }
+
+long typeOfColumn(int column) {
+  switch (column) {
+    case cc::kClaimdate:
+    case cc::kAdmitdate:
+    case cc::kRadate:
+    case cc::kEntrydate:
+    case cc::kEditdate:
+    case cc::kEdtdate:
+      return Link::linkDate;
+    case cc::kStandard:
+    case cc::kReferred:
+    case cc::kInhosp:
+    case cc::kManreview:
+    case cc::kFlag24:
+    case cc::kFlag34:
+    case cc::kEdterror:
+      return Link::linkLogical;
+    case cc::kPayprog:
+    case cc::kEdittime:
+      return Link::linkNumeric;
+    default:
+      return Link::linkCharacter;
+  }
+}
+
+}  // namespace
+
+ClaimLog::ClaimLog() {
+  dueTimer.callBack = CallBack(&ClaimLog::onDueTick, this, evDefault);
+  alertTimer.callBack = CallBack(&ClaimLog::onAlertTick, this, evDefault);
+}
+
+ClaimLog::~ClaimLog() {
+  dueTimer.kill();
+  alertTimer.kill();
+  disarmIdle();
+}
+
+// Every CLAIM column is in the check's view, so a rewritten claim keeps its
+// batch and remittance links too.
+void ClaimLog::openCheckView() {
+  if (isViewOpen) return;
+  Window* frame = applic();
+  if (!frame) return;
+  List links(1);
+  for (int column = cc::kClaimkey; column <= cc::kEdtdate; ++column) {
+    const long flags = typeOfColumn(column) | (column == cc::kClaimkey ? Link::linkAutoKey : 0);
+    links.insert(new Link(fieldOfColumn(column), flags, column, 0, 0));
+  }
+  claimVue.setLinks(links);
+  List paths(1);
+  paths.insert(new String(frame->tablePath(tbl::kClaim, 0)));
+  claimVue.setDataBases(paths);
+  claimVue.body()->indexNumber = tag::claim::kClaimkey;
+  isViewOpen = 1;
+}
+
+void ClaimLog::logClaimChange(Record& claim, int kind) {
+  openCheckView();
+  Record copy = claim;
+  if (kind == kRewrite && isViewOpen) {
+    String key = claim.getString(claimrec::kClaimKey);
+    int found = 0;
+    Record stored = claimVue.seek(key, found);
+    if (found) copy = stored;
+  }
+  entries.push_back({kind, copy, Clock::tickCount() + kDueMs});
+  armIdle();
+}
+
+void ClaimLog::armIdle() {
+  if (!idleCallBack) {
+    if (Window* frame = applic()) idleCallBack = frame->insertCallBack(CallBack(&ClaimLog::checkNext, this, evIdle));
+  }
+  Qel::onIdle = 1;
+  if (!dueTimer.active) dueTimer.start(kDueTickMs);
+}
+
+void ClaimLog::disarmIdle() {
+  if (idleCallBack) {
+    idleCallBack->pObject = nullptr;
+    idleCallBack->memberFunction = nullptr;
+    idleCallBack = nullptr;
+  }
+  dueTimer.kill();
+}
+
+void ClaimLog::onDueTick(Event&) {
+  if (entries.empty()) {
+    dueTimer.kill();
+    return;
+  }
+  if (isDue(entries.front().due)) Qel::onIdle = 1;
+}
+
+void ClaimLog::checkNext(Event& e) {
+  if (entries.empty()) {
+    disarmIdle();
+    e.handled = 0;
+    return;
+  }
+  if (!isDue(entries.front().due)) {
+    e.handled = 0;
+    return;
+  }
+  Entry entry = entries.front();
+  entries.pop_front();
+  verifyClaimWrite(entry.kind, entry.record);
+  if (entries.empty()) {
+    disarmIdle();
+    e.handled = 0;
+  }
+}
+
+void ClaimLog::verifyClaimWrite(int kind, Record& claim) {
+  openCheckView();
+  if (!isViewOpen) return;
+  String key = claim.getString(claimrec::kClaimKey);
+  int found = 0;
+  claimVue.seek(key, found);
+  if (found) return;
+  const String line = logLine(kind, claim);
+  if (kind == kRewrite) {
+    startAlert(claimtext::kPhantomWarning, 1);
+    Record copy = claim;
+    copy.setString(String(), claimrec::kClaimKey);
+    claimVue.write(copy, key);
+    logClaimChange(copy, kDelete);
+  } else {
+    startAlert(claimtext::kPhantomError, 0);
+  }
+  appendClaimLogBoth(line);
+}
+
+void ClaimLog::startAlert(int captionId, int restoreCaption) {
+  Window* frame = applic();
+  if (!frame) return;
+  if (!isAlerting) savedCaption = frame->getWindowText();
+  restoreCaptionAfter = restoreCaption;
+  frame->setWindowText(String(captionId, 1).pText());
+  isAlerting = 1;
+  alertStart = Clock::tickCount();
+  MessageBeep(0);
+  alertTimer.start(kBeepMs);
+}
+
+void ClaimLog::onAlertTick(Event&) {
+  if (Clock::tickCount() - alertStart < kAlertMs) {
+    MessageBeep(0);
+    return;
+  }
+  alertTimer.kill();
+  isAlerting = 0;
+  if (restoreCaptionAfter) {
+    if (Window* frame = applic()) frame->setWindowText(savedCaption.pText());
+  }
+}
+
+String ClaimLog::logLine(int kind, Record& claim) {
+  Date today;
+  today.today();
+  Time now;
+  now.dosTime(0);
+  String line(kind == kRewrite ? claimtext::kRewriteLabel : claimtext::kDeleteLabel, 1);
+  line += today.string();
+  line += String(" ");
+  line += now.string();
+  line += String(" ");
+  line += claim.getString(claimrec::kClaimKey);
+  line += String(" ");
+  line += claim.getString(claimrec::kClaimNo);
+  line += String(kLineEnd);
+  return line;
+}
+
+void ClaimLog::appendClaimLogBoth(const String& text) {
+  std::vector<String> folders = directories;
+  if (folders.empty()) {
+    if (Qel::pStringData) folders.push_back(*Qel::pStringData);
+    folders.push_back(String::getCwd());
+  }
+  for (const String& folder : folders) appendClaimLog(folder, text);
+}
+
+int ClaimLog::appendClaimLog(const String& directory, const String& text) {
+  String folder(directory);
+  if (folder.length() && folder.pText()[folder.length() - 1] != '\\') folder += String("\\");
+  folder += String(kLogFolder);
+  _mkdir(folder.pText());
+  const String path = folder + String("\\") + String(kLogFile);
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    HANDLE file = CreateFileA(path.pText(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      Sleep(kOpenWaitMs);
+      continue;
+    }
+    SetFilePointer(file, 0, nullptr, FILE_END);
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, text.pText(), static_cast<DWORD>(text.length()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == static_cast<DWORD>(text.length()) ? 1 : 0;
+  }
+  return 0;
+}
