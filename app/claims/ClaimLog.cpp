@@ -79,7 +79,8 @@ void ClaimLog::openCheckView() {
   if (!frame) return;
   List links(1);
   for (int column = cc::kClaimkey; column <= cc::kEdtdate; ++column) {
-    const long flags = typeOfColumn(column) | (column == cc::kClaimkey ? Link::linkAutoKey : 0);
+    const long autoKey = column == cc::kClaimkey ? static_cast<long>(Link::linkAutoKey) : 0;
+    const long flags = typeOfColumn(column) | autoKey;
     links.insert(new Link(fieldOfColumn(column), flags, column, 0, 0));
   }
   claimVue.setLinks(links);

@@ -86,7 +86,7 @@ class ClaimLogTest : public ClaimFixture {
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++n;
     return n;
   }
-  std::string caption() { return std::string(d.gui().applic()->getWindowText().pText()); }
+  std::string caption() { return std::string(d.gui().window()->getWindowText().pText()); }
   std::string claimColumn(const std::string& key, int column) {
     std::vector<Record> rows = rowsWhere(tbl::kClaim, cc::kClaimkey, key);
     return rows.empty() ? std::string("(none)") : DocumentHarness::str(rows[0], column);

@@ -29,7 +29,9 @@ TEST(ClaimNumber, KeepsEightCharactersWithAndWithoutSite) {
   for (const auto& c : cases) {
     const std::string number = claimNumber(c.counter, c.site);
     EXPECT_EQ(number, c.number) << c.counter << " site '" << c.site << "'";
-    if (*c.counter && number.size()) EXPECT_EQ(number.size(), 8u);
+    if (*c.counter && number.size()) {
+      EXPECT_EQ(number.size(), 8u);
+    }
   }
 }
 

@@ -135,7 +135,9 @@ TEST_F(ClaimSaveTest, CopyAddsOneClaimPerChosenDate) {
   for (Record& claim : copies) {
     const std::string key = str(claim, cc::kClaimkey);
     EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, key).size(), 2u) << key;
-    if (key != oneDate) EXPECT_EQ(rowsWhere(tbl::kPayxclai, cx::kSourcekey, key).size(), 1u) << key;
+    if (key != oneDate) {
+      EXPECT_EQ(rowsWhere(tbl::kPayxclai, cx::kSourcekey, key).size(), 1u) << key;
+    }
   }
   std::vector<long> dates;
   for (Record& claim : copies) dates.push_back(claim.getLong(cc::kClaimdate));
