@@ -5,5 +5,8 @@
 namespace accounttexts {
 
 constexpr int kPaymentListTitle = 6400;
+constexpr int kCashReceiptTitle = 6401;
+constexpr int kByDoctor = 6402;
+constexpr int kByPatient = 6403;
 
 }  // namespace accounttexts
