@@ -6,6 +6,7 @@
 #include "app/patients/rules/TypedAmount.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentFrame.h"
+#include "app/shell/FrameHelpers.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
@@ -148,7 +149,7 @@ void CashReceiptDoc::add(Event& e) {
   Record blank;
   openCashReceiptDoc(3, blank);
   clearInsurer();
-  e.handled = 0;
+  e.handled = 1;
 }
 
 void CashReceiptDoc::beforeDelete(Event&) {
@@ -183,8 +184,10 @@ void CashReceiptDoc::manualApplyClicked(Event& e) {
   e.handled = 0;
 }
 
-// The payment and its statement item are written with the patient of the
-// header; a cash receipt runs none of the patient checks.
+// A cash receipt runs none of the patient checks: it records money taken
+// for a patient already on file, so the header is neither checked nor
+// written here. The typed amounts and the insurer are checked, and the
+// payer and account follow the payer type.
 void CashReceiptDoc::validateRecord(Event& e) {
   Record rec = dialog->getRecord();
   e.handled = 0;
@@ -207,6 +210,11 @@ void CashReceiptDoc::validateRecord(Event& e) {
     e.result = dialog->saveRecordReport(rec, vcRequired, rf::kInsurerCode);
     e.handled = 1;
     return;
+  } else {
+    // An insured account is the patient with the insurer, as an insured
+    // claim's is: a payment moved off a private account must not keep that
+    // account, or it would still be applied to the private claims.
+    rec.setString(String(), pr::kAccount);
   }
   dialog->setRecord(rec, 0, 0, 0, 0);
   rememberInsurer();
@@ -432,7 +440,7 @@ void CashReceiptDoc::zoomNote(Event& e) {
   result.setString(text, 0);
   List list(1);
   String start;
-  pad->begModalLookUp(result, list, start);
+  runModalLookUp(dialog, pad, result, list, start);
   if (!noteEdit) return;
   noteEdit->setWindowText(result.getString(0).pText());
   Record shown = getRecord();

@@ -1,10 +1,10 @@
 #include "app/patients/PaymentListWindow.h"
 
 #include "app/patients/AccountTexts.h"
+#include "app/patients/CashReceiptDoc.h"
 #include "app/patients/PaymentLayout.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentFrame.h"
-#include "app/shell/FrameMessage.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
@@ -103,15 +103,19 @@ void PaymentListWindow::acceptLookUp(long lookUpCode, Record& chosen) {
 
 void PaymentListWindow::doctorChanged() { applyFilter(); }
 
-// A payment is entered in the cash receipt document, which is still to come.
 void PaymentListWindow::add(Event& e) {
-  frame::notImplemented();
+  Record blank;
+  openCashReceiptDoc(3, blank);
   e.handled = 1;
 }
 
+// The cash receipt walks the payments in the list's own index, from the
+// row double-clicked.
 void PaymentListWindow::gridDoubleClick(Event& e) {
-  frame::notImplemented();
   e.handled = 1;
+  if (!gridTable) return;
+  Record row = gridTable->getRecord();
+  openCashReceiptDoc(gridIndex, row);
 }
 
 void PaymentListWindow::paintHeader(Event& e) {

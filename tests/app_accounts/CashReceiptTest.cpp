@@ -1,5 +1,6 @@
-#include <cstdio>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@ using kvo::test::DocumentHarness;
 namespace {
 
 namespace pr = paymentrec;
+
+constexpr int kInsurerCode = 59;
+constexpr int kInsurerName = 60;
 
 // A doctor logged on, a patient with a private claim of 60.00 (one item),
 // and the payment applier the frame holds.
@@ -68,6 +72,16 @@ class CashReceipt : public ::testing::Test {
     rec.setString(String("BROWN"), 2);
     rec.setString(String("ANN"), 3);
     w->pDialog()->setRecord(rec, 1, 0, 0, 0);
+  }
+
+  // The insurer picked from the patient's insurers, as the pick list
+  // writes it into the form.
+  void chooseInsurer(CashReceiptDoc* w, const std::string& key, const char* code, const char* name) {
+    Record rec = w->getRecord();
+    rec.setString(String(key.c_str()), pr::kPayer);
+    w->pDialog()->setRecord(rec, 0, 0, 0, 0);
+    d.setText(w, kInsurerCode, code);
+    d.setText(w, kInsurerName, name);
   }
 
   static Window* radio(CashReceiptDoc* w, int type) {
@@ -176,10 +190,6 @@ TEST_F(CashReceipt, DeletingAPaymentTakesItsStatementItemAndRecomputesTheAccount
   EXPECT_EQ(DocumentHarness::str(d.rows(tbl::kService)[0], col::service::kFeepaid), "      0.00");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(CashReceipt, RunsNoPatientChecks) {
   ASSERT_FALSE(patients::isValidHealthNumber("1234567890"));
   CashReceiptDoc* w = openReceipt();
@@ -194,34 +204,128 @@ TEST_F(CashReceipt, RunsNoPatientChecks) {
 }
 
 TEST_F(CashReceipt, TheNextNewPaymentTakesTheInsurerOfTheLastOne) {
-  const std::string insurer = d.addRow(tbl::kInsuranc, {{col::insuranc::kName, "SUN LIFE"}, {col::insuranc::kCode, "SUN"}});
+  const std::string insurer =
+      d.addRow(tbl::kInsuranc, {{col::insuranc::kName, "SUN LIFE"}, {col::insuranc::kCode, "SUN"}});
   CashReceiptDoc* w = openReceipt();
   choosePatient(w);
   d.click(radio(w, CashReceiptDoc::payerInsured));
-  Record rec = w->getRecord();
-  rec.setString(String(insurer.c_str()), pr::kPayer);
-  rec.setString(String("SUN"), 59);
-  rec.setString(String("SUN LIFE"), 60);
-  w->pDialog()->setRecord(rec, 1, 0, 0, 0);
+  chooseInsurer(w, insurer, "SUN", "SUN LIFE");
   d.setText(w, pr::kAmount, "40.00");
-  fprintf(stderr, "before save\n");
-  d.answer(Message::kAnswerCancel);
-  d.answer(Message::kAnswerCancel);
   d.press(w, Dialog::kSave);
-  for (auto& b : d.boxes) fprintf(stderr, "box %s / %s\n", b.title.c_str(), b.text.c_str());
-  fprintf(stderr, "after save\n");
+  EXPECT_TRUE(d.boxes.empty());
   ASSERT_EQ(payments().size(), 1u);
   EXPECT_EQ(DocumentHarness::str(payments()[0], col::payment::kPayer), insurer);
+  EXPECT_EQ(DocumentHarness::str(payments()[0], col::payment::kAccount), "") << "an insured account is the patient with the insurer";
   EXPECT_EQ(w->docuNumber(), 30840);
 
-  fprintf(stderr, "before add\n");
-  d.press(w, Dialog::kAdd);
-  fprintf(stderr, "after add\n");
-  ASSERT_TRUE(d.isOpen(w));
+  Record blank;
+  openCashReceiptDoc(3, blank);
+  ASSERT_TRUE(d.isOpen(w)) << "the open receipt takes the new payment";
   Record fresh = w->getRecord();
   EXPECT_TRUE(fresh.isBlank());
-  EXPECT_EQ(std::string(fresh.getString(pr::kPayer).pText()), insurer) << "the insurer carried to the new payment";
-  EXPECT_EQ(DocumentHarness::text(w, 59), "SUN");
+  EXPECT_EQ(DocumentHarness::str(fresh, pr::kPayer), insurer) << "the insurer carried to the new payment";
+  EXPECT_EQ(DocumentHarness::text(w, kInsurerCode), "SUN");
+
+  d.press(w, Dialog::kAdd);
+  EXPECT_TRUE(d.boxes.empty());
+  EXPECT_EQ(DocumentHarness::text(w, kInsurerCode), "") << "Add starts over without the insurer";
+}
+
+TEST_F(CashReceipt, APaymentMovedToAnInsurerLeavesThePrivateAccount) {
+  const std::string insurer =
+      d.addRow(tbl::kInsuranc, {{col::insuranc::kName, "SUN LIFE"}, {col::insuranc::kCode, "SUN"}});
+  CashReceiptDoc* w = openReceipt();
+  choosePatient(w);
+  d.setText(w, pr::kAmount, "60.00");
+  d.press(w, Dialog::kSave);
+  ASSERT_TRUE(runApplier());
+  ASSERT_EQ(DocumentHarness::str(d.rows(tbl::kClaim)[0], col::claim::kStatus), "A");
+
+  d.click(radio(w, CashReceiptDoc::payerInsured));
+  chooseInsurer(w, insurer, "SUN", "SUN LIFE");
+  d.press(w, Dialog::kSave);
+  ASSERT_EQ(payments().size(), 1u);
+  EXPECT_EQ(DocumentHarness::str(payments()[0], col::payment::kPayer), insurer);
+  EXPECT_EQ(DocumentHarness::str(payments()[0], col::payment::kAccount), "");
+  ASSERT_TRUE(runApplier());
+  EXPECT_EQ(DocumentHarness::str(d.rows(tbl::kClaim)[0], col::claim::kStatus), "C");
+  EXPECT_EQ(DocumentHarness::str(d.rows(tbl::kService)[0], col::service::kFeepaid), "      0.00")
+      << "the private account it left was recomputed";
+  EXPECT_EQ(DocumentHarness::str(payments()[0], col::payment::kApplied), "      0.00")
+      << "the insurer's account it joined has no claims";
+}
+
+TEST_F(CashReceipt, EachWalkShowsItsPaymentsAndSaysWhoseTheyAre) {
+  const std::string insurer = "2000000020";
+  std::map<std::string, std::string> keys;
+  for (const auto& [ref, payerKey, account] : {std::tuple{"PRIV", payerkey::kPrivate, patientKey},
+                                               std::tuple{"INS", insurer.c_str(), std::string()}}) {
+    keys[ref] = d.addRow(tbl::kPayment, {{col::payment::kRefno, ref},
+                                         {col::payment::kProvider, "012345"},
+                                         {col::payment::kDoctor, doctorKey},
+                                         {col::payment::kPatkey, patientKey},
+                                         {col::payment::kPayer, payerKey},
+                                         {col::payment::kAccount, account},
+                                         {col::payment::kPaydate, "20240301"},
+                                         {col::payment::kAmount, "     10.00"},
+                                         {col::payment::kApplied, "      0.00"}});
+  }
+  // The statement line a walk is opened from: its payment, patient, payer
+  // and account; a payment outside the walk is not shown.
+  const struct {
+    int mode;
+    const char* line;
+    std::string patient, payer, account;
+    const char* shown;
+    const char* caption;
+  } cases[] = {
+      {2, "INS", "", insurer, "", "INS", "Cash Receipt (By Doctor)"},
+      {2, "PRIV", "", insurer, "", "", "Cash Receipt (By Doctor)"},
+      {4, "PRIV", patientKey, payerkey::kPrivate, "", "PRIV", "Cash Receipt (By Patient)"},
+      {4, "INS", patientKey, insurer, "", "INS", "Cash Receipt (By Patient)"},
+      {5, "PRIV", "", "", patientKey, "PRIV", "Cash Receipt (By Patient)"},
+      {6, "INS", "", "", "", "INS", "Cash Receipt (By Doctor)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Record initial;
+    initial.setString(String(keys[c.line].c_str()), 0);
+    initial.setString(String(c.patient.c_str()), 2);
+    initial.setString(String(c.payer.c_str()), 3);
+    initial.setString(String(c.account.c_str()), 4);
+    auto* w = d.open<CashReceiptDoc>(c.mode, initial, 0);
+    EXPECT_EQ(DocumentHarness::text(w, pr::kRefNo), c.shown);
+    EXPECT_EQ(std::string(w->pDialog()->title.pText()), c.caption);
+    if (*c.shown) {
+      EXPECT_EQ(w->payerType, std::string(c.shown) == "INS" ? CashReceiptDoc::payerInsured : CashReceiptDoc::payerPrivate)
+          << "the payer type follows the payment shown";
+    }
+    w->pDialog()->close();
+    d.gui().pumpPending();
+  }
+}
+
+TEST_F(CashReceipt, TheAppliedAmountIsTypedOnlyWithManualApply) {
+  CashReceiptDoc* w = openReceipt();
+  choosePatient(w);
+  ASSERT_TRUE(w->appliedEdit && w->manualApplyBox);
+  EXPECT_FALSE(w->appliedEdit->isWindowEnabled());
+  d.click(w->manualApplyBox);
+  EXPECT_TRUE(w->appliedEdit->isWindowEnabled());
+  d.setText(w, pr::kAmount, "30.00");
+  d.setText(w, pr::kApplied, "12.5.0");
+  d.answer(Message::kAnswerCancel);
+  d.press(w, Dialog::kSave);
+  EXPECT_EQ(d.answersLeft(), 0) << "a typed applied amount is checked too";
+  EXPECT_TRUE(payments().empty());
+  d.setText(w, pr::kApplied, "12.50");
+  d.press(w, Dialog::kSave);
+  ASSERT_TRUE(runApplier());
+  ASSERT_EQ(payments().size(), 1u);
+  EXPECT_EQ(DocumentHarness::str(payments()[0], col::payment::kApplied), "12.50") << "kept as typed";
+  EXPECT_EQ(DocumentHarness::str(d.rows(tbl::kService)[0], col::service::kFeepaid), "      0.00");
+  d.click(w->manualApplyBox);
+  EXPECT_FALSE(w->appliedEdit->isWindowEnabled());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/patients/CashReceiptDoc.h"
+#include "app/patients/PaymentLayout.h"
 #include "app/patients/PaymentListWindow.h"
 #include "app/shell/DocumentFind.h"
 #include "framework/core/Iter.h"
@@ -156,13 +158,27 @@ TEST_F(PaymentList, AnotherDoctorLoggedOnSeesTheirOwnPayments) {
   EXPECT_EQ(last, "023456") << "the report is on the logged-on doctor";
 }
 
-TEST_F(PaymentList, AddAndOpeningAPaymentSayTheCashReceiptIsNotThereYet) {
+TEST_F(PaymentList, AddAndADoubleClickOpenTheCashReceipt) {
   PaymentListWindow* w = openList();
-  d.answer(Message::kAnswerOk);
+  d.click(radio(w, PaymentListWindow::modePrivate));
+  ASSERT_EQ(shown(w), (Keys{"P4", "P1"}));
+  auto* grid = static_cast<Table*>(w->gridTable);
+  const Rect second = grid->rowAndCol2Rect(1, 1);
+  SendMessageA(grid->hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(second.x + 2, second.y + 2));
+  d.gui().pumpPending();
+  auto* receipt = dynamic_cast<CashReceiptDoc*>(documentOfType(CashReceiptDoc::kTypeId));
+  ASSERT_NE(receipt, nullptr);
+  EXPECT_EQ(receipt->mode, tag::payment::kPayer) << "the receipt walks the list's own order";
+  EXPECT_EQ(DocumentHarness::text(receipt, paymentrec::kRefNo), "P1");
+  receipt->pDialog()->close();
+  d.gui().pumpPending();
+
   d.press(w, Dialog::kAdd);
-  EXPECT_EQ(d.answersLeft(), 0);
-  ASSERT_EQ(d.boxes.size(), 1u);
-  EXPECT_TRUE(d.isOpen(w));
+  receipt = dynamic_cast<CashReceiptDoc*>(documentOfType(CashReceiptDoc::kTypeId));
+  ASSERT_NE(receipt, nullptr);
+  EXPECT_EQ(receipt->mode, 3);
+  EXPECT_TRUE(receipt->getRecord().isBlank()) << "a new payment";
+  EXPECT_TRUE(d.boxes.empty());
 }
 
 }  // namespace
