@@ -39,6 +39,7 @@ int FormWindow::refreshPending() { return 0; }
 void FormWindow::nodeRecord(Record&, int& fragment) { fragment = 0; }
 void FormWindow::gridNodeRecord(Record&, int& fragment) { fragment = 0; }
 void FormWindow::lookUpNode(long, Record&) {}
+Window* FormWindow::lookUpTarget(long) { return nullptr; }
 void FormWindow::acceptLookUp(long, Record&) {}
 void FormWindow::appointmentsChanged(Date&, Date&) {}
 void FormWindow::doctorChanged() {}

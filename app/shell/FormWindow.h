@@ -10,6 +10,7 @@
 #include "framework/core/String.h"
 
 class Dialog;
+class Window;
 
 // The root of every program window object: documents, side-bar panels, the
 // tool bar and the status bar. It is a plain object that owns a framework
@@ -42,7 +43,13 @@ class FormWindow : public Object {
   virtual int refreshPending();
   virtual void nodeRecord(Record& node, int& fragment);
   virtual void gridNodeRecord(Record& node, int& fragment);
+  // What a lookup of the code asks first: the node text that restricts its
+  // list in field 0 of node and the document's number in field 1; and,
+  // for the defaults lists, the window that gives the search text and
+  // receives the chosen text in place of the focused field (null: the
+  // focused field).
   virtual void lookUpNode(long lookUpCode, Record& node);
+  virtual Window* lookUpTarget(long lookUpCode);
   virtual void acceptLookUp(long lookUpCode, Record& chosen);
   virtual void appointmentsChanged(Date& first, Date& second);
   virtual void doctorChanged();

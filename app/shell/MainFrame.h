@@ -61,6 +61,8 @@ class MainFrame : public Frame, public DocumentFrame {
   void showView(int panel, int item) override;
   Record doctorRecord() override;
   int checkDoctorPassword(const String& doctorKey, int ask) override;
+  // The lookup (F9) of the focused field of the active document.
+  void lookUp(Event& e) override;
 
   // Help, calendar and date/time stamp (MainFrameHelp.cpp).
   void showHelp(int helpCommand, long data);

@@ -1,6 +1,9 @@
 #include <iterator>
 
 #include "app/patients/PatientInfoDoc.h"
+#include "app/reference/ContextReports.h"
+#include "app/reference/LookUpDispatcher.h"
+#include "app/reference/LookUpFrameHost.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/FrameMessage.h"
 #include "app/shell/FrameState.h"
@@ -35,14 +38,20 @@ void logOn(MainFrame& f) {
   f.logOn.logOn();
 }
 
+// The Print command: the reports of the active document.
+void printContextReports(MainFrame&) {
+  List none(1);
+  contextReports(frameLookUpHost(), 0, 1, 0, none, {}, {});
+}
+
 // The frame's commands. Commands whose documents or engines are still to
 // come say so.
 const Command kCommands[] = {
     {cmd::kLogOn, logOn},
     {cmd::kCalendar, [](MainFrame& f) { f.showCalendar(); }},
-    {cmd::kLookUp, notImplemented},
+    {cmd::kLookUp, [](MainFrame&) { runLookUp(frameLookUpHost()); }},
     {cmd::kMohBatch, openDocument<doc::kMohProcessing>},
-    {cmd::kPrint, notImplemented},
+    {cmd::kPrint, printContextReports},
     {cmd::kMailMerge, notImplemented},
     {cmd::kRefresh, [](MainFrame& f) { f.refreshAllDocuments(); }},
     {cmd::kCardReader, [](MainFrame& f) { f.cardReader.promptCardSwipe(); }},
@@ -102,6 +111,8 @@ void MainFrame::command(Event& e) {
   e.handled = 0;
   Frame::command(e);
 }
+
+void MainFrame::lookUp(Event&) { runLookUp(frameLookUpHost()); }
 
 int MainFrame::dispatchCommand(int id) {
   if (isViewItem(id)) {

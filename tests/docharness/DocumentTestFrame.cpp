@@ -30,7 +30,10 @@ String DocumentTestFrame::nextNumber(int counter, int, int startIfBlank) {
 
 void DocumentTestFrame::showView(int panel, int item) { viewsShown.emplace_back(panel, item); }
 
-void DocumentTestFrame::lookUp(Event&) { ++lookUps; }
+void DocumentTestFrame::lookUp(Event& e) {
+  ++lookUps;
+  if (onLookUp) onLookUp(e);
+}
 
 int DocumentTestFrame::requireSupervisor() {
   ++supervisorAsked;

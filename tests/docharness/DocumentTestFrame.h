@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // Side-bar panels and buttons asked for, in order.
   std::vector<std::pair<int, int>> viewsShown;
   int lookUps = 0;
+  // Runs on each lookup after it is counted (a test's own dispatcher).
+  std::function<void(Event&)> onLookUp;
   int supervisorAsked = 0;
   int supervisorAnswer = 1;
   Record doctor;

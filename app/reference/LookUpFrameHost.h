@@ -1,0 +1,6 @@
+#pragma once
+
+class LookUpHost;
+
+// The program's main frame as the lookups' host.
+LookUpHost& frameLookUpHost();
