@@ -6,6 +6,7 @@
 #include "app/comms/DatabaseUpgrade.h"
 #include "app/comms/RasSession.h"
 #include "app/patients/PaymentApplier.h"
+#include "app/reference/LookUpFrameHost.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/FrameMessage.h"
 #include "app/shell/FrameState.h"
@@ -110,6 +111,7 @@ void MainFrame::wireServices() {
   };
   logOn.tellDocuments = [] { DocumentOpeners::tellDoctorChanged(); };
   settings.openCardReader = [this](Record& setup) { cardReader.openCardReaderPort(setup); };
+  wireLookUpServices(*this);
   tables.activeRecord = [] {
     Window* active = Qel::pMdiActive();
     return active ? active->getRecord() : Record();

@@ -29,15 +29,6 @@ void openDocument(MainFrame& f) {
   f.openers.open(typeId, none, first, second, reuse);
 }
 
-// Until the billing-doctor pick list exists there is nothing to log on from.
-void logOn(MainFrame& f) {
-  if (!f.logOn.pickDoctor) {
-    frame::notImplemented();
-    return;
-  }
-  f.logOn.logOn();
-}
-
 // The Print command: the reports of the active document.
 void printContextReports(MainFrame&) {
   List none(1);
@@ -47,7 +38,7 @@ void printContextReports(MainFrame&) {
 // The frame's commands. Commands whose documents or engines are still to
 // come say so.
 const Command kCommands[] = {
-    {cmd::kLogOn, logOn},
+    {cmd::kLogOn, [](MainFrame& f) { f.logOn.logOn(); }},
     {cmd::kCalendar, [](MainFrame& f) { f.showCalendar(); }},
     {cmd::kLookUp, [](MainFrame&) { runLookUp(frameLookUpHost()); }},
     {cmd::kMohBatch, openDocument<doc::kMohProcessing>},

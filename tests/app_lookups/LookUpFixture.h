@@ -1,6 +1,9 @@
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,7 +70,7 @@ class ProbeDocument : public DataDocument {
   long buttonSet() override;
   Record getRecord() override;
   void lookUpNode(long lookUpCode, Record& node) override;
-  Window* lookUpTarget(long lookUpCode) override { return target; }
+  Window* lookUpTarget(long) override { return target; }
   void nodeRecord(Record& node, int& fragment) override;
   void acceptLookUp(long lookUpCode, Record& chosen) override;
   int lookUpRow() override { return 0; }
@@ -87,13 +90,11 @@ class ProbeDocument : public DataDocument {
   Field* probeField = nullptr;
 };
 
-// What a list showed while it ran.
+// What a list showed when it opened.
 struct ListSeen {
   bool shown = false;
   std::string title;
   int order = -1;
-  // The highlighted row when the list opened (blank: none).
-  Record start;
   bool hasAdd = false;
   bool hasView = false;
 };
@@ -101,17 +102,21 @@ struct ListSeen {
 // Rows of every table a list reads: in each, the character columns of a
 // first row begin "ALPHA" and of a second "BRAVO"; the columns a node
 // restricts hold "11". Answers the keys by table.
+// A CREDIT row of patient "11" names both insurers.
 struct LookUpRows {
   std::string insurerA, insurerB, labA, doctorA, doctorB;
+  // The two rows' keys of each table.
+  std::map<int, std::pair<std::string, std::string>> byTable;
 };
 LookUpRows addLookUpRows(DocumentHarness& d);
 
-// Runs one lookup: before the list's modal loop, act plays the user (after
-// seen has been filled).
-void runWithList(DocumentHarness& d, RecordingHost& host, ListSeen& seen, const std::function<void(LookUp*)>& act);
+// Runs start (a lookup): when a list's modal loop begins, seen is filled and
+// act plays the user; any other modal window is closed.
+void runWithList(DocumentHarness& d, ListSeen& seen, const std::function<void(LookUp*)>& act,
+                 const std::function<void()>& start);
 // Posts a button's command to a list.
 void post(LookUp* list, int command);
-// Clicks row n (from 0) of a list's grid.
-void clickRow(LookUp* list, int row);
+// Clicks row n (from 0) of a list's grid, with the keys held.
+void clickRow(LookUp* list, int row, WPARAM keys = 0);
 
 }  // namespace kvo::test

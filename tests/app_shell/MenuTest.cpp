@@ -67,6 +67,12 @@ TEST(Menu, EveryItemReachesItsHandler) {
   // The first box each frame command puts up; none for the quiet ones.
   const std::map<int, std::string> boxes = {
       {cmd::kCalendar, "<calendar>"},
+      {cmd::kLogOn, "Lookup: Billing Doctors"},
+      // The patient form (Add Patient comes first in the menu) is active:
+      // its focused field lists the patients, and it shows a new record,
+      // which has no reports.
+      {cmd::kLookUp, "Lookup: Patients"},
+      {cmd::kPrint, "Reporting"},
       {cmd::kRefresh, ""},
       {cmd::kDateTimeStamp, ""},
       {cmd::kToolBar, ""},
@@ -115,7 +121,8 @@ TEST(Menu, EveryItemReachesItsHandler) {
         char title[256] = {};
         GetWindowTextA(w->hWnd, title, sizeof title);
         const bool box = w->isA(ctMessage) != 0;
-        run.titles.emplace_back(box ? title : "<calendar>");
+        const bool list = w->isA(ctLookUp) != 0;
+        run.titles.emplace_back(box || list ? title : "<calendar>");
         PostMessageA(w->hWnd, WM_COMMAND, box ? Message::kCommandNo : 11107, 0);
         if (box) PostMessageA(w->hWnd, WM_COMMAND, Message::kCommandOk, 0);
       });
