@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/shell/DataDocument.h"
+
+// The test codes of one laboratory: every laboratory keeps them in a table
+// of its own (the LABCODE0 layout) named by the laboratory's code-table
+// name. The window shows the laboratory chosen when it was opened and names
+// it in its title.
+class LabCodeWindow : public DataDocument {
+ public:
+  static constexpr int kTypeId = 1012;
+  // Record field of the initial record that carries the laboratory's name.
+  static constexpr int kLabNameField = 15;
+
+  LabCodeWindow(Record& initial, int hidden);
+  int isA(ClassType typeId) override { return typeId == kTypeId ? 1 : 0; }
+  int docuNumber() override { return 50700; }
+  int screenSaveNumber() override { return 45; }
+  void add(Event& e) override;
+  void find(Event& e) override;
+  void validateRecord(Event& e) override;
+  void initRecord(Event& e) override;
+  void paintHeader(Event& e) override;
+  long buttonSet() override;
+  void tableList(List& tables) override;
+  void dateTimeStampIndexes(int& dateField, int& timeField) override;
+  void indexNumber(int& index) override;
+  void makeFields(Array& fields) override;
+  void makeLinks(List& links) override;
+
+  Window* labCodeEdit = nullptr;
+};
+
+// The laboratory whose codes the laboratory-code window and its pick list
+// show: its code-table name and its name, as last chosen.
+struct LabChoice {
+  String codeTable;
+  String name;
+};
+LabChoice& currentLaboratory();
+// The path of the current laboratory's code table: the table's folder with
+// the code-table name as file name, when that name is a plain table name
+// (1 to 8 letters, digits or underscores); else the LABCODE0 path itself.
+String labCodeTablePath();
+
+// Opens the laboratory-code window for a chosen LAB row (the laboratory's
+// code-table name and name become the current laboratory), or brings the
+// open one forward, whatever laboratory it shows.
+void openLabCodeWindowFor(Record& labRow);
