@@ -30,9 +30,11 @@ void DefaultWindow::lookUpNode(long lookUpCode, Record& node) {
   if (static_cast<unsigned long>(lookUpCode) == lookUp(kDefaultsLookUp)) node.setString(locationKey, c::kLocation);
 }
 
+// The opener asks for the supervisor's password again, then finds this
+// window open: a blank record of the same location after the shown one was
+// saved.
 void DefaultWindow::add(Event&) {
-  Record blank;
-  openDefaultWindow(blank);
+  if (DocumentFrame::get().requireSupervisor()) findDocument(kTypeId, 1);
 }
 
 void DefaultWindow::initRecord(Event&) {
@@ -65,10 +67,4 @@ void DefaultWindow::makeLinks(List& links) {
   link(links, c::kLocation, kNode, c::kLocation);
   link(links, c::kDesc, kChar, c::kDesc);
   link(links, c::kText, kChar, c::kText);
-}
-
-void openDefaultWindow(Record& initial) {
-  if (!DocumentFrame::get().requireSupervisor()) return;
-  if (findDocument(DefaultWindow::kTypeId, 1)) return;
-  new DefaultWindow(initial, 0);
 }

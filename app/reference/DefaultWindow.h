@@ -28,7 +28,3 @@ class DefaultWindow : public DataDocument {
 
   String locationKey;
 };
-
-// Opens the default window after the supervisor's password; an open one is
-// reused and keeps its location.
-void openDefaultWindow(Record& initial);

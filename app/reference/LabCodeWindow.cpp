@@ -3,8 +3,6 @@
 #include "app/reference/CodeTableForm.h"
 #include "app/reference/ReferenceTexts.h"
 #include "app/shell/DocumentFind.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/TableLocator.h"
 #include "framework/core/VueCode.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Edit.h"
@@ -17,22 +15,6 @@ namespace {
 constexpr unsigned kLabCodeLookUp = 0x64;
 constexpr unsigned kRequisitionTypeLength = 2;
 }  // namespace
-
-LabChoice& currentLaboratory() {
-  static LabChoice choice;
-  return choice;
-}
-
-String labCodeTablePath() {
-  String path = DataDocument::tablePath(tbl::kLabcode0);
-  String name = currentLaboratory().codeTable;
-  name.trim();
-  if (!TableLocator::isSafeTableName(name)) return path;
-  const std::string text = path.pText() ? path.pText() : "";
-  const std::size_t slash = text.find_last_of("\\/");
-  const std::string folder = slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
-  return String((folder + name.pText()).c_str());
-}
 
 LabCodeWindow::LabCodeWindow(Record& initial, int hidden)
     : DataDocument(Rect(0, 0, 328, 181), texts::kLabCodeTitle, 3, 9, initial, hidden) {
@@ -84,7 +66,7 @@ void LabCodeWindow::paintHeader(Event& e) {
 long LabCodeWindow::buttonSet() { return kButtons; }
 
 void LabCodeWindow::tableList(List& tables) {
-  tables.insert(new String(labCodeTablePath()));
+  tables.insert(new String(tablePath(tbl::kLabcode0)));
   formVue.body()->isDataSource = 1;
 }
 
@@ -123,17 +105,4 @@ void LabCodeWindow::makeLinks(List& links) {
   link(links, c::kEdittime, kNumeric, c::kEdittime);
   for (int column = c::kPrivate; column <= c::kExtra5; ++column) link(links, column, kLogical, column);
   for (int column = c::kDepartid; column <= c::kExtra2; ++column) link(links, column, kChar, column);
-}
-
-void openLabCodeWindowFor(Record& labRow) {
-  if (findDocument(LabCodeWindow::kTypeId, 1)) return;
-  LabChoice& choice = currentLaboratory();
-  choice.codeTable = labRow.getString(col::lab::kCodetable);
-  choice.codeTable.trim();
-  choice.name = labRow.getString(col::lab::kName);
-  choice.name.trim();
-  if (MainFrame* frame = MainFrame::instance()) frame->tables.labCodeTable = choice.codeTable;
-  Record initial;
-  initial.setString(choice.name, LabCodeWindow::kLabNameField);
-  new LabCodeWindow(initial, 0);
 }

@@ -4,8 +4,9 @@
 
 // The test codes of one laboratory: every laboratory keeps them in a table
 // of its own (the LABCODE0 layout) named by the laboratory's code-table
-// name. The window shows the laboratory chosen when it was opened and names
-// it in its title.
+// name. The window shows the laboratory chosen when it was opened (the
+// frame's table path of LABCODE0 names that laboratory's table) and names it
+// in its title; an open window is reused whatever laboratory it shows.
 class LabCodeWindow : public DataDocument {
  public:
   static constexpr int kTypeId = 1012;
@@ -30,20 +31,3 @@ class LabCodeWindow : public DataDocument {
 
   Window* labCodeEdit = nullptr;
 };
-
-// The laboratory whose codes the laboratory-code window and its pick list
-// show: its code-table name and its name, as last chosen.
-struct LabChoice {
-  String codeTable;
-  String name;
-};
-LabChoice& currentLaboratory();
-// The path of the current laboratory's code table: the table's folder with
-// the code-table name as file name, when that name is a plain table name
-// (1 to 8 letters, digits or underscores); else the LABCODE0 path itself.
-String labCodeTablePath();
-
-// Opens the laboratory-code window for a chosen LAB row (the laboratory's
-// code-table name and name become the current laboratory), or brings the
-// open one forward, whatever laboratory it shows.
-void openLabCodeWindowFor(Record& labRow);

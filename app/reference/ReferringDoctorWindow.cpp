@@ -25,10 +25,9 @@ ReferringDoctorWindow::ReferringDoctorWindow(Record& initial, int hidden)
   initDocument(1);
 }
 
-void ReferringDoctorWindow::add(Event&) {
-  Record blank;
-  openReferringDoctorWindow(blank);
-}
+// The opener finds this window open: a blank record after the shown one
+// was saved.
+void ReferringDoctorWindow::add(Event&) { findDocument(kTypeId, 1); }
 
 // Patients name their referring doctor too; the delete rule has already
 // looked for claims.
@@ -138,8 +137,3 @@ void ReferringDoctorWindow::makeLinks(List& links) {
 }
 
 void ReferringDoctorWindow::uniqueIndexes(List& indexes) { indexes.insert(new Long(tag::refer::kDoctorno)); }
-
-void openReferringDoctorWindow(Record& initial) {
-  if (findDocument(ReferringDoctorWindow::kTypeId, 1)) return;
-  new ReferringDoctorWindow(initial, 0);
-}

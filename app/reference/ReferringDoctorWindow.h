@@ -27,5 +27,3 @@ class ReferringDoctorWindow : public DataDocument {
   void makeLinks(List& links) override;
   void uniqueIndexes(List& indexes) override;
 };
-
-void openReferringDoctorWindow(Record& initial);

@@ -42,10 +42,9 @@ HospitalWindow::HospitalWindow(Record& initial, int hidden)
   initDocument(1);
 }
 
-void HospitalWindow::add(Event&) {
-  Record blank;
-  openHospitalWindow(blank);
-}
+// Add goes to the member's opener, which finds this window open: the form
+// saves the shown record and, when that went well, shows a blank one.
+void HospitalWindow::add(Event&) { findDocument(kTypeId, 1); }
 
 void HospitalWindow::paintHeader(Event& e) { paintLabels(dialog, e, {{"Hospital #", 8, 10}, {"Description", 8, 38}}); }
 
@@ -81,11 +80,6 @@ void HospitalWindow::makeLinks(List& links) {
 
 void HospitalWindow::uniqueIndexes(List& indexes) { indexes.insert(new Long(tag::hospital::kHospno)); }
 
-void openHospitalWindow(Record& initial) {
-  if (findDocument(HospitalWindow::kTypeId, 1)) return;
-  new HospitalWindow(initial, 0);
-}
-
 // ---- DiagCodeWindow ------------------------------------------------------
 
 DiagCodeWindow::DiagCodeWindow(Record& initial, int hidden)
@@ -93,10 +87,7 @@ DiagCodeWindow::DiagCodeWindow(Record& initial, int hidden)
   initDocument(1);
 }
 
-void DiagCodeWindow::add(Event&) {
-  Record blank;
-  openDiagCodeWindow(blank);
-}
+void DiagCodeWindow::add(Event&) { findDocument(kTypeId, 1); }
 
 void DiagCodeWindow::paintHeader(Event& e) { paintLabels(dialog, e, {{"Code", 8, 10}, {"Description", 8, 38}}); }
 
@@ -126,11 +117,6 @@ void DiagCodeWindow::makeLinks(List& links) {
   linkStamps(links, col::diagcode::kEditdate);
 }
 
-void openDiagCodeWindow(Record& initial) {
-  if (findDocument(DiagCodeWindow::kTypeId, 1)) return;
-  new DiagCodeWindow(initial, 0);
-}
-
 // ---- AddressWindow -------------------------------------------------------
 
 AddressWindow::AddressWindow(Record& initial, int hidden)
@@ -138,10 +124,7 @@ AddressWindow::AddressWindow(Record& initial, int hidden)
   initDocument(1);
 }
 
-void AddressWindow::add(Event&) {
-  Record blank;
-  openAddressWindow(blank);
-}
+void AddressWindow::add(Event&) { findDocument(kTypeId, 1); }
 
 void AddressWindow::paintHeader(Event& e) {
   paintLabels(dialog, e, {{"City", 8, 10}, {"Prov.", 8, 38}, {"Postal", 200, 38}});
@@ -172,11 +155,6 @@ void AddressWindow::makeLinks(List& links) {
   linkStamps(links, col::address::kEditdate);
 }
 
-void openAddressWindow(Record& initial) {
-  if (findDocument(AddressWindow::kTypeId, 1)) return;
-  new AddressWindow(initial, 0);
-}
-
 // ---- InsurerWindow -------------------------------------------------------
 
 InsurerWindow::InsurerWindow(Record& initial, int hidden)
@@ -184,10 +162,7 @@ InsurerWindow::InsurerWindow(Record& initial, int hidden)
   initDocument(1);
 }
 
-void InsurerWindow::add(Event&) {
-  Record blank;
-  openInsurerWindow(blank);
-}
+void InsurerWindow::add(Event&) { findDocument(kTypeId, 1); }
 
 // The WCB insurer is referred to by its key throughout the program.
 void InsurerWindow::okDelete(Event& e) {
@@ -259,8 +234,3 @@ void InsurerWindow::makeLinks(List& links) {
 }
 
 void InsurerWindow::uniqueIndexes(List& indexes) { indexes.insert(new Long(tag::insuranc::kCode)); }
-
-void openInsurerWindow(Record& initial) {
-  if (findDocument(InsurerWindow::kTypeId, 1)) return;
-  new InsurerWindow(initial, 0);
-}

@@ -3,8 +3,8 @@
 #include "app/shell/DataDocument.h"
 
 // The plain code-table windows: one row of one reference table per form,
-// with the framework's buttons, walks, stamps and "Edited:" panel. Only the
-// member's opener below creates a window; an open one is reused.
+// with the framework's buttons, walks, stamps and "Edited:" panel. The
+// document openers create them and reuse an open one.
 
 // HOSPITAL: hospital numbers (unique) and their descriptions.
 class HospitalWindow : public DataDocument {
@@ -88,8 +88,3 @@ class InsurerWindow : public DataDocument {
   void makeLinks(List& links) override;
   void uniqueIndexes(List& indexes) override;
 };
-
-void openHospitalWindow(Record& initial);
-void openDiagCodeWindow(Record& initial);
-void openAddressWindow(Record& initial);
-void openInsurerWindow(Record& initial);

@@ -10,6 +10,10 @@
 #include "app/patients/PatientCodeWindow.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "app/patients/PaymentListWindow.h"
+#include "app/reference/DefaultWindow.h"
+#include "app/reference/LabCodeWindow.h"
+#include "app/reference/ReferringDoctorWindow.h"
+#include "app/reference/SimpleCodeWindows.h"
 #include "app/shell/DoctorLogOn.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/FormWindow.h"
@@ -93,6 +97,13 @@ std::map<int, O::Build> documentBuilders() {
       {doc::kClaim, [](O::Args& a) -> FormWindow* { return new ClaimDoc(a.first, a.second, a.record, 0); }},
       {doc::kPaymentList, [](O::Args& a) -> FormWindow* { return new PaymentListWindow(a.record, 0); }},
       {doc::kCashReceipt, [](O::Args& a) -> FormWindow* { return new CashReceiptDoc(a.first, a.record, 0); }},
+      {doc::kHospitals, [](O::Args& a) -> FormWindow* { return new HospitalWindow(a.record, 0); }},
+      {doc::kDiagCodes, [](O::Args& a) -> FormWindow* { return new DiagCodeWindow(a.record, 0); }},
+      {doc::kAddresses, [](O::Args& a) -> FormWindow* { return new AddressWindow(a.record, 0); }},
+      {doc::kInsurers, [](O::Args& a) -> FormWindow* { return new InsurerWindow(a.record, 0); }},
+      {doc::kReferringDoctors, [](O::Args& a) -> FormWindow* { return new ReferringDoctorWindow(a.record, 0); }},
+      {doc::kDefaults, [](O::Args& a) -> FormWindow* { return new DefaultWindow(a.record, 0); }},
+      {doc::kLabCodes, [](O::Args& a) -> FormWindow* { return new LabCodeWindow(a.record, 0); }},
   };
 }
 

@@ -9,7 +9,6 @@
 #include "app/reference/DefaultWindow.h"
 #include "app/reference/LabCodeWindow.h"
 #include "app/reference/ReferringDoctorWindow.h"
-#include "app/shell/DocumentFind.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
@@ -133,18 +132,14 @@ TEST_F(ReferenceWindowsTest, DefaultWindowKeepsTheTextsOfItsLocation) {
   d.addRow(tbl::kDefault, {{dc::kLocation, "9800"}, {dc::kDesc, "NOTE"}, {dc::kText, "CLAIM NOTE"}});
   Record initial;
   initial.setString(String("9600"), dc::kLocation);
-  openDefaultWindow(initial);
-  d.gui().pumpPending();
-  auto* w = dynamic_cast<DefaultWindow*>(documentOfType(DefaultWindow::kTypeId));
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(d.frame().supervisorAsked, 1);
+  auto* w = d.open<DefaultWindow>(initial, 0);
   d.press(w, Dialog::kFirst);
   EXPECT_EQ(DocumentHarness::text(w, dc::kDesc), "CBC");
   d.press(w, Dialog::kNext);
   EXPECT_EQ(DocumentHarness::text(w, dc::kDesc), "CBC") << "only the rows of 9600";
 
   d.press(w, Dialog::kAdd);
-  EXPECT_EQ(d.frame().supervisorAsked, 2) << "Add asks for the password again";
+  EXPECT_EQ(d.frame().supervisorAsked, 1) << "Add asks for the password again";
   d.setText(w, dc::kDesc, "LIPIDS");
   d.setText(w, dc::kText, "FASTING LIPID PROFILE");
   d.press(w, Dialog::kSave);
@@ -156,22 +151,24 @@ TEST_F(ReferenceWindowsTest, DefaultWindowKeepsTheTextsOfItsLocation) {
   EXPECT_EQ(at9600, (std::vector<std::string>{"9600:CBC:CBC AND DIFF", "9600:LIPIDS:FASTING LIPID PROFILE",
                                               "9800:NOTE:CLAIM NOTE"}));
 
-  Record other;
-  other.setString(String("9800"), dc::kLocation);
-  openDefaultWindow(other);
-  EXPECT_EQ(w->locationKey, String("9600")) << "the open window keeps its location";
+  d.press(w, Dialog::kAdd);
+  EXPECT_EQ(DocumentHarness::text(w, dc::kDesc), "");
+  EXPECT_EQ(w->getRecord().getString(dc::kLocation), String("9600")) << "a new row keeps the location";
   Record node;
   w->lookUpNode(0x40000000L, node);
   EXPECT_EQ(DocumentHarness::str(node, dc::kLocation), "9600");
 }
 
-TEST_F(ReferenceWindowsTest, DefaultWindowNeedsTheSupervisor) {
-  d.frame().supervisorAnswer = 0;
+TEST_F(ReferenceWindowsTest, DefaultWindowAddWithoutTheSupervisorStaysOnTheShownText) {
+  d.addRow(tbl::kDefault, {{dc::kLocation, "9600"}, {dc::kDesc, "CBC"}});
   Record initial;
   initial.setString(String("9600"), dc::kLocation);
-  openDefaultWindow(initial);
-  d.gui().pumpPending();
-  EXPECT_EQ(documentOfType(DefaultWindow::kTypeId), nullptr);
+  auto* w = d.open<DefaultWindow>(initial, 0);
+  d.press(w, Dialog::kFirst);
+  d.frame().supervisorAnswer = 0;
+  d.press(w, Dialog::kAdd);
+  EXPECT_EQ(d.frame().supervisorAsked, 1);
+  EXPECT_EQ(DocumentHarness::text(w, dc::kDesc), "CBC");
 }
 
 // Each laboratory's codes live in a table named by its code-table name,
@@ -186,13 +183,10 @@ TEST_F(ReferenceWindowsTest, LabCodeWindowOpensTheChosenLaboratorysTable) {
   }
   d.addRow(tbl::kLabcode0, {{lc::kLabcode, "OTHER"}, {lc::kFeecode, "L001"}, {lc::kReqtype, "01"},
                             {lc::kDesc, "IN THE LAYOUT TABLE"}});
-  Record lab;
-  lab.setString(String("LIFELAB"), col::lab::kCodetable);
-  lab.setString(String("LifeLabs"), col::lab::kName);
-  openLabCodeWindowFor(lab);
-  d.gui().pumpPending();
-  auto* w = dynamic_cast<LabCodeWindow*>(documentOfType(LabCodeWindow::kTypeId));
-  ASSERT_NE(w, nullptr);
+  d.frame().labCodeTable = "LIFELAB";
+  Record initial;
+  initial.setString(String("LifeLabs"), LabCodeWindow::kLabNameField);
+  auto* w = d.open<LabCodeWindow>(initial, 0);
   char title[80] = {};
   GetWindowTextA(GetParent(DocumentHarness::control(w, lc::kLabcode)->hwnd()), title, sizeof title);
   EXPECT_STREQ(title, "LifeLabs Lab Code");
@@ -211,9 +205,8 @@ TEST_F(ReferenceWindowsTest, LabCodeWindowOpensTheChosenLaboratorysTable) {
   EXPECT_TRUE(d.boxes.empty());
   EXPECT_EQ(d.rows(tbl::kLabcode0).size(), 1u) << "nothing written to the layout table";
 
-  Record none;
-  openLabCodeWindowFor(none);
-  EXPECT_EQ(documentOfType(LabCodeWindow::kTypeId), w) << "the open window is reused";
+  d.press(w, Dialog::kAdd);
+  EXPECT_EQ(DocumentHarness::text(w, lc::kReqtype), "00");
   d.press(w, Dialog::kFirst);
   EXPECT_EQ(DocumentHarness::text(w, lc::kLabcode), "CBC") << "the layout table's row (type 01) is not this laboratory's";
   EXPECT_EQ(DocumentHarness::text(w, lc::kReqtype), "02");

@@ -1,5 +1,6 @@
 #include "tests/docharness/DocumentTestFrame.h"
 
+#include "app/shell/TableLocator.h"
 #include "framework/core/List.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
@@ -20,6 +21,9 @@ void DocumentTestFrame::setDataDirectory(const std::string& folder) {
 String DocumentTestFrame::tablePath(int tableId, int) {
   const schema::Table* table = schema::tableById(tableId);
   if (!table || dataDirectory.empty()) return String();
+  if (tableId == tbl::kLabcode0 && TableLocator::isSafeTableName(String(labCodeTable.c_str()))) {
+    return String((dataDirectory + labCodeTable).c_str());
+  }
   return String((dataDirectory + table->pName).c_str());
 }
 

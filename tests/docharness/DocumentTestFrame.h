@@ -39,6 +39,9 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   int supervisorAsked = 0;
   int supervisorAnswer = 1;
   Record doctor;
+  // The laboratory's code-table name that names table 4 (LABCODE0), as the
+  // program's laboratory pick leaves it; blank: LABCODE0 itself.
+  std::string labCodeTable;
 
  private:
   Vue odometer;
