@@ -114,7 +114,7 @@ void ClaimDoc::prepareClaimCopy(long day) {
   }
   for (int field : {r::kAmount, r::kOpen, r::kAdjust}) rec.setString(String(kZeroAmount), field);
   rec.setLong(0, r::kClaimLogical24);
-  rec.setLong(day, r::kClaimDate);
+  if (day != Date::kBlank) rec.setLong(day, r::kClaimDate);
   gridVue.body()->isCopy = 1;
   dialog->setRecord(rec, 1, 1, 0, 0);
   gridVue.body()->isCopy = 0;

@@ -49,8 +49,13 @@ ClaimDoc::ClaimDoc(int walkNumber, int mode, Record& initial, int hidden)
   for (int n = 0; n < 4; ++n) noteDefaults[n] = readDefaultText(kNoteLocation + n);
   claimviews::makeClaimHistoryView(claimHistoryVue);
   claimviews::makeServiceHistoryView(serviceHistoryVue);
+  claimviews::makePatientMemoView(patientMemoVue);
   initDocument(1);
+  claimviews::makeDiagCodeView(diagCodeVue);
+  claimviews::makeDoctorView(doctorVue);
+  claimviews::makeFeeCodeView(feeCodeVue);
   openProvinceView();
+  claimviews::makeSuperCodeView(superCodeVue);
   if (dialog && !Qel::isMdiChildMaximized()) {
     if (Window** client = Qel::pMdiClient(); client && *client) {
       const Rect area = (*client)->getClientRect();
@@ -61,11 +66,47 @@ ClaimDoc::ClaimDoc(int walkNumber, int mode, Record& initial, int hidden)
       dialog->moveWindow(place);
     }
   }
-  if (payProgramGroup) payProgramGroup->insertCallBack(CallBack(&ClaimDoc::onPayerClicked, this, evClicked));
-  if (manualReviewBox) manualReviewBox->insertCallBack(CallBack(&ClaimDoc::onManualReviewClicked, this, evClicked));
+  registerCallBacks();
 }
 
-ClaimDoc::~ClaimDoc() = default;
+ClaimDoc::~ClaimDoc() { splitTimer.kill(); }
+
+void ClaimDoc::registerCallBacks() {
+  using Handler = void (ClaimDoc::*)(Event&);
+  const struct {
+    Window* control;
+    CallBackEvent event;
+    Handler handler;
+  } handlers[] = {
+      {diagCell, evOkKillFocus, &ClaimDoc::leaveDiagCell},
+      {feeCell, evOkKillFocus, &ClaimDoc::leaveFeeCell},
+      {hospitalBox, evClicked, &ClaimDoc::doHospital},
+      {referBox, evClicked, &ClaimDoc::doReferral},
+      {standardBox, evClicked, &ClaimDoc::doStandard},
+      {manualReviewBox, evClicked, &ClaimDoc::doManualReview},
+      {shadowButton, evClicked, &ClaimDoc::doShadow},
+      {superCodeButton, evClicked, &ClaimDoc::doSuperCodes},
+      {unitsCell, evOkKillFocus, &ClaimDoc::leaveUnitsCell},
+      {percentCell, evOkKillFocus, &ClaimDoc::leavePercentCell},
+      {rCell, evLButtonDown, &ClaimDoc::toggleItemRMark},
+      {rCell, evRButtonDown, &ClaimDoc::toggleItemRMark},
+      {rCell, evAutoLookUp, &ClaimDoc::toggleItemRMark},
+      {suffixCell, evOkKillFocus, &ClaimDoc::leaveSuffixCell},
+      {insurerOther, evClicked, &ClaimDoc::doOtherPayer},
+      {insuredRadio, evClicked, &ClaimDoc::doInsuredPayer},
+      {privateOther, evClicked, &ClaimDoc::doOtherPayer},
+      {privateRadio, evClicked, &ClaimDoc::doPrivatePayer},
+      {claimDate, evEditChange, &ClaimDoc::claimDateChanged},
+      {note1Button, evClicked, &ClaimDoc::doNote1},
+      {note2Button, evClicked, &ClaimDoc::doNote2},
+      {historyButton, evClicked, &ClaimDoc::doHistoryNote},
+      {manualButton, evClicked, &ClaimDoc::doManualNote},
+      {errorButton, evClicked, &ClaimDoc::doErrorReasons},
+  };
+  for (const auto& h : handlers) {
+    if (h.control) h.control->insertCallBack(CallBack(h.handler, this, h.event));
+  }
+}
 
 int ClaimDoc::isA(ClassType typeId) { return typeId == kTypeId ? 1 : 0; }
 
@@ -186,10 +227,7 @@ void ClaimDoc::add(Event& e) {
   walkAllClaims();
   Record blank;
   openClaimDoc(claimwalk::kByDoctor, kNoStatus, blank);
-  if (privateRadio && insuredRadio && payProgramGroup && payProgramGroup->getCheckAt() == payprogram::kInsured) {
-    if (insurerCode) insurerCode->setWindowText("");
-    if (insurerName) insurerName->setWindowText("");
-  }
+  clearInsurer();
   e.handled = 1;
 }
 
@@ -216,6 +254,7 @@ void ClaimDoc::afterDelete(Event& e) {
   deleteClaimItems(deleted.getString(r::kClaimKey));
   Record none;
   if (frame::pPaymentApplier) frame::pPaymentApplier->queueClaimChange(deleted, none);
+  appendClaimNote(deleted, 1);
   e.handled = 1;
 }
 
@@ -230,6 +269,7 @@ void ClaimDoc::beforeShowRecord(Event& e) {
   for (int n = 0; n < 4; ++n) {
     if (!rec.getString(noteFields[n]).length()) rec.setString(noteDefaults[n], noteFields[n]);
   }
+  markNoteButtons(0, rec);
   dialog->setRecord(rec, 0, 1, 0, 0);
   inBeforeShow = 0;
 }
@@ -248,6 +288,9 @@ void ClaimDoc::afterShowRecord(Event& e) {
   shownAdmitDate = Date(rec.getLong(r::kAdmitDate));
   shownHospital = rec.getString(r::kHospitalKey);
   shownReferrer = rec.getString(r::kReferKey);
+  Event sync;
+  doReferral(sync);
+  doHospital(sync);
   if (manualButton) manualButton->enableWindow(rec.getLong(r::kManualReview) ? 1 : 0);
   if (errorButton) errorButton->enableWindow(rec.getLong(r::kEdtError) ? 1 : 0);
   const long program = rec.getLong(r::kPayProgram);
@@ -272,18 +315,6 @@ void ClaimDoc::showPayerPanel(int panel) {
   for (Window* w : {insurerOther, insurerCode, insurerName}) {
     if (w) w->enableWindow(panel == 2 && editable);
   }
-}
-
-void ClaimDoc::onPayerClicked(Event& e) {
-  const int chosen = payProgramGroup ? payProgramGroup->getCheckAt() : 0;
-  if (chosen == payprogram::kPrivate) showPayerPanel(1);
-  if (chosen == payprogram::kInsured) showPayerPanel(2);
-  e.handled = 0;
-}
-
-void ClaimDoc::onManualReviewClicked(Event& e) {
-  if (manualButton && manualReviewBox) manualButton->enableWindow(manualReviewBox->getCheck());
-  e.handled = 0;
 }
 
 void ClaimDoc::statusText(Event& e) {

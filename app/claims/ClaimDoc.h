@@ -34,6 +34,10 @@ class ClaimDoc : public PatientDoc {
   int isA(ClassType typeId) override;
   int helpContext() override { return kHelpContext; }
   int screenSaveNumber() override { return kScreenSave; }
+  int docuNumber() override;
+  List reportRecords() override;
+  void lookUpNode(long lookUpCode, Record& node) override;
+  void acceptLookUp(long lookUpCode, Record& chosen) override;
   void nodeRecord(Record& node, int& fragment) override;
   void gridNodeRecord(Record& node, int& fragment) override;
 
@@ -41,6 +45,7 @@ class ClaimDoc : public PatientDoc {
   void correct(Event& e) override;
   void add(Event& e) override;
   void beforeDelete(Event& e) override;
+  void find(Event& e) override;
   void compareRecord(Event& e) override;
   void multi(Event& e) override;
   void incomplete(Event& e) override;
@@ -60,6 +65,9 @@ class ClaimDoc : public PatientDoc {
   void saveDefault(Event& e) override;
   void initRecord(Event& e) override;
   void statusText(Event& e) override;
+  void okEditGrid(Event& e) override;
+  void gridSaveRecord(Event& e) override;
+  void gridSetRecord(Event& e) override;
   void paintHeader(Event& e) override;
   void beforeWrite(Event& e) override;
   Rect gridInsets() override;
@@ -102,8 +110,9 @@ class ClaimDoc : public PatientDoc {
   // date of the doctor's last claim.
   void defaultClaimDate(Record& claim);
   // Takes the hospital, admission date and diagnostic code of the
-  // patient's last claim (unless the doctor's "No Def Diag" is set).
-  void carryFromLastClaim(Record& claim);
+  // patient's last claim (unless the doctor's "No Def Diag" is set):
+  // intoRecord 1 into the claim being made, 0 into the form showing it.
+  void carryFromLastClaim(Record& claim, int intoRecord);
   // The default text of DEFAULT location "98nn" + the doctor's provider,
   // and storing it.
   String readDefaultText(int location);
@@ -119,6 +128,38 @@ class ClaimDoc : public PatientDoc {
   // The chosen dates of a multi-date calendar; empty when cancelled.
   std::vector<long> pickDates(int& chosen);
 
+  // Notes: the markers of the note buttons (fromForm: the notes as the
+  // hidden fields hold them, else as claim holds them) and of "Error ...";
+  // the claim's history block in the patient's memo (remove 0 puts it in,
+  // 1 takes it out).
+  void markNoteButtons(int fromForm, Record& claim);
+  void appendClaimNote(Record& claim, int remove);
+  // Edits note n (0 to 3) in a modal note pad.
+  void editNote(int n);
+  // Empties the insurer fields of an insured claim.
+  void clearInsurer();
+  // The payment programme the payer group shows.
+  int shownPayProgram();
+
+  // The sales-tax lines of a private or insured claim, rebuilt in the item
+  // buffer.
+  void updateTaxLines();
+
+  // Item entry: the fee code typed into the row (0: not a fee code), a
+  // super code's items, the diagnostic code's check, the row's fee.
+  int enterItemFeeCode();
+  void addSuperCodeItems(Record& superCode);
+  int checkItemDiagCode();
+  // Prices item; fromCells: the grid's cells hold its values.
+  void computeItemFee(Record& item, int fromCells, Record& feeCode);
+  // The fee-code row of a code, as the view holds it; blank when unknown.
+  Record seekFeeCode(const String& code, int& found);
+  // The claim kind: at least one of "Std.", "Refer", "Hosp." is checked.
+  void keepClaimKind();
+  // The split bill's second claim, built from the timer after the save.
+  void splitBillStep(Event& e);
+  void pickClaimDoctor(Event& e);
+
   int walk = claimwalk::kByDoctor;
   int statusMode = kNoStatus;
   String copySource;
@@ -129,6 +170,9 @@ class ClaimDoc : public PatientDoc {
   String shownHospital;
   String shownReferrer;
   String carriedDiagCode;
+  Date defaultDate;
+  std::int16_t referDrawn = -1;
+  std::int16_t hospitalDrawn = -1;
   std::int16_t recordShown = 0;
   std::int16_t fromAppointment = 0;
   std::int16_t splitBillRequested = 0;
@@ -138,6 +182,11 @@ class ClaimDoc : public PatientDoc {
   Vue claimHistoryVue;
   Vue serviceHistoryVue;
   Vue defaultTextVue;
+  Vue diagCodeVue;
+  Vue doctorVue;
+  Vue feeCodeVue;
+  Vue patientMemoVue;
+  Vue superCodeVue;
 
   // Controls the form builds.
   Window* doctorSurname = nullptr;
@@ -187,13 +236,37 @@ class ClaimDoc : public PatientDoc {
   Window* rCell = nullptr;
 
   // Handlers of the form's controls.
-  void onPayerClicked(Event& e);
-  void onManualReviewClicked(Event& e);
+  void doManualReview(Event& e);
+  void doNote1(Event& e);
+  void doNote2(Event& e);
+  void doHistoryNote(Event& e);
+  void doManualNote(Event& e);
+  void doErrorReasons(Event& e);
+  void doPrivatePayer(Event& e);
+  void doInsuredPayer(Event& e);
+  void doOtherPayer(Event& e);
+  void doSuperCodes(Event& e);
+  void doShadow(Event& e);
+  void claimDateChanged(Event& e);
+  void doStandard(Event& e);
+  void doReferral(Event& e);
+  void doHospital(Event& e);
+  void leaveFeeCell(Event& e);
+  void leaveDiagCell(Event& e);
+  void leaveUnitsCell(Event& e);
+  void leavePercentCell(Event& e);
+  void leaveSuffixCell(Event& e);
+  void toggleItemRMark(Event& e);
 
  private:
   void setClaimNode(int walkNumber);
   int saveForm();
   void deleteClaimItems(const String& claimKey);
+  void registerCallBacks();
+  void leaveNumberCell(Event& e, Window* cell);
+  // Runs the billing rules over the claim's items: 0 when a broken rule
+  // was not accepted (retry then says whether the user wants to correct).
+  int checkClaimRules(Record& claim, int& retry);
 };
 
 // Opens the claim document on a walk (Add passes claimwalk::kByDoctor, no

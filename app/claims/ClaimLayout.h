@@ -208,6 +208,7 @@ constexpr int kAlias = 7;
 constexpr int kSuffix = 9;
 constexpr int kHospital = 12;
 constexpr int kDiagCode = 14;
+constexpr int kFeeCode = 17;
 // Set: a new claim takes the date of the doctor's last claim, not today.
 constexpr int kNoDefaultDate = 29;
 // Carry nothing over from the patient's last claim.

@@ -154,7 +154,7 @@ void ClaimDoc::defaultClaimDate(Record& claim) {
   claim.setLong(now.dayNumber, r::kClaimDate);
 }
 
-void ClaimDoc::carryFromLastClaim(Record& claim) {
+void ClaimDoc::carryFromLastClaim(Record& claim, int intoRecord) {
   carriedDiagCode = String();
   Record doctor = DocumentFrame::get().doctorRecord();
   if (doctor.getLong(logondoctor::kNoDefaultDiag)) return;
@@ -168,8 +168,19 @@ void ClaimDoc::carryFromLastClaim(Record& claim) {
   Record last = claimHistoryVue.goEnd();
   if (last.isBlank()) return;
   if (last.getLong(r::kInHospital)) {
-    claim.setString(last.getString(r::kHospitalKey), r::kHospitalKey);
-    claim.setLong(last.getLong(r::kAdmitDate), r::kAdmitDate);
+    if (intoRecord) {
+      claim.setString(last.getString(r::kHospitalKey), r::kHospitalKey);
+      claim.setLong(last.getLong(r::kAdmitDate), r::kAdmitDate);
+    } else {
+      if (hospitalBox) hospitalBox->setCheck(1, 1);
+      shownAdmitDate = Date(last.getLong(r::kAdmitDate));
+      shownHospital = last.getString(r::kHospitalKey);
+      const std::int16_t wasShown = recordShown;
+      recordShown = 1;
+      Event click;
+      doHospital(click);
+      recordShown = wasShown;
+    }
   }
   serviceHistoryVue.body()->indexNumber = tag::service::kClaimkey;
   serviceHistoryVue.body()->nodeFragment = 0;
@@ -178,6 +189,10 @@ void ClaimDoc::carryFromLastClaim(Record& claim) {
   serviceHistoryVue.setNodeRecord(items);
   Record first = serviceHistoryVue.goBeg();
   carriedDiagCode = first.getString(ir::kDiagCode);
+  if (intoRecord || !gridTable) return;
+  Event newRow;
+  gridSetRecord(newRow);
+  gridTable->updateWindow(nullptr, 0, 1);
 }
 
 void ClaimDoc::initRecord(Event& e) {
@@ -202,7 +217,7 @@ void ClaimDoc::initRecord(Event& e) {
     rec.setString(rec.getString(r::kPatientReferKey), r::kReferKey);
     rec = formVue.loadRecord(rec, claimviews::table::kRefer, claimviews::table::kRefer);
   }
-  carryFromLastClaim(rec);
+  carryFromLastClaim(rec, 1);
   if (rec.getString(r::kHospitalKey).length()) {
     rec.setLong(0, r::kStandard);
     rec.setLong(1, r::kInHospital);
@@ -236,6 +251,7 @@ void ClaimDoc::validateRecord(Event& e) {
   refuse(e, 1);
   const long admit = rec.getLong(r::kAdmitDate) ? rec.getLong(r::kAdmitDate) : static_cast<long>(Date::kBlank);
 
+  updateTaxLines();
   std::vector<Record> items;
   for (Record& item : gridItems()) {
     if (!trimmedText(item.getString(ir::kFeeCode)).length()) {
@@ -244,6 +260,8 @@ void ClaimDoc::validateRecord(Event& e) {
     }
     items.push_back(item);
   }
+  int retryRule = 0;
+  if (!checkClaimRules(rec, retryRule)) return refuse(e, retryRule ? 0 : 1);
   const ItemFacts f = factsOf(items, admit);
 
   const int retryNo = Message::kRetry | Message::kNo;
@@ -375,6 +393,10 @@ void ClaimDoc::writeRecord(Event& e) {
       Message::make(claimtext::kNoClaimNumber, claimtext::kClaimNumberTitle, Message::kOk, Message::kStop, 1, answers);
     }
   }
+  appendClaimNote(rec, 0);
+  if (!loaded.isBlank() && !(loaded.getString(r::kClaimPatient) == rec.getString(r::kClaimPatient))) {
+    appendClaimNote(loaded, 1);
+  }
   if (rec.getString(r::kStatus) == String(std::string(1, claimstatus::kIncomplete).c_str()) && gridItems().empty()) {
     Record doctor = DocumentFrame::get().doctorRecord();
     Record item;
@@ -420,5 +442,12 @@ void ClaimDoc::writeRecord(Event& e) {
   if (gridTable) gridTable->refresh();
   if (frame::pPaymentApplier) frame::pPaymentApplier->queueClaimChange(loaded, rec);
   noteClaimChange(rec);
+  dialog->setRecord(rec, 0, 1, 0, 0);
+  if (splitBillRequested) {
+    splitBillRequested = 0;
+    dialog->setRecord(rec, 1, 0, 0, 0);
+    splitTimer.callBack = CallBack(&ClaimDoc::splitBillStep, this, evDefault);
+    splitTimer.start(1);
+  }
   correctingKey = String();
 }

@@ -75,3 +75,15 @@ constexpr int kDeleteLabel = 1368;   // "Delete:  "
 constexpr int kPhantomWarning = 7150;
 constexpr int kPhantomError = 7151;
 }  // namespace claimtext
+
+// The history blocks of the patient's memo and the kept tax line.
+namespace claimtext {
+constexpr int kHistoryHeaderLead = 7160;
+constexpr int kHistoryDateLead = 7161;
+constexpr int kHistoryHeaderEnd = 7162;
+constexpr int kHistoryFooterRule = 7163;
+constexpr int kTaxLineKept = 7164;
+constexpr int kTaxLineKeptTitle = 7165;
+constexpr int kPstCode = 7166;
+constexpr int kGstCode = 7167;
+}  // namespace claimtext

@@ -1,6 +1,7 @@
 #include "app/claims/ClaimViews.h"
 
 #include "app/claims/ClaimLayout.h"
+#include "app/claims/rules/FeeCodeRow.h"
 #include "app/shell/DataDocument.h"
 #include "framework/data/Link.h"
 #include "schema/Columns.h"
@@ -210,6 +211,76 @@ void makeDefaultTextView(Vue& view) {
   paths.insert(new String(DataDocument::tablePath(tbl::kDefault)));
   view.setDataBases(paths);
   view.body()->indexNumber = tag::defaults::kLocation;
+}
+
+namespace {
+
+void openView(Vue& view, List& links, int tableId, int index) {
+  view.setLinks(links);
+  List paths(1);
+  paths.insert(new String(DataDocument::tablePath(tableId)));
+  view.setDataBases(paths);
+  view.body()->indexNumber = index;
+}
+
+long feeCodeLinkType(int column) {
+  namespace fc = col::feecode;
+  switch (column) {
+    case fc::kFeetype:
+      return kNumber;
+    case fc::kNeedrefer: case fc::kNeedhosp: case fc::kNeedadmit: case fc::kNeeddiag: case fc::kRulecheck:
+    case fc::kReview: case fc::kChiro: case fc::kPrivate: case fc::kInsured: case fc::kOther:
+    case fc::kPstexempt: case fc::kGstexempt:
+      return kLogical;
+    case fc::kEditdate:
+      return kDate;
+    case fc::kEdittime:
+      return kNumber;
+    default:
+      return kChar;
+  }
+}
+
+}  // namespace
+
+void makeDiagCodeView(Vue& view) {
+  List links(1);
+  for (int c : {col::diagcode::kKey, col::diagcode::kCode, col::diagcode::kDesc}) add(links, c, kChar, c, 0);
+  openView(view, links, tbl::kDiagcode, tag::diagcode::kCode);
+}
+
+void makeDoctorView(Vue& view) {
+  namespace cd = col::doctor;
+  List links(1);
+  add(links, cd::kKey, kChar, cd::kKey, 0);
+  add(links, cd::kSurname, kChar, cd::kSurname, 0);
+  add(links, cd::kAlias, kChar, cd::kAlias, 0);
+  add(links, cd::kProvider, node(0) | kChar, cd::kProvider, 0, 0);
+  openView(view, links, tbl::kDoctor, tag::doctor::kProvider);
+}
+
+void makeFeeCodeView(Vue& view) {
+  List links(1);
+  for (int c = col::feecode::kKey; c <= col::feecode::kGstexempt; ++c) {
+    add(links, kvo::claims::feeCodeRecordField(c), feeCodeLinkType(c), c, 0);
+  }
+  openView(view, links, tbl::kFeecode, tag::feecode::kCode);
+}
+
+void makePatientMemoView(Vue& view) {
+  List links(1);
+  add(links, r::kClaimKey, kChar, cp::kPatkey, 0);
+  add(links, r::kSurname, kChar, cp::kSurname, 0);
+  add(links, r::kFirstName, kChar, cp::kFirstname, 0);
+  add(links, kPatientMemoField, kChar, cp::kHistory, 0);
+  openView(view, links, tbl::kPatient, tag::patient::kPatkey);
+}
+
+void makeSuperCodeView(Vue& view) {
+  List links(1);
+  add(links, col::supercod::kKey, kChar, col::supercod::kKey, 0);
+  add(links, col::supercod::kCode, kChar, col::supercod::kCode, 0);
+  openView(view, links, tbl::kSupercod, tag::supercod::kCode);
 }
 
 }  // namespace claimviews

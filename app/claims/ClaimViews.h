@@ -38,5 +38,17 @@ void makeClaimHistoryView(Vue& view);
 void makeServiceHistoryView(Vue& view);
 // DEFAULT rows: a location's default text.
 void makeDefaultTextView(Vue& view);
+// DIAGCODE rows by code.
+void makeDiagCodeView(Vue& view);
+// The doctors of one provider number (node fragment 0), for the split bill.
+void makeDoctorView(Vue& view);
+// FEECODE rows by code, their fields numbered as the fee computation reads
+// them (kvo::claims::feeCodeRecordField).
+void makeFeeCodeView(Vue& view);
+// PATIENT rows by key with their memo (kPatientMemoField).
+constexpr int kPatientMemoField = 44;
+void makePatientMemoView(Vue& view);
+// SUPERCOD rows by code.
+void makeSuperCodeView(Vue& view);
 
 }  // namespace claimviews
