@@ -236,13 +236,13 @@ void ClaimListWindow::setState(int state) {
 }
 
 char ClaimListWindow::statusLetter() const {
-  const int state = sideBarItem >= 0 && sideBarItem < stateCount ? sideBarItem : stateCompleted;
+  const int state = sideBarItem >= 0 && sideBarItem < stateCount ? sideBarItem : static_cast<int>(stateCompleted);
   return kStatusOfMode[state];
 }
 
 void ClaimListWindow::add(Event& e) {
   Record blank;
-  new ClaimDoc(claimwalk::kByDoctor, ClaimDoc::kNoStatus, blank, 0);
+  openClaimDoc(claimwalk::kByDoctor, ClaimDoc::kNoStatus, blank);
   e.handled = 1;
 }
 
@@ -251,11 +251,11 @@ void ClaimListWindow::gridDoubleClick(Event& e) {
   if (!gridTable) return;
   Record row = gridTable->getRecord();
   if (row.getString(listrec::kClaimKey).length() == 0) return;
-  new ClaimDoc(gridIndex, sideBarItem, row, 0);
+  openClaimDoc(gridIndex, sideBarItem, row);
 }
 
 void ClaimListWindow::keyDown(Event& e) {
-  if (e.wParam != VK_RETURN) {
+  if (e.key != VK_RETURN) {
     e.handled = 0;
     return;
   }
@@ -280,7 +280,7 @@ long ClaimListWindow::buttonSet() { return static_cast<long>(0x5007A000UL); }
 void ClaimListWindow::makeFields(Array& fields) {
   CallBack none;
   Attr payers(nullptr, Rect(4, 4, 244, 25), String());
-  fields.insert(new Field(payers, none, static_cast<long>(Field::kindNone | Field::flagRegionFocus), 0, ctGroup, 0,
+  fields.insert(new Field(payers, none, static_cast<long>(Field::kindNone) | static_cast<long>(Field::flagRegionFocus), 0, ctGroup, 0,
                           kPayerGroup, this, member(&ClaimListWindow::payerGroup)));
   const struct {
     const char* caption;
@@ -296,7 +296,7 @@ void ClaimListWindow::makeFields(Array& fields) {
   Attr countBox(nullptr, Rect(251, 4, 47, 25), String());
   fields.insert(new Field(countBox, none, Field::kindNone, 0, ctGroup, 0, kCountGroup));
   Attr count(nullptr, Rect(3, 3, 41, 19), String());
-  fields.insert(new Field(count, none, static_cast<long>(Field::flagDisabled | Field::kindNone), formrec::kCount, ctEdit,
+  fields.insert(new Field(count, none, static_cast<long>(Field::flagDisabled) | static_cast<long>(Field::kindNone), formrec::kCount, ctEdit,
                           kCountGroup, 0, this, member(&ClaimListWindow::countEdit)));
   Attr insurerBox(nullptr, Rect(301, 4, 158, 25), String());
   fields.insert(new Field(insurerBox, none, Field::kindNone, 0, ctGroup, 0, kInsurerGroup, this,
@@ -310,7 +310,7 @@ void ClaimListWindow::makeFields(Array& fields) {
   fields.insert(new Field(name, none, insurerStyle, formrec::kInsurerName, ctEdit, kInsurerGroup, 0, this,
                           member(&ClaimListWindow::insurerNameEdit)));
   Attr batch(nullptr, Rect(462, 6, 38, 21), String("Batch"));
-  fields.insert(new Field(batch, none, static_cast<long>(Field::flagDisabled | Field::kindNone), formrec::kBatch,
+  fields.insert(new Field(batch, none, static_cast<long>(Field::flagDisabled) | static_cast<long>(Field::kindNone), formrec::kBatch,
                           ctPushButton, 0, 0, this, member(&ClaimListWindow::batchButton)));
   Attr grid(nullptr, Rect(4, 32, 496, 240), String(), 0, static_cast<long>(0xE8000000UL));
   fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
@@ -393,7 +393,7 @@ void ClaimListWindow::countStep(Event& e) {
   } else {
     ++claimCount;
     countCursor = nextOf(gridVue, countCursor);
-    Qel::onIdle = 1;
+    e.handled = 1;
   }
   showCount();
 }

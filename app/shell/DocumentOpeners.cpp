@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
+#include "app/claims/ClaimsListWindow.h"
 #include "app/patients/CashReceiptDoc.h"
 #include "app/patients/PatientCodeWindow.h"
 #include "app/patients/PatientInfoDoc.h"
@@ -95,6 +96,7 @@ std::map<int, O::Build> documentBuilders() {
       {doc::kPatientCodes, [](O::Args& a) -> FormWindow* { return new PatientCodeWindow(a.record, 0); }},
       {doc::kPatientInfo, [](O::Args& a) -> FormWindow* { return new PatientInfoDoc(a.first, a.second, a.record, 0); }},
       {doc::kClaim, [](O::Args& a) -> FormWindow* { return new ClaimDoc(a.first, a.second, a.record, 0); }},
+      {doc::kClaimList, [](O::Args& a) -> FormWindow* { return new ClaimListWindow(a.record, 0); }},
       {doc::kPaymentList, [](O::Args& a) -> FormWindow* { return new PaymentListWindow(a.record, 0); }},
       {doc::kCashReceipt, [](O::Args& a) -> FormWindow* { return new CashReceiptDoc(a.first, a.record, 0); }},
       {doc::kHospitals, [](O::Args& a) -> FormWindow* { return new HospitalWindow(a.record, 0); }},

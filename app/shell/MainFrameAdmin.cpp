@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "app/claims/ClaimsListWindow.h"
 #include "app/shell/DataDocument.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/FormWindow.h"
@@ -50,9 +51,9 @@ void MainFrame::indexAllCommand() {
 
 void MainFrame::archiveStaleCommand() {
   if (!requireSupervisor()) return;
-  auto* list = dynamic_cast<DataDocument*>(activeDocument());
+  auto* list = dynamic_cast<ClaimListWindow*>(activeDocument());
   if (list && activeDocumentIs(kClaimsList) && list->sideBarItem == kBatchedClaims) {
-    frame::notImplemented();
+    list->archiveStaleClaims();
     return;
   }
   positionOn(str::kPositionOnBatched, str::kArchiveStaleTitle);

@@ -79,7 +79,7 @@ class ClaimsList : public ClaimsFixture {
   void choosePayer(ClaimListWindow* w, int payer) {
     if (payer == ClaimListWindow::payerInsured && w->payerIndex == payer) return;
     d.click(radio(w, payer));
-    if (payer != ClaimListWindow::payerInsured || !w->insurerKey.length() == 0) return;
+    if (payer != ClaimListWindow::payerInsured || w->insurerKey.length() != 0) return;
     Record chosen;
     chosen.setString(String(kInsurer), col::insuranc::kKey);
     chosen.setString(String("SUN LIFE"), col::insuranc::kName);
@@ -145,11 +145,15 @@ TEST_F(ClaimsList, InsuredAsksForTheInsurerAndTheWorkplaceBoardHasItsOwnReport) 
   EXPECT_EQ(std::string(w->insurerCodeEdit->getWindowText().pText()), "WSIB");
 }
 
-TEST_F(ClaimsList, EnterAndDoubleClickOpenTheHighlightedClaim) {
+TEST_F(ClaimsList, EnterOpensTheHighlightedClaim) {
   ClaimListWindow* w = openList();
   ASSERT_EQ(shown(w), Keys{"C1"});
   EXPECT_EQ(documentOfType(1023), nullptr);
-  w->gridTable->setFocus();
+  auto* grid = static_cast<Table*>(w->gridTable);
+  const Rect row = grid->rowAndCol2Rect(-1, 0);
+  d.gui().click(grid->hwnd(), Point(row.x + 40, row.y + row.height / 2));
+  d.gui().pumpPending();
+  ASSERT_EQ(std::string(grid->getRecord().getString(0).pText()), "C1");
   d.key(VK_RETURN);
   d.gui().pumpPending();
   FormWindow* claimDoc = documentOfType(1023);
@@ -182,9 +186,12 @@ TEST_F(ClaimsList, ABatchStopsAtAClaimItCannotWriteAndSaysHowManyWereDone) {
   claim("C6", kDoctor, kPrivate, "C", "20240306");
   ClaimListWindow* w = openList();
   choosePayer(w, ClaimListWindow::payerPrivate);
-  LockHolder other(d.dataDirectory(), d.tablePath(tbl::kClaim), "C5");
+  std::string folder = d.dataDirectory();
+  folder.pop_back();
+  LockHolder other(folder, d.tablePath(tbl::kClaim), "C5");
   ASSERT_TRUE(other.isHolding());
   d.answer(Message::kAnswerYes);
+  d.answer(Message::kAnswerOk);
   d.click(w->batchButton);
   other.release();
   EXPECT_EQ(cell(tbl::kClaim, "C5", col::claim::kStatus), "C") << "the locked claim was not written";
@@ -215,6 +222,7 @@ TEST_F(StaleClaims, ArchivesTheDoctorsBatchedClaimsOlderThan180DaysOfEveryPayer)
   ClaimListWindow* w = openList();
   w->setState(ClaimListWindow::stateBatched);
   d.answer(Message::kAnswerYes);
+  d.answer(Message::kAnswerOk);
   w->archiveStaleClaims();
   EXPECT_EQ(d.boxTitles(), (std::vector<std::string>{"Archive Stale-dated Claims", "Archive Stale-dated Claims"}));
   EXPECT_EQ(d.boxes.back().text, "Archive stale-dataed claims done");
