@@ -7,6 +7,7 @@
 
 #include "app/claims/ClaimDoc.h"
 #include "app/claims/ClaimsListWindow.h"
+#include "app/claims/MohBatchWindow.h"
 #include "app/patients/CashReceiptDoc.h"
 #include "app/patients/PatientCodeWindow.h"
 #include "app/patients/PatientInfoDoc.h"
@@ -97,6 +98,7 @@ std::map<int, O::Build> documentBuilders() {
       {doc::kPatientInfo, [](O::Args& a) -> FormWindow* { return new PatientInfoDoc(a.first, a.second, a.record, 0); }},
       {doc::kClaim, [](O::Args& a) -> FormWindow* { return new ClaimDoc(a.first, a.second, a.record, 0); }},
       {doc::kClaimList, [](O::Args& a) -> FormWindow* { return new ClaimListWindow(a.record, 0); }},
+      {doc::kMohBatches, [](O::Args& a) -> FormWindow* { return new MohBatchWindow(a.record, 0); }},
       {doc::kPaymentList, [](O::Args& a) -> FormWindow* { return new PaymentListWindow(a.record, 0); }},
       {doc::kCashReceipt, [](O::Args& a) -> FormWindow* { return new CashReceiptDoc(a.first, a.record, 0); }},
       {doc::kHospitals, [](O::Args& a) -> FormWindow* { return new HospitalWindow(a.record, 0); }},

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/claims/ClaimsListWindow.h"
+#include "app/claims/MohBatchWindow.h"
 #include "app/shell/DataDocument.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/FormWindow.h"
@@ -61,8 +62,8 @@ void MainFrame::archiveStaleCommand() {
 
 void MainFrame::prepareRaDiskCommand() {
   if (!requireSupervisor()) return;
-  if (activeDocumentIs(kMohBatches)) {
-    frame::notImplemented();
+  if (auto* batches = dynamic_cast<MohBatchWindow*>(activeDocument()); batches && activeDocumentIs(kMohBatches)) {
+    batches->prepareRaDiskette();
     return;
   }
   positionOn(str::kPositionOnFinancial, str::kPrepareRaTitle);
@@ -70,8 +71,8 @@ void MainFrame::prepareRaDiskCommand() {
 
 void MainFrame::undoBatchRaCommand() {
   if (!requireSupervisor()) return;
-  if (activeDocumentIs(kMohBatches)) {
-    frame::notImplemented();
+  if (auto* batches = dynamic_cast<MohBatchWindow*>(activeDocument()); batches && activeDocumentIs(kMohBatches)) {
+    batches->undoBatchRa();
     return;
   }
   positionOn(str::kPositionOnBatches, str::kUndoBatchTitle);

@@ -19,9 +19,9 @@ void ClaimsFixture::SetUp() {
 }
 
 void ClaimsFixture::claim(const char* key, const char* doctor, const char* payer, const char* status,
-                          const char* date, const char* amount) {
+                          const char* date, const char* amount, const Cells& extra, const Cells& statementExtra) {
   const std::string statement = std::string("S") + key;
-  d.addRow(tbl::kClaim, {{col::claim::kClaimkey, key},
+  Cells cells = {{col::claim::kClaimkey, key},
                          {col::claim::kDoctor, doctor},
                          {col::claim::kPatkey, patient},
                          {col::claim::kPayer, payer},
@@ -31,15 +31,19 @@ void ClaimsFixture::claim(const char* key, const char* doctor, const char* payer
                          {col::claim::kStmtkey, statement},
                          {col::claim::kAmount, amount},
                          {col::claim::kPaid, "0.00"},
-                         {col::claim::kAdjust, "0.00"}});
-  d.addRow(tbl::kPayxclai, {{col::payxclai::kStmtkey, statement},
+                         {col::claim::kAdjust, "0.00"}};
+  cells.insert(cells.end(), extra.begin(), extra.end());
+  d.addRow(tbl::kClaim, cells);
+  Cells items = {{col::payxclai::kStmtkey, statement},
                             {col::payxclai::kDoctor, doctor},
                             {col::payxclai::kPatkey, patient},
                             {col::payxclai::kPayer, payer},
                             {col::payxclai::kSourcekey, key},
                             {col::payxclai::kAmount, amount},
                             {col::payxclai::kPaid, "0.00"},
-                            {col::payxclai::kAdjust, "0.00"}});
+                            {col::payxclai::kAdjust, "0.00"}};
+  items.insert(items.end(), statementExtra.begin(), statementExtra.end());
+  d.addRow(tbl::kPayxclai, items);
 }
 
 void ClaimsFixture::item(const char* key, const char* claimKey, const char* date, const char* explCode) {

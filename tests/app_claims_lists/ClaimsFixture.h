@@ -23,8 +23,11 @@ class ClaimsFixture : public ::testing::Test {
   void SetUp() override;
 
   // A claim row; date as YYYYMMDD.
+  using Cells = std::vector<std::pair<int, std::string>>;
+  // A claim row with its statement item; date as YYYYMMDD; extra columns
+  // of the claim and of its statement item.
   void claim(const char* key, const char* doctor, const char* payer, const char* status, const char* date,
-             const char* amount = "50.00");
+             const char* amount = "50.00", const Cells& extra = {}, const Cells& statementExtra = {});
   // A service item of a claim.
   void item(const char* key, const char* claimKey, const char* date, const char* explCode = "");
   // The column's text in the row of a key.
