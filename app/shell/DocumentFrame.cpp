@@ -34,6 +34,7 @@ int withCounters(const std::function<void(CounterService&)>& use) {
 void DocumentFrame::showView(int, int) {}
 void DocumentFrame::lookUp(Event&) {}
 Record DocumentFrame::doctorRecord() { return Record(); }
+Record DocumentFrame::setupRecord() { return Record(); }
 int DocumentFrame::requireSupervisor() { return 0; }
 
 String DocumentFrame::takeCounterText(int counter, int& ok) {

@@ -22,6 +22,9 @@ class DocumentFrame {
   virtual void lookUp(Event& e);
   // The logged-on doctor's DOCTOR record; blank when nobody is logged on.
   virtual Record doctorRecord();
+  // The site settings' SETUP record (the year-end date among them); blank
+  // without the program's frame.
+  virtual Record setupRecord();
   // 1 when the supervisor password was given (or none is set).
   virtual int requireSupervisor();
   // A text counter of ODOMETER (chart numbers): the stored value, leaving

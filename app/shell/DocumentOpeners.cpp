@@ -11,6 +11,7 @@
 #include "app/patients/CashReceiptDoc.h"
 #include "app/patients/PatientCodeWindow.h"
 #include "app/patients/PatientInfoDoc.h"
+#include "app/patients/PayerStatementDoc.h"
 #include "app/patients/PaymentListWindow.h"
 #include "app/reference/DefaultWindow.h"
 #include "app/reference/LabCodeWindow.h"
@@ -108,6 +109,7 @@ std::map<int, O::Build> documentBuilders() {
       {doc::kReferringDoctors, [](O::Args& a) -> FormWindow* { return new ReferringDoctorWindow(a.record, 0); }},
       {doc::kDefaults, [](O::Args& a) -> FormWindow* { return new DefaultWindow(a.record, 0); }},
       {doc::kLabCodes, [](O::Args& a) -> FormWindow* { return new LabCodeWindow(a.record, 0); }},
+      {doc::kPayerStatement, [](O::Args& a) -> FormWindow* { return new PayerStatementDoc(a.record, 0); }},
   };
 }
 

@@ -148,6 +148,8 @@ void MainFrame::showView(int panel, int) {
 
 Record MainFrame::doctorRecord() { return logOn.doctorRecord; }
 
+Record MainFrame::setupRecord() { return settings.setupRecord; }
+
 int MainFrame::checkDoctorPassword(const String& doctorKey, int ask) { return logOn.checkDoctorPassword(doctorKey, ask); }
 
 String MainFrame::waveDirectory() { return waveFolder; }

@@ -60,6 +60,7 @@ class MainFrame : public Frame, public DocumentFrame {
   // menu items.
   void showView(int panel, int item) override;
   Record doctorRecord() override;
+  Record setupRecord() override;
   int checkDoctorPassword(const String& doctorKey, int ask) override;
   // The lookup (F9) of the focused field of the active document.
   void lookUp(Event& e) override;

@@ -28,6 +28,7 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   void showView(int panel, int item) override;
   void lookUp(Event& e) override;
   Record doctorRecord() override { return doctor; }
+  Record setupRecord() override { return setup; }
   int requireSupervisor() override;
 
   std::string dataDirectory;
@@ -42,6 +43,7 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // The laboratory's code-table name that names table 4 (LABCODE0), as the
   // program's laboratory pick leaves it; blank: LABCODE0 itself.
   std::string labCodeTable;
+  Record setup;
 
  private:
   Vue odometer;
