@@ -389,7 +389,9 @@ void MohBatchWindow::copyData(Event& e) {
 void MohBatchWindow::copyError(Event& e) {
   e.handled = 0;
   const String text = diskChannel.copyError.length() ? diskChannel.copyError : diskChannel.getErrorMessage();
+  // The channel closes the copy itself once its listeners were told.
   cancelWrite();
+  showButtons(1);
   callAttention();
   Record answers;
   Message::make(text.pText(), liststext::kErrorTitle, Message::kOk, frame::kExclamation, 1, answers);

@@ -250,6 +250,16 @@ TEST_F(MohBatches, WriteDiskCopiesEachSelectedReportAndTheCloseGuardAsksMeanwhil
   Event idle;
   w->okClose(idle);
   EXPECT_EQ(idle.handled, 0) << "nothing copied: closing is allowed";
+
+  d.boxes.clear();
+  w->diskRoot = String((disk + "NONE\\").c_str());
+  w->openReportFiles(1);
+  ASSERT_TRUE(d.gui().pumpUntil([&] {
+    d.gui().advanceClock(1);
+    return w->pendingFiles.empty() && w->viewButton->isWindowEnabled();
+  }));
+  EXPECT_TRUE(d.boxes.empty()) << "a diskette file that cannot be created is skipped";
+  EXPECT_EQ(w->copying, 0);
 }
 
 TEST_F(MohBatches, PrepareRaDiskWantsARemittanceRow) {
