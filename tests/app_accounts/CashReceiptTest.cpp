@@ -13,6 +13,8 @@
 #include "framework/core/Iter.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
+#include "framework/ui/Note.h"
+#include "framework/ui/NotePad.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 
@@ -326,6 +328,31 @@ TEST_F(CashReceipt, TheAppliedAmountIsTypedOnlyWithManualApply) {
   EXPECT_EQ(DocumentHarness::str(d.rows(tbl::kService)[0], col::service::kFeepaid), "      0.00");
   d.click(w->manualApplyBox);
   EXPECT_FALSE(w->appliedEdit->isWindowEnabled());
+}
+
+TEST_F(CashReceipt, TheNoteIsWrittenInANotePadAndMarksItsButton) {
+  CashReceiptDoc* w = openReceipt();
+  choosePatient(w);
+  EXPECT_EQ(w->noteButton->indicia, 0);
+  auto zoomTyping = [&](const char* text) {
+    d.gui().answerModal([text](Window* modal) {
+      auto* pad = static_cast<NotePad*>(modal);
+      pad->pWinNote->setWindowText(text);
+      // Escape in the pad's note stores the text and closes the pad.
+      pad->pWinNote->setFocus();
+      kvo::test::GuiHarness::key(pad->pWinNote->hWnd, VK_ESCAPE);
+    });
+    d.click(w->noteButton);
+    EXPECT_EQ(d.gui().modalAnswersLeft(), 0);
+  };
+  zoomTyping("Cheque 104");
+  EXPECT_EQ(w->noteButton->indicia, 1);
+  d.setText(w, pr::kAmount, "10.00");
+  d.press(w, Dialog::kSave);
+  ASSERT_EQ(payments().size(), 1u);
+  EXPECT_EQ(DocumentHarness::str(payments()[0], col::payment::kNote), "Cheque 104");
+  zoomTyping("   ");
+  EXPECT_EQ(w->noteButton->indicia, 0) << "a note of blanks is no note";
 }
 
 }  // namespace
