@@ -31,12 +31,9 @@ namespace fc = col::feecode;
 constexpr const char* kZeroAmount = "      0.00";
 constexpr const char* kOneUnit = "1";
 constexpr const char* kNoPercent = "0";
-constexpr const char* kDiagnosisSuffix = "A";
 constexpr const char* kRMark = "R";
-constexpr int kFeeCodeWidth = 4;
 constexpr int kShortDiagWidth = 3;
 constexpr const char* kDiagDecimals = ".00";
-constexpr int kMoveToLastItem = 0x869F;
 
 String trimmed(String text) {
   text.trim();
@@ -288,7 +285,7 @@ void ClaimDoc::addSuperCodeItems(Record& superCode) {
   }
   if (!gridTable) return;
   gridTable->refresh();
-  gridTable->doTableMove(kMoveToLastItem);
+  gridTable->doTableMove(Table::kMoveLastEdit);
   if (feeCell) feeCell->setFocus();
 }
 

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/claims/ClaimDoc.h"
+#include "framework/core/Qel.h"
+#include "framework/core/Window.h"
+#include "framework/ui/Dialog.h"
+#include "framework/ui/Message.h"
+#include "framework/ui/Table.h"
+#include "schema/Columns.h"
+#include "tests/app_claims/ClaimFixture.h"
+
+using kvo::test::ClaimFixture;
+using kvo::test::DocumentHarness;
+using kvo::test::GuiHarness;
+
+namespace {
+
+namespace cc = col::claim;
+namespace cs = col::service;
+namespace fc = col::feecode;
+namespace r = claimrec;
+namespace ir = itemrec;
+
+class ClaimItemsTest : public ClaimFixture {
+ protected:
+  ClaimItemsTest() {
+    feeCode("A007", {{fc::kAmount1, "33.70"}, {fc::kPrivatefee, "45.00"}});
+    feeCode("G365", {{fc::kAmount1, "10.00"}, {fc::kNeeddiag, "1"}});
+    feeCode("P009", {{fc::kAmount1, "20.00"}, {fc::kBaseassist, "6"}, {fc::kAmount2, "15.00"}});
+    feeCode("E400", {{fc::kAmount1, "0.00"}, {fc::kPremium, "120.0"}});
+    feeCode("X101", {{fc::kFeetype, "4"}, {fc::kAmount1, "30.00"}, {fc::kAmount2, "12.00"}, {fc::kAmount4, "8.00"},
+                     {fc::kRulecheck, "1"}});
+    d.addRow(tbl::kDiagcode, {{col::diagcode::kCode, "250.00"}, {col::diagcode::kDesc, "DIABETES"}});
+  }
+  void feeCode(const char* code, std::vector<std::pair<int, std::string>> columns) {
+    columns.push_back({fc::kCode, code});
+    columns.push_back({fc::kDesc, std::string("FEE ") + code});
+    d.addRow(tbl::kFeecode, columns);
+  }
+  // A new claim of patient A, its grid on a fresh row.
+  ClaimDoc* newClaim() {
+    Record initial;
+    initial.setString(String(patientA.c_str()), r::kPatientKey);
+    initial.setString(String(patientA.c_str()), r::kClaimPatient);
+    return open(claimwalk::kByPatient, ClaimDoc::kNoStatus, initial);
+  }
+  // Types text into a grid cell and leaves the cell, as the user does.
+  void typeIn(Window* cell, const char* text, Window* next) {
+    cell->setFocus();
+    d.gui().pumpPending();
+    GuiHarness::type(cell->hWnd, text);
+    d.gui().pumpPending();
+    next->setFocus();
+    d.gui().pumpPending();
+  }
+  static std::string cellText(Window* cell) {
+    std::string text = cell->getWindowText().pText();
+    return text.erase(0, text.find_first_not_of(' '));
+  }
+  std::vector<Record> itemsOf(const std::string& claimKey) { return rowsWhere(tbl::kService, cs::kClaimkey, claimKey); }
+  std::string onlyClaimOf(const std::string& patient) {
+    std::vector<Record> claims = rowsWhere(tbl::kClaim, cc::kPatkey, patient);
+    return claims.size() == 1 ? DocumentHarness::str(claims[0], cc::kClaimkey) : std::string();
+  }
+};
+
+// A fee code typed into a new row fills its fee and flags; a code that
+// FEECODE does not hold is emptied and reported; "PST" is left as typed.
+TEST_F(ClaimItemsTest, AFeeCodeTypedIntoANewRowFillsTheRow) {
+  ClaimDoc* doc = newClaim();
+  EXPECT_EQ(cellText(doc->suffixCell), "A");
+  EXPECT_EQ(cellText(doc->unitsCell), "1");
+  typeIn(doc->feeCell, "A007", doc->unitsCell);
+  EXPECT_EQ(cellText(doc->invoiceCell), "33.70");
+  d.answer(Message::kAnswerRetry);
+  typeIn(doc->feeCell, "\bZZZ", doc->unitsCell);
+  EXPECT_EQ(d.answersLeft(), 0);
+  EXPECT_EQ(cellText(doc->feeCell), "");
+  EXPECT_EQ(doc->feeCell, Qel::pWinFocus) << "the focus stays in the cell";
+  doc->feeCell->setWindowText("PST");
+  EXPECT_EQ(doc->enterItemFeeCode(), 1);
+  EXPECT_EQ(cellText(doc->feeCell), "PST");
+  doc->feeCell->setWindowText("A007");
+  EXPECT_EQ(doc->enterItemFeeCode(), 1);
+  d.press(doc, Dialog::kSave);
+  const std::string key = onlyClaimOf(patientA);
+  std::vector<Record> items = itemsOf(key);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(DocumentHarness::str(items[0], cs::kFeecode), "A007");
+  EXPECT_EQ(DocumentHarness::str(items[0], cs::kFeesub), "     33.70");
+  EXPECT_EQ(items[0].getLong(cs::kServdate), DocumentHarness::day(2024, 3, 15));
+}
+
+// A row whose fee code needs a diagnosis is refused without one; the
+// diagnostic code is sought padded and with its decimals.
+TEST_F(ClaimItemsTest, ARowWithoutItsDiagnosisIsRefused) {
+  ClaimDoc* doc = newClaim();
+  doc->diagCell->setWindowText("");
+  doc->feeCell->setWindowText("G365");
+  ASSERT_EQ(doc->enterItemFeeCode(), 1);
+  d.answer(Message::kAnswerRetry);
+  EXPECT_EQ(doc->gridTable->doSaveRecord(), 0);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Required field not entered"});
+  doc->diagCell->setWindowText("250");
+  EXPECT_EQ(doc->checkItemDiagCode(), 1);
+  doc->diagCell->setWindowText("999");
+  d.answer(Message::kAnswerRetry);
+  EXPECT_EQ(doc->checkItemDiagCode(), 0);
+  EXPECT_EQ(cellText(doc->diagCell), "");
+  doc->diagCell->setWindowText("250.00");
+  EXPECT_EQ(doc->gridTable->doSaveRecord(), 1);
+}
+
+// A new row with suffix "B" takes the code's base units; changing the
+// number or the percentage prices the row again.
+TEST_F(ClaimItemsTest, BaseUnitsAndChangedCellsPriceTheRow) {
+  ClaimDoc* doc = newClaim();
+  doc->suffixCell->setWindowText("B");
+  doc->feeCell->setWindowText("P009");
+  ASSERT_EQ(doc->enterItemFeeCode(), 1);
+  EXPECT_EQ(cellText(doc->unitsCell), "6");
+  EXPECT_EQ(cellText(doc->invoiceCell), "59.40") << "six base units of 9.90";
+  typeIn(doc->percentCell, "\b50", doc->unitsCell);
+  EXPECT_EQ(cellText(doc->invoiceCell), "29.70");
+}
+
+// A premium on a new claim sums the claim's other items by their place in
+// the buffer, though none of them has a key yet.
+TEST_F(ClaimItemsTest, APremiumSumsTheOtherNewItems) {
+  ClaimDoc* doc = newClaim();
+  for (const char* code : {"A007", "G365"}) {
+    doc->feeCell->setWindowText(code);
+    doc->diagCell->setWindowText("250.00");
+    ASSERT_EQ(doc->enterItemFeeCode(), 1);
+    doc->feeCell->setFocus();
+    d.key(VK_DOWN);
+  }
+  ASSERT_EQ(doc->gridItems().size(), 2u);
+  doc->feeCell->setWindowText("E400");
+  ASSERT_EQ(doc->enterItemFeeCode(), 1);
+  EXPECT_EQ(cellText(doc->invoiceCell), "8.74") << "120 % of 43.70 less 43.70";
+}
+
+// A super code typed as a fee code adds its items, dated with the claim
+// date, unpaid, with the doctor's suffix where the item has none.
+TEST_F(ClaimItemsTest, ASuperCodeExpandsIntoItsItems) {
+  const std::string super = d.addRow(tbl::kSupercod, {{col::supercod::kCode, "SC1"}, {col::supercod::kDesc, "VISIT"}});
+  d.addRow(tbl::kService, {{cs::kClaimkey, super}, {cs::kFeecode, "A007"}, {cs::kSuffix, ""}, {cs::kUnits, "1"},
+                           {cs::kPercent, "0"}, {cs::kFeepaid, "5.00"}, {cs::kRflag, "R"}});
+  d.addRow(tbl::kService, {{cs::kClaimkey, super}, {cs::kFeecode, "G365"}, {cs::kSuffix, "A"},
+                           {cs::kDiagcode, "250.00"}, {cs::kUnits, "1"}, {cs::kPercent, "0"}});
+  ClaimDoc* doc = newClaim();
+  doc->feeCell->setWindowText("SC1");
+  EXPECT_EQ(doc->enterItemFeeCode(), 0);
+  std::vector<Record> items = doc->gridItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(std::string(items[0].getString(ir::kSuffix).pText()), "A");
+  EXPECT_EQ(std::string(items[0].getString(ir::kRMark).pText()), "");
+  EXPECT_EQ(std::string(items[0].getString(ir::kFeePaid).pText()), "      0.00");
+  EXPECT_EQ(std::string(items[0].getString(ir::kFeeSubmitted).pText()), "     33.70");
+  EXPECT_EQ(items[1].getLong(ir::kNeedDiag), 1);
+  EXPECT_EQ(items[1].getLong(ir::kServiceDate), DocumentHarness::day(2024, 3, 15));
+  d.press(doc, Dialog::kSave);
+  EXPECT_EQ(itemsOf(onlyClaimOf(patientA)).size(), 2u);
+  EXPECT_EQ(itemsOf(super).size(), 2u) << "the super code keeps its items";
+}
+
+// "Std." clears the referring doctor and the hospital; "Refer" brings the
+// referring doctor back; unchecking the last box checks "Std." again.
+TEST_F(ClaimItemsTest, TheClaimKindBoxesKeepAndRestoreTheirFields) {
+  const std::string key = d.addRow(tbl::kClaim, {{cc::kDoctor, drSmith}, {cc::kPatkey, patientA},
+                                                 {cc::kStatus, "C"}, {cc::kClaimdate, "20240310"},
+                                                 {cc::kReferkey, referrer}, {cc::kReferred, "1"},
+                                                 {cc::kHospkey, hospital}, {cc::kInhosp, "1"},
+                                                 {cc::kAdmitdate, "20240308"}});
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  d.click(doc->standardBox);
+  EXPECT_FALSE(doc->referBox->getCheck());
+  EXPECT_FALSE(doc->hospitalBox->getCheck());
+  EXPECT_EQ(DocumentHarness::text(doc, r::kReferSurname), "");
+  EXPECT_EQ(DocumentHarness::text(doc, r::kHospitalNo), "");
+  d.click(doc->referBox);
+  EXPECT_FALSE(doc->standardBox->getCheck());
+  EXPECT_EQ(DocumentHarness::text(doc, r::kReferSurname), "WELBY");
+  d.click(doc->referBox);
+  EXPECT_TRUE(doc->standardBox->getCheck());
+  d.click(doc->hospitalBox);
+  EXPECT_EQ(DocumentHarness::text(doc, r::kHospitalNo), "1234");
+  EXPECT_EQ(doc->admitDate->getWindowLong(), DocumentHarness::day(2024, 3, 8));
+  d.press(doc, Dialog::kSave);
+  std::vector<Record> claims = rowsWhere(tbl::kClaim, cc::kClaimkey, key);
+  EXPECT_EQ(DocumentHarness::str(claims[0], cc::kReferkey), "");
+  EXPECT_EQ(DocumentHarness::str(claims[0], cc::kHospkey), hospital);
+}
+
+// The "R" cell toggles its mark only where the claim opens it, and
+// "Shadow" sets every invoice to 0.00.
+TEST_F(ClaimItemsTest, TheRMarkAndShadow) {
+  const std::string key = addClaim({drSmith, patientA, "R", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  Event asked;
+  doc->okEditGrid(asked);
+  EXPECT_TRUE(doc->rCell->isWindowEnabled());
+  EXPECT_TRUE(doc->paidCell->isWindowEnabled());
+  Event toggle;
+  doc->toggleItemRMark(toggle);
+  EXPECT_EQ(cellText(doc->rCell), "R");
+  doc->toggleItemRMark(toggle);
+  EXPECT_EQ(cellText(doc->rCell), "");
+  d.click(doc->shadowButton);
+  for (Record& item : doc->gridItems()) {
+    EXPECT_EQ(std::string(item.getString(ir::kFeeSubmitted).pText()), "      0.00");
+  }
+}
+
+}  // namespace
