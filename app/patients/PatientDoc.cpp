@@ -12,7 +12,6 @@
 #include "framework/core/Qel.h"
 #include "framework/data/DataText.h"
 #include "framework/data/Link.h"
-#include "framework/data/LogDataBase.h"
 #include "framework/data/Question.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
@@ -46,16 +45,6 @@ String padded(const String& text, unsigned width) {
 
 Window* Object::* member(Window* PatientDoc::* m) { return static_cast<Window* Object::*>(m); }
 
-// Health and social insurance numbers never go into the database log.
-void hidePrivateColumns() {
-  static const bool hidden = [] {
-    LogDataBase::hideColumn("PATIENT", pcol::kHealthno);
-    LogDataBase::hideColumn("CREDIT", col::credit::kSin);
-    return true;
-  }();
-  (void)hidden;
-}
-
 patients::PatientFacts factsOf(Record& rec) {
   patients::PatientFacts f;
   f.surname = textOf(rec.getString(header::kSurname));
@@ -71,7 +60,7 @@ patients::PatientFacts factsOf(Record& rec) {
 
 PatientDoc::PatientDoc(const Rect& size, int titleId, int panel, int item, Record& initial, int hidden)
     : DataDocument(size, titleId, panel, item, initial, hidden) {
-  hidePrivateColumns();
+  DocumentFrame::hidePrivateColumns();
   birthTimer.callBack = CallBack(&PatientDoc::onBirthTimer, this, evDefault);
   List links(1);
   links.insert(new Link(0, kChar, pcol::kPatkey, 0, 0));
@@ -99,7 +88,8 @@ void PatientDoc::makePatientHeaderFields(Array& fields, int focusSurname, int ex
     unsigned long fieldFlags;
     Window* PatientDoc::* bound;
   };
-  const unsigned long surnameFlags = 0x83000080UL | (focusSurname ? Field::flagInitialFocus : 0);
+  unsigned long surnameFlags = 0x83000080UL;
+  if (focusSurname) surnameFlags |= Field::flagInitialFocus;
   const Control line12[] = {
       {header::kSurname, ctEdit, Rect(50, 3, 92, 19), 0x04000088UL, surnameFlags, nullptr},
       {header::kFirstName, ctEdit, Rect(168, 3, 58, 19), 0x04000088UL, 0x80UL, nullptr},
@@ -136,7 +126,8 @@ void PatientDoc::makePatientHeaderFields(Array& fields, int focusSurname, int ex
 
 void PatientDoc::makePatientHeaderLinks(List& links, int patientTable, int requireNames) {
   patientKeyField = static_cast<std::int16_t>(patientTable);
-  const long names = kChar | (requireNames ? Link::linkRequired : 0);
+  long names = kChar;
+  if (requireNames) names |= Link::linkRequired;
   const long chart = static_cast<long>(Qel::dupChart ? kChar : (kUniqueChart | kChar));
   const long status = static_cast<long>(patientTable ? kChar : (kStatusNode | kChar));
   const struct {

@@ -6,6 +6,7 @@
 #include "app/shell/TableLocator.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
+#include "framework/data/LogDataBase.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
 #include "schema/Columns.h"
@@ -30,6 +31,13 @@ int withCounters(const std::function<void(CounterService&)>& use) {
 }
 
 }  // namespace
+
+DocumentFrame::DocumentFrame() { hidePrivateColumns(); }
+
+void DocumentFrame::hidePrivateColumns() {
+  LogDataBase::hideColumn("PATIENT", col::patient::kHealthno);
+  LogDataBase::hideColumn("CREDIT", col::credit::kSin);
+}
 
 void DocumentFrame::showView(int, int) {}
 void DocumentFrame::lookUp(Event&) {}

@@ -13,7 +13,13 @@
 // the harmless ones below.
 class DocumentFrame {
  public:
+  DocumentFrame();
   virtual ~DocumentFrame() = default;
+
+  // Health and social insurance numbers never go into the database log,
+  // whoever writes the patient or the insurance row: called when the frame
+  // is built and by every patient document.
+  static void hidePrivateColumns();
 
   // Shows side-bar panel `panel` with button `item` selected.
   virtual void showView(int panel, int item);
