@@ -265,6 +265,7 @@ void PatientInfoDoc::makeFields(Array& fields) {
   };
   constexpr unsigned long kScroll = 0x80UL;
   constexpr unsigned long kNames = 0x04000000UL;
+  constexpr unsigned long kDisabledButton = Field::flagDisabled | static_cast<unsigned long>(Field::kindNone);
   const Control controls[] = {
       {kAddressGroup, F::kAddress1, ctEdit, Rect(50, 3, 190, 19), "", kScroll, 0x80UL, nullptr},
       {kAddressGroup, F::kAddress2, ctEdit, Rect(50, 25, 190, 19), "", kScroll, 0x80UL, nullptr},
@@ -281,7 +282,7 @@ void PatientInfoDoc::makeFields(Array& fields) {
       {kCodesGroup, F::kCode3, ctEdit, Rect(317, 3, 85, 19), "", kScroll, 0x73400080UL, nullptr},
       {kKinGroup, F::kKinSurname, ctEdit, Rect(50, 3, 82, 19), "", 0, 0x83400080UL, nullptr},
       {kKinGroup, F::kKinFirstName, ctEdit, Rect(158, 3, 46, 19), "", 0, 0x83400080UL, nullptr},
-      {0, 0, ctPushButton, Rect(215, 182, 48, 21), "<- Kin", 0, Field::flagDisabled | Field::kindNone,
+      {0, 0, ctPushButton, Rect(215, 182, 48, 21), "<- Kin", 0, kDisabledButton,
        &PatientInfoDoc::kinButton},
       {kMarksGroup, F::kInactive, ctCheckBox, Rect(5, 4, 64, 17), "Inactive", 0, Field::kindCheck, nullptr},
       {kMarksGroup, F::kDeceased, ctCheckBox, Rect(68, 4, 71, 17), "Deceased", 0, Field::kindCheck, nullptr},
