@@ -46,6 +46,14 @@ class KVO_API Field : public Object {
     flagLookUpMask = 0xFF000000,
   };
 
+  // A kind and its flags make one style word.
+  friend constexpr unsigned long operator|(Kind kind, Flag flag) {
+    return static_cast<unsigned long>(kind) | static_cast<unsigned long>(flag);
+  }
+  friend constexpr unsigned long operator|(Flag flag, Kind kind) {
+    return static_cast<unsigned long>(flag) | static_cast<unsigned long>(kind);
+  }
+
   Field(Attr& attr, CallBack& callBack, long style, int fieldIndex, ClassType classType, int parentRegion = 0,
         int ownRegion = 0, Object* pOwner = nullptr, Window* Object::* pWinMember = nullptr,
         const BitMap& bitMap = BitMap(), int regionType = rtNone);

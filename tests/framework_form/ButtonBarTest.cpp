@@ -318,7 +318,9 @@ TEST_F(FormTest, OptionalButtonsAskTheirQuestionsBeforeTheirActions) {
     SCOPED_TRACE(b.name);
     Window* button = form->*b.button;
     ASSERT_NE(button, nullptr);
-    if (b.bit != Dialog::kCpp) EXPECT_EQ(text(button), b.name);
+    if (b.bit != Dialog::kCpp) {
+      EXPECT_EQ(text(button), b.name);
+    }
     Optional answer;
     form->insertCallBack(CallBack(&Optional::ask, &answer, b.question));
     form->insertCallBack(CallBack(&Optional::act, &answer, b.action));
@@ -438,7 +440,9 @@ TEST_F(FormTest, TheEditedPanelShowsTheRecordsStamps) {
     EXPECT_EQ(shown.differences(at.x + 4, at.y + 3, "Edited:", font, ink, kPanel), "");
     EXPECT_EQ(shown.differences(dateX, at.y + 3, date.c_str(), font, ink, kPanel), "") << date;
     // A large font may carry the time past the window's edge.
-    if (!s.largeFont) EXPECT_EQ(shown.differences(timeX, at.y + 3, time.c_str(), font, ink, kPanel), "") << time;
+    if (!s.largeFont) {
+      EXPECT_EQ(shown.differences(timeX, at.y + 3, time.c_str(), font, ink, kPanel), "") << time;
+    }
     EXPECT_GT(shown.count(Rect(at.x + 40, at.y + 3, 90, 12), ink), 0);
   }
 

@@ -94,7 +94,8 @@ void GridTest::appendPerson(const char* k, const char* name) {
 
 Vue GridTest::peopleView(long nameFlags, long keyFlags) {
   return griddata::tableView(peoplePath,
-                             {Link::linkCharacter | keyFlags, Link::linkCharacter | nameFlags, Link::linkDate});
+                             {static_cast<long>(Link::linkCharacter) | keyFlags, static_cast<long>(Link::linkCharacter) | nameFlags,
+                              Link::linkDate});
 }
 
 Field* GridTest::makeColumn(const char* caption, unsigned long style, int field, int width, ClassType type,
