@@ -60,4 +60,17 @@ constexpr int kInfoCode3 = 6170;
 constexpr int kInfoSurname = 6171;
 constexpr int kInfoPayer = 6172;
 
+// The patient lists: captions of the five states and their status letters.
+constexpr int kPatientListTitle = 6200;
+constexpr int kInvalidHealthListTitle = 6201;
+constexpr int kEligibilityListTitle = 6202;
+constexpr int kVersionListTitle = 6203;
+constexpr int kIncompleteListTitle = 6204;
+constexpr int kStatusInvalid = 6205;
+constexpr int kStatusPending = 6206;
+constexpr int kStatusOutdated = 6207;
+constexpr int kStatusIncomplete = 6208;
+constexpr int kServiceListTitle = 6210;
+constexpr int kPatientInsurerTitle = 6220;
+
 }  // namespace texts

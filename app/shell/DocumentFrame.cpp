@@ -36,7 +36,10 @@ DocumentFrame::DocumentFrame() { hidePrivateColumns(); }
 
 void DocumentFrame::hidePrivateColumns() {
   LogDataBase::hideColumn("PATIENT", col::patient::kHealthno);
-  LogDataBase::hideColumn("CREDIT", col::credit::kSin);
+  for (int column : {col::credit::kSin, col::credit::kPolicy1, col::credit::kPolicy2, col::credit::kPolicy3,
+                     col::credit::kPolicy4}) {
+    LogDataBase::hideColumn("CREDIT", column);
+  }
 }
 
 void DocumentFrame::showView(int, int) {}

@@ -16,9 +16,9 @@ class DocumentFrame {
   DocumentFrame();
   virtual ~DocumentFrame() = default;
 
-  // Health and social insurance numbers never go into the database log,
-  // whoever writes the patient or the insurance row: called when the frame
-  // is built and by every patient document.
+  // Health, social insurance and insurance policy (subscriber) numbers never
+  // go into the database log, whoever writes the patient or the insurance
+  // row: called when the frame is built and by every patient document.
   static void hidePrivateColumns();
 
   // Shows side-bar panel `panel` with button `item` selected.

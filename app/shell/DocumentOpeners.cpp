@@ -11,8 +11,11 @@
 #include "app/patients/CashReceiptDoc.h"
 #include "app/patients/PatientCodeWindow.h"
 #include "app/patients/PatientInfoDoc.h"
+#include "app/patients/PatientInsurerDoc.h"
+#include "app/patients/PatientListWindow.h"
 #include "app/patients/PayerStatementDoc.h"
 #include "app/patients/PaymentListWindow.h"
+#include "app/patients/ServiceListWindow.h"
 #include "app/reference/DefaultWindow.h"
 #include "app/reference/LabCodeWindow.h"
 #include "app/reference/ReferringDoctorWindow.h"
@@ -110,6 +113,9 @@ std::map<int, O::Build> documentBuilders() {
       {doc::kDefaults, [](O::Args& a) -> FormWindow* { return new DefaultWindow(a.record, 0); }},
       {doc::kLabCodes, [](O::Args& a) -> FormWindow* { return new LabCodeWindow(a.record, 0); }},
       {doc::kPayerStatement, [](O::Args& a) -> FormWindow* { return new PayerStatementDoc(a.record, 0); }},
+      {doc::kPatientList, [](O::Args& a) -> FormWindow* { return new PatientListWindow(a.record, 0); }},
+      {doc::kServiceList, [](O::Args& a) -> FormWindow* { return new ServiceListWindow(a.record, 0); }},
+      {doc::kPatientInsurer, [](O::Args& a) -> FormWindow* { return new PatientInsurerDoc(a.first, a.record, 0); }},
   };
 }
 

@@ -103,8 +103,9 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kAddEncounter, "Error"},
       {cmd::kAddMail, "Error"},
       {cmd::kAddPayment, "Error"},
-      // The patient information document opens.
+      // The patient information document and the patient list open.
       {cmd::kAddPatient, ""},
+      {cmd::kListPatient, ""},
   };
   for (int id : ids) {
     SCOPED_TRACE("command " + std::to_string(id));
