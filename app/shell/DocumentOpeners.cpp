@@ -8,6 +8,7 @@
 #include "app/claims/ClaimDoc.h"
 #include "app/claims/ClaimsListWindow.h"
 #include "app/claims/MohBatchWindow.h"
+#include "app/ministry/MohProcessingWindow.h"
 #include "app/patients/CashReceiptDoc.h"
 #include "app/patients/PatientCodeWindow.h"
 #include "app/patients/PatientInfoDoc.h"
@@ -103,6 +104,7 @@ std::map<int, O::Build> documentBuilders() {
       {doc::kClaim, [](O::Args& a) -> FormWindow* { return new ClaimDoc(a.first, a.second, a.record, 0); }},
       {doc::kClaimList, [](O::Args& a) -> FormWindow* { return new ClaimListWindow(a.record, 0); }},
       {doc::kMohBatches, [](O::Args& a) -> FormWindow* { return new MohBatchWindow(a.record, 0); }},
+      {doc::kMohProcessing, [](O::Args& a) -> FormWindow* { return new MohProcessingWindow(a.record, 0); }},
       {doc::kPaymentList, [](O::Args& a) -> FormWindow* { return new PaymentListWindow(a.record, 0); }},
       {doc::kCashReceipt, [](O::Args& a) -> FormWindow* { return new CashReceiptDoc(a.first, a.record, 0); }},
       {doc::kHospitals, [](O::Args& a) -> FormWindow* { return new HospitalWindow(a.record, 0); }},

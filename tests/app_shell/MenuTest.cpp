@@ -83,6 +83,8 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kAbout, ""},
       // The card reader waits for a swipe.
       {cmd::kCardReader, ""},
+      // No supervisor password is set: the M.O.H. Batch window opens.
+      {cmd::kMohBatch, ""},
       {cmd::kHelpContents, "Help"},
       {cmd::kHelpSearch, "Help"},
       {cmd::kHelpOnHelp, "Help"},
