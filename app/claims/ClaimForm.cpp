@@ -161,21 +161,45 @@ void ClaimDoc::makeGridFields(Array& columns) {
   }
 }
 
+// The labels beside the header's fields: black where the claim may be
+// edited, white where not; the referring doctor's and the hospital's only
+// while their box is checked.
 void ClaimDoc::paintHeader(Event& e) {
   PatientDoc::paintHeader(e);
   e.handled = 0;
   if (e.modifier != 1 || !dialog) return;
-  dialog->textColor(0);
+  Event asked;
+  okEdit(asked);
+  constexpr long kBlack = 0;
+  constexpr long kWhite = 0xFFFFFF;
+  const long editColour = asked.handled ? kBlack : kWhite;
+  const int program = shownPayProgram();
+  const long referColour = asked.handled && referBox && referBox->getCheck() ? kBlack : kWhite;
+  const long hospitalColour = asked.handled && hospitalBox && hospitalBox->getCheck() ? kBlack : kWhite;
   const struct {
-    int x, y;
     const char* text;
+    int x, y;
+    long colour;
+    bool shown;
   } labels[] = {
-      {8, 80, "Doctor"},   {8, 134, "Refer Dr."}, {175, 134, "Hosp. #"}, {275, 134, "Admit"},
-      {285, 108, "Entry"},  {8, 162, "Visit #"},  {132, 162, "Claim #"}, {254, 162, "MOH #"},
-      {8, 184, "Default"}, {132, 184, "Totals"},
+      {"Doctor", 8, 80, editColour, true},
+      {"Private", 227, 80, editColour, program == payprogram::kPrivate},
+      {"Insured", 227, 80, editColour, program == payprogram::kInsured},
+      {"Visit #", 8, 162, editColour, true},
+      {"Claim #", 135, 162, editColour, true},
+      {"MOH #", 252, 162, editColour, true},
+      {"Default", 8, 184, editColour, true},
+      {"Entry Date", 288, 106, kWhite, true},
+      {"Refer Dr.", 8, 134, referColour, true},
+      {"Hosp. #", 180, 134, hospitalColour, true},
+      {"Admit Date", 271, 134, hospitalColour, true},
+      {"Totals", 143, 184, kWhite, true},
   };
   for (const auto& l : labels) {
+    if (!l.shown) continue;
+    dialog->textColor(l.colour);
     Point at(l.x, l.y);
     dialog->textOut(at, l.text);
   }
+  dialog->textColor(kBlack);
 }

@@ -118,7 +118,8 @@ void ClaimDoc::acceptLookUp(long lookUpCode, Record& chosen) {
     }
     const int program = shownPayProgram();
     if (program != payprogram::kPrivate && program != payprogram::kInsured && payProgramGroup) {
-      const String province = getRecord().getString(r::kHealthProvince);
+      const String province =
+          provinceControl ? provinceControl->getWindowText() : getRecord().getString(r::kHealthProvince);
       int chosenProgram = payprogram::kReciprocal;
       if (!province.length() || province == String(kHomeProvince)) chosenProgram = payprogram::kHealthPlan;
       if (province == String(kPrivateProvince)) chosenProgram = payprogram::kPrivate;
