@@ -509,7 +509,7 @@ constexpr Tag labRequisitionTags[] = {
     T("PROVIDER", "PROVIDER+REQNO"),
     T("STATUS", "PROVIDER+STATUS+DTOS(DATE)+REQNO"),
     T("PATIENT", "PATIENT+DTOS(DATE)"),
-    T("DOCTOR", "DOCTOR"),
+    T("DOCTOR", "DOCTOR+LAB"),  // a doctor's requisitions, and those with one laboratory
 };
 
 // 26

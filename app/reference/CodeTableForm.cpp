@@ -14,10 +14,29 @@
 
 namespace codeform {
 
-void group(Array& fields, int id, int x, int y, int width, int height) {
+void group(Array& fields, int id, int x, int y, int width, int height, unsigned long style) {
   CallBack none;
   Attr frame(nullptr, Rect(x, y, width, height), String());
-  fields.insert(new Field(frame, none, Field::kindNone, 0, ctGroup, 0, id));
+  fields.insert(new Field(frame, none, static_cast<long>(Field::kindNone | style), 0, ctGroup, 0, id));
+}
+
+void radioGroup(Array& fields, int id, int field, int x, int y, int width, int height) {
+  CallBack none;
+  Attr frame(nullptr, Rect(x, y, width, height), String());
+  fields.insert(new Field(frame, none, static_cast<long>(static_cast<unsigned long>(Field::kindIndex) | Field::flagRegionFocus), field, ctGroup,
+                          0, id));
+}
+
+void radio(Array& fields, int box, int x, int y, int width, int height, const char* caption) {
+  CallBack none;
+  Attr attr(nullptr, Rect(x, y, width, height), String(caption));
+  fields.insert(new Field(attr, none, Field::kindNone, 0, ctRadioButton, box));
+}
+
+void recess(Array& fields, int box, int x, int y, int width, int height, const char* caption) {
+  CallBack none;
+  Attr attr(nullptr, Rect(x, y, width, height), String(caption));
+  fields.insert(new Field(attr, none, Field::kindNone, 0, ctRecess, box));
 }
 
 void edit(Array& fields, int box, int field, int x, int y, int width, int height, unsigned long editStyle,
@@ -56,6 +75,12 @@ void refuseDelete(int textId) {
   const String title(DataText::noDeletingRecord, 0);
   Record answers;
   Message::make(textId, title.pText(), Message::kOk, Message::kStop, 1, answers);
+}
+
+void refuseDelete(const char* text) {
+  const String title(DataText::noDeletingRecord, 0);
+  Record answers;
+  Message::make(text, title.pText(), Message::kOk, Message::kStop, 1, answers);
 }
 
 }  // namespace codeform

@@ -27,7 +27,14 @@ constexpr unsigned long kScroll = 0x80;
 constexpr unsigned long kFocus = 0x20000;
 constexpr unsigned long lookUp(unsigned code) { return static_cast<unsigned long>(code) << 24; }
 
-void group(Array& fields, int id, int x, int y, int width, int height);
+// A box; style 0x10 (Field::flagRegionFocus) puts its controls in the
+// form's focus order.
+void group(Array& fields, int id, int x, int y, int width, int height, unsigned long style = 0);
+// A box whose radio buttons choose the number in a record field.
+void radioGroup(Array& fields, int id, int field, int x, int y, int width, int height);
+void radio(Array& fields, int box, int x, int y, int width, int height, const char* caption);
+// A sunken caption in a box.
+void recess(Array& fields, int box, int x, int y, int width, int height, const char* caption);
 // A text edit of a record field in a box.
 void edit(Array& fields, int box, int field, int x, int y, int width, int height, unsigned long editStyle,
           unsigned long fieldStyle = 0, Object* owner = nullptr, Window* Object::* member = nullptr);
@@ -57,5 +64,6 @@ void link(List& links, int field, long flags, int column);
 
 // Refuses a delete: the message (string id) under "No Deleting Record".
 void refuseDelete(int textId);
+void refuseDelete(const char* text);
 
 }  // namespace codeform

@@ -18,6 +18,9 @@
 #include "app/patients/PaymentListWindow.h"
 #include "app/patients/ServiceListWindow.h"
 #include "app/reference/DefaultWindow.h"
+#include "app/reference/DoctorHoursWindow.h"
+#include "app/reference/DoctorWindow.h"
+#include "app/reference/FeeCodeWindow.h"
 #include "app/reference/LabCodeWindow.h"
 #include "app/reference/ReferringDoctorWindow.h"
 #include "app/reference/SimpleCodeWindows.h"
@@ -118,6 +121,9 @@ std::map<int, O::Build> documentBuilders() {
       {doc::kPatientList, [](O::Args& a) -> FormWindow* { return new PatientListWindow(a.record, 0); }},
       {doc::kServiceList, [](O::Args& a) -> FormWindow* { return new ServiceListWindow(a.record, 0); }},
       {doc::kPatientInsurer, [](O::Args& a) -> FormWindow* { return new PatientInsurerDoc(a.first, a.record, 0); }},
+      {doc::kFeeCodes, [](O::Args& a) -> FormWindow* { return new FeeCodeWindow(a.record, 0); }},
+      {doc::kDoctors, [](O::Args& a) -> FormWindow* { return new DoctorWindow(a.record, 0); }},
+      {doc::kDoctorHours, [](O::Args& a) -> FormWindow* { return new DoctorHoursWindow(a.record, 0); }},
   };
 }
 

@@ -105,7 +105,7 @@ const IndexUse uses[] = {
     {"LABREQ", 1, {"PROVIDER", "REQNO"}, "requisition lists, result processor"},
     {"LABREQ", 2, {"PROVIDER", "STATUS"}, "requisition lists by state"},
     {"LABREQ", 3, {"PATIENT"}, "patient delete check, patient merge, lists"},
-    {"LABREQ", 4, {"DOCTOR"}, "doctor delete guard"},
+    {"LABREQ", 4, {"DOCTOR", "LAB"}, "doctor delete guard, laboratory account guard"},
     {"LABREQTE", 1, {"REQKEY", "BOXNO"}, "requisition test grid, batch writer"},
     {"LABREPOR", 0, {"KEY"}, "purge"},
     {"LABREPOR", 1, {"PROVIDER"}, "report lists, doctor delete guard"},
