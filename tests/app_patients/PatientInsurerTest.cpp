@@ -178,3 +178,37 @@ TEST_F(PatientInsurerLogTest, SocialInsuranceAndPolicyNumbersNeverReachTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo practice's insured patients and board claimants show their
+// particulars.
+TEST(PatientInsurerOnDemo, ShowsTheDemoPatientsParticulars) {
+  DocumentHarness::Options o;
+  o.demo = true;
+  DocumentHarness d(o);
+  std::vector<Record> credits = d.rows(tbl::kCredit);
+  ASSERT_FALSE(credits.empty());
+  Record insured, board;
+  for (Record& r : credits) {
+    if (!DocumentHarness::str(r, cc::kInsurer1).empty()) insured = r;
+    if (!DocumentHarness::str(r, cc::kWcbno).empty()) board = r;
+  }
+  ASSERT_FALSE(insured.isBlank());
+  ASSERT_FALSE(board.isBlank());
+  for (Record* r : {&insured, &board}) {
+    Record initial;
+    initial.setString(r->getString(cc::kPatkey), 0);
+    auto* doc = d.open<PatientInsurerDoc>(1, initial, 0);
+    EXPECT_FALSE(DocumentHarness::text(doc, header::kSurname).empty());
+    EXPECT_EQ(DocumentHarness::text(doc, F::kWcbNumber), DocumentHarness::str(*r, cc::kWcbno));
+    EXPECT_EQ(DocumentHarness::text(doc, F::kInsurer + 1), DocumentHarness::str(*r, cc::kPolicy1));
+    if (r == &insured) {
+      EXPECT_FALSE(DocumentHarness::text(doc, F::kInsurerCode).empty()) << "the insurer's code";
+    }
+    d.press(doc, Dialog::kCancel);
+  }
+  EXPECT_TRUE(d.boxes.empty());
+}
+
+}  // namespace

@@ -202,6 +202,9 @@ class DemoWriter {
     bool hasCard = true;
     int doctor = 0;
     int birth = 0;
+    std::string surname;
+    // The day of the patient's first workers' compensation claim; 0 none.
+    int wcbDay = 0;
   };
 
  public:
@@ -210,7 +213,7 @@ class DemoWriter {
 
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
-              writeAppointments() && writePatientCodes() && writeAccounts();
+              writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -421,7 +424,8 @@ class DemoWriter {
       const City& city = cities[random_.below(static_cast<int>(std::size(cities)))];
       p.hasCard = !random_.percent(2);
       patient.set("PATKEY", p.key).set("BIRTHDATE", dateText(p.birth));
-      patient.set("SURNAME", surnames[random_.below(static_cast<int>(std::size(surnames)))]);
+      p.surname = surnames[random_.below(static_cast<int>(std::size(surnames)))];
+      patient.set("SURNAME", p.surname);
       patient.set("FIRSTNAME", p.isFemale ? femaleNames[random_.below(static_cast<int>(std::size(femaleNames)))]
                                           : maleNames[random_.below(static_cast<int>(std::size(maleNames)))]);
       if (p.hasCard) {
@@ -520,7 +524,7 @@ class DemoWriter {
     Row item = rowOf("SERVICE");
     Row statement = rowOf("PAYXCLAI");
     Row payment = rowOf("PAYMENT");
-    for (const Patient& p : patients_) {
+    for (Patient& p : patients_) {
       int claimCount = random_.between(1, 7);
       for (int c = 0; c < claimCount; ++c) {
         int ageDays = random_.between(0, 540);
@@ -539,6 +543,7 @@ class DemoWriter {
         bool isBatched = isPaid || status == 'T' || status == 'X' || status == 'R';
         const char* pPayer = isPrivate ? privatePayer : isWcb ? wcbInsurer : ministryPayer;
         int payProgram = isPrivate ? 3 : isWcb ? 1 : 0;
+        if (isWcb && !p.wcbDay) p.wcbDay = claimDay;
 
         Batch* pBatch = (isBatched && !isPrivate) ? &batchFor(doctor, claimDay) : nullptr;
         bool isHospital = random_.percent(4);
@@ -616,6 +621,32 @@ class DemoWriter {
       }
     }
     return writeBatchRows();
+  }
+
+  // The patients' insurance particulars: the workers' compensation number of
+  // every patient with a board claim, and a private insurer with a policy
+  // for every tenth patient, so that the insurer document and the patient's
+  // insurer pick list have something to show. No random draw: the rows
+  // written before stay as they were.
+  bool writeInsuranceParticulars() {
+    Row credit = rowOf("CREDIT");
+    const std::size_t privateInsurers = insurerKeys_.size() > 1 ? insurerKeys_.size() - 1 : 0;
+    for (std::size_t i = 0; i < patients_.size(); ++i) {
+      const Patient& p = patients_[i];
+      const bool isInsured = privateInsurers && i % 10 == 4;
+      if (!p.wcbDay && !isInsured) continue;
+      const std::string tail = p.key.substr(p.key.size() > 7 ? p.key.size() - 7 : 0);
+      credit.clear();
+      credit.set("PATKEY", p.key);
+      if (p.wcbDay) credit.set("WCBNO", "W" + tail).set("ACCIDENT", dateText(p.wcbDay));
+      if (isInsured) {
+        credit.set("SURNAME", p.surname).set("INSURER1", insurerKeys_[1 + (i / 10) % privateInsurers]);
+        credit.set("POLICY1", "P-" + tail).set("ACCIDENT1", dateText(options_.today - 30));
+      }
+      credit.set("STAMPDATE", dateText(options_.today - 1)).set("STAMPTIME", std::to_string(9 * 3600));
+      if (!put(credit)) return false;
+    }
+    return true;
   }
 
   bool writeAccounts() {
