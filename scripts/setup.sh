@@ -9,6 +9,7 @@ packages=(
   python3 python3-dbfread python3-dbf libdbd-xbase-perl
   libsqlite3-dev libbenchmark-dev
   poppler-utils mscompress socat xvfb
+  postgresql unixodbc odbc-postgresql
 )
 
 missing=()

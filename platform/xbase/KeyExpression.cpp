@@ -8,22 +8,9 @@
 #include <cstring>
 
 #include "platform/xbase/FieldInfo.h"
+#include "platform/xbase/KeyExpressionNode.h"
 
 namespace xbase {
-
-enum class Op {
-  Field, Text, Number, Logical, Upper, Lower, Dtos, Str, Left, Right, Substr, Trim, LTrim, AllTrim,
-  Iif, Deleted, Val, Add, Sub, Eq, Ne, Lt, Gt, Le, Ge, Contains, And, Or, Not,
-};
-
-struct KeyExpression::Node {
-  Op op;
-  ValueType type = ValueType::Character;
-  int width = 0;
-  int field = -1;
-  Value constant;
-  std::vector<std::unique_ptr<Node>> args;
-};
 
 namespace {
 
@@ -439,6 +426,8 @@ bool KeyExpression::compile(const std::string& text, const std::vector<FieldInfo
   if (pRoot) pFields = &fields;
   return pRoot != nullptr;
 }
+
+const KeyExpression::Node* KeyExpression::root() const { return pRoot.get(); }
 
 ValueType KeyExpression::type() const { return pRoot ? pRoot->type : ValueType::Character; }
 

@@ -21,6 +21,8 @@ struct Value {
 
 class KeyExpression {
  public:
+  struct Node;
+
   KeyExpression();
   ~KeyExpression();
   KeyExpression(KeyExpression&&) noexcept;
@@ -33,10 +35,12 @@ class KeyExpression {
   // Width of a character result (the key length of a character tag).
   int width() const;
 
+  // The compiled tree (KeyExpressionNode.h), for translating the
+  // expression into another engine's; null when not compiled.
+  const Node* root() const;
+
   // `pRecord` is the whole record, deletion flag first.
   Value evaluate(const unsigned char* pRecord) const;
-
-  struct Node;
 
  private:
   std::unique_ptr<Node> pRoot;

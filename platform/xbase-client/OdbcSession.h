@@ -1,0 +1,65 @@
+#pragma once
+
+#include <windows.h>
+
+#include <sql.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// One connection to the database server through the system's ODBC manager
+// (under Wine: odbc32 forwarding to the host's unixODBC). Statements are
+// prepared once per text and run again with new parameters; every value
+// travels as 8-bit text, byte for byte.
+namespace xclient {
+
+struct SqlValue {
+  std::string text;
+  bool isNull = false;
+};
+
+using SqlRow = std::vector<SqlValue>;
+
+class OdbcSession {
+ public:
+  OdbcSession() = default;
+  ~OdbcSession();
+  OdbcSession(const OdbcSession&) = delete;
+  OdbcSession& operator=(const OdbcSession&) = delete;
+
+  // 0, or a negative code with the driver's message in lastError().
+  int connect(const std::string& connection);
+  void disconnect();
+  bool isConnected() const { return dbc != nullptr; }
+
+  // Runs `sql` with its ? parameters. Rows go to pRows when given; the
+  // count of rows changed to pChanged. 0, or a negative code.
+  int run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* pRows = nullptr,
+          long* pChanged = nullptr);
+  int run(const std::string& sql) { return run(sql, {}); }
+
+  // Several statements in one transaction: begin, then commit or roll back.
+  int begin();
+  int commit();
+  void rollback();
+
+  const std::string& lastState() const { return state; }
+  const std::string& lastError() const { return error; }
+
+ private:
+  SQLHENV env = nullptr;
+  SQLHDBC dbc = nullptr;
+  std::map<std::string, SQLHSTMT> statements;
+  std::string state;
+  std::string error;
+
+  void takeDiagnostic(SQLSMALLINT kind, SQLHANDLE handle);
+  SQLHSTMT statementFor(const std::string& sql);
+  int fetch(SQLHSTMT st, std::vector<SqlRow>& rows);
+};
+
+// Result code of a failed server call.
+constexpr int serverFailure = -100;
+
+}  // namespace xclient

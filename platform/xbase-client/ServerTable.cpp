@@ -1,0 +1,599 @@
+#include "platform/xbase-client/ServerTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/xbase/Result.h"
+#include "platform/xbase-client/ServerSql.h"
+#include "platform/xbase-client/SqlKey.h"
+
+namespace xclient {
+
+namespace {
+
+using namespace xbase;
+
+// The record number the handle reports at the end of file: beyond every
+// record the server hands out, so that a lock of it holds nothing.
+constexpr std::int64_t eofRecord = 0x7FFFFFFF;
+// Lock numbers within a table's range: 0 the append lock, this one the
+// lock a pack takes; records lie between.
+constexpr std::int64_t packLock = 0xFFFFFFFF;
+
+constexpr const char* uniqueViolation = "23505";
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+SqlValue value(const std::string& text) { return SqlValue{text, false}; }
+SqlValue value(std::int64_t number) { return SqlValue{std::to_string(number), false}; }
+
+}  // namespace
+
+int ServerTable::open(OdbcSession& session, const char* pName, const unsigned char* pReadLock,
+                      std::unique_ptr<ServerTable>& table) {
+  std::unique_ptr<ServerTable> opened(new ServerTable(session));
+  opened->pReadLock = pReadLock;
+  const int rc = opened->load(pName);
+  if (rc != rSuccess) return rc;
+  table = std::move(opened);
+  return rSuccess;
+}
+
+ServerTable::~ServerTable() { close(); }
+
+int ServerTable::load(const char* pName) {
+  name = bareTableName(pName);
+  if (name.empty()) return eParameter;
+  sqlTable = sqlName(name);
+  std::vector<SqlRow> rows;
+  int rc = session.run("SELECT name, type, width, decimals FROM kvo_field WHERE tab = ? ORDER BY pos", {value(name)},
+                       &rows);
+  if (rc != 0) return eOpen;
+  if (rows.empty()) return eOpen;
+  int offset = 0;
+  for (const SqlRow& row : rows) {
+    FieldInfo f{};
+    const std::string fieldName = upper(row[0].text).substr(0, sizeof f.name - 1);
+    std::memcpy(f.name, fieldName.c_str(), fieldName.size() + 1);
+    f.type = row[1].text.empty() ? 'C' : row[1].text[0];
+    f.width = std::atoi(row[2].text.c_str());
+    f.decimals = std::atoi(row[3].text.c_str());
+    f.offset = offset;
+    offset += f.width;
+    fields.push_back(f);
+  }
+  buffer.assign(static_cast<std::size_t>(offset + 1), ' ');
+  memoTexts.assign(fields.size(), std::string());
+  memoPending.assign(fields.size(), 0);
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    auto handle = std::make_unique<ClientField>();
+    handle->pTable = this;
+    handle->index = static_cast<int>(j);
+    handles.push_back(std::move(handle));
+  }
+
+  rows.clear();
+  rc = session.run("SELECT name, expression, isunique, isdescending FROM kvo_tag WHERE tab = ? ORDER BY pos",
+                   {value(name)}, &rows);
+  if (rc != 0) return eOpen;
+  for (const SqlRow& row : rows) {
+    auto t = std::make_unique<ClientTag>();
+    t->name = upper(row[0].text);
+    t->expression = row[1].text;
+    t->isUnique = row[2].text == "1" || row[2].text == "t";
+    t->isDescending = row[3].text == "1" || row[3].text == "t";
+    if (t->key.compile(t->expression, fields)) {
+      t->type = t->key.type();
+      t->keyLength = (t->type == ValueType::Numeric || t->type == ValueType::Date) ? 8 : t->key.width();
+      t->isUsable = sqlKeyOf(t->key, fields, t->keyLength, t->sql);
+    }
+    tagList.push_back(std::move(t));
+  }
+
+  rows.clear();
+  rc = session.run("SELECT CAST(CAST(CAST(? AS text) AS regclass) AS oid)", {value(sqlTable)}, &rows);
+  if (rc != 0 || rows.empty()) return eOpen;
+  lockBase = (std::strtoll(rows[0][0].text.c_str(), nullptr, 10) & 0x7FFFFFFF) << 32;
+
+  selectList = "recno, CASE WHEN deleted THEN '*' ELSE ' ' END";
+  for (const FieldInfo& f : fields) selectList += ", " + sqlFieldText(f);
+  setEof();
+  return rSuccess;
+}
+
+int ServerTable::close() {
+  if (sqlTable.empty()) return rSuccess;
+  const int rc = unlock();
+  sqlTable.clear();
+  return rc;
+}
+
+ClientField* ServerTable::field(int j) {
+  if (j < 0 || static_cast<std::size_t>(j) >= handles.size()) return nullptr;
+  return handles[static_cast<std::size_t>(j)].get();
+}
+
+int ServerTable::fieldNumber(const char* pName) const {
+  if (!pName) return 0;
+  const std::string wanted = upper(trimRight(pName));
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    if (wanted == fields[j].name) return static_cast<int>(j) + 1;
+  }
+  return 0;
+}
+
+ClientTag* ServerTable::tag(const char* pName) const {
+  if (!pName) return nullptr;
+  const std::string wanted = upper(trimRight(pName));
+  for (const auto& t : tagList) {
+    if (t->name == wanted) return t.get();
+  }
+  return nullptr;
+}
+
+ClientTag* ServerTable::nextTag(ClientTag* pTag) const {
+  if (!pTag) return tagAt(0);
+  for (std::size_t i = 0; i < tagList.size(); ++i) {
+    if (tagList[i].get() == pTag) return tagAt(i + 1);
+  }
+  return nullptr;
+}
+
+void ServerTable::selectTag(ClientTag* pTag) {
+  pSelected = pTag;
+  isKeyKnown = false;
+}
+
+std::string ServerTable::orderBy(bool isForward) const {
+  const bool isStoredForward = pSelected ? isForward != pSelected->isDescending : isForward;
+  const char* pDirection = isStoredForward ? "" : " DESC";
+  if (!pSelected) return std::string("recno") + pDirection;
+  return pSelected->sql + pDirection + ", recno" + pDirection;
+}
+
+std::string ServerTable::selectFrom(const std::string& where, bool isForward, bool hasLimit) const {
+  std::string sql = "SELECT " + selectList;
+  if (pSelected) sql += ", " + pSelected->sql;
+  sql += " FROM " + sqlTable;
+  if (!where.empty()) sql += " WHERE " + where;
+  sql += " ORDER BY " + orderBy(isForward);
+  sql += hasLimit ? " LIMIT CAST(? AS bigint)" : " LIMIT 1";
+  return sql;
+}
+
+void ServerTable::setEof() {
+  onEof = true;
+  current = eofRecord;
+  std::fill(buffer.begin(), buffer.end(), ' ');
+  for (auto& t : memoTexts) t.clear();
+  isKeyKnown = false;
+}
+
+void ServerTable::clearPending() {
+  isChanged = false;
+  isAppending = false;
+  std::fill(memoPending.begin(), memoPending.end(), 0);
+}
+
+void ServerTable::loadRow(const SqlRow& row) {
+  current = std::strtoll(row[0].text.c_str(), nullptr, 10);
+  buffer[0] = row[1].text == "*" ? '*' : ' ';
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    const FieldInfo& f = fields[j];
+    const std::string& text = row[j + 2].text;
+    if (f.type == 'M') {
+      memoTexts[j] = text;
+      std::memset(buffer.data() + 1 + f.offset, ' ', static_cast<std::size_t>(f.width));
+      continue;
+    }
+    const std::size_t width = static_cast<std::size_t>(f.width);
+    std::memset(buffer.data() + 1 + f.offset, ' ', width);
+    std::memcpy(buffer.data() + 1 + f.offset, text.data(), std::min(width, text.size()));
+  }
+  isKeyKnown = pSelected && row.size() > fields.size() + 2;
+  if (isKeyKnown) currentKey = row[fields.size() + 2].text;
+  onEof = false;
+}
+
+int ServerTable::positionOn(const std::vector<SqlRow>& rows) {
+  if (rows.empty()) {
+    setEof();
+    return rEof;
+  }
+  loadRow(rows.back());
+  return rSuccess;
+}
+
+int ServerTable::reread() {
+  std::vector<SqlRow> rows;
+  const int rc = session.run(selectFrom("recno = CAST(? AS bigint)", true, false), {value(current)}, &rows);
+  if (rc != 0) return rc;
+  return positionOn(rows);
+}
+
+int ServerTable::knowKey() {
+  if (!pSelected || isKeyKnown || onEof) return rSuccess;
+  std::vector<SqlRow> rows;
+  const int rc = session.run("SELECT " + pSelected->sql + " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)",
+                             {value(current)}, &rows);
+  if (rc != 0) return rc;
+  if (rows.empty()) {
+    // The record went meanwhile: its key as the buffer holds it.
+    const Value v = pSelected->key.evaluate(buffer.data());
+    currentKey = v.type == ValueType::Character ? v.text : std::to_string(v.number);
+  } else {
+    currentKey = rows[0][0].text;
+  }
+  isKeyKnown = true;
+  return rSuccess;
+}
+
+template <class Body>
+int ServerTable::positioned(Body body) {
+  int rc = commit();
+  if (rc != rSuccess) return rc;
+  const bool isReadLock = pReadLock && *pReadLock;
+  std::vector<unsigned char> savedBuffer;
+  std::vector<std::string> savedMemos;
+  if (isReadLock) {
+    savedBuffer = buffer;
+    savedMemos = memoTexts;
+  }
+  const std::int64_t savedCurrent = current;
+  const bool savedEof = onEof, savedBof = onBof, savedKnown = isKeyKnown;
+  const std::string savedKey = currentKey;
+  onBof = false;
+  rc = body();
+  if (rc < 0 || !isReadLock || onEof) return rc;
+  const int lockRc = lockRecord(current);
+  if (lockRc == rSuccess) return rc;
+  buffer = savedBuffer;
+  memoTexts = savedMemos;
+  current = savedCurrent;
+  onEof = savedEof;
+  onBof = savedBof;
+  isKeyKnown = savedKnown;
+  currentKey = savedKey;
+  return lockRc;
+}
+
+int ServerTable::top() {
+  return positioned([&]() -> int {
+    std::vector<SqlRow> rows;
+    const int rc = session.run(selectFrom("", true, false), {}, &rows);
+    if (rc != 0) return rc;
+    return positionOn(rows);
+  });
+}
+
+int ServerTable::bottom() {
+  return positioned([&]() -> int {
+    std::vector<SqlRow> rows;
+    const int rc = session.run(selectFrom("", false, false), {}, &rows);
+    if (rc != 0) return rc;
+    return positionOn(rows);
+  });
+}
+
+int ServerTable::goEof() {
+  return positioned([&]() -> int {
+    setEof();
+    return rEof;
+  });
+}
+
+// Moves |count| records in the selected order in one request: the rows
+// after (or before) the current one, the last of them the new place.
+int ServerTable::step(long count) {
+  const bool isForward = count > 0;
+  const std::int64_t steps = isForward ? count : -static_cast<std::int64_t>(count);
+  if (onEof && isForward) return rEof;
+  std::string where;
+  std::vector<SqlValue> params;
+  if (!onEof) {
+    const char* pCompare = (pSelected ? isForward != pSelected->isDescending : isForward) ? ">" : "<";
+    if (pSelected) {
+      const int rc = knowKey();
+      if (rc != rSuccess) return rc;
+      const bool isNumber = pSelected->type == ValueType::Numeric || pSelected->type == ValueType::Date;
+      where = "(" + pSelected->sql + ", recno) " + pCompare + " (" + (isNumber ? "CAST(? AS numeric)" : "?") +
+              ", CAST(? AS bigint))";
+      params.push_back(value(currentKey));
+    } else {
+      where = std::string("recno ") + pCompare + " CAST(? AS bigint)";
+    }
+    params.push_back(value(current));
+  }
+  params.push_back(value(steps));
+  std::vector<SqlRow> rows;
+  const int rc = session.run(selectFrom(where, isForward, true), params, &rows);
+  if (rc != 0) return rc;
+  if (static_cast<std::int64_t>(rows.size()) == steps) {
+    loadRow(rows.back());
+    return rSuccess;
+  }
+  if (isForward) {
+    setEof();
+    return rEof;
+  }
+  if (!rows.empty()) loadRow(rows.back());
+  onBof = true;
+  return rBof;
+}
+
+int ServerTable::skip(long count) {
+  return positioned([&]() -> int {
+    if (count != 0) return step(count);
+    if (onEof) return rEof;
+    return reread();
+  });
+}
+
+int ServerTable::seek(const char* pText) {
+  return positioned([&]() -> int {
+    ClientTag* pTag = pSelected ? pSelected : tagAt(0);
+    if (!pTag) return eParameter;
+    if (!pTag->isUsable) return eExpression;
+    ClientTag* pWas = pSelected;
+    pSelected = pTag;
+    const std::string text = pText ? pText : "";
+    const bool isNumber = pTag->type == ValueType::Numeric || pTag->type == ValueType::Date;
+    std::string key;
+    std::string where;
+    if (isNumber) {
+      double number = 0;
+      if (pTag->type == ValueType::Numeric) {
+        number = std::strtod(text.c_str(), nullptr);
+      } else if (text.size() >= 8) {
+        number = static_cast<double>(julianOfText(text.c_str()));
+      }
+      char exact[64];
+      std::snprintf(exact, sizeof exact, "%.17g", number);
+      key = exact;
+      where = pTag->sql + (pTag->isDescending ? " <= " : " >= ") + "CAST(? AS numeric)";
+    } else {
+      key = text.substr(0, static_cast<std::size_t>(pTag->keyLength));
+      where = pTag->isDescending ? "substr(" + pTag->sql + ", 1, " + std::to_string(key.size()) + ") <= ?"
+                                 : pTag->sql + " >= ?";
+    }
+    std::vector<SqlRow> rows;
+    const int rc = session.run(selectFrom(where, true, false), {value(key)}, &rows);
+    if (rc != 0) {
+      pSelected = pWas;
+      return rc;
+    }
+    const int positionedRc = positionOn(rows);
+    const std::string found = positionedRc == rSuccess ? currentKey : std::string();
+    pSelected = pWas;
+    isKeyKnown = isKeyKnown && pWas == pTag;
+    if (positionedRc != rSuccess) return positionedRc;
+    const bool isMatch = isNumber ? std::strtod(found.c_str(), nullptr) == std::strtod(key.c_str(), nullptr)
+                                  : found.compare(0, key.size(), key) == 0;
+    return isMatch ? rSuccess : rAfter;
+  });
+}
+
+long ServerTable::recordNumber() const { return static_cast<long>(current); }
+
+std::string ServerTable::fieldText(int j) const {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  if (isMemo(j)) return memoTexts[static_cast<std::size_t>(j)];
+  return std::string(reinterpret_cast<const char*>(buffer.data()) + 1 + f.offset, static_cast<std::size_t>(f.width));
+}
+
+long ServerTable::fieldLong(int j) const {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  const std::string text = fieldText(j);
+  if (f.type == 'D') {
+    const long day = julianOfText(text.c_str());
+    return day ? day : blankDay;
+  }
+  if (f.type == 'L') return fieldTrue(j) ? 1 : 0;
+  const char* p = text.c_str();
+  while (*p == ' ') ++p;
+  return std::strtol(p, nullptr, 10);
+}
+
+bool ServerTable::fieldTrue(int j) const {
+  const char c = static_cast<char>(buffer[static_cast<std::size_t>(1 + fields[static_cast<std::size_t>(j)].offset)]);
+  return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+int ServerTable::assignText(int j, const std::string& text) {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  isChanged = true;
+  if (isMemo(j)) {
+    memoPending[static_cast<std::size_t>(j)] = 1;
+    memoTexts[static_cast<std::size_t>(j)] = text;
+    return rSuccess;
+  }
+  const std::string stored = recordTextOf(f, text);
+  std::memcpy(buffer.data() + 1 + f.offset, stored.data(), static_cast<std::size_t>(f.width));
+  return rSuccess;
+}
+
+int ServerTable::assignLong(int j, long number) {
+  const FieldInfo& f = fields[static_cast<std::size_t>(j)];
+  if (f.type == 'D') {
+    char text[8];
+    textOfJulian(number, text);
+    return assignText(j, std::string(text, 8));
+  }
+  if (f.type == 'L') return assignText(j, number ? "T" : "F");
+  return assignText(j, std::to_string(number));
+}
+
+void ServerTable::blank() {
+  std::fill(buffer.begin() + 1, buffer.end(), ' ');
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    if (!isMemo(static_cast<int>(j))) continue;
+    memoPending[j] = 1;
+    memoTexts[j].clear();
+  }
+  isChanged = true;
+}
+
+void ServerTable::markDeleted() {
+  buffer[0] = '*';
+  isChanged = true;
+}
+
+int ServerTable::appendStart(bool useMemo) {
+  const int rc = commit();
+  if (rc != rSuccess) return rc;
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    if (!isMemo(static_cast<int>(j))) continue;
+    if (!useMemo || onEof) memoTexts[j].clear();
+    memoPending[j] = 1;
+  }
+  std::fill(buffer.begin(), buffer.end(), ' ');
+  isAppending = true;
+  isChanged = true;
+  return rSuccess;
+}
+
+int ServerTable::append() {
+  std::string columns = "deleted";
+  std::string values = "CAST(? AS boolean)";
+  std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    const FieldInfo& f = fields[j];
+    columns += ", " + sqlName(f.name);
+    values += ", " + sqlFieldValue(f);
+    params.push_back(parameterOfText(f, fieldText(static_cast<int>(j))));
+  }
+  params.push_back(value(recordKey(0)));
+  std::vector<SqlRow> rows;
+  const int rc = session.run("INSERT INTO " + sqlTable + " (" + columns + ") SELECT " + values +
+                                 " WHERE pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING recno",
+                             params, &rows);
+  if (rc != 0) return session.lastState() == uniqueViolation ? rUnique : rc;
+  if (rows.empty()) return rLocked;
+  current = std::strtoll(rows[0][0].text.c_str(), nullptr, 10);
+  onEof = false;
+  onBof = false;
+  isKeyKnown = false;
+  clearPending();
+  return rSuccess;
+}
+
+int ServerTable::commit() {
+  if (!isChanged) return rSuccess;
+  if (isAppending || onEof) {
+    clearPending();
+    return rSuccess;
+  }
+  return writeCurrent();
+}
+
+// The changed record, with the memos that were assigned, under a lock of
+// the record for the one statement (held already when the caller locked it).
+int ServerTable::writeCurrent() {
+  std::string sets = "deleted = CAST(? AS boolean)";
+  std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    const FieldInfo& f = fields[j];
+    if (isMemo(static_cast<int>(j)) && !memoPending[j]) continue;
+    sets += ", " + sqlName(f.name) + " = " + sqlFieldValue(f);
+    params.push_back(parameterOfText(f, fieldText(static_cast<int>(j))));
+  }
+  params.push_back(value(current));
+  params.push_back(value(recordKey(current)));
+  long changed = 0;
+  const int rc = session.run("UPDATE " + sqlTable + " SET " + sets +
+                                 " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))",
+                             params, nullptr, &changed);
+  if (rc != 0) {
+    if (session.lastState() != uniqueViolation) return rc;
+    clearPending();
+    reread();
+    return rUnique;
+  }
+  if (changed == 0) {
+    std::vector<SqlRow> rows;
+    if (session.run("SELECT 1 FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)", {value(current)}, &rows) == 0 &&
+        !rows.empty()) {
+      return rLocked;
+    }
+    clearPending();
+    setEof();
+    return rEof;
+  }
+  clearPending();
+  isKeyKnown = false;
+  return rSuccess;
+}
+
+int ServerTable::tryLock(std::int64_t key) {
+  std::vector<SqlRow> rows;
+  const int rc = session.run("SELECT CASE WHEN pg_try_advisory_lock(CAST(? AS bigint)) THEN 'Y' ELSE 'N' END",
+                             {value(key)}, &rows);
+  if (rc != 0) return rc;
+  return !rows.empty() && rows[0][0].text == "Y" ? rSuccess : rLocked;
+}
+
+int ServerTable::lockRecord(long record) {
+  if (record < 1) return eParameter;
+  if (lockedRecords.count(record)) return rSuccess;
+  const int rc = tryLock(recordKey(record));
+  if (rc == rSuccess) lockedRecords.insert(record);
+  return rc;
+}
+
+int ServerTable::lockAppend() {
+  if (isAppendLocked) return rSuccess;
+  const int rc = tryLock(recordKey(0));
+  if (rc == rSuccess) isAppendLocked = true;
+  return rc;
+}
+
+int ServerTable::unlock() {
+  int rc = commit();
+  if (lockedRecords.empty() && !isAppendLocked) return rc;
+  std::string keys;
+  for (const std::int64_t r : lockedRecords) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
+  if (isAppendLocked) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(0));
+  const int released =
+      session.run("SELECT count(pg_advisory_unlock(k)) FROM unnest(CAST(? AS bigint[])) AS k", {value("{" + keys + "}")});
+  lockedRecords.clear();
+  isAppendLocked = false;
+  if (rc == rSuccess) rc = released;
+  return rc;
+}
+
+int ServerTable::flush() { return commit(); }
+
+// Removes the rows marked deleted in one statement, refused while another
+// workstation holds a lock in the table.
+int ServerTable::pack() {
+  int rc = commit();
+  if (rc != rSuccess) return rc;
+  rc = tryLock(recordKey(packLock));
+  if (rc != rSuccess) return rc;
+  std::vector<SqlRow> rows;
+  rc = session.run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = CAST(? AS oid) AND "
+                   "pid <> pg_backend_pid()",
+                   {value(lockBase >> 32)}, &rows);
+  if (rc == 0 && !rows.empty() && rows[0][0].text != "0") rc = rLocked;
+  if (rc == 0) rc = session.run("DELETE FROM " + sqlTable + " WHERE deleted");
+  session.run("SELECT pg_advisory_unlock(CAST(? AS bigint))", {value(recordKey(packLock))});
+  setEof();
+  return rc;
+}
+
+// The server keeps memo texts in its own storage: nothing to compress.
+int ServerTable::memoCompress() { return commit(); }
+
+int ServerTable::reindex() {
+  const int rc = commit();
+  if (rc != rSuccess) return rc;
+  return session.run("REINDEX TABLE " + sqlTable);
+}
+
+}  // namespace xclient

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/xbase/FieldInfo.h"
+#include "platform/xbase/KeyExpression.h"
+#include "platform/xbase-client/OdbcSession.h"
+
+// One table opened on the server: its fields and tags as the catalogue
+// tables describe them, the current record and its buffer (the engine's
+// record bytes, so that fields read exactly as in local mode), and the
+// locks this handle holds. Every positioning asks the server, so a write of
+// another workstation is seen at the next one. Locks are the server's
+// advisory locks of this connection: other workstations see them, and the
+// server frees them when the connection ends, also when a client dies.
+namespace xclient {
+
+class ServerTable;
+
+struct ClientField {
+  ServerTable* pTable = nullptr;
+  int index = 0;
+  std::string text;
+};
+
+struct ClientTag {
+  std::string name;
+  std::string expression;
+  bool isUnique = false;
+  bool isDescending = false;
+  xbase::KeyExpression key;
+  xbase::ValueType type = xbase::ValueType::Character;
+  int keyLength = 0;
+  std::string sql;  // the key as the server computes it
+  bool isUsable = false;
+};
+
+class ServerTable {
+ public:
+  // `pReadLock` points at the client's read-lock setting.
+  static int open(OdbcSession& session, const char* pName, const unsigned char* pReadLock,
+                  std::unique_ptr<ServerTable>& table);
+  ~ServerTable();
+  ServerTable(const ServerTable&) = delete;
+  ServerTable& operator=(const ServerTable&) = delete;
+
+  int close();
+
+  int fieldCount() const { return static_cast<int>(fields.size()); }
+  const xbase::FieldInfo& fieldInfo(int j) const { return fields[static_cast<std::size_t>(j)]; }
+  ClientField* field(int j);
+  int fieldNumber(const char* pName) const;
+
+  ClientTag* tagAt(std::size_t i) const { return i < tagList.size() ? tagList[i].get() : nullptr; }
+  ClientTag* tag(const char* pName) const;
+  ClientTag* nextTag(ClientTag* pTag) const;
+  void selectTag(ClientTag* pTag);
+
+  int top();
+  int bottom();
+  int goEof();
+  int skip(long count);
+  int seek(const char* pText);
+  bool isEof() const { return onEof; }
+  bool isBof() const { return onBof; }
+  long recordNumber() const;
+  bool isDeleted() const { return buffer[0] == '*'; }
+
+  std::string fieldText(int j) const;
+  long fieldLong(int j) const;
+  bool fieldTrue(int j) const;
+  int assignText(int j, const std::string& text);
+  int assignLong(int j, long value);
+
+  void blank();
+  void markDeleted();
+  int appendStart(bool useMemo);
+  int append();
+
+  int lockRecord(long record);
+  int lockAppend();
+  int unlock();
+  int flush();
+  int pack();
+  int memoCompress();
+  int reindex();
+
+ private:
+  explicit ServerTable(OdbcSession& session) : session(session) {}
+
+  OdbcSession& session;
+  std::string name;      // upper case, as in the catalogue tables
+  std::string sqlTable;  // the server's name
+  std::vector<xbase::FieldInfo> fields;
+  std::vector<std::unique_ptr<ClientField>> handles;
+  std::vector<std::unique_ptr<ClientTag>> tagList;
+  std::string selectList;
+  std::int64_t lockBase = 0;
+  const unsigned char* pReadLock = nullptr;
+
+  std::vector<unsigned char> buffer;
+  std::vector<std::string> memoTexts;
+  std::vector<int> memoPending;
+  std::int64_t current = 0;
+  bool onEof = true;
+  bool onBof = false;
+  bool isChanged = false;
+  bool isAppending = false;
+  ClientTag* pSelected = nullptr;
+  // The selected tag's key of the current record, as the server has it.
+  std::string currentKey;
+  bool isKeyKnown = false;
+
+  std::set<std::int64_t> lockedRecords;
+  bool isAppendLocked = false;
+
+  int load(const char* pName);
+  bool isMemo(int j) const { return fields[static_cast<std::size_t>(j)].type == 'M'; }
+  std::string orderBy(bool isForward) const;
+  std::string selectFrom(const std::string& where, bool isForward, bool hasLimit) const;
+  void setEof();
+  void clearPending();
+  void loadRow(const SqlRow& row);
+  int positionOn(const std::vector<SqlRow>& rows);
+  int reread();
+  int knowKey();
+  template <class Body>
+  int positioned(Body body);
+  int commit();
+  int writeCurrent();
+  std::int64_t recordKey(std::int64_t record) const { return lockBase | record; }
+  int tryLock(std::int64_t key);
+  int step(long count);
+};
+
+}  // namespace xclient

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/xbase-client/OdbcSession.h"
+
+// The test run's server: its connection text from the file the start
+// script wrote (KVO_TEST_SERVER), empty with a reason when there is none.
+std::string testConnection(std::string& problem);
+
+// A session on the test server whose database starts empty: every table
+// of an earlier test is dropped and the client's functions made again.
+class ServerDatabase {
+ public:
+  // False with the reason when the server is not reachable.
+  bool reset(std::string& problem);
+  xclient::OdbcSession session;
+  std::string connection;
+};
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::string file(const std::string& name) const { return folder + "\\" + name; }
+  const std::string& path() const { return folder; }
+
+ private:
+  std::string folder;
+};
+
+std::string ownProgram();
