@@ -24,6 +24,7 @@
 #include "app/reference/LabCodeWindow.h"
 #include "app/reference/ReferringDoctorWindow.h"
 #include "app/reference/SimpleCodeWindows.h"
+#include "app/reference/SuperCodeWindow.h"
 #include "app/shell/DoctorLogOn.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/FormWindow.h"
@@ -118,6 +119,7 @@ std::map<int, O::Build> documentBuilders() {
       {doc::kDefaults, [](O::Args& a) -> FormWindow* { return new DefaultWindow(a.record, 0); }},
       {doc::kLabCodes, [](O::Args& a) -> FormWindow* { return new LabCodeWindow(a.record, 0); }},
       {doc::kPayerStatement, [](O::Args& a) -> FormWindow* { return new PayerStatementDoc(a.record, 0); }},
+      {doc::kSuperCodes, [](O::Args& a) -> FormWindow* { return new SuperCodeWindow(a.record, 0); }},
       {doc::kPatientList, [](O::Args& a) -> FormWindow* { return new PatientListWindow(a.record, 0); }},
       {doc::kServiceList, [](O::Args& a) -> FormWindow* { return new ServiceListWindow(a.record, 0); }},
       {doc::kPatientInsurer, [](O::Args& a) -> FormWindow* { return new PatientInsurerDoc(a.first, a.record, 0); }},
