@@ -224,3 +224,41 @@ TEST_F(ClaimItemsTest, TheRMarkAndShadow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The doctor's default fee code makes a new row an item at once; on a new
+// claim the items still on the claim date follow a changed claim date.
+TEST_F(ClaimItemsTest, NewRowsFollowTheDoctorAndTheClaimDate) {
+  Record doctor = d.frame().doctor;
+  doctor.setString(String("A007"), logondoctor::kFeeCode);
+  d.frame().doctor = doctor;
+  ClaimDoc* doc = newClaim();
+  std::vector<Record> items = doc->gridItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(std::string(items[0].getString(ir::kFeeSubmitted).pText()), "     33.70");
+  doc->claimDate->setWindowLong(DocumentHarness::day(2024, 3, 12));
+  Event changed;
+  doc->claimDateChanged(changed);
+  items = doc->gridItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].getLong(ir::kServiceDate), DocumentHarness::day(2024, 3, 12));
+}
+
+// On a saved claim the premium sums the stored items too.
+TEST_F(ClaimItemsTest, APremiumOnASavedClaimSumsItsItems) {
+  const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  doc->gridTable->doTableMove(Table::kMoveLastEdit);
+  doc->feeCell->setFocus();
+  d.key(VK_DOWN);
+  ASSERT_TRUE(doc->gridTable->getRecord().isBlank()) << "a new row below the items";
+  doc->feeCell->setWindowText("E400");
+  ASSERT_EQ(doc->enterItemFeeCode(), 1);
+  EXPECT_EQ(cellText(doc->invoiceCell), "13.48") << "120 % of 67.40 less 67.40";
+}
+
+}  // namespace
