@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/patients/PatientCodeWindow.h"
 #include "app/patients/PatientInfoDoc.h"
+#include "app/patients/PatientInsurerDoc.h"
+#include "app/patients/PatientListWindow.h"
+#include "app/patients/ServiceListWindow.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocumentFind.h"
+#include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 
 using kvo::test::DocumentHarness;
@@ -55,6 +60,42 @@ TEST(ShowOnScreen, DISABLED_PatientInformation) {
   ASSERT_NE(doc, nullptr);
   d.press(doc, Dialog::kFirst);
   d.press(doc, Dialog::kNext);
+  d.gui().pumpUntil([] { return false; }, showMilliseconds());
+}
+
+// Not run by default: the patient list of the demo practice, all patients.
+TEST(ShowOnScreen, DISABLED_PatientList) {
+  DocumentHarness d(demoInProgram());
+  placeFrame(d, "KVO patient list");
+  kvo::test::GuiHarness::command(d.gui().applicWindow(), cmd::kListPatient);
+  d.gui().pumpPending();
+  ASSERT_NE(dynamic_cast<PatientListWindow*>(activeDocument()), nullptr);
+  d.gui().pumpUntil([] { return false; }, showMilliseconds());
+}
+
+// Not run by default: a demo patient's services, newest first.
+TEST(ShowOnScreen, DISABLED_PatientServices) {
+  DocumentHarness d(demoInProgram());
+  placeFrame(d, "KVO patient services");
+  std::vector<Record> patients = d.rows(tbl::kPatient);
+  ASSERT_FALSE(patients.empty());
+  Record initial;
+  initial.setString(patients[0].getString(0), 0);
+  d.open<ServiceListWindow>(initial, 0);
+  d.gui().pumpUntil([] { return false; }, showMilliseconds());
+}
+
+// Not run by default: an insured demo patient in the patient insurer
+// document.
+TEST(ShowOnScreen, DISABLED_PatientInsurer) {
+  DocumentHarness d(demoInProgram());
+  placeFrame(d, "KVO patient insurer");
+  MoveWindow(d.gui().applicWindow(), 0, 0, 800, 600, TRUE);
+  Record initial;
+  for (Record& r : d.rows(tbl::kCredit)) {
+    if (!DocumentHarness::str(r, col::credit::kInsurer1).empty()) initial.setString(r.getString(0), 0);
+  }
+  d.open<PatientInsurerDoc>(1, initial, 0);
   d.gui().pumpUntil([] { return false; }, showMilliseconds());
 }
 

@@ -17,4 +17,7 @@ shoot() {  # shoot <test name> <window title> <picture name>
 }
 shoot PatientCodeWindow "KVO patient codes" patient-code-window
 shoot PatientInformation "KVO patient information" patient-information
+shoot PatientList "KVO patient list" patient-list
+shoot PatientServices "KVO patient services" patient-services
+shoot PatientInsurer "KVO patient insurer" patient-insurer
 echo "pictures in $OUT"
