@@ -124,6 +124,18 @@ TEST(DemoPractice, HasThePracticeAUserExpects) {
     EXPECT_EQ(provider.size(), 6u);
     EXPECT_EQ(provider.find_first_not_of("0123456789"), std::string::npos);
   }
+  int ruled = 0;
+  for (std::size_t i = 0; i < rows["FEECODE"].size(); ++i) {
+    const bool isRuled = d.target.value("FEECODE", i, "RULECHECK") == "T";
+    const bool hasLimit = !d.target.value("FEECODE", i, "DAYMAX").empty() ||
+                          !d.target.value("FEECODE", i, "FREQMAX").empty() ||
+                          !d.target.value("FEECODE", i, "MINAGEYRS").empty();
+    if (hasLimit) {
+      EXPECT_TRUE(isRuled) << d.target.value("FEECODE", i, "CODE");
+    }
+    ruled += isRuled ? 1 : 0;
+  }
+  EXPECT_GE(ruled, 5) << "codes with billing limits to try the rules on";
   EXPECT_EQ(d.target.value("DOCTHOUR", 0, "MONSLOT"), "15");
   EXPECT_EQ(d.target.value("DOCTHOUR", 0, "MONBEG1"), "1032400");
   EXPECT_EQ(d.target.value("DOCTHOUR", 0, "FRIEND2"), "1061200");

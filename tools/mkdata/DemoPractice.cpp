@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/mkdata/AccountPractice.h"
@@ -78,6 +80,36 @@ const FeeCode feeCodes[] = {
     {"Z117", "CHEMOTHERAPY OF SKIN LESION", 1045, 3, false, false, true, 1},
     {"E542", "TRAY FEE - SURGICAL PROCEDURE IN OFFICE", 1150, 2, false, false, false, 1},
 };
+
+// The Ministry's billing limits of some codes, so that the claim's billing
+// rules can be tried on the demo practice; a blank limit does not apply.
+struct FeeLimits {
+  const char* pCode;
+  std::vector<std::pair<const char*, const char*>> columns;
+};
+
+const FeeLimits feeLimits[] = {
+    {"A001", {{"DAYMAX", "1"}}},
+    {"A003", {{"FREQMAX", "1"}, {"FREQDAYS", "365"}, {"SUBSTITUTE", "A004"}}},
+    {"A007", {{"DAYMAX", "1"}}},
+    {"A008", {{"DAYMAX", "1"}}},
+    {"A131", {{"REVIEW", "T"}}},
+    {"A135", {{"FREQMAX", "1"}, {"FREQDAYS", "365"}, {"SUBSTITUTE", "A138"}}},
+    {"C007", {{"STAYMAX", "30"}, {"CLAIMMAX", "1"}}},
+    {"K013", {{"FREQMAX", "3"}, {"FREQDAYS", "365"}}},
+    {"K017", {{"MAXAGEYRS", "17"}}},
+    {"K131", {{"MINAGEYRS", "18"}, {"FREQMAX", "1"}, {"FREQDAYS", "365"}}},
+    {"G365", {{"SEX", "F"}, {"MINAGEYRS", "15"}}},
+    {"G590", {{"FREQMAX", "1"}, {"FREQDAYS", "365"}}},
+    {"E542", {{"CLAIMMAX", "1"}}},
+};
+
+const FeeLimits* limitsOf(const char* pCode) {
+  for (const FeeLimits& limits : feeLimits) {
+    if (std::string(limits.pCode) == pCode) return &limits;
+  }
+  return nullptr;
+}
 
 const NamedCode diagnosticCodes[] = {
     {"250.00", "DIABETES MELLITUS"},          {"401.00", "ESSENTIAL HYPERTENSION"},
@@ -251,7 +283,17 @@ class DemoWriter {
       fee.set("AMOUNT1", amountText(code.feeCents)).set("AMOUNT2", amountText(0));
       fee.set("AMOUNT3", amountText(code.feeType == 1 ? code.feeCents : 0));
       fee.set("PRIVATEFEE", amountText(code.feeCents + code.feeCents / 5)).set("AMOUNT4", amountText(0));
-      fee.set("PREMIUM", "0.0").set("RULECHECK", false);
+      fee.set("PREMIUM", "0.0");
+      // The flag the fee-code window works out on save: a technical fee or
+      // any limit (a substitute alone is no rule).
+      bool isRuled = code.feeType == 4;
+      if (const FeeLimits* limits = limitsOf(code.pCode)) {
+        for (const auto& [pColumn, pValue] : limits->columns) {
+          fee.set(pColumn, pValue);
+          isRuled = isRuled || std::string(pColumn) != "SUBSTITUTE";
+        }
+      }
+      fee.set("RULECHECK", isRuled);
       stamp(fee, "EDITDATE", "EDITTIME");
       if (!put(fee)) return false;
     }
