@@ -27,6 +27,7 @@ namespace r = claimrec;
 namespace ir = itemrec;
 
 constexpr const char* kZeroAmount = "      0.00";
+constexpr int kCppNumber = 61;
 constexpr int kMultiSelect = 1;
 constexpr int kSingleSelect = 0;
 // The message box's exclamation icon.
@@ -89,6 +90,8 @@ std::vector<long> ClaimDoc::pickDates(int& chosen) {
 
 void ClaimDoc::copy(Event&) { copyClaimToDates(); }
 void ClaimDoc::correct(Event&) { correctClaim(); }
+// The patient document's C.P.P. hook, with the claim's number for it.
+void ClaimDoc::cpp(Event&) { cppRecord(kCppNumber); }
 void ClaimDoc::multi(Event&) { addServiceOnDates(); }
 void ClaimDoc::incomplete(Event&) { addClaimsFromAppointments(); }
 

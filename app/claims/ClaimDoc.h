@@ -43,6 +43,7 @@ class ClaimDoc : public PatientDoc {
 
   void copy(Event& e) override;
   void correct(Event& e) override;
+  void cpp(Event& e) override;
   void add(Event& e) override;
   void beforeDelete(Event& e) override;
   void find(Event& e) override;
