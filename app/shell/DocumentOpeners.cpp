@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "app/admin/ScreenPreviewWindow.h"
 #include "app/claims/ClaimDoc.h"
 #include "app/claims/ClaimsListWindow.h"
 #include "app/claims/MohBatchWindow.h"
@@ -270,6 +271,7 @@ void DocumentOpeners::open(int typeId, Record& record, int first, int second, in
   if (Dialog* form = document->pDialog()) form->setRecord(current, 0, 1, 1, 0);
 }
 
-void DocumentOpeners::openScreenPreview() {
-  if (notImplemented) notImplemented();
+FormWindow* DocumentOpeners::openScreenPreview() {
+  Record none;
+  return new ScreenPreviewWindow(none, 0);
 }

@@ -105,7 +105,7 @@ class DocumentOpeners {
   // implemented yet".
   void open(int typeId, Record& record, int first = 0, int second = 0, int reuse = 0);
   // The screen preview: a new one every time.
-  void openScreenPreview();
+  FormWindow* openScreenPreview();
   // Puts the active document's patient into field 28 of a blank record;
   // 1 when it did.
   int carryPatient(Record& record);

@@ -1,11 +1,14 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/FormWindow.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/rules/CommandLine.h"
 #include "framework/core/Qel.h"
 #include "framework/data/DataBase.h"
+#include "framework/ui/Dialog.h"
+#include "schema/Columns.h"
 
 namespace {
 
@@ -77,4 +80,9 @@ void MainFrame::parseCommandLine() {
   settings.openTransmitFlagVue();
   settings.openDefaultVue();
   guard.settingsLoaded();
+  reportQueue.open(tablePath(tbl::kReport, 0));
+  reportQueue.openPreview = [this]() -> Window* {
+    FormWindow* preview = openers.openScreenPreview();
+    return preview ? preview->pDialog() : nullptr;
+  };
 }

@@ -230,8 +230,11 @@ TEST(DocumentOpeners, MailNeedsRemoteAccessAndMissingDocumentsSaySo) {
   o.logOnAs("0000000001");
   o.openers.open(doc::kClaim, record, 1, -1, 0);
   EXPECT_EQ(o.notImplemented, 1) << "a document not built yet";
-  o.openers.openScreenPreview();
-  EXPECT_EQ(o.notImplemented, 2);
+  FormWindow* preview = o.openers.openScreenPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->isA(static_cast<ClassType>(1041)), 1) << "a screen preview opens every time";
+  EXPECT_EQ(o.notImplemented, 1);
+  preview->pDialog()->close();
 
   int picks = 0;
   o.openers.pickLaboratory = [&](Record& chosen) {
