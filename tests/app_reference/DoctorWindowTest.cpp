@@ -296,6 +296,39 @@ TEST_F(DoctorWindowTest, AnAccountWithRequisitionsStays) {
   EXPECT_TRUE(d.boxes.empty());
 }
 
+TEST_F(DoctorWindowTest, TheMinistryNumbersAreLockedWithoutDoctorEditing) {
+  const std::string a = addDoctor("ADAMS", "012345", "0000");
+  Qel::editDoctor = 0;
+  auto* w = openOn(a);
+  for (int field : {D::kProvider, D::kGroup, D::kSpecialty, D::kOperator, D::kNoDialUp}) {
+    EXPECT_FALSE(DocumentHarness::control(w, field)->isWindowEnabled()) << "record field " << field;
+  }
+  EXPECT_FALSE(w->dialUpPasswordEdit->isWindowEnabled());
+  for (int field : {D::kSurname, D::kTeam, D::kOffice, D::kPayee}) {
+    EXPECT_TRUE(DocumentHarness::control(w, field)->isWindowEnabled()) << "record field " << field;
+  }
+}
+
+// A laboratory chosen from the list on an account becomes that account's
+// laboratory, and its name is copied into the account when it is written.
+TEST_F(DoctorWindowTest, ALaboratoryChosenForAnAccountIsKept) {
+  const std::string a = addDoctor("ADAMS", "012345", "0000");
+  const std::string alpha = d.addRow(tbl::kLab, {{col::lab::kName, "ALPHA"}});
+  const std::string beta = d.addRow(tbl::kLab, {{col::lab::kName, "BETA"}, {col::lab::kDesc, "BETA LABS"}});
+  const std::string account = d.addRow(tbl::kLablist, {{lc::kDoctor, a}, {lc::kLab, alpha}, {lc::kDefault, "D"}});
+  auto* w = openOn(a);
+  w->gridTable->doTableMove(Table::kMoveBegin);
+  d.gui().pumpPending();
+  Record chosen = row(tbl::kLab, beta);
+  w->acceptLookUp(0x63000000L, chosen);
+  Record shown = w->gridTable->getRecord();
+  EXPECT_EQ(DocumentHarness::str(shown, D::kLabName), "BETA");
+  EXPECT_EQ(DocumentHarness::str(shown, D::kLabDescription), "BETA LABS");
+  d.press(w, Dialog::kSave);
+  EXPECT_EQ(column(tbl::kLablist, account, lc::kLab), beta);
+  EXPECT_EQ(column(tbl::kLablist, account, lc::kLabname), "BETA");
+}
+
 // Hours opens after the doctor's save and the supervisor's password: a
 // doctor without hours starts from the office week, saved under the
 // doctor's provider number; a doctor with hours sees them unchanged.
