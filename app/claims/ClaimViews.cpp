@@ -202,7 +202,7 @@ void makeServiceHistoryView(Vue& view) {
 
 void makeDefaultTextView(Vue& view) {
   List links(1);
-  add(links, col::defaults::kKey, kChar, col::defaults::kKey, 0);
+  add(links, col::defaults::kKey, kKey, col::defaults::kKey, 0);
   add(links, col::defaults::kLocation, kChar, col::defaults::kLocation, 0);
   add(links, col::defaults::kDesc, kChar, col::defaults::kDesc, 0);
   add(links, col::defaults::kText, kChar, col::defaults::kText, 0);

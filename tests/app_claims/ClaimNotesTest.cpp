@@ -211,3 +211,34 @@ TEST_F(ClaimNotesTest, ErrorShowsTheRejectionReasonsAndManualFollowsItsBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Default on a note button stores the note as the doctor's default text,
+// which the next claim document offers; elsewhere it is refused.
+TEST_F(ClaimNotesTest, DefaultStoresTheNoteOfTheFocusedButton) {
+  const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = openFirstClaim();
+  doc->manualEdit->setWindowText("Check the fee with the Ministry");
+  doc->manualButton->enableWindow(1);
+  doc->manualButton->setFocus();
+  d.answer(Message::kAnswerYes);
+  Event e;
+  doc->saveDefault(e);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Save Default"});
+  std::vector<Record> defaults = d.rows(tbl::kDefault);
+  ASSERT_EQ(defaults.size(), 1u);
+  EXPECT_EQ(DocumentHarness::str(defaults[0], col::defaults::kLocation), "9803123456");
+  EXPECT_EQ(DocumentHarness::str(defaults[0], col::defaults::kText), "Check the fee with the Ministry");
+  doc->claimDate->setFocus();
+  d.answer(Message::kAnswerOk);
+  doc->saveDefault(e);
+  EXPECT_EQ(d.boxTitles().back(), "Unable To Put Default");
+  doc->pDialog()->close();
+  d.gui().pumpPending();
+  ClaimDoc* next = open(claimwalk::kByPatient, ClaimDoc::kNoStatus, Record());
+  EXPECT_EQ(std::string(next->noteDefaults[3].pText()), "Check the fee with the Ministry");
+}
+
+}  // namespace

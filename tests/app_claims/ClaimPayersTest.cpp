@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
+#include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
@@ -111,6 +112,33 @@ TEST_F(ClaimPayersTest, PickedPatientsAndProvincesSetKindAndProgramme) {
   d.setText(doc, r::kHealthProvince, "QC");
   doc->acceptLookUp(0x72000000L, none);
   EXPECT_EQ(doc->shownPayProgram(), payprogram::kPrivate) << "a private claim keeps its programme";
+}
+
+}  // namespace
+
+namespace {
+
+// "Insured" on a claim without an insurer opens the insurers' pick list on
+// the insurer field, "S.C's ..." the super codes', Find the claims' on the
+// claim number.
+TEST_F(ClaimPayersTest, TheButtonsThatOpenPickLists) {
+  const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  const int before = d.frame().lookUps;
+  d.click(doc->insuredRadio);
+  EXPECT_EQ(d.frame().lookUps, before + 1);
+  EXPECT_EQ(Qel::pWinFocus, doc->insurerCode);
+  EXPECT_TRUE(doc->insurerOther->isWindowEnabled());
+  d.click(doc->superCodeButton);
+  EXPECT_EQ(d.frame().lookUps, before + 2);
+  d.press(doc, Dialog::kFind);
+  EXPECT_EQ(d.frame().lookUps, before + 3);
+  EXPECT_EQ(Qel::pWinFocus, doc->claimNumber);
+  Record node;
+  doc->lookUpNode(0x42000000L, node);
+  EXPECT_EQ(textOf(node.getString(0)), patientA);
 }
 
 }  // namespace
