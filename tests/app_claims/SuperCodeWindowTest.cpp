@@ -78,3 +78,24 @@ TEST(SuperCodeWindow, ItemsAreStoredUnderTheSuperCodeWhenItIsSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A super code's items go with it.
+TEST(SuperCodeWindow, DeletingASuperCodeDeletesItsItems) {
+  DocumentHarness d;
+  const std::string key = d.addRow(tbl::kSupercod, {{sc::kCode, "SC9"}, {sc::kDesc, "GONE"}});
+  d.addRow(tbl::kService, {{cs::kClaimkey, key}, {cs::kFeecode, "A007"}});
+  d.addRow(tbl::kService, {{cs::kClaimkey, key}, {cs::kFeecode, "G365"}});
+  Record blank;
+  auto* w = d.open<SuperCodeWindow>(blank, 0);
+  d.press(w, Dialog::kFirst);
+  ASSERT_EQ(std::string(w->getRecord().getString(sc::kKey).pText()), key);
+  d.answer(Message::kAnswerOk);
+  d.press(w, Dialog::kDelete);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Delete Record"});
+  EXPECT_TRUE(d.rows(tbl::kSupercod).empty());
+  EXPECT_TRUE(itemsOf(d, key).empty());
+}
+
+}  // namespace
