@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "CounterFrame.h"
+#include "DataFixture.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
@@ -35,7 +36,7 @@ int bindRole(int argc, char** argv) {
   resultFile = argv[3];
   Qel::pStringData = new String(argv[4]);
   Question::setAnswerer(appendAnswer);
-  DataBase::initialize();
+  initializeDataLayer();
   {
     std::ofstream out(resultFile, std::ios::app | std::ios::binary);
     out << "failure=" << Qel::cbOpenFailure << "\n";
@@ -50,7 +51,7 @@ int holdLockRole(int argc, char** argv) {
   if (argc < 8) return 90;
   Qel::pStringData = new String(argv[3]);
   Question::setAnswerer(cancelEveryQuestion);
-  DataBase::initialize();
+  initializeDataLayer();
   int code = 0;
   {
     String path(argv[4]);
@@ -80,7 +81,7 @@ int numberRole(int argc, char** argv) {
   if (argc < 9) return 90;
   Qel::pStringData = new String(argv[3]);
   Question::setAnswerer(retryEveryQuestion);
-  DataBase::initialize();
+  initializeDataLayer();
   int code = 0;
   {
     CounterFrame frame(argv[4]);
@@ -128,7 +129,7 @@ int clientRole(int argc, char** argv) {
   Qel::pServerId = new String("S4SERVER");
   Qel::pProcessId = new String("23165");
   Question::setAnswerer(appendAnswer);
-  DataBase::initialize();
+  initializeDataLayer();
   result("failure=" + std::to_string(Qel::cbOpenFailure));
   using Calls = const char* (*)();
   HMODULE client = GetModuleHandleA("KVOR6630.DLL");

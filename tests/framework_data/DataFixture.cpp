@@ -1,11 +1,14 @@
 #include "DataFixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "framework/core/Qel.h"
 #include "framework/data/Question.h"
+#include "platform/xbase-client/ServerSchema.h"
+#include "platform/xbase-client/ServerSql.h"
 #include "tests/harness/RemoveTree.h"
 
 namespace {
@@ -71,17 +74,51 @@ Answerer::~Answerer() {
   current = nullptr;
 }
 
+bool isServerEngine() {
+  const char* pEngine = std::getenv("KVO_TEST_ENGINE");
+  return pEngine && std::string(pEngine) == "server";
+}
+
+void prepareEngine() {
+  if (!isServerEngine()) return;
+  Qel::cbVersion = 1;
+  // The program's start sets the ids the client connects with; a test
+  // process gives the same defaults.
+  static String serverId("S4SERVER");
+  static String processId("23165");
+  if (!Qel::pServerId) Qel::pServerId = &serverId;
+  if (!Qel::pProcessId) Qel::pProcessId = &processId;
+  std::string problem;
+  const std::string connection = testConnection(problem);
+  const std::string ini = programFolder() + "\\KVO.INI";
+  WritePrivateProfileStringA("Servers", "S4SERVER", connection.c_str(), ini.c_str());
+}
+
+void initializeDataLayer() {
+  prepareEngine();
+  DataBase::initialize();
+}
+
 void DataLayerTest::SetUp() {
   answerer = std::make_unique<Answerer>();
   previousData = Qel::pStringData;
   Qel::pStringData = new String(data.path().c_str());
   Qel::cbOpenFailure = 0;
-  DataBase::initialize();
+  if (isServerEngine()) {
+    server = std::make_unique<ServerDatabase>();
+    std::string problem;
+    ASSERT_TRUE(server->reset(problem)) << problem;
+    // The client/server start looks for the data directory's report files.
+    writeFile(data.file("REPORTS.TXT"), "reports\r\n");
+  }
+  initializeDataLayer();
   ASSERT_EQ(Qel::cbOpenFailure, 0) << "the engine library did not bind";
 }
 
 void DataLayerTest::TearDown() {
   DataBase::close();
+  Qel::cbVersion = 0;
+  server.reset();
   delete Qel::pStringData;
   Qel::pStringData = previousData;
   answerer.reset();
@@ -90,6 +127,13 @@ void DataLayerTest::TearDown() {
 std::string DataLayerTest::createTable(const std::string& name, std::initializer_list<xbase::FieldSpec> fields,
                                        std::initializer_list<xbase::TagSpec> tags) {
   const std::string path = data.file(name);
+  if (server) {
+    std::string problem;
+    const int rc = xclient::createServerTable(server->session, name, std::span<const xbase::FieldSpec>(fields.begin(), fields.size()),
+                                              std::span<const xbase::TagSpec>(tags.begin(), tags.size()), problem);
+    EXPECT_EQ(rc, 0) << "creating " << name << " on the server: " << problem;
+    return path;
+  }
   const int code = xbase::createTable(path.c_str(), std::span<const xbase::FieldSpec>(fields.begin(), fields.size()),
                                       std::span<const xbase::TagSpec>(tags.begin(), tags.size()));
   EXPECT_EQ(code, 0) << "creating " << path;
@@ -126,4 +170,31 @@ void DataLayerTest::appendRow(DataBase& table, std::initializer_list<const char*
   table.append();
   table.flushTable();
   table.unlock();
+}
+
+namespace {
+
+std::string serverTableOf(const std::string& path) {
+  return xclient::sqlName(xclient::bareTableName(path.c_str()));
+}
+
+}  // namespace
+
+bool DataLayerTest::storedRowsHold(const std::string& path, const std::string& text) {
+  if (!server) return readFile(path + ".DBF").find(text) != std::string::npos;
+  std::vector<xclient::SqlRow> rows;
+  server->session.run("SELECT count(*) FROM " + serverTableOf(path) + " AS r WHERE position(? IN CAST(r AS text)) > 0",
+                      {{text}}, &rows);
+  return !rows.empty() && rows[0][0].text != "0";
+}
+
+unsigned DataLayerTest::storedRowCount(const std::string& path) {
+  if (!server) {
+    const std::string dbf = readFile(path + ".DBF");
+    if (dbf.size() < 8) return 0;
+    return static_cast<unsigned char>(dbf[4]) | static_cast<unsigned char>(dbf[5]) << 8;
+  }
+  std::vector<xclient::SqlRow> rows;
+  server->session.run("SELECT count(*) FROM " + serverTableOf(path), {}, &rows);
+  return rows.empty() ? 0 : static_cast<unsigned>(std::stoul(rows[0][0].text));
 }

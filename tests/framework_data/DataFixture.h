@@ -13,6 +13,7 @@
 #include "framework/core/String.h"
 #include "framework/data/DataBase.h"
 #include "platform/xbase/TableCreator.h"
+#include "tests/xbase_client/TestServer.h"
 
 // A folder of its own under the system's temporary folder, removed with
 // everything in it at the end.
@@ -57,6 +58,16 @@ class Answerer {
   std::function<int(const Asked&)> script;
 };
 
+// The engine the data layer's tests run on: the local engine, or with
+// KVO_TEST_ENGINE=server the client library over the test server (the
+// test run starts it). Children started by a test inherit the choice.
+bool isServerEngine();
+// Sets the engine up for DataBase::initialize: in server mode the
+// client/server switch and the program's KVO.INI entry for the test server.
+void prepareEngine();
+// prepareEngine, then DataBase::initialize.
+void initializeDataLayer();
+
 // The data layer started on a fresh data directory; every table it opens
 // lives there. The layer is closed again at the end of the test.
 class DataLayerTest : public ::testing::Test {
@@ -74,7 +85,13 @@ class DataLayerTest : public ::testing::Test {
   // BORN (D), ACTIVE (L), NOTES (M); tags KEY on the key, NAME on the name.
   std::string createPeople();
 
+  // What the engine keeps of a table, read past the data layer: whether a
+  // row holds the text, and the number of rows stored (deleted ones too).
+  bool storedRowsHold(const std::string& path, const std::string& text);
+  unsigned storedRowCount(const std::string& path);
+
   TempFolder data;
+  std::unique_ptr<ServerDatabase> server;
   std::unique_ptr<Answerer> answerer;
   String* previousData = nullptr;
 };

@@ -113,7 +113,7 @@ TEST_F(HeldLock, AFlushOfAHeldRecordIsRetriedAHundredTimesAskingForTheLockEachTi
   table->flushTable();
   EXPECT_EQ(answerer->asked.size(), 100u) << "one lock question before each retry";
   EXPECT_EQ(Clock::tickCount() - start, 100 * (RetryDelay::kMilliseconds + kSeries));
-  EXPECT_EQ(readFile(path + ".DBF").find("Robert"), std::string::npos) << "the change did not reach the file";
+  EXPECT_FALSE(storedRowsHold(path, "Robert")) << "the change did not reach the table";
 }
 
 // Once the other side lets go, the lock taken before the next retry holds
@@ -128,5 +128,5 @@ TEST_F(HeldLock, AFlushRetriedAfterTheOtherSideLetGoWrites) {
   table->flushTable();
   EXPECT_EQ(answerer->asked.size(), 1u);
   table->unlock();
-  EXPECT_NE(readFile(path + ".DBF").find("Robert"), std::string::npos);
+  EXPECT_TRUE(storedRowsHold(path, "Robert"));
 }

@@ -283,13 +283,9 @@ TEST_F(ClaimsAndItems, IndexRemovesRowsWithoutKeyAndPacks) {
   Vue view = itemView("");
   EXPECT_EQ(view.index(0, 0, 0), 1);
   EXPECT_EQ(view.body()->indexNumber, 0);
-  // The packed file holds the three keyed records only (record count at
-  // offset 4 of the table header).
+  // The packed table holds the three keyed records only.
   DataBase::flush();
-  const std::string dbf = readFile(itemPath + ".DBF");
-  ASSERT_GE(dbf.size(), 8u);
-  const unsigned count = static_cast<unsigned char>(dbf[4]) | static_cast<unsigned char>(dbf[5]) << 8;
-  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(storedRowCount(itemPath), 3u);
 }
 
 // Copying a claim: with the copy mode on, moving the buffered view to the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LocalFolder.h"
 #include "TestServer.h"
 #include "platform/xbase/Result.h"
 #include "platform/xbase-client/ServerSchema.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LocalFolder.h"
 #include "TestServer.h"
 #include "platform/xbase/Result.h"
 #include "platform/xbase/Table.h"

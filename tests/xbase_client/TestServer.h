@@ -1,7 +1,5 @@
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 
 #include "platform/xbase-client/OdbcSession.h"
@@ -20,18 +18,3 @@ class ServerDatabase {
   std::string connection;
 };
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string file(const std::string& name) const { return folder + "\\" + name; }
-  const std::string& path() const { return folder; }
-
- private:
-  std::string folder;
-};
-
-std::string ownProgram();
