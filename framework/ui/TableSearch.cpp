@@ -1,4 +1,6 @@
 #include "framework/core/Qel.h"
+#include "framework/data/Link.h"
+#include "framework/data/VueRep.h"
 #include "framework/ui/Box.h"
 #include "framework/ui/Edit.h"
 #include "framework/ui/Field.h"
@@ -7,8 +9,22 @@
 
 namespace {
 
-// Width of the fixed part of a two-part search key.
+// Width of the fixed part of a two-part search key whose column the view
+// does not know.
 constexpr unsigned kFixedKeyWidth = 30;
+
+// The fixed part fills the primary table's column of its record field, so
+// that the typed part lands where the index key's next column starts.
+unsigned fixedPartWidth(Vue& vue, int recordField) {
+  VueRep* rep = vue.body();
+  if (rep->tableLinks.empty() || !rep->tableLinks[0]) return kFixedKeyWidth;
+  for (const Link& link : *rep->tableLinks[0]) {
+    if (link.recordField != recordField) continue;
+    const int length = vue.getLength(link.tableField, 0);
+    if (length > 0) return static_cast<unsigned>(length);
+  }
+  return kFixedKeyWidth;
+}
 
 }  // namespace
 
@@ -67,7 +83,7 @@ void Table::botTitleEditChange(Event& e) {
     if (!f->has(Field::flagSearchSplitAlt)) continue;
     prefix = record.getString(f->fieldIndex);
     prefix.trim();
-    pad = kFixedKeyWidth;
+    pad = fixedPartWidth(vue, f->fieldIndex);
     break;
   }
   if (column(c)->has(Field::flagSearchSplit)) {

@@ -9,6 +9,8 @@
 #include "app/shell/DocumentFind.h"
 #include "framework/core/Date.h"
 #include "framework/core/Iter.h"
+#include "framework/ui/Box.h"
+#include "framework/ui/Group.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Table.h"
 #include "schema/Columns.h"
@@ -171,6 +173,24 @@ TEST_F(PatientListTest, TypingInATitleSearchEditJumpsToThePatient) {
   EXPECT_EQ(DocumentHarness::str(jumped, PatientListWindow::kSurname), "ZEDD");
   EXPECT_EQ(w->gridVue.body()->indexNumber, tag::patient::kName);
 
+  // The first name's edit searches among the patients of the surname shown.
+  for (const char* name : {"MARK", "ANNE", "WALTER"}) {
+    d.addRow(tbl::kPatient, {{pcol::kSurname, "QUIGLEY"}, {pcol::kFirstname, name}});
+  }
+  surname->pWin->setFocus();
+  surname->pWin->setWindowText("");
+  GuiHarness::type(GetFocus(), "QUIG");
+  d.gui().pumpPending();
+  Field* first = grid(w)->column(2);
+  ASSERT_TRUE(first && first->pWin);
+  first->pWin->setFocus();
+  GuiHarness::type(GetFocus(), "W");
+  d.gui().pumpPending();
+  Record quigley = grid(w)->getRecord();
+  EXPECT_EQ(DocumentHarness::str(quigley, PatientListWindow::kSurname) + " " +
+                DocumentHarness::str(quigley, PatientListWindow::kFirstName),
+            "QUIGLEY WALTER");
+
   // The health number's title radio orders the list by health number.
   std::string number;
   for (Record& r : d.rows(tbl::kPatient)) {
@@ -182,6 +202,29 @@ TEST_F(PatientListTest, TypingInATitleSearchEditJumpsToThePatient) {
   d.gui().pumpPending();
   Record found = grid(w)->getRecord();
   EXPECT_EQ(DocumentHarness::str(found, PatientListWindow::kHealthNumber), number);
+}
+
+TEST_F(PatientListTest, ATitleRadioOrdersTheListByItsColumn) {
+  PatientListWindow* w = openList();
+  Table* g = grid(w);
+  ASSERT_NE(g->topTitleGroup, nullptr);
+  // The title controls stand from the last column to the first.
+  std::vector<Window*> titles = Box::windowsOf(g->topTitleGroup->childList());
+  const int birthColumn = 4;
+  ASSERT_EQ(static_cast<int>(titles.size()), g->columnCount);
+  d.click(titles[static_cast<size_t>(g->columnCount - 1 - birthColumn)]);
+  EXPECT_EQ(w->gridVue.body()->indexNumber, tag::patient::kBirth);
+  d.gui().pumpPending();
+  long before = 0;
+  int rows = 0;
+  for (int row = 0; row < g->rows && !g->recordAt(row).isBlank(); ++row, ++rows) {
+    const long born = g->recordAt(row).getLong(PatientListWindow::kBirthDate);
+    EXPECT_LE(before, born) << "row " << row;
+    before = born;
+  }
+  EXPECT_GT(rows, 5);
+  w->setState(PatientListWindow::allPatients);
+  EXPECT_EQ(w->gridVue.body()->indexNumber, tag::patient::kName) << "the state sets its own order again";
 }
 
 TEST_F(PatientListTest, EnterOpensTheSelectedPatientInTheListsOrderAndState) {
