@@ -142,3 +142,30 @@ TEST_F(ClaimPayersTest, TheButtonsThatOpenPickLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// A patient picked for a new claim brings the hospital and admission date
+// of his last claim in hospital onto the form, and its first diagnosis.
+TEST_F(ClaimPayersTest, APickedPatientBringsHisLastHospitalStay) {
+  const std::string last = d.addRow(tbl::kClaim, {{cc::kDoctor, drSmith}, {cc::kPatkey, patientB},
+                                                  {cc::kStatus, "C"}, {cc::kClaimdate, "20240220"},
+                                                  {cc::kInhosp, "1"}, {cc::kHospkey, hospital},
+                                                  {cc::kAdmitdate, "20240218"}});
+  addItem(last, patientB, "C002", "20240220", "250");
+  Record initial;
+  initial.setString(String(patientB.c_str()), r::kPatientKey);
+  initial.setString(String(patientB.c_str()), r::kClaimPatient);
+  ClaimDoc* doc = open(claimwalk::kByPatient, ClaimDoc::kNoStatus, initial);
+  d.click(doc->standardBox);
+  EXPECT_FALSE(doc->hospitalBox->getCheck());
+  EXPECT_EQ(DocumentHarness::text(doc, r::kHospitalNo), "");
+  Record none;
+  doc->acceptLookUp(static_cast<long>(0x82000000UL), none);
+  EXPECT_TRUE(doc->hospitalBox->getCheck());
+  EXPECT_EQ(DocumentHarness::text(doc, r::kHospitalNo), "1234");
+  EXPECT_EQ(doc->admitDate->getWindowLong(), DocumentHarness::day(2024, 2, 18));
+  EXPECT_EQ(textOf(doc->carriedDiagCode), "250");
+}
+
+}  // namespace
