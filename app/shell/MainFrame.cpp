@@ -94,6 +94,7 @@ void MainFrame::idle(Event& e) { startup.idle(e, *this); }
 // The start-up steps of the frame's services, and what they ask of the frame.
 void MainFrame::wireServices() {
   startup.loadSetup = [this] { return settings.loadSetup(); };
+  startup.unguardedNotice = [this] { return guard.noticeUnguarded(); };
   startup.signMemos = [this] { return memoSigner.signMemos(); };
   startup.preOpenTable = [this](int tableId) { openPreOpenView(tableId); };
   memoSigner.isCommStation = [this] { return startup.isCommStation(); };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/shell/DayAccessCode.h"
+#include "app/shell/FrameNote.h"
 #include "app/shell/PasswordHash.h"
 #include "app/shell/ServiceText.h"
 #include "app/shell/SiteSettings.h"
@@ -138,9 +139,8 @@ int PasswordGuard::noticeUnguarded() {
   if (unguardedShown) return 0;
   unguardedShown = 1;
   if (settings.setupRecord.getString(SiteSettings::kSupervisorPassword).length()) return 0;
-  // A note that does not hold up the start-up: it goes with its OK.
   const String text(text::services::kUnguarded, 1);
   const String title(text::services::kSecurity, 1);
-  Message::make(Message::kOk, kIconExclamation, text.pText(), title.pText());
+  FrameNote::show(kIconExclamation, text.pText(), title.pText());
   return 1;
 }
