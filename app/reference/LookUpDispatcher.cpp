@@ -59,7 +59,9 @@ void reloadTable(Dialog& form, int t, int relate, const String& key) {
 void genericWrite(Exchange& x, Record& row, int reloadNamed) {
   Dialog* form = formDialog(x);
   if (form && x.table == 0) {
-    if (form->doSaveRecord()) {
+    // The form's own question (save, discard or stay) before it moves: the
+    // search text typed in a key field is no record to save unasked.
+    if (form->confirm()) {
       int none = 0;
       Record shown = row.isBlank() ? Record() : form->vue.goOffSet(row, none, 0);
       form->setRecord(shown, 1, 1, 0, 0);

@@ -5,6 +5,7 @@
 
 #include "app/reference/LookUpDispatcher.h"
 #include "app/reference/LookUpTable.h"
+#include "framework/ui/Message.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
 #include "tests/app_lookups/LookUpFixture.h"
@@ -118,6 +119,20 @@ const Expect kExpect[] = {
 
 std::string text(const Record& r, int field) { return const_cast<Record&>(r).getString(field).pText(); }
 
+bool movesTheForm(int code) {
+  const LookUpCode* entry = findLookUpCode(code);
+  switch (entry ? entry->writeBack : WriteBack::kNone) {
+    case WriteBack::kGeneric:
+    case WriteBack::kGenericReload:
+    case WriteBack::kInsurerGeneric:
+    case WriteBack::kDoctorName:
+    case WriteBack::kBillingDoctor:
+      return true;
+    default:
+      return false;
+  }
+}
+
 class DispatchTable : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,6 +150,9 @@ class DispatchTable : public ::testing::Test {
     doc->probe()->setWindowText("BR");
     d.focus(doc, ProbeDocument::kProbeField);
     ListSeen seen;
+    // The generic write-back on the form's own table asks, after the list,
+    // whether to save the changed record: No.
+    const bool asks = command != LookUp::kCommandCancel && command != LookUp::kCommandAdd && movesTheForm(e.code);
     if (e.pick == '-') {
       runLookUp(host);
       return seen;
@@ -145,7 +163,10 @@ class DispatchTable : public ::testing::Test {
           if (e.pick == 'C') clickRow(l, 1);
           post(l, command);
         },
-        [this] { runLookUp(host); });
+        [this, asks] {
+          if (asks) d.answer(Message::kAnswerNo);
+          runLookUp(host);
+        });
     return seen;
   }
 

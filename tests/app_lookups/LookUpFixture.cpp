@@ -80,6 +80,12 @@ void ProbeDocument::nodeRecord(Record& node, int& fragment) {
 
 void ProbeDocument::acceptLookUp(long lookUpCode, Record& chosen) { told.push_back({lookUpCode, chosen}); }
 
+List ProbeDocument::reportRecords() {
+  List records(1);
+  for (const std::string& t : reportTexts) records.insert(new String(t.c_str()));
+  return records;
+}
+
 void ProbeDocument::setCode(int code) {
   const unsigned long style = (static_cast<unsigned long>(probeField->style) & 0x00FFFFFFUL) |
                               (static_cast<unsigned long>(code) << 24);

@@ -74,6 +74,8 @@ class ProbeDocument : public DataDocument {
   void nodeRecord(Record& node, int& fragment) override;
   void acceptLookUp(long lookUpCode, Record& chosen) override;
   int lookUpRow() override { return 0; }
+  int docuNumber() override { return docu; }
+  List reportRecords() override;
 
   // Gives the probe field the lookup code (its top byte).
   void setCode(int code);
@@ -86,6 +88,9 @@ class ProbeDocument : public DataDocument {
   std::vector<Told> told;
   String node{"11"};
   int number = 0;
+  // The document number and the report parameters it answers.
+  int docu = 0;
+  std::vector<std::string> reportTexts;
   Window* target = nullptr;
   Field* probeField = nullptr;
 };

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/patients/PatientCodeWindow.h"
+#include "app/shell/CommandIds.h"
+#include "framework/ui/LookUp.h"
+#include "framework/ui/Message.h"
+#include "schema/Columns.h"
+#include "tests/app_lookups/LookUpFixture.h"
+
+using namespace kvo::test;
+
+namespace {
+
+DocumentHarness::Options inProgram() {
+  DocumentHarness::Options o;
+  o.mainFrame = true;
+  return o;
+}
+
+// The F9 command given to the program's frame.
+void pressF9(DocumentHarness& d) {
+  GuiHarness::command(d.gui().applicWindow(), cmd::kLookUp);
+  d.gui().pumpPending();
+}
+
+}  // namespace
+
+// F9 in an empty frame logs a doctor on: the billing doctors' list opens.
+TEST(FrameLookUp, F9WithoutADocumentStartsTheLogOn) {
+  DocumentHarness d(inProgram());
+  d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "WELBY"}, {col::doctor::kProvider, "123456"}});
+  ListSeen seen;
+  runWithList(d, seen, [](LookUp* l) { post(l, LookUp::kCommandCancel); }, [&d] { pressF9(d); });
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.title, "Lookup: Billing Doctors");
+  EXPECT_EQ(d.answersLeft(), 0);
+}
+
+// F9 in the code field of the patient codes window lists the codes from
+// the typed text; OK asks whether to save the typed text and, without
+// saving it, shows the chosen code's row in the window.
+TEST(FrameLookUp, F9InACodeTableFieldFillsItFromTheList) {
+  DocumentHarness d(inProgram());
+  d.addRow(tbl::kPatcode, {{col::patcode::kCode, "ASTHMA"}, {col::patcode::kKind, "1"}});
+  const std::string diabetes = d.addRow(tbl::kPatcode, {{col::patcode::kCode, "DIABETES"}, {col::patcode::kKind, "1"}});
+  Record blank;
+  auto* w = d.open<PatientCodeWindow>(blank, 0);
+  d.focus(w, col::patcode::kCode);
+  ListSeen seen;
+  runWithList(d, seen, [](LookUp* l) { post(l, LookUp::kCommandOk); }, [&] {
+    d.setText(w, col::patcode::kCode, "DI");
+    d.answer(Message::kAnswerNo);
+    pressF9(d);
+  });
+  EXPECT_EQ(seen.title, "Lookup: Patient Codes");
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Record Changed"});
+  EXPECT_EQ(DocumentHarness::text(w, col::patcode::kCode), "DIABETES");
+  EXPECT_EQ(std::string(w->getRecord().getString(col::patcode::kKey).pText()), diabetes);
+  EXPECT_EQ(d.rows(tbl::kPatcode).size(), 2u) << "nothing saved on the way";
+  EXPECT_EQ(d.answersLeft(), 0);
+}
+
+// Cancel in the form's question keeps the window on its record.
+TEST(FrameLookUp, CancelInTheSaveQuestionStaysOnTheRecord) {
+  DocumentHarness d(inProgram());
+  d.addRow(tbl::kPatcode, {{col::patcode::kCode, "DIABETES"}, {col::patcode::kKind, "1"}});
+  Record blank;
+  auto* w = d.open<PatientCodeWindow>(blank, 0);
+  d.focus(w, col::patcode::kCode);
+  ListSeen seen;
+  runWithList(d, seen, [](LookUp* l) { post(l, LookUp::kCommandOk); }, [&] {
+    d.setText(w, col::patcode::kCode, "DI");
+    d.answer(Message::kAnswerCancel);
+    pressF9(d);
+  });
+  EXPECT_EQ(DocumentHarness::text(w, col::patcode::kCode), "DI");
+  EXPECT_EQ(d.rows(tbl::kPatcode).size(), 1u);
+  EXPECT_EQ(d.answersLeft(), 0);
+}
