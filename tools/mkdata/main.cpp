@@ -1,6 +1,9 @@
 // KVODATA DIR [--demo] [--patients N] [--claims N] [--payments N] [--batch-claims N] [--today YYYYMMDD]
+//         [--server CONNECTION [--copy]]
 // Creates a data directory with every table of the system; with --demo (or
-// --patients) it also fills in a demo practice seen from today.
+// --patients) it also fills in a demo practice seen from today. With
+// --server the tables go to a database server instead, or with --copy the
+// tables of the local data directory DIR are copied there.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +12,11 @@
 #include "tools/mkdata/Calendar.h"
 #include "tools/mkdata/DataDirectory.h"
 #include "tools/mkdata/EngineStore.h"
+#ifdef KVODATA_SERVER
+#include "platform/xbase-client/ServerConnection.h"
+#include "platform/xbase-client/ServerSql.h"
+#include "tools/mkdata/ServerStore.h"
+#endif
 
 namespace {
 
@@ -23,7 +31,14 @@ int usage(const char* pProblem) {
                "  --claims N    adds N private and insured claims (0 to 1000000)\n"
                "  --payments N  adds N payments on those accounts (0 to 1000000)\n"
                "  --batch-claims N  instead of the demo: one doctor's N completed claims (1 to 1000000)\n"
-               "  --today D     the day the demo practice is seen from (default: today)\n");
+               "  --today D     the day the demo practice is seen from (default: today)\n"
+#ifdef KVODATA_SERVER
+               "  --server C    the tables go to the database server of the ODBC connection text C\n"
+               "                (no password in it: the server's own means give it, a pgpass file or a\n"
+               "                data source of the ODBC manager); DIR keeps the folders\n"
+               "  --copy        with --server: copies the tables of the local data directory DIR there\n"
+#endif
+               );
   return 2;
 }
 
@@ -34,16 +49,62 @@ int systemToday() {
   return mkdata::dayNumber({pLocal->tm_year + 1900, pLocal->tm_mon + 1, pLocal->tm_mday});
 }
 
+#ifdef KVODATA_SERVER
+// Everything goes into one transaction: a failed run leaves the server as
+// it was.
+int runServer(const std::string& directory, const std::string& connection, bool isCopy,
+              const mkdata::DataDirectoryOptions& options) {
+  xclient::OdbcSession session;
+  if (session.connect(connection) != 0) {
+    std::fprintf(stderr, "KVODATA: could not reach the server: %s\n", session.lastError().c_str());
+    return 1;
+  }
+  std::vector<std::string> lines;
+  std::string error;
+  bool ok = session.begin() == 0 && xclient::createServerFunctions(session) == 0;
+  if (!ok) error = "could not prepare the database: " + session.lastError();
+  if (ok && isCopy) {
+    ok = mkdata::copyToServer(directory, session, lines, error);
+  } else if (ok) {
+    mkdata::ServerStore store(session);
+    mkdata::DataDirectoryReport report;
+    ok = mkdata::createDataDirectory(directory, options, store, report);
+    error = report.error;
+    lines = report.lines;
+  }
+  ok = ok && mkdata::writeServerMarker(directory, error);
+  if (ok && session.commit() != 0) {
+    ok = false;
+    error = "the server did not keep the tables: " + session.lastError();
+  }
+  if (!ok) {
+    session.rollback();
+    std::fprintf(stderr, "KVODATA: %s; nothing was written to the server\n", error.c_str());
+    return 1;
+  }
+  for (const std::string& line : lines) std::printf("KVODATA: %s\n", line.c_str());
+  std::printf("KVODATA: the tables are on the server; start the program with /C\n");
+  return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string directory;
+  std::string server;
+  bool isCopy = false;
   mkdata::DataDirectoryOptions options;
   options.demo.today = systemToday();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--demo") {
       options.isDemo = true;
+    } else if (arg == "--server") {
+      if (i + 1 == argc) return usage("--server needs a connection text");
+      server = argv[++i];
+    } else if (arg == "--copy") {
+      isCopy = true;
     } else if (arg == "--batch-claims") {
       if (i + 1 == argc) return usage("--batch-claims needs a value");
       char* pEnd = nullptr;
@@ -78,6 +139,13 @@ int main(int argc, char** argv) {
     }
   }
   if (directory.empty()) return usage(nullptr);
+  if (isCopy && server.empty()) return usage("--copy needs --server");
+#ifdef KVODATA_SERVER
+  if (xclient::holdsPassword(server)) return usage("the connection text may not carry a password");
+  if (!server.empty()) return runServer(directory, server, isCopy, options);
+#else
+  if (!server.empty()) return usage("this build has no client/server mode");
+#endif
 
   mkdata::EngineStore store;
   mkdata::DataDirectoryReport report;

@@ -1,0 +1,122 @@
+// KVODATA's server forms: the catalogue's tables and the demo practice made
+// on the server, and a local data directory copied there.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LocalFolder.h"
+#include "TestServer.h"
+#include "platform/xbase/Result.h"
+#include "platform/xbase/Table.h"
+#include "platform/xbase-client/ServerTable.h"
+#include "schema/Catalogue.h"
+
+namespace {
+
+// Runs KVODATA from this program's folder; answers its exit code.
+DWORD runKvodata(const std::string& arguments) {
+  const std::string program = ownProgram();
+  const std::string tool = program.substr(0, program.find_last_of('\\')) + "\\KVODATA.EXE";
+  std::string command = "\"" + tool + "\" " + arguments;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info)) return 99;
+  CloseHandle(info.hThread);
+  DWORD code = 98;
+  if (WaitForSingleObject(info.hProcess, 240000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hProcess);
+  return code;
+}
+
+long rowCount(xclient::OdbcSession& session, const std::string& table) {
+  std::vector<xclient::SqlRow> rows;
+  if (session.run("SELECT count(*) FROM \"" + table + "\"", {}, &rows) != 0 || rows.empty()) return -1;
+  return std::stol(rows[0][0].text);
+}
+
+template <class T>
+std::vector<std::string> keysInOrder(T& table) {
+  std::vector<std::string> keys;
+  for (int rc = table.top(); rc == 0 && !table.isEof(); rc = table.skip(1)) {
+    keys.push_back(table.fieldText(0) + (table.isDeleted() ? "*" : ""));
+  }
+  return keys;
+}
+
+class KvodataServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string problem;
+    ASSERT_TRUE(server.reset(problem)) << problem;
+  }
+  ServerDatabase server;
+  TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(KvodataServer, CreatesTheDemoPracticeOnTheServerAndMarksTheDirectory) {
+  const std::string data = folder.file("DATA");
+  ASSERT_EQ(runKvodata("\"" + data + "\" --server \"" + server.connection + "\" --demo --today 20240131"), 0u);
+  EXPECT_EQ(GetFileAttributesA((data + "\\S4SERVER.ERR").c_str()) != INVALID_FILE_ATTRIBUTES, true)
+      << "local-mode workstations are kept out";
+  EXPECT_EQ(GetFileAttributesA((data + "\\PATIENT.DBF").c_str()), INVALID_FILE_ATTRIBUTES);
+  for (const schema::Table& table : schema::tables()) {
+    std::unique_ptr<xclient::ServerTable> opened;
+    EXPECT_EQ(xclient::ServerTable::open(server.session, table.pName, nullptr, opened), 0) << table.pName;
+    if (!opened) continue;
+    EXPECT_EQ(opened->fieldCount(), static_cast<int>(table.columns.size())) << table.pName;
+    for (std::size_t i = 0; i < table.tags.size(); ++i) {
+      ASSERT_NE(opened->tagAt(i), nullptr) << table.pName;
+      EXPECT_TRUE(opened->tagAt(i)->isUsable) << table.pName << " " << table.tags[i].pName;
+    }
+  }
+  EXPECT_EQ(rowCount(server.session, "patient"), 300);
+  EXPECT_EQ(rowCount(server.session, "odometer"), 1);
+
+  EXPECT_NE(runKvodata("\"" + folder.file("AGAIN") + "\" --server \"" + server.connection + "\""), 0u)
+      << "the tables are there already";
+  EXPECT_EQ(rowCount(server.session, "patient"), 300) << "a refused run changes nothing";
+}
+
+TEST_F(KvodataServer, CopiesALocalDataDirectoryRowForRow) {
+  const std::string data = folder.file("DATA");
+  ASSERT_EQ(runKvodata("\"" + data + "\" --demo --today 20240131"), 0u);
+  {
+    std::unique_ptr<xbase::Table> patients;
+    ASSERT_EQ(xbase::Table::open((data + "\\PATIENT").c_str(), nullptr, patients), 0);
+    patients->top();
+    patients->skip(5);
+    patients->markDeleted();
+    patients->flush();
+  }
+  ASSERT_EQ(runKvodata("\"" + data + "\" --server \"" + server.connection + "\" --copy"), 0u);
+  for (const char* name : {"PATIENT", "CLAIM", "SERVICE"}) {
+    std::unique_ptr<xbase::Table> local;
+    std::unique_ptr<xclient::ServerTable> copy;
+    ASSERT_EQ(xbase::Table::open((data + "\\" + name).c_str(), nullptr, local), 0) << name;
+    ASSERT_EQ(xclient::ServerTable::open(server.session, name, nullptr, copy), 0) << name;
+    EXPECT_EQ(keysInOrder(*copy), keysInOrder(*local)) << name << " in record order";
+    if (std::string(name) != "PATIENT") continue;
+    const std::vector<xbase::Tag*> tags = local->tags();
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      local->selectTag(tags[i]);
+      copy->selectTag(copy->tagAt(i));
+      EXPECT_EQ(keysInOrder(*copy), keysInOrder(*local)) << name << " by " << tags[i]->name;
+    }
+  }
+  std::unique_ptr<xclient::ServerTable> patients;
+  ASSERT_EQ(xclient::ServerTable::open(server.session, "PATIENT", nullptr, patients), 0);
+  ASSERT_EQ(patients->appendStart(false), 0);
+  patients->assignText(0, "9999999999");
+  ASSERT_EQ(patients->append(), 0);
+  EXPECT_EQ(patients->recordNumber(), 301) << "new rows number on after the copied ones";
+}
+
+TEST_F(KvodataServer, RefusesAConnectionTextWithAPassword) {
+  EXPECT_EQ(runKvodata("\"" + folder.file("DATA") + "\" --server \"" + server.connection + "Pwd=secret;\""), 2u);
+  EXPECT_EQ(rowCount(server.session, "patient"), -1);
+}
