@@ -95,6 +95,7 @@ void MainFrame::idle(Event& e) { startup.idle(e, *this); }
 void MainFrame::wireServices() {
   startup.loadSetup = [this] { return settings.loadSetup(); };
   startup.unguardedNotice = [this] { return guard.noticeUnguarded(); };
+  startup.isTransferRunning = [] { return frame::pRasSession && frame::pRasSession->inProgress ? 1 : 0; };
   startup.signMemos = [this] { return memoSigner.signMemos(); };
   startup.preOpenTable = [this](int tableId) { openPreOpenView(tableId); };
   memoSigner.isCommStation = [this] { return startup.isCommStation(); };
