@@ -50,6 +50,17 @@ void LeaseKeeper::leaseTaken() {
   if (k.isIdle) k.wake.notify_all();
 }
 
+// Only tables that are not in the middle of an operation give their lease
+// back (the try-lock of yieldLease): a table busy on another thread keeps
+// its lease until it is done, as with another process.
+void LeaseKeeper::releaseSiblings(const Table* pTable) {
+  LeaseKeeper& k = instance();
+  std::lock_guard<std::mutex> guard(k.mutex);
+  for (Table* t : k.tables) {
+    if (t != pTable && t->isSameFile(*pTable)) t->yieldLease();
+  }
+}
+
 // The tables are looked at under the keeper's mutex, so a lease taken
 // after a table was passed over is told (leaseTaken waits for the mutex)
 // before the thread can fall asleep. The thread sleeps only after a quiet

@@ -21,6 +21,10 @@ class LeaseKeeper {
   static void remove(Table* pTable);
   // Called by a table that has just taken a lease.
   static void leaseTaken();
+  // Asks the other open tables of the same file in this process to give
+  // their leases back now: a lock of one handle stands in the way of
+  // another's as it does of another process's.
+  static void releaseSiblings(const Table* pTable);
 
  private:
   std::mutex mutex;

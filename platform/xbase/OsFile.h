@@ -36,6 +36,10 @@ class OsFile {
   bool tryLock(std::uint64_t offset, std::uint64_t length, bool isExclusive);
   void unlock(std::uint64_t offset, std::uint64_t length);
 
+  // Which file this is, the same for every handle on it: the volume and
+  // the file's number there. False when the system cannot tell.
+  bool identity(std::uint64_t& volume, std::uint64_t& number) const;
+
   static bool exists(const char* path);
   static bool remove(const char* path);
   static bool rename(const char* from, const char* to);

@@ -13,6 +13,14 @@ namespace xbase {
 
 OsFile::~OsFile() { close(); }
 
+bool OsFile::identity(std::uint64_t& volume, std::uint64_t& number) const {
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+  volume = static_cast<std::uint64_t>(st.st_dev);
+  number = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
 bool OsFile::open(const char* path) {
   close();
   // A file nobody may write is opened for reading even by a user whom the

@@ -23,6 +23,14 @@ HANDLE openWith(const char* path, DWORD access, DWORD disposition) {
 
 OsFile::~OsFile() { close(); }
 
+bool OsFile::identity(std::uint64_t& volume, std::uint64_t& number) const {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!handle || !GetFileInformationByHandle(static_cast<HANDLE>(handle), &info)) return false;
+  volume = info.dwVolumeSerialNumber;
+  number = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
 bool OsFile::open(const char* path) {
   close();
   // A read-only file is opened for reading, also where the system would let

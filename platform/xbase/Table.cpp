@@ -117,6 +117,7 @@ int Table::load(const char* path) {
   if (endsWithDbf(basePath)) basePath.resize(basePath.size() - 4);
   std::string dbfPath = withExtension(basePath, ".DBF");
   if (!dbf.open(dbfPath.c_str())) return eOpen;
+  hasIdentity = dbf.identity(fileVolume, fileNumber);
   int rc = finishAtOpen();
   if (rc != rSuccess) return rc;
   long long size = dbf.size();
@@ -266,14 +267,18 @@ void Table::selectTag(Tag* pTag) {
   cursor = IndexCursor();
 }
 
-// Internal latch: held only for the length of one operation. A latch held
-// by another process is waited for briefly; a writer that died released it.
-// A writer that finds the latch taken holds the intent byte while it waits,
-// which keeps readers that renew their leases from taking the latch again,
-// so that the writer gets it as soon as the leases run out. Each lock call
-// is a round trip to the Wine server, so the uncontended paths take one.
+// Internal latch: held for one operation, or kept as a lease for a few
+// milliseconds. A latch held by another process is waited for briefly; a
+// writer that died released it. A latch found taken is first asked back from
+// the other handles of the file in this process. A writer that finds the
+// latch taken holds the intent byte while it waits, which keeps readers that
+// renew their leases from taking the latch again, so that the writer gets it
+// as soon as the leases run out. Each lock call is a round trip to the Wine
+// server, so the uncontended paths take one.
 int Table::latch(bool isExclusive) {
   if (isExclusive) {
+    if (dbf.tryLock(latchOffset, 1, true)) return rSuccess;
+    LeaseKeeper::releaseSiblings(this);
     if (dbf.tryLock(latchOffset, 1, true)) return rSuccess;
     int round = 0;
     while (!dbf.tryLock(intentOffset, 1, true)) {
@@ -297,6 +302,10 @@ int Table::latch(bool isExclusive) {
       if (!isWriterWaiting) dbf.unlock(intentOffset, 1);
     }
     if (!isWriterWaiting && dbf.tryLock(latchOffset, 1, false)) return rSuccess;
+    if (round == 0) {
+      LeaseKeeper::releaseSiblings(this);
+      continue;
+    }
     osPause(round);
   }
   return rLocked;
@@ -313,7 +322,19 @@ void Table::releaseLease(bool hasRunOut) {
   if (!isLeased) return;
   unlatch();
   isLeased = false;
+  isWriteLease = false;
   isRenewing = hasRunOut;
+}
+
+bool Table::hasLease(std::chrono::steady_clock::time_point now) const {
+  return isLeased && isKept && now - leaseStart < leaseLength;
+}
+
+bool Table::hasWriteLease() const { return isWriteLease && hasLease(std::chrono::steady_clock::now()); }
+
+void Table::yieldLease() {
+  std::unique_lock<std::recursive_mutex> guard(mutex, std::try_to_lock);
+  if (guard.owns_lock()) releaseLease(true);
 }
 
 bool Table::expireLease() {
@@ -393,7 +414,7 @@ void Table::adoptLayout(std::uint16_t packs, std::uint16_t compresses) {
 int Table::beginRead() {
   if (isBulk) return flushBulk();
   auto now = std::chrono::steady_clock::now();
-  if (isLeased && isKept && now - leaseStart < leaseLength) return rSuccess;
+  if (hasLease(now)) return rSuccess;
   releaseLease(true);
   int rc = latch(false);
   if (rc != rSuccess) return rc;
@@ -407,6 +428,7 @@ int Table::beginRead() {
     rc = beginWrite();
     if (rc != rSuccess) return rc;
     endWrite();
+    releaseLease();
     rc = latch(false);
     if (rc != rSuccess) return rc;
     rc = refreshHeader();
@@ -419,6 +441,7 @@ int Table::beginRead() {
       rc = beginWrite();
       if (rc != rSuccess) return rc;
       endWrite();
+      releaseLease();
       rc = latch(false);
       if (rc != rSuccess) return rc;
       rc = refreshHeader();
@@ -443,11 +466,17 @@ int Table::beginWrite() {
   if (isBulk) return flushBulk();
   if (dbf.isReadOnly()) return eWrite;
   if (!isWritable) return eExpression;
+  // The exclusive latch held since the last write: nothing else has changed.
+  if (hasWriteLease()) return rSuccess;
   releaseLease();
   int rc = latch(true);
   if (rc != rSuccess) return rc;
   rc = refreshForWrite();
-  if (rc != rSuccess) unlatch();
+  if (rc != rSuccess) {
+    unlatch();
+    return rc;
+  }
+  isWriteLease = true;
   return rc;
 }
 
@@ -473,9 +502,22 @@ int Table::refreshForWrite() {
   return rc;
 }
 
+// The exclusive latch stays as a lease, like a reader's shared one: the
+// next reads and writes of this handle need no lock call until the keeper
+// gives it back. The files are consistent (the index mark cleared), so
+// other processes only wait for it, at most the length of a lease.
 void Table::endWrite() {
   cacheVersion = hasIndex ? index.counter() : 0;
-  if (!isBulk) unlatch();
+  if (isBulk) return;
+  if (!isKept) {
+    unlatch();
+    isWriteLease = false;
+    return;
+  }
+  if (isLeased) return;
+  isLeased = true;
+  leaseStart = std::chrono::steady_clock::now();
+  LeaseKeeper::leaseTaken();
 }
 
 namespace {
@@ -1025,8 +1067,9 @@ int Table::append() {
   if (dbf.isReadOnly()) return eWrite;
   if (!isWritable) return eExpression;
   bool needsAppendLock = !isAppendLocked && !isFileLocked;
-  releaseLease();
-  if (needsAppendLock && dbf.tryLock(latchOffset, 2, true)) {
+  bool isLatched = hasWriteLease();
+  if (!isLatched) releaseLease();
+  if (!isLatched && needsAppendLock && dbf.tryLock(latchOffset, 2, true)) {
     int rc = refreshForWrite();
     if (rc == rSuccess) {
       rc = addRecord();
@@ -1113,6 +1156,8 @@ int Table::beginBulk() {
   if (isBulk) return rSuccess;
   int rc = commit();
   if (rc == rSuccess && !isFileLocked) rc = lockFile();
+  // The batch holds the latch until it ends: no lease the keeper could end.
+  releaseLease();
   if (rc == rSuccess) rc = beginWrite();
   if (rc != rSuccess) return rc;
   isBulk = true;

@@ -119,6 +119,11 @@ class Table {
   // by the lease keeper's thread). True while a lease is still held, or
   // the table is busy and may hold one.
   bool expireLease();
+  // Gives the latch back at once unless an operation is under way.
+  void yieldLease();
+  bool isSameFile(const Table& other) const {
+    return hasIdentity && other.hasIdentity && fileVolume == other.fileVolume && fileNumber == other.fileNumber;
+  }
 
  private:
   Table() = default;
@@ -160,6 +165,10 @@ class Table {
   std::recursive_mutex mutex;
   bool isLeased = false;
   bool isRenewing = false;  // the last lease ran out: let a waiting writer go first
+  bool isWriteLease = false;  // the lease is the exclusive latch, kept after a write
+  bool hasIdentity = false;
+  std::uint64_t fileVolume = 0;
+  std::uint64_t fileNumber = 0;
   std::chrono::steady_clock::time_point leaseStart;
   bool isKept = false;  // registered with the lease keeper
   // Records read while no other process could write, kept by blocks until
@@ -183,6 +192,8 @@ class Table {
   int latch(bool isExclusive);
   void unlatch();
   void releaseLease(bool hasRunOut = false);
+  bool hasLease(std::chrono::steady_clock::time_point now) const;
+  bool hasWriteLease() const;
   int beginRead();
   void endRead();
   int beginWrite();
