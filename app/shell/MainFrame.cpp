@@ -53,7 +53,7 @@ MainFrame::MainFrame(Attr& attributes)
   Menu menu(kFrameMenu);
   setMenu(menu, 1);
   Qel::loadAccelerators(kFrameAccelerators);
-  frame::pSideBarPanels = new Array(0);
+  makeBars();
   frame::pPaymentApplier = new PaymentApplier;
   frame::pPaymentApplier->refreshAllDocuments = [this] { refreshAllDocuments(); };
   frame::pClaimLog = new ClaimLog;
@@ -64,6 +64,7 @@ MainFrame::MainFrame(Attr& attributes)
 }
 
 MainFrame::~MainFrame() {
+  if (frame::pStatusBar) removeCallBack(frame::pStatusBar->getpOwner(), evDoHelp);
   delete frame::pRasSession;
   frame::pRasSession = nullptr;
   delete frame::pPaymentApplier;
@@ -98,6 +99,7 @@ void MainFrame::wireServices() {
   startup.isTransferRunning = [] { return frame::pRasSession && frame::pRasSession->inProgress ? 1 : 0; };
   startup.signMemos = [this] { return memoSigner.signMemos(); };
   startup.preOpenTable = [this](int tableId) { openPreOpenView(tableId); };
+  memoSigner.showStatus = [this](const String& text) { showStatusText(text, 1); };
   memoSigner.isCommStation = [this] { return startup.isCommStation(); };
   memoSigner.isUpgradeRunning = [] { return frame::pDatabaseUpgrade && frame::pDatabaseUpgrade->state != 8 ? 1 : 0; };
   guard.pSupervisorAccepted = &frame::supervisorAccepted;
@@ -139,13 +141,6 @@ void MainFrame::openPreOpenView(int tableId) {
   List paths(1);
   paths.insert(new String(tablePath(tableId, 0)));
   view->setDataBases(paths);
-}
-
-// A document shows its panel (panel 0 and up); the View items ask for a view
-// of the panel on show (-1), of which there is none before a document.
-void MainFrame::showView(int panel, int) {
-  if (panel < 0) return;
-  enableDocumentMenus(1, 0);
 }
 
 Record MainFrame::doctorRecord() { return logOn.doctorRecord; }

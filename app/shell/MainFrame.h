@@ -55,10 +55,13 @@ class MainFrame : public Frame, public DocumentFrame {
   String tablePath(int tableId, int fromActiveDocument) override;
   String nextNumber(int counter, int useDataSource, int startIfBlank) override;
 
-  // What the documents ask of the frame. Until the side bar can show a
-  // document's panel, a document showing its panel only opens the document
-  // menu items.
-  void showView(int panel, int item) override;
+  // What the documents ask of the frame. showView shows side-bar panel
+  // panelType (made on first use; -1 the panel on show) with button item
+  // checked (MainFrameSideBar.cpp).
+  void showView(int panelType, int item) override;
+  // The status bar's text; repaintNow 1 shows it before control returns to
+  // the message loop.
+  void showStatusText(const String& text, int repaintNow);
   Record doctorRecord() override;
   Record setupRecord() override;
   int checkDoctorPassword(const String& doctorKey, int ask) override;
@@ -156,6 +159,8 @@ class MainFrame : public Frame, public DocumentFrame {
 
  private:
   void enableFrameMenus();
+  // The tool bar, the side bar's panel table and the status bar.
+  void makeBars();
   void wireServices();
   void openPreOpenView(int tableId);
   // Started the help viewer during this run.

@@ -1,0 +1,88 @@
+#include <functional>
+#include <iterator>
+
+#include "app/shell/FrameOptions.h"
+#include "app/shell/FrameState.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/SideBarPanels.h"
+#include "app/shell/StatusBar.h"
+#include "app/shell/ToolBar.h"
+#include "framework/core/Array.h"
+#include "framework/ui/Dialog.h"
+
+namespace {
+
+struct PanelType {
+  std::function<SideBarPanel*()> make;
+  // The View items enabled while the panel is on show.
+  int viewItems;
+};
+
+template <class Panel>
+SideBarPanel* makePanel() {
+  return new Panel;
+}
+
+// By panel type; type 8 has no panel.
+const PanelType kPanelTypes[] = {
+    {makePanel<PatientListPanel>, 5},   {makePanel<ClaimListPanel>, 8},   {makePanel<PatientPanel>, 7},
+    {makePanel<SetupPanel>, 13},        {makePanel<MohPanel>, 4},         {makePanel<ReportQueryPanel>, 1},
+    {makePanel<MohProcessingPanel>, 1}, {makePanel<LabListPanel>, 13},    {nullptr, 0},
+    {makePanel<EncounterListPanel>, 2}, {makePanel<MailListPanel>, 5},    {makePanel<MailPanel>, 1},
+    {makePanel<SchedulePanel>, 5},      {makePanel<CashReceiptPanel>, 1}, {makePanel<PaymentListPanel>, 1},
+    {makePanel<ScreenPreviewPanel>, 1}, {makePanel<DefaultPanel>, 1},     {makePanel<HealthCarePanel>, 1},
+};
+
+constexpr int kPanelTypeCount = static_cast<int>(std::size(kPanelTypes));
+
+SideBarPanel* panelOf(Window* w) { return w ? dynamic_cast<SideBarPanel*>(w->getpOwner()) : nullptr; }
+
+// The panel of the type, made the first time it is asked for.
+SideBarPanel* panelOfType(int type) {
+  if (type >= kPanelTypeCount || !kPanelTypes[type].make || !frame::pSideBarPanels) return nullptr;
+  auto* panel = static_cast<SideBarPanel*>(frame::pSideBarPanels->pObjectAt(type));
+  if (panel) return panel;
+  panel = kPanelTypes[type].make();
+  frame::pSideBarPanels->insertAt(panel, type);
+  return panel;
+}
+
+}  // namespace
+
+void MainFrame::showView(int panelType, int item) {
+  SideBarPanel* panel = nullptr;
+  int viewCount = 0;
+  if (panelType < 0) {
+    panel = panelOf(frame::pCurrentPanel);
+  } else {
+    panel = panelOfType(panelType);
+    if (panelType < kPanelTypeCount) viewCount = kPanelTypes[panelType].viewItems;
+  }
+  if (!panel || !panel->pDialog()) return;
+  panel->selectItem(item, 1);
+  Window* shown = panel->pDialog();
+  shown->showWindow(frame::showSideBar);
+  if (frame::pCurrentPanel && frame::pCurrentPanel != shown) {
+    Rect away(0, 0, SideBarPanel::kWidth, 0);
+    frame::pCurrentPanel->moveWindow(away);
+    frame::pCurrentPanel->showWindow(0);
+  }
+  adjRegion();
+  if (shown != frame::pCurrentPanel) shown->updateWindow(nullptr, 1, 0);
+  frame::pCurrentPanel = shown;
+  enableDocumentMenus(1, viewCount);
+}
+
+void MainFrame::showStatusText(const String& text, int repaintNow) {
+  auto* bar = frame::pStatusBar ? dynamic_cast<StatusBar*>(frame::pStatusBar->getpOwner()) : nullptr;
+  if (!bar) return;
+  String shown(text);
+  bar->showText(shown);
+  if (repaintNow) frame::pStatusBar->updateWindow(nullptr, 1, 1);
+}
+
+void MainFrame::makeBars() {
+  frame::pToolBar = (new ToolBar)->pDialog();
+  frame::pSideBarPanels = new Array(0);
+  frame::pStatusBar = (new StatusBar(&reportQueue))->pDialog();
+}
