@@ -84,5 +84,8 @@ void MainFrame::showStatusText(const String& text, int repaintNow) {
 void MainFrame::makeBars() {
   frame::pToolBar = (new ToolBar)->pDialog();
   frame::pSideBarPanels = new Array(0);
-  frame::pStatusBar = (new StatusBar(&reportQueue))->pDialog();
+  auto* status = new StatusBar;
+  status->reportTitle = [this] { return reportQueue.title; };
+  status->reportCount = [this] { return static_cast<long>(reportQueue.progress); };
+  frame::pStatusBar = status->pDialog();
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/admin/ReportQueue.h"
 #include "app/shell/FrameOptions.h"
 #include "framework/core/Attr.h"
 #include "framework/core/CallBack.h"
@@ -38,7 +37,7 @@ Window* Object::* member(Window* StatusBar::* m) { return static_cast<Window* Ob
 
 }  // namespace
 
-StatusBar::StatusBar(ReportQueue* reports) : FormWindow(0, Rect()), reports(reports) {
+StatusBar::StatusBar() : FormWindow(0, Rect()) {
   if (!dialog) return;
   dialog->windowBrush(kLightGrey, 0, 5);
   dialog->setRegionType(rtBottom, 0);
@@ -100,17 +99,16 @@ void StatusBar::showHint(Event& e) {
 
 void StatusBar::reportProgress(Event& e) {
   e.handled = 0;
-  if (!reports) return;
   if (!reportShown) {
     reportShown = 1;
     Event resize;
     size(resize);
-    String name(reports->title);
+    String name(reportTitle ? reportTitle() : String());
     name.pad(kReportNameLength);
     name.trim();
     if (reportNameField) reportNameField->setWindowText(name.pText());
   }
-  const String count(std::to_string(reports->progress).c_str());
+  const String count(std::to_string(reportCount ? reportCount() : 0L).c_str());
   if (reportCountField) reportCountField->setWindowText(count.pText());
 }
 

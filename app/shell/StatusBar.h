@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/shell/FormWindow.h"
 #include "framework/core/String.h"
 #include "framework/core/Timer.h"
 
-class ReportQueue;
 class Window;
 
 // The strip across the bottom of the main frame: from left to right the
@@ -18,8 +18,7 @@ class StatusBar : public FormWindow {
   static constexpr int kHeight = 22;
   static constexpr int kClockPeriod = 30000;
 
-  // Listens to the queue's report events when one is given.
-  explicit StatusBar(ReportQueue* reports);
+  StatusBar();
   ~StatusBar() override;
 
   void showText(String& text) override;
@@ -46,6 +45,7 @@ class StatusBar : public FormWindow {
   String statusText;
   Timer clockTimer;
 
- private:
-  ReportQueue* reports = nullptr;
+  // The running report's title and progress count.
+  std::function<String()> reportTitle;
+  std::function<long()> reportCount;
 };

@@ -26,7 +26,7 @@ void resetFrameState() {
 
 }  // namespace
 
-FrameRun::FrameRun(const std::string& iniText, std::vector<std::string> arguments) {
+FrameRun::FrameRun(const std::string& iniText, std::vector<std::string> arguments, const MakeFrame& make) {
   resetFrameState();
   data = std::make_unique<DataFolder>("shell-");
   mkdata::EngineStore store;
@@ -39,11 +39,11 @@ FrameRun::FrameRun(const std::string& iniText, std::vector<std::string> argument
   for (auto& a : arguments) argumentText.push_back(a == "$DATA" ? data->folder : a);
   for (auto& a : argumentText) argumentPointers.push_back(a.data());
   argumentPointers.push_back(nullptr);
-  harness = std::make_unique<GuiHarness>([this] {
+  harness = std::make_unique<GuiHarness>([this, make] {
     Qel::pQelData->argc = static_cast<std::int16_t>(argumentText.size());
     Qel::pQelData->argv = argumentPointers.data();
     Attr attr(nullptr, Rect(0, 0, 640, 480), String());
-    return static_cast<Applic*>(new MainFrame(attr));
+    return static_cast<Applic*>(make ? make(attr) : new MainFrame(attr));
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@ namespace kvo::test {
 // "/L <data directory>" unless other arguments are given.
 class FrameRun {
  public:
-  explicit FrameRun(const std::string& iniText = "", std::vector<std::string> arguments = {"/L", "$DATA"});
+  // make builds the frame (a MainFrame when it is not given).
+  using MakeFrame = std::function<MainFrame*(Attr& attributes)>;
+  explicit FrameRun(const std::string& iniText = "", std::vector<std::string> arguments = {"/L", "$DATA"},
+                    const MakeFrame& make = nullptr);
   ~FrameRun();
 
   MainFrame* frame() const;

@@ -117,7 +117,7 @@ TEST(Menu, EveryItemReachesItsHandler) {
     }
     const auto expected = boxes.find(id);
     const bool viewItem = id >= cmd::kView1 && id <= cmd::kView13;
-    const std::string want = viewItem ? "" : expected == boxes.end() ? kNotImplemented : expected->second;
+    const std::string want = expected != boxes.end() ? expected->second : viewItem ? "" : kNotImplemented;
     run.titles.clear();
     if (!want.empty()) {
       run.harness->answerModal([&run](Window* w) {

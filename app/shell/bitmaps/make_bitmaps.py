@@ -207,6 +207,17 @@ def umbrella(c, x, y, s):
     c.line(x + s // 2, y + s - 2, x + int(s * 0.35), y + s - 2, BLACK)
 
 
+def schedule_view(cells):
+    """A calendar with the days of the view (column, row) marked."""
+    def draw(c, x, y, s):
+        calendar(c, x, y, s)
+        step = max((s - 2) // 4, 2)
+        top = y + 2 + max(s // 4, 2)
+        for col, row in cells:
+            c.fill(x + 1 + col * step, top + row * step, step - 1, step - 1, BLUE)
+    return draw
+
+
 def letters(text, colour):
     def draw(c, x, y, s):
         c.text(x + max((s - 6 * len(text)) // 2, 0), y + max((s - 7) // 2, 0), text, colour)
@@ -233,11 +244,10 @@ def ellipsis(c, w, h):
 
 
 def bang(c, w, h):
-    x, y, s = mark_box(c, w, h)
-    c.fill(x + 2, y, 6, s, YELLOW)
-    c.frame(x + 2, y, 6, s, RED)
-    c.fill(x + 4, y + 2, 2, 4, RED)
-    c.fill(x + 4, y + 7, 2, 2, RED)
+    x, y, s = mark_box(c, w, h, 11)
+    c.polygon([(x + s / 2, y - 1), (x - 0.5, y + s), (x + s + 0.5, y + s)], RED)
+    c.fill(x + s // 2, y + 3, 1, 4, WHITE)
+    c.fill(x + s // 2, y + 8, 1, 1, WHITE)
 
 
 def cross(c, w, h):
@@ -428,10 +438,11 @@ def bitmaps():
         133: ('smailcompose.bmp', side(ranged_list(envelope), pencil)),
         134: ('smailsent.bmp', side(ranged_list(envelope), sent)),
         135: ('smailarchived.bmp', side(ranged_list(envelope), archive)),
-        141: ('sschmonth.bmp', side(calendar, lambda c, w, h: c.text(w - 7, h - 9, 'M', NAVY))),
-        142: ('sschdaysum.bmp', side(calendar, lambda c, w, h: c.text(w - 7, h - 9, 'D', NAVY))),
-        143: ('sschdaydet.bmp', side(calendar, lambda c, w, h: c.text(w - 7, h - 9, 'D', RED))),
-        144: ('sschweek.bmp', side(calendar, lambda c, w, h: c.text(w - 7, h - 9, 'W', NAVY))),
+        141: ('sschmonth.bmp', side(schedule_view([(col, row) for col in range(4) for row in range(3)]))),
+        142: ('sschdaysum.bmp', side(schedule_view([(1, 1)]))),
+        143: ('sschdaydet.bmp', side(lambda c, x, y, s: (sheet(c, x + 2, y, s - 4, s, BLUE),
+                                                         c.fill(x + 3, y + 1, s - 6, 3, RED)))),
+        144: ('sschweek.bmp', side(schedule_view([(col, 1) for col in range(4)]))),
         145: ('sschmulti.bmp', side(ranged_list(calendar), lambda c, w, h: people(c, w - 12, h - 12, 11))),
         151: ('sreportquery.bmp', side(printer)),
         161: ('smohprocess.bmp', side(batch, lambda c, w, h: sent(c, w, h))),
