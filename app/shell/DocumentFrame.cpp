@@ -43,6 +43,7 @@ void DocumentFrame::hidePrivateColumns() {
 }
 
 void DocumentFrame::showView(int, int) {}
+void DocumentFrame::showStatusText(const String&, int) {}
 void DocumentFrame::lookUp(Event&) {}
 Record DocumentFrame::doctorRecord() { return Record(); }
 Record DocumentFrame::setupRecord() { return Record(); }

@@ -23,6 +23,9 @@ class DocumentFrame {
 
   // Shows side-bar panel `panel` with button `item` selected.
   virtual void showView(int panel, int item);
+  // The status bar's text; repaintNow 1 shows it at once, inside the
+  // caller's own work.
+  virtual void showStatusText(const String& text, int repaintNow);
   // The lookup (F9) of the focused field of the active document; the event
   // is the form's lookup request.
   virtual void lookUp(Event& e);

@@ -59,9 +59,7 @@ class MainFrame : public Frame, public DocumentFrame {
   // panelType (made on first use; -1 the panel on show) with button item
   // checked (MainFrameSideBar.cpp).
   void showView(int panelType, int item) override;
-  // The status bar's text; repaintNow 1 shows it before control returns to
-  // the message loop.
-  void showStatusText(const String& text, int repaintNow);
+  void showStatusText(const String& text, int repaintNow) override;
   Record doctorRecord() override;
   Record setupRecord() override;
   int checkDoctorPassword(const String& doctorKey, int ask) override;

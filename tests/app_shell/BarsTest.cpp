@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/shell/CommandIds.h"
+#include "app/shell/DocumentFrame.h"
 #include "app/shell/FrameOptions.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/StatusBar.h"
@@ -231,7 +232,7 @@ TEST(StatusBar, StatusTextAndHints) {
     Event e(0, static_cast<WPARAM>(id), 0);
     applic->doHelp(e);
   };
-  run.frame()->showStatusText(String("NOTE: working"), 1);
+  DocumentFrame::get().showStatusText(String("NOTE: working"), 1);
   EXPECT_EQ(textOf(bar->messageField), "NOTE: working");
   hint(3022);
   EXPECT_EQ(textOf(bar->messageField), "CLOSE ALL DOCUMENTS");
