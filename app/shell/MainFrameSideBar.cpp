@@ -8,6 +8,7 @@
 #include "app/shell/StatusBar.h"
 #include "app/shell/ToolBar.h"
 #include "framework/core/Array.h"
+#include "framework/core/CallBack.h"
 #include "framework/ui/Dialog.h"
 
 namespace {
@@ -85,7 +86,17 @@ void MainFrame::makeBars() {
   frame::pToolBar = (new ToolBar)->pDialog();
   frame::pSideBarPanels = new Array(0);
   auto* status = new StatusBar;
-  status->reportTitle = [this] { return reportQueue.title; };
+  status->reportTitle = [this] { return reportQueue.currentDescription; };
   status->reportCount = [this] { return static_cast<long>(reportQueue.progress); };
+  const struct {
+    void (StatusBar::*handler)(Event&);
+    CallBackEvent event;
+  } kReportEvents[] = {{&StatusBar::reportEnded, evReportDone},
+                       {&StatusBar::reportEnded, evReportPreview},
+                       {&StatusBar::reportProgress, evReportProgress}};
+  for (const auto& r : kReportEvents) {
+    CallBack listener(r.handler, status, r.event);
+    reportQueue.addListener(listener);
+  }
   frame::pStatusBar = status->pDialog();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/admin/ReportQueue.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocumentFrame.h"
 #include "app/shell/FrameOptions.h"
@@ -259,10 +260,7 @@ TEST(StatusBar, StatusTextAndHints) {
 TEST(StatusBar, TheReportAreaShowsWhileAReportRuns) {
   FrameRun run;
   StatusBar* bar = statusBar();
-  std::string title = "MONTHLY BILLING SUMMARY BY DOCTOR AND PAYER";
-  long count = 0;
-  bar->reportTitle = [&title] { return String(title.c_str()); };
-  bar->reportCount = [&count] { return count; };
+  ReportQueue& queue = run.frame()->reportQueue;
   Rect place(0, 0, 800, StatusBar::kHeight);
   frame::pStatusBar->moveWindow(place);
   const int gw = bar->frameGroup->getClientRect().width;
@@ -271,24 +269,28 @@ TEST(StatusBar, TheReportAreaShowsWhileAReportRuns) {
   EXPECT_EQ(bar->messageField->getWindowRect().width, gw - 119);
   EXPECT_LT(bar->reportGroup->getWindowRect().x, -1000);
 
+  // The queue counts each progress event of its job.
   Event e;
-  count = 12;
-  bar->reportProgress(e);
-  title = "ANOTHER";
-  count = 480;
-  bar->reportProgress(e);
+  queue.currentDescription = String("MONTHLY BILLING SUMMARY BY DOCTOR AND PAYER");
+  queue.progress = 11;
+  queue.jobProgress(e);
+  queue.currentDescription = String("ANOTHER");
+  queue.jobProgress(e);
   EXPECT_EQ(textOf(bar->reportNameField), "MONTHLY BILLING SUMMARY BY DOC") << "the first 30, named once";
-  EXPECT_EQ(textOf(bar->reportCountField), "480");
+  EXPECT_EQ(textOf(bar->reportCountField), "13");
   EXPECT_EQ(bar->reportGroup->getWindowRect().x, gw - 331);
   EXPECT_EQ(bar->messageField->getWindowRect().width, gw - 333);
-  bar->reportEnded(e);
+  queue.finishJob(e);
   EXPECT_EQ(bar->reportShown, 0);
   EXPECT_LT(bar->reportGroup->getWindowRect().x, -1000);
   EXPECT_EQ(bar->messageField->getWindowRect().width, gw - 119);
 
-  title = "DAYSHEET      ";
-  bar->reportProgress(e);
+  queue.currentDescription = String("DAYSHEET      ");
+  queue.jobProgress(e);
   EXPECT_EQ(textOf(bar->reportNameField), "DAYSHEET") << "without the trailing blanks";
+  EXPECT_EQ(bar->reportShown, 1);
+  queue.previewShown(e);
+  EXPECT_EQ(bar->reportShown, 0) << "a preview or a cancelled run ends the area as the end does";
 }
 
 TEST(Bars, OptionsHideAndShowTheBarsAndTheMdiClientTakesTheirRoom) {
