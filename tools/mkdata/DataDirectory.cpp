@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <system_error>
 
 #include "tools/mkdata/BatchPractice.h"
 #include "tools/mkdata/Calendar.h"
 #include "tools/mkdata/DemoInbox.h"
+#include "tools/mkdata/DemoTemplates.h"
 #include "tools/mkdata/SiteSecret.h"
 
 namespace mkdata {
@@ -103,6 +105,21 @@ std::string yearEndBefore(int today) {
   return std::to_string(civilDate(today).year - 1) + "1231";
 }
 
+// The report templates the demo practice's REPORT rows name.
+bool writeTemplates(const fs::path& root, Undo& undo, std::string& error) {
+  for (const DemoTemplate& t : demoTemplates()) {
+    const fs::path file = root / "RPT" / (std::string(t.pName) + ".RPT");
+    std::ofstream out(file, std::ios::binary);
+    out << t.pText;
+    if (!out.flush()) {
+      error = "could not write " + file.string();
+      return false;
+    }
+    undo.paths.push_back(file);
+  }
+  return true;
+}
+
 bool writeFirstRows(RowTarget& target, int today, const DemoCounters* pCounters) {
   Row odometer(*schema::tableByName("ODOMETER"));
   for (int counter = 0; counter < 10; ++counter) {
@@ -192,6 +209,7 @@ bool createDataDirectory(const std::string& directory, const DataDirectoryOption
     return false;
   }
   if (options.isDemo && !inbox.write(directory, options.demo.today, report.error)) return false;
+  if (options.isDemo && !writeTemplates(root, undo, report.error)) return false;
   if (options.isDemo) {
     report.lines.push_back("wrote the demo practice: three doctors and " + std::to_string(options.demo.patients) +
                            " patients, seen from " + dateText(options.demo.today));

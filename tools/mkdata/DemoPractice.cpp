@@ -245,7 +245,8 @@ class DemoWriter {
 
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
-              writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars();
+              writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
+              writeReports();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -270,6 +271,36 @@ class DemoWriter {
   // Every row carries the stamp of the day before the practice is seen.
   void stamp(Row& row, const char* pDate, const char* pTime) {
     row.set(pDate, dateText(options_.today - 1)).set(pTime, std::to_string(8 * 3600 + random_.below(9 * 3600)));
+  }
+
+  // The system's own reports (their templates go into the RPT folder): the
+  // general ones of the Reports/Queries window and the batch report of the
+  // M.O.H. Batch window.
+  bool writeReports() {
+    struct Report {
+      const char* pDocu;
+      const char* pDescription;
+      const char* pTemplate;
+      const char* pHelp1;
+      const char* pHelp2;
+    };
+    const Report reports[] = {
+        {"10000", "Claims by Doctor", "CLAIMDR", "The claims of a date range by billing doctor,",
+         "with the amounts billed and paid."},
+        {"10000", "Patient List", "PATLIST", "The active patients in name order,", "from a first surname on."},
+        {"31000", "Batch Report", "BATCHRPT", "The claims a Ministry batch carried,", "by billing doctor."},
+    };
+    Row row = rowOf("REPORT");
+    for (const Report& r : reports) {
+      row.clear();
+      row.set("KEY", keys_.next()).set("DOCU", r.pDocu).set("DESCRIPTIO", r.pDescription);
+      row.set("TEMPLATE", r.pTemplate).set("NEEDDOCTOR", false).set("COPIES", "1").set("NOPROMPT", false);
+      row.set("NEEDPATIEN", false).set("HELP1", r.pHelp1).set("HELP2", r.pHelp2).set("QUERY", false);
+      row.set("TYPE", "R").set("BEEP", false);
+      stamp(row, "STAMPDATE", "STAMPTIME");
+      if (!put(row)) return false;
+    }
+    return true;
   }
 
   bool writeCodeTables() {
