@@ -65,8 +65,6 @@ void ToolCommand::run(Event& e) {
 }
 
 ToolBar::ToolBar() {
-  nameBox = nullptr;
-  setupButton = nullptr;
   if (!dialog) return;
   dialog->setRegionType(rtTop, 0);
   Rect place(0, 0, 0, kHeight);
@@ -150,6 +148,5 @@ void ToolBar::boxLookUp(Event& e) { DocumentFrame::get().lookUp(e); }
 void ToolBar::logOnKey(Event& e) {
   Window* next = Qel::pWinFocus == nameBox ? aliasBox : nameBox;
   if (next) next->setFocus();
-  e.handled = 1;
   DocumentFrame::get().lookUp(e);
 }

@@ -169,9 +169,10 @@ TEST(ToolBar, TheDoctorBoxesShowTheLogOnAndStartIt) {
   EXPECT_EQ(textOf(bar->groupBox), "0123");
   EXPECT_EQ(bar->nameBox->helpId, 3026);
 
-  // A right click and a typed letter each open the billing doctors' list.
-  for (int typed : {0, 1}) {
-    SCOPED_TRACE(typed ? "a typed letter" : "a right click");
+  // A right click, a typed letter and a double click each open the billing
+  // doctors' list.
+  for (int way : {0, 1, 2}) {
+    SCOPED_TRACE(way == 0 ? "a right click" : way == 1 ? "a typed letter" : "a double click");
     run.titles.clear();
     run.harness->answerModal([&run](Window* w) {
       char title[256] = {};
@@ -179,9 +180,12 @@ TEST(ToolBar, TheDoctorBoxesShowTheLogOnAndStartIt) {
       run.titles.emplace_back(title);
       PostMessageA(w->hWnd, WM_COMMAND, 11107, 0);
     });
-    if (typed) {
+    if (way == 1) {
       bar->nameBox->setFocus();
       GuiHarness::key(Qel::pWinFocus && Qel::pWinFocus->hWnd ? Qel::pWinFocus->hWnd : frame::pToolBar->hWnd, 'W');
+    } else if (way == 2) {
+      GuiHarness::click(frame::pToolBar->hWnd, centreOf(bar->groupBox));
+      GuiHarness::click(bar->groupBox->hWnd, Point(5, 5));
     } else {
       GuiHarness::rightClick(frame::pToolBar->hWnd, centreOf(bar->aliasBox));
     }
