@@ -295,19 +295,27 @@ int Table::latch(bool isExclusive) {
     dbf.unlock(intentOffset, 1);
     return rLocked;
   }
+  // A reader that waits holds the intent byte shared, so that the holder of
+  // an exclusive lease sees it and gives the latch back.
+  bool hasIntent = false;
   for (int round = 0; round < latchRounds; ++round) {
     bool isWriterWaiting = false;
-    if (isRenewing) {
+    if (isRenewing && !hasIntent) {
       isWriterWaiting = !dbf.tryLock(intentOffset, 1, false);
       if (!isWriterWaiting) dbf.unlock(intentOffset, 1);
     }
-    if (!isWriterWaiting && dbf.tryLock(latchOffset, 1, false)) return rSuccess;
+    if (!isWriterWaiting && dbf.tryLock(latchOffset, 1, false)) {
+      if (hasIntent) dbf.unlock(intentOffset, 1);
+      return rSuccess;
+    }
     if (round == 0) {
       LeaseKeeper::releaseSiblings(this);
       continue;
     }
+    if (!hasIntent && !isWriterWaiting) hasIntent = dbf.tryLock(intentOffset, 1, false);
     osPause(round);
   }
+  if (hasIntent) dbf.unlock(intentOffset, 1);
   return rLocked;
 }
 
@@ -326,11 +334,34 @@ void Table::releaseLease(bool hasRunOut) {
   isRenewing = hasRunOut;
 }
 
-bool Table::hasLease(std::chrono::steady_clock::time_point now) const {
-  return isLeased && isKept && now - leaseStart < leaseLength;
+// A process waiting for the latch holds the intent byte: a writer
+// exclusively, a reader shared. A shared lease stands in the way of
+// writers only; the exclusive one of everybody.
+bool Table::isWaitedFor() {
+  if (!dbf.tryLock(intentOffset, 1, isWriteLease)) return true;
+  dbf.unlock(intentOffset, 1);
+  return false;
 }
 
-bool Table::hasWriteLease() const { return isWriteLease && hasLease(std::chrono::steady_clock::now()); }
+// A lease whose time is up is kept for another spell while the table is in
+// use and nobody waits for the latch; otherwise it is given back.
+bool Table::renewLease(std::chrono::steady_clock::time_point now) {
+  if (!isUsed || isWaitedFor()) {
+    releaseLease(true);
+    return false;
+  }
+  leaseStart = now;
+  isUsed = false;
+  return true;
+}
+
+bool Table::hasLease(std::chrono::steady_clock::time_point now) {
+  if (!isLeased || !isKept) return false;
+  isUsed = true;
+  return now - leaseStart < leaseLength || renewLease(now);
+}
+
+bool Table::hasWriteLease() { return isWriteLease && hasLease(std::chrono::steady_clock::now()); }
 
 void Table::yieldLease() {
   std::unique_lock<std::recursive_mutex> guard(mutex, std::try_to_lock);
@@ -341,7 +372,8 @@ bool Table::expireLease() {
   std::unique_lock<std::recursive_mutex> guard(mutex, std::try_to_lock);
   if (!guard.owns_lock()) return true;
   if (!isLeased) return false;
-  if (std::chrono::steady_clock::now() - leaseStart >= leaseLength) releaseLease(true);
+  auto now = std::chrono::steady_clock::now();
+  if (now - leaseStart >= leaseLength) renewLease(now);
   return isLeased;
 }
 
@@ -457,6 +489,7 @@ int Table::beginRead() {
   }
   validateCache();
   isLeased = true;
+  isUsed = false;
   leaseStart = now;
   if (isKept) LeaseKeeper::leaseTaken();
   return rSuccess;
@@ -516,6 +549,7 @@ void Table::endWrite() {
   }
   if (isLeased) return;
   isLeased = true;
+  isUsed = false;
   leaseStart = std::chrono::steady_clock::now();
   LeaseKeeper::leaseTaken();
 }

@@ -166,6 +166,7 @@ class Table {
   bool isLeased = false;
   bool isRenewing = false;  // the last lease ran out: let a waiting writer go first
   bool isWriteLease = false;  // the lease is the exclusive latch, kept after a write
+  bool isUsed = false;        // the lease served an operation since it was taken or renewed
   bool hasIdentity = false;
   std::uint64_t fileVolume = 0;
   std::uint64_t fileNumber = 0;
@@ -192,8 +193,10 @@ class Table {
   int latch(bool isExclusive);
   void unlatch();
   void releaseLease(bool hasRunOut = false);
-  bool hasLease(std::chrono::steady_clock::time_point now) const;
-  bool hasWriteLease() const;
+  bool isWaitedFor();
+  bool renewLease(std::chrono::steady_clock::time_point now);
+  bool hasLease(std::chrono::steady_clock::time_point now);
+  bool hasWriteLease();
   int beginRead();
   void endRead();
   int beginWrite();
