@@ -316,3 +316,47 @@ TEST_F(Queue, NothingHappensWithoutAPreparedJob) {
   EXPECT_EQ(std::string(ReportQueue::lookupKey(String("10000"), String("Claims by doctor")).pText()),
             "10000CLAIMS BY DOCTOR                        ");
 }
+
+// A choice that names an export file is not carried to the next job of
+// the request: the dialog asks again. Without date parameters the dates
+// are offered disabled and come back unchanged.
+TEST_F(Queue, AnExportFileChosenAsksAgainForTheNextJob) {
+  addReport("Alpha", "ECHO", "", false);
+  addReport("Beta", "ECHO", "", false);
+  int datesOffered = -1;
+  answerOptions(
+      [&](PrintOptionsDialog* o) {
+        datesOffered = o->datesEnabled;
+        o->fileEdit->setWindowText(file("A.TXT").c_str());
+      },
+      PrintOptionsDialog::kCommandOk);
+  answerOptions([this](PrintOptionsDialog* o) { o->fileEdit->setWindowText(file("B.TXT").c_str()); },
+                PrintOptionsDialog::kCommandOk);
+  const std::int32_t request = queue.newRequestId();
+  queueJob("Alpha", request, {std::string("1")});
+  queueJob("Beta", request, {std::string("2")});
+  runAll();
+  EXPECT_EQ(captions, (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_EQ(datesOffered, 0);
+  EXPECT_EQ(echoed(file("A.TXT")), "1=1 2= 3=");
+  EXPECT_EQ(echoed(file("B.TXT")), "1=2 2= 3=");
+  EXPECT_EQ(d.answersLeft(), 0);
+}
+
+// Cancel and the window's close both answer 1: the job is dropped as if it
+// had ended, and nothing is written back.
+TEST_F(Queue, CancelAndCloseDropTheJob) {
+  const std::string key = addReport("Alpha", "ECHO", "", false);
+  for (UINT message : {static_cast<UINT>(WM_COMMAND), static_cast<UINT>(WM_CLOSE)}) {
+    d.gui().answerModal([message](Window* w) {
+      const WPARAM command = message == WM_COMMAND ? MAKEWPARAM(PrintOptionsDialog::kCommandCancel, 0) : 0;
+      PostMessageA(w->hWnd, message, command, 0);
+    });
+    queueJob("Alpha", queue.newRequestId(), {});
+    runAll();
+    EXPECT_EQ(PrintOptionsDialog::retCode, PrintOptionsDialog::kCancelled);
+  }
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"D Alpha", "D Alpha"}));
+  EXPECT_EQ(reportRow(key).getLong(col::report::kCopies), 1) << "nothing written back";
+  EXPECT_EQ(d.answersLeft(), 0);
+}
