@@ -9,6 +9,7 @@
 #include "app/claims/ClaimsListText.h"
 #include "app/shell/DocumentFrame.h"
 #include "app/shell/FrameMessage.h"
+#include "app/shell/GridColumns.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -322,26 +323,14 @@ void ClaimListWindow::gridTableList(List& tables) {
 }
 
 void ClaimListWindow::makeGridFields(Array& columns) {
-  CallBack none;
-  Attr marker(nullptr, Rect(0, 0, 25, 19), String());
-  columns.insert(new Field(marker, none, static_cast<long>(Table::kKindDecorate), listrec::kClaimKey, ClassType(0), 0));
-  const struct {
-    const char* caption;
-    int field;
-    int width;
-    long style;
-  } spec[] = {
+  addGridColumns(columns, listrec::kClaimKey, {
       {"Date", listrec::kClaimDate, 62, Field::kindDate},
       {"Claim #", listrec::kClaimNo, 70, static_cast<long>(Field::flagSearchEdit | Field::flagOrderButton | Field::kindTextAlt)},
       {"Payer #", listrec::kMohClaimNo, 88, Field::kindTextAlt},
       {"Surname", listrec::kSurname, 100, Field::kindTextAlt},
       {"First", listrec::kFirstName, 81, Field::kindTextAlt},
       {"EC", listrec::kEligibility, 22, Field::kindTextAlt},
-  };
-  for (const auto& c : spec) {
-    Attr column(nullptr, Rect(0, 0, c.width, 19), String(c.caption));
-    columns.insert(new Field(column, none, c.style, c.field, ClassType(0), c.field));
-  }
+  });
 }
 
 void ClaimListWindow::makeGridLinks(List& links) {

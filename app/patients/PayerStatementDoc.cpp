@@ -11,6 +11,7 @@
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentFrame.h"
 #include "app/shell/SiteSettings.h"
+#include "app/shell/GridColumns.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
@@ -267,16 +268,7 @@ void PayerStatementDoc::gridIndexNumber(int& index) { index = tag::payxclai::kPa
 void PayerStatementDoc::gridDirection(int& order) { order = -1; }
 
 void PayerStatementDoc::makeGridFields(Array& columns) {
-  CallBack none;
-  Attr marker(nullptr, Rect(0, 0, 25, 19), String());
-  columns.insert(new Field(marker, none, static_cast<long>(Table::kKindDecorate), 0, ClassType(0), 0));
-  const struct {
-    const char* caption;
-    int field;
-    int width;
-    long style;
-    bool isRight;
-  } spec[] = {
+  addGridColumns(columns, 0, {
       {"Type", line::kType, 54, Field::kindDisplay, false},
       {"Date", line::kItemDate, 60, Field::kindDate, false},
       {"Claim/Ref#", line::kRefNo, 63, Field::kindTextAlt, false},
@@ -285,11 +277,7 @@ void PayerStatementDoc::makeGridFields(Array& columns) {
       {"First", line::kFirstName, 35, Field::kindTextAlt, false},
       {"Surname", line::kSurname, 100, Field::kindTextAlt, false},
       {"Adjust", line::kShownAdjust, 60, Field::kindDisplay, true},
-  };
-  for (const auto& c : spec) {
-    Attr column(nullptr, Rect(0, 0, c.width, 19), String(c.caption), 0, c.isRight ? ES_RIGHT : 0);
-    columns.insert(new Field(column, none, c.style, c.field, ClassType(0), c.field));
-  }
+  });
 }
 
 void PayerStatementDoc::makeGridLinks(List& links) {

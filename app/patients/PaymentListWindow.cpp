@@ -5,6 +5,7 @@
 #include "app/patients/PaymentLayout.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentFrame.h"
+#include "app/shell/GridColumns.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
@@ -175,27 +176,14 @@ void PaymentListWindow::gridNodeRecord(Record& node, int& nodeFragment) {
 }
 
 void PaymentListWindow::makeGridFields(Array& columns) {
-  CallBack none;
-  Attr marker(nullptr, Rect(0, 0, 25, 19), String());
-  columns.insert(new Field(marker, none, static_cast<long>(Table::kKindDecorate), 0, ClassType(0), 0));
-  const struct {
-    const char* caption;
-    int field;
-    int width;
-    long style;
-    bool isRight;
-  } spec[] = {
+  addGridColumns(columns, 0, {
       {"Date", listrec::kPayDate, 60, Field::kindDate, false},
       {"Ref#", listrec::kRefNo, 63, Field::kindTextAlt, false},
       {"Amount", listrec::kAmount, 60, Field::kindTextAlt, true},
       {"Applied", listrec::kApplied, 60, Field::kindTextAlt, true},
       {"Surname", listrec::kSurname, 93, Field::kindTextAlt, false},
       {"First", listrec::kFirstName, 65, Field::kindTextAlt, false},
-  };
-  for (const auto& c : spec) {
-    Attr column(nullptr, Rect(0, 0, c.width, 19), String(c.caption), 0, c.isRight ? ES_RIGHT : 0);
-    columns.insert(new Field(column, none, c.style, c.field, ClassType(0), c.field));
-  }
+  });
 }
 
 void PaymentListWindow::makeGridLinks(List& links) {

@@ -4,6 +4,7 @@
 #include "app/patients/PatientTexts.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentOpeners.h"
+#include "app/shell/GridColumns.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
@@ -65,25 +66,13 @@ void ServiceListWindow::gridIndexNumber(int& index) { index = tag::service::kPat
 void ServiceListWindow::gridDirection(int& order) { order = -1; }
 
 void ServiceListWindow::makeGridFields(Array& columns) {
-  CallBack none;
-  Attr marker(nullptr, Rect(0, 0, 25, 19), String());
-  columns.insert(new Field(marker, none, static_cast<long>(Table::kKindDecorate), G::kItemKey, ClassType(0), 0));
-  const struct {
-    const char* caption;
-    int field;
-    int width;
-    long style;
-  } spec[] = {
+  addGridColumns(columns, G::kItemKey, {
       {"S", G::kClaimStatus, 16, Field::kindTextAlt},   {"Claim #", G::kClaimNumber, 72, Field::kindTextAlt},
       {"Date", G::kServiceDate, 62, Field::kindDate},   {"Fee", G::kFeeCode, 41, Field::kindTextAlt},
       {"S", G::kSuffix, 16, Field::kindTextAlt},        {"Diag", G::kDiagCode, 45, Field::kindTextAlt},
       {"Doctor", G::kDoctorSurname, 76, Field::kindTextAlt}, {"First", G::kDoctorFirstName, 92, Field::kindTextAlt},
       {"Alias", G::kDoctorAlias, 35, Field::kindTextAlt},
-  };
-  for (const auto& c : spec) {
-    Attr column(nullptr, Rect(0, 0, c.width, 19), String(c.caption));
-    columns.insert(new Field(column, none, c.style, c.field, ClassType(0), 0));
-  }
+  }, false);
 }
 
 void ServiceListWindow::makeGridLinks(List& links) {
