@@ -61,6 +61,15 @@ int runServer(const std::string& directory, const std::string& connection, bool 
   }
   std::vector<std::string> lines;
   std::string error;
+  // Texts are the workstations' 8-bit code page, kept byte for byte.
+  std::vector<xclient::SqlRow> encoding;
+  session.run("SELECT current_setting('server_encoding')", {}, &encoding);
+  const std::string kept = encoding.empty() ? std::string() : encoding[0][0].text;
+  if (kept != "SQL_ASCII" && kept != "WIN1252") {
+    std::fprintf(stderr, "KVODATA: the database keeps its text as %s; create it with ENCODING 'WIN1252' (or "
+                         "'SQL_ASCII'), LC_COLLATE 'C', LC_CTYPE 'C' and TEMPLATE template0\n", kept.c_str());
+    return 1;
+  }
   bool ok = session.begin() == 0 && xclient::createServerFunctions(session) == 0;
   if (!ok) error = "could not prepare the database: " + session.lastError();
   if (ok && isCopy) {
