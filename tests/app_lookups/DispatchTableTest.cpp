@@ -281,3 +281,27 @@ TEST_F(DispatchTable, ClearWritesBackABlankRow) {
   }
   EXPECT_EQ(d.answersLeft(), 0);
 }
+
+// A field without a pick list, or with a code the table does not have,
+// beeps once and changes nothing; F9 in the tool bar's doctor boxes logs a
+// doctor on instead.
+TEST_F(DispatchTable, NoCodeBeepsAndTheDoctorBoxesLogOn) {
+  for (int code : {0x00, 0x09, 0x99}) {
+    SCOPED_TRACE("code " + std::to_string(code));
+    const int beeps = host.beeps;
+    doc->setCode(code);
+    doc->probe()->setWindowText("BR");
+    d.focus(doc, ProbeDocument::kProbeField);
+    runLookUp(host);
+    EXPECT_EQ(host.beeps - beeps, 1);
+    EXPECT_EQ(DocumentHarness::text(doc, ProbeDocument::kProbeField), "BR");
+    EXPECT_TRUE(doc->told.empty());
+  }
+  doc->setCode(0x85);
+  host.doctorBox = doc->probe();
+  d.focus(doc, ProbeDocument::kProbeField);
+  runLookUp(host);
+  EXPECT_EQ(host.logOns, 1);
+  EXPECT_TRUE(doc->told.empty());
+  EXPECT_EQ(d.answersLeft(), 0);
+}
