@@ -6,6 +6,7 @@
 
 #include "app/claims/ClaimDoc.h"
 #include "app/claims/ClaimViews.h"
+#include "app/claims/DiagCodeCell.h"
 #include "app/claims/rules/FeeCodeRow.h"
 #include "app/claims/rules/ItemFee.h"
 #include "app/claims/rules/TaxLines.h"
@@ -32,8 +33,6 @@ constexpr const char* kZeroAmount = "      0.00";
 constexpr const char* kOneUnit = "1";
 constexpr const char* kNoPercent = "0";
 constexpr const char* kRMark = "R";
-constexpr int kShortDiagWidth = 3;
-constexpr const char* kDiagDecimals = ".00";
 
 String trimmed(String text) {
   text.trim();
@@ -292,22 +291,7 @@ void ClaimDoc::addSuperCodeItems(Record& superCode) {
 void ClaimDoc::leaveDiagCell(Event& e) { e.handled = checkItemDiagCode() ? 0 : 1; }
 
 int ClaimDoc::checkItemDiagCode() {
-  if (!diagCell) return 1;
-  String code = diagCell->getWindowText();
-  if (!code.length()) return 1;
-  if (code.length() <= kShortDiagWidth) {
-    code.pad(kShortDiagWidth);
-    code += String(kDiagDecimals);
-  }
-  int found = 0;
-  diagCodeVue.seek(code, found);
-  if (found) return 1;
-  diagCell->setWindowText("");
-  if (gridTable) {
-    Record row = gridTable->getRecord();
-    gridTable->doSaveRecordReport(row, vcRelated, ir::kDiagCode);
-  }
-  return 0;
+  return checkDiagCodeCell(diagCell, diagCodeVue, gridTable, ir::kDiagCode);
 }
 
 void ClaimDoc::leaveNumberCell(Event& e, Window* cell) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/claims/ClaimLayout.h"
+#include "app/claims/DiagCodeCell.h"
 #include "app/reference/CodeTableForm.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentFrame.h"
@@ -34,8 +35,6 @@ constexpr const char* kNoOwner = "9999999999";
 constexpr const char* kOneUnit = "1";
 constexpr const char* kNoPercent = "0";
 constexpr int kFeeCodeWidth = 4;
-constexpr int kShortDiagWidth = 3;
-constexpr const char* kDiagDecimals = ".00";
 // The fee-code view's record fields of the four requirement flags and the
 // rule flag.
 constexpr int kFeeNeedFlags = 6;
@@ -171,22 +170,7 @@ int SuperCodeWindow::checkFeeCode() {
 }
 
 int SuperCodeWindow::checkDiagCode() {
-  if (!diagCell) return 1;
-  String code = diagCell->getWindowText();
-  if (!code.length()) return 1;
-  if (code.length() <= kShortDiagWidth) {
-    code.pad(kShortDiagWidth);
-    code += String(kDiagDecimals);
-  }
-  int found = 0;
-  diagCodeVue.seek(code, found);
-  if (found) return 1;
-  diagCell->setWindowText("");
-  if (gridTable) {
-    Record row = gridTable->getRecord();
-    gridTable->doSaveRecordReport(row, vcRelated, ir::kDiagCode);
-  }
-  return 0;
+  return checkDiagCodeCell(diagCell, diagCodeVue, gridTable, ir::kDiagCode);
 }
 
 void SuperCodeWindow::onFeeKillFocus(Event& e) { e.handled = checkFeeCode() ? 0 : 1; }
