@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
+#include "app/claims/ClaimItemRow.h"
 #include "app/claims/ClaimViews.h"
 #include "app/claims/DiagCodeCell.h"
 #include "app/claims/rules/FeeCodeRow.h"
@@ -41,23 +42,6 @@ String trimmed(String text) {
 
 std::string textOf(const String& s) { return std::string(s.pText()); }
 
-std::int32_t dayOf(long day) { return day == 0 ? kvo::claims::kBlankDay : static_cast<std::int32_t>(day); }
-
-kvo::claims::ClaimItem claimItemOf(Record& item) {
-  kvo::claims::ClaimItem c;
-  c.itemKey = textOf(item.getString(ir::kItemKey));
-  c.feeCode = textOf(item.getString(ir::kFeeCode));
-  c.suffix = textOf(item.getString(ir::kSuffix));
-  c.diagCode = textOf(item.getString(ir::kDiagCode));
-  c.units = textOf(item.getString(ir::kUnits));
-  c.percent = textOf(item.getString(ir::kPercent));
-  c.feeSubmitted = textOf(item.getString(ir::kFeeSubmitted));
-  c.serviceDate = dayOf(item.getLong(ir::kServiceDate));
-  c.needDiag = item.getLong(ir::kNeedDiag) != 0;
-  c.ruleFlag = item.getLong(ir::kRuleFlag) != 0;
-  return c;
-}
-
 std::string cellText(Window* cell, Record& item, int field) {
   return cell ? textOf(cell->getWindowText()) : textOf(item.getString(field));
 }
@@ -93,7 +77,7 @@ Record ClaimDoc::seekFeeCode(const String& code, int& found) {
 }
 
 void ClaimDoc::computeItemFee(Record& item, int fromCells, Record& feeCode) {
-  kvo::claims::ClaimItem priced = claimItemOf(item);
+  kvo::claims::ClaimItem priced = claimItemOfRow(item);
   if (fromCells) {
     priced.feeCode = cellText(feeCell, item, ir::kFeeCode);
     priced.suffix = cellText(suffixCell, item, ir::kSuffix);
@@ -106,7 +90,7 @@ void ClaimDoc::computeItemFee(Record& item, int fromCells, Record& feeCode) {
   const String key = item.getString(ir::kItemKey);
   for (Record& row : held) {
     if (key.length() && row.getString(ir::kItemKey) == key) position = buffer.size();
-    buffer.push_back(claimItemOf(row));
+    buffer.push_back(claimItemOfRow(row));
   }
   kvo::claims::ItemFee fee;
   if (feeCode.isBlank()) {
@@ -153,7 +137,7 @@ void ClaimDoc::gridSaveRecord(Event& e) {
   e.handled = 0;
   if (!gridTable) return;
   Record row = gridTable->getRecord();
-  kvo::claims::ClaimItem item = claimItemOf(row);
+  kvo::claims::ClaimItem item = claimItemOfRow(row);
   if (!kvo::claims::needsDiagnosis(item)) return;
   e.result = gridTable->doSaveRecordReport(row, vcRequired, ir::kDiagCode);
   e.handled = 1;
@@ -226,7 +210,7 @@ int ClaimDoc::enterItemFeeCode() {
   }
   const kvo::claims::FeeCodeRow fee = feeCodeRowOf(feeCode);
   if (row.isBlank()) {
-    kvo::claims::ClaimItem entered = claimItemOf(row);
+    kvo::claims::ClaimItem entered = claimItemOfRow(row);
     entered.suffix = cellText(suffixCell, row, ir::kSuffix);
     entered.units = cellText(unitsCell, row, ir::kUnits);
     if (const auto units = kvo::claims::baseUnitsText(entered, fee); units && unitsCell) {

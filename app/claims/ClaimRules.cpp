@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
+#include "app/claims/ClaimItemRow.h"
 #include "app/claims/rules/BillingRules.h"
 #include "app/claims/rules/ItemFee.h"
 #include "app/shell/DocumentFrame.h"
@@ -64,21 +65,6 @@ class ClaimRuleDialogue : public kvo::claims::RuleDialogue {
   }
 };
 
-kvo::claims::ClaimItem ruleItemOf(Record& item) {
-  kvo::claims::ClaimItem c;
-  c.itemKey = textOf(item.getString(ir::kItemKey));
-  c.feeCode = textOf(item.getString(ir::kFeeCode));
-  c.suffix = textOf(item.getString(ir::kSuffix));
-  c.diagCode = textOf(item.getString(ir::kDiagCode));
-  c.units = textOf(item.getString(ir::kUnits));
-  c.percent = textOf(item.getString(ir::kPercent));
-  c.feeSubmitted = textOf(item.getString(ir::kFeeSubmitted));
-  c.serviceDate = dayOf(item.getLong(ir::kServiceDate));
-  c.needDiag = item.getLong(ir::kNeedDiag) != 0;
-  c.ruleFlag = item.getLong(ir::kRuleFlag) != 0;
-  return c;
-}
-
 }  // namespace
 
 int ClaimDoc::checkClaimRules(Record& claim, int& retry) {
@@ -87,7 +73,7 @@ int ClaimDoc::checkClaimRules(Record& claim, int& retry) {
   std::vector<kvo::claims::ClaimItem> items;
   std::set<std::string> feeCodes;
   for (Record& item : records) {
-    items.push_back(ruleItemOf(item));
+    items.push_back(claimItemOfRow(item));
     if (item.getLong(ir::kRuleFlag)) feeCodes.insert(textOf(item.getString(ir::kFeeCode)));
   }
   std::vector<kvo::claims::HistoryRow> history;
@@ -146,7 +132,7 @@ void ClaimDoc::splitBillStep(Event& e) {
     Record feeCode = seekFeeCode(code, found);
     const std::optional<kvo::claims::FeeCodeRow> fee =
         found ? std::optional<kvo::claims::FeeCodeRow>(feeCodeRowOf(feeCode)) : std::nullopt;
-    if (!kvo::claims::keepsForSplitBill(ruleItemOf(item), fee)) {
+    if (!kvo::claims::keepsForSplitBill(claimItemOfRow(item), fee)) {
       gridVue.del(item, 1);
       continue;
     }
