@@ -146,7 +146,6 @@ KVO_CLIENT_EXPORT int kvod4pack(ServerTable* t) { return t ? safely(noMemory, [&
 KVO_CLIENT_EXPORT int kvod4memoCompress(ServerTable* t) {
   return t ? safely(noMemory, [&] { return t->memoCompress(); }) : noTable;
 }
-KVO_CLIENT_EXPORT int kvod4reindex(ServerTable* t) { return t ? safely(noMemory, [&] { return t->reindex(); }) : noTable; }
 KVO_CLIENT_EXPORT int kvod4numFields(ServerTable* t) { return t ? t->fieldCount() : 0; }
 KVO_CLIENT_EXPORT ClientField* kvod4fieldJ(ServerTable* t, int j) { return t ? t->field(j - 1) : nullptr; }
 KVO_CLIENT_EXPORT int kvod4fieldNumber(ServerTable* t, const char* pName) {

@@ -590,10 +590,4 @@ int ServerTable::pack() {
 // The server keeps memo texts in its own storage: nothing to compress.
 int ServerTable::memoCompress() { return commit(); }
 
-int ServerTable::reindex() {
-  const int rc = commit();
-  if (rc != rSuccess) return rc;
-  return session.run("REINDEX TABLE " + sqlTable);
-}
-
 }  // namespace xclient

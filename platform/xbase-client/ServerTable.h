@@ -87,7 +87,6 @@ class ServerTable {
   int flush();
   int pack();
   int memoCompress();
-  int reindex();
 
  private:
   explicit ServerTable(OdbcSession& session) : session(session) {}
