@@ -352,3 +352,22 @@ TEST(SideBar, TheMouseOverAPanelButtonShowsItsHint) {
   GuiHarness::send((*Qel::pMdiClient())->hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
   EXPECT_EQ(std::string(bar->messageField->getWindowText().pText()), "READY");
 }
+
+TEST(SideBar, ThePatientListPanelSwitchesTheProgramsPatientList) {
+  FrameRun run;
+  GuiHarness::command(run.harness->applicWindow(), cmd::kListPatient);
+  run.harness->pumpPending();
+  FormWindow* list = documentOfType(doc::kPatientList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(dynamic_cast<PatientListPanel*>(currentPanel()), nullptr);
+  auto* document = dynamic_cast<DataDocument*>(list);
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(checkedOf(currentPanel()), document->sideBarItem);
+  press(run, 3);
+  EXPECT_EQ(document->sideBarItem, 3) << "the list shows the outdated version codes";
+  EXPECT_EQ(checkedOf(currentPanel()), 3);
+  GuiHarness::command(run.harness->applicWindow(), cmd::kView1 + 4);
+  run.harness->pumpPending();
+  EXPECT_EQ(document->sideBarItem, 4);
+  EXPECT_EQ(documentOfType(doc::kPatientList), list) << "one patient list, switched";
+}
