@@ -12,7 +12,6 @@
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
-#include "framework/ui/NotePad.h"
 #include "schema/Columns.h"
 
 // The claim's four notes: the note buttons that edit them in a note pad,
@@ -45,15 +44,8 @@ void ClaimDoc::editNote(int n) {
   Window* const notes[] = {note1Edit, note2Edit, historyEdit, manualEdit};
   Window* note = notes[n];
   if (!note) return;
-  Attr attr(nullptr, Rect(0, 0, kNotePadWidth, kNotePadHeight), note->getWindowText(), 0,
-            static_cast<long>(NotePad::kEditable));
-  CallBack none;
-  auto* pad = new NotePad(attr, none);
-  Record result;
-  List rows(1);
-  String start;
-  runModalLookUp(frameWindow(), pad, result, rows, start);
-  note->setWindowText(result.getString(0).pText());
+  const String text = showNotePad(frameWindow(), note->getWindowText(), kNotePadWidth, kNotePadHeight, true);
+  note->setWindowText(text.pText());
   Record shown = dialog ? dialog->getRecord() : Record();
   markNoteButtons(1, shown);
 }

@@ -18,7 +18,6 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Message.h"
-#include "framework/ui/NotePad.h"
 #include "framework/ui/Table.h"
 #include "schema/Columns.h"
 
@@ -412,13 +411,7 @@ void MohBatchWindow::showDetails(Event& e) {
     return;
   }
   Record row = rows.front();
-  Attr attr(nullptr, Rect(0, 0, 300, 200), row.getString(mc::kEdtdetail), 0, 0);
-  CallBack none;
-  auto* pad = new NotePad(attr, none);
-  Record result;
-  List list(1);
-  String start;
-  runModalLookUp(dialog ? static_cast<Window*>(dialog) : *Qel::pApplic(), pad, result, list, start);
+  showNotePad(dialog, row.getString(mc::kEdtdetail), 300, 200, false);
 }
 
 void MohBatchWindow::okClose(Event& e) {

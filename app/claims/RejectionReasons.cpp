@@ -8,7 +8,6 @@
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
-#include "framework/ui/NotePad.h"
 #include "schema/Columns.h"
 
 using ministryviews::addLink;
@@ -136,13 +135,5 @@ String rejectionReasonsText(Record& claim, const String& dataDirectory) {
 }
 
 void showRejectionReasons(Window* owner, Record& claim) {
-  const String reasons = rejectionReasonsText(claim);
-  Attr attr(nullptr, Rect(0, 0, 540, 400), reasons, 0, 0);
-  CallBack none;
-  auto* pad = new NotePad(attr, none);
-  if (!pad) return;
-  Record result;
-  List rows(1);
-  String start;
-  runModalLookUp(owner ? owner : *Qel::pApplic(), pad, result, rows, start);
+  showNotePad(owner, rejectionReasonsText(claim), 540, 400, false);
 }

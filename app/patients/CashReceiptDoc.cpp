@@ -14,7 +14,6 @@
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
-#include "framework/ui/NotePad.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -431,18 +430,9 @@ void CashReceiptDoc::selectPayerType(Event& e) {
 void CashReceiptDoc::zoomNote(Event& e) {
   e.handled = 0;
   if (!noteEdit) return;
-  const String text = noteEdit->getWindowText();
-  Attr attr(*Qel::pApplic(), Rect(0, 0, 540, 400), text, 0, static_cast<long>(NotePad::kEditable));
-  CallBack none;
-  auto* pad = new NotePad(attr, none);
-  if (!pad) return;
-  Record result;
-  result.setString(text, 0);
-  List list(1);
-  String start;
-  runModalLookUp(dialog, pad, result, list, start);
+  const String text = showNotePad(dialog, noteEdit->getWindowText(), 540, 400, true);
   if (!noteEdit) return;
-  noteEdit->setWindowText(result.getString(0).pText());
+  noteEdit->setWindowText(text.pText());
   Record shown = getRecord();
   markNote(1, shown);
 }

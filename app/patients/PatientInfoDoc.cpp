@@ -11,7 +11,6 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Message.h"
-#include "framework/ui/NotePad.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -394,18 +393,9 @@ void PatientInfoDoc::zoomNote(Event& e) {
   e.handled = 0;
   if (!gridTable) return;
   const bool isHistory = gridTable == history;
-  const String text = gridTable->getWindowText();
-  Attr attr(*Qel::pApplic(), Rect(0, 0, 540, 400), text, 0, static_cast<long>(isHistory ? 0 : NotePad::kEditable));
-  CallBack none;
-  auto* pad = new NotePad(attr, none);
-  if (!pad) return;
-  Record result;
-  result.setString(text, 0);
-  List list(1);
-  String start;
-  runModalLookUp(dialog, pad, result, list, start);
+  const String text = showNotePad(dialog, gridTable->getWindowText(), 540, 400, !isHistory);
   if (isHistory || !gridTable) return;
-  gridTable->setWindowText(result.getString(0).pText());
+  gridTable->setWindowText(text.pText());
   Record rec = dialog->getRecord();
   markNotes(1, rec);
 }

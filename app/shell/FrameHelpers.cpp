@@ -6,10 +6,13 @@
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/rules/FrameRules.h"
+#include "framework/core/Attr.h"
+#include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
 #include "framework/data/VueRep.h"
+#include "framework/ui/NotePad.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -35,6 +38,18 @@ int runModalLookUp(Window* owner, Window* modal, Record& record, List& rows, Str
   modal->moveWindow(place);
   modal->showWindow(1);
   return modal->begModalLookUp(record, rows, text);
+}
+
+String showNotePad(Window* owner, const String& text, int width, int height, bool isEditable) {
+  Attr attr(*Qel::pApplic(), Rect(0, 0, width, height), text, 0, isEditable ? static_cast<long>(NotePad::kEditable) : 0);
+  CallBack none;
+  auto* pad = new NotePad(attr, none);
+  Record result;
+  result.setString(text, 0);
+  List rows(1);
+  String start;
+  runModalLookUp(owner ? owner : *Qel::pApplic(), pad, result, rows, start);
+  return result.getString(0);
 }
 
 void noteClaimChange(Record& claim) {

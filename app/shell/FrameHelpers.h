@@ -10,5 +10,9 @@ class Window;
 // shows it and runs it on record, rows and text; answers its answer.
 int runModalLookUp(Window* owner, Window* modal, Record& record, List& rows, String& text);
 
+// Shows text in a note pad of the size given, run modally over the owner;
+// answers the text as the pad was left (unchanged when not editable).
+String showNotePad(Window* owner, const String& text, int width, int height, bool isEditable);
+
 // Hands a written claim to the claim write check (unless switched off).
 void noteClaimChange(Record& claim);
