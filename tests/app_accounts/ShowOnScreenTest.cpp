@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,20 +14,13 @@ using kvo::test::DocumentHarness;
 
 namespace {
 
-// How long a document stays on screen for its picture (shots/shot.sh).
-DWORD showMilliseconds() {
-  const char* ms = std::getenv("KVO_DOC_SHOW_MS");
-  return ms ? static_cast<DWORD>(std::atol(ms)) : 5000;
-}
-
 // Not run by default: the health-plan statement of the demo patient with
 // the most claims of one doctor.
 TEST(ShowOnScreen, DISABLED_PayerStatement) {
   DocumentHarness::Options o;
   o.demo = true;
   DocumentHarness d(o);
-  SetWindowTextA(d.gui().applicWindow(), "KVO payer statement");
-  MoveWindow(d.gui().applicWindow(), 10, 10, 540, 500, TRUE);
+  d.placeForPicture("KVO payer statement", 10, 10, 540, 500);
   std::map<std::pair<std::string, std::string>, int> linesOf;
   for (Record& line : d.rows(tbl::kPayxclai)) {
     if (DocumentHarness::str(line, col::payxclai::kPayer) != "0000000000") continue;
@@ -46,7 +38,7 @@ TEST(ShowOnScreen, DISABLED_PayerStatement) {
   Record initial;
   initial.setString(String(most.first.c_str()), 0);
   d.open<PayerStatementDoc>(initial, 0);
-  d.gui().pumpUntil([] { return false; }, showMilliseconds());
+  d.keepOnScreen();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -13,19 +12,12 @@ using kvo::test::DocumentHarness;
 
 namespace {
 
-// How long a document stays on screen for its picture (shots/shot.sh).
-DWORD showMilliseconds() {
-  const char* ms = std::getenv("KVO_DOC_SHOW_MS");
-  return ms ? static_cast<DWORD>(std::atol(ms)) : 5000;
-}
-
 // Not run by default: a claim of the demo practice with three items.
 TEST(ShowOnScreen, DISABLED_ClaimWithThreeItems) {
   DocumentHarness::Options o;
   o.demo = true;
   DocumentHarness d(o);
-  SetWindowTextA(d.gui().applicWindow(), "KVO claim");
-  MoveWindow(d.gui().applicWindow(), 10, 10, 540, 500, TRUE);
+  d.placeForPicture("KVO claim", 10, 10, 540, 500);
   std::map<std::string, int> itemsOf;
   for (Record& item : d.rows(tbl::kService)) ++itemsOf[DocumentHarness::str(item, col::service::kClaimkey)];
   std::string claimKey;
@@ -50,7 +42,7 @@ TEST(ShowOnScreen, DISABLED_ClaimWithThreeItems) {
   for (int n = 0; n < 20 && std::string(w->getRecord().getString(0).pText()) != claimKey; ++n) {
     d.press(w, Dialog::kNext);
   }
-  d.gui().pumpUntil([] { return false; }, showMilliseconds());
+  d.keepOnScreen();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -15,18 +14,10 @@ using kvo::test::DocumentHarness;
 
 namespace {
 
-// How long a window stays on screen for its picture (shots/shot.sh).
-DWORD showMilliseconds() {
-  const char* ms = std::getenv("KVO_DOC_SHOW_MS");
-  return ms ? static_cast<DWORD>(std::atol(ms)) : 5000;
-}
-
 // The program's frame on the demo practice with the doctor who has the
 // most claims logged on.
 void logOnBusiestDoctor(DocumentHarness& d, const char* caption) {
-  d.gui().pumpPending();
-  SetWindowTextA(d.gui().applicWindow(), caption);
-  MoveWindow(d.gui().applicWindow(), 0, 0, 800, 560, TRUE);
+  d.placeForPicture(caption);
   std::map<std::string, int> claimsOf;
   for (Record& claim : d.rows(tbl::kClaim)) ++claimsOf[DocumentHarness::str(claim, col::claim::kDoctor)];
   std::string busiest;
@@ -40,30 +31,23 @@ void logOnBusiestDoctor(DocumentHarness& d, const char* caption) {
   d.gui().pumpPending();
 }
 
-DocumentHarness::Options inProgram() {
-  DocumentHarness::Options o;
-  o.demo = true;
-  o.mainFrame = true;
-  return o;
-}
-
 // Not run by default: the doctor's completed Ministry claims.
 TEST(ShowOnScreen, DISABLED_ClaimsList) {
-  DocumentHarness d(inProgram());
+  DocumentHarness d(DocumentHarness::demoInProgram());
   logOnBusiestDoctor(d, "KVO claims list");
   Record blank;
   d.open<ClaimListWindow>(blank, 0);
-  d.gui().pumpUntil([] { return false; }, showMilliseconds());
+  d.keepOnScreen();
 }
 
 // Not run by default: the doctor's batches and remittance runs by date.
 TEST(ShowOnScreen, DISABLED_MohBatches) {
-  DocumentHarness d(inProgram());
+  DocumentHarness d(DocumentHarness::demoInProgram());
   logOnBusiestDoctor(d, "KVO Ministry batches");
   Record blank;
   auto* w = d.open<MohBatchWindow>(blank, 0);
   w->setState(MohBatchWindow::viewByDate);
-  d.gui().pumpUntil([] { return false; }, showMilliseconds());
+  d.keepOnScreen();
 }
 
 }  // namespace

@@ -14,19 +14,6 @@ using kvo::test::DocumentHarness;
 
 namespace {
 
-// How long the preview stays on screen for its picture (shots/shot.sh).
-DWORD showMilliseconds() {
-  const char* ms = std::getenv("KVO_DOC_SHOW_MS");
-  return ms ? static_cast<DWORD>(std::atol(ms)) : 5000;
-}
-
-DocumentHarness::Options demoInFrame() {
-  DocumentHarness::Options o;
-  o.demo = true;
-  o.mainFrame = true;
-  return o;
-}
-
 // Queues the batch report of the stamp in the frame's queue and confirms
 // its print options: to the file when one is given, else to the preview.
 void runBatchReport(DocumentHarness& d, ReportQueue& queue, const std::string& stamp, const std::string& file) {
@@ -54,10 +41,8 @@ void runBatchReport(DocumentHarness& d, ReportQueue& queue, const std::string& s
 // in a screen preview inside the program's frame; with KVO_SHOT_PDF set it
 // is first exported to that PDF file.
 TEST(ShowOnScreen, DISABLED_BatchReportPreview) {
-  DocumentHarness d(demoInFrame());
-  d.gui().pumpPending();
-  SetWindowTextA(d.gui().applicWindow(), "KVO Batch Report");
-  MoveWindow(d.gui().applicWindow(), 0, 0, 800, 560, TRUE);
+  DocumentHarness d(DocumentHarness::demoInProgram());
+  d.placeForPicture("KVO Batch Report");
   std::string stamp;
   for (Record& c : d.rows(tbl::kClaim)) {
     if (stamp.empty()) stamp = DocumentHarness::str(c, col::claim::kBatchref);
@@ -65,5 +50,5 @@ TEST(ShowOnScreen, DISABLED_BatchReportPreview) {
   ReportQueue& queue = MainFrame::instance()->reportQueue;
   if (const char* pdf = std::getenv("KVO_SHOT_PDF")) runBatchReport(d, queue, stamp, pdf);
   runBatchReport(d, queue, stamp, "");
-  d.gui().pumpUntil([] { return false; }, showMilliseconds());
+  d.keepOnScreen();
 }

@@ -140,6 +140,25 @@ DocumentHarness::~DocumentHarness() {
 
 std::string DocumentHarness::dataDirectory() const { return folder->folder + "\\"; }
 
+void DocumentHarness::placeForPicture(const char* title, int x, int y, int width, int height) {
+  h->pumpPending();
+  SetWindowTextA(h->applicWindow(), title);
+  MoveWindow(h->applicWindow(), x, y, width, height, TRUE);
+  h->pumpPending();
+}
+
+DocumentHarness::Options DocumentHarness::demoInProgram() {
+  Options o;
+  o.demo = true;
+  o.mainFrame = true;
+  return o;
+}
+
+void DocumentHarness::keepOnScreen() {
+  const char* ms = std::getenv("KVO_DOC_SHOW_MS");
+  h->pumpUntil([] { return false; }, ms ? static_cast<DWORD>(std::atol(ms)) : 5000);
+}
+
 std::string DocumentHarness::tablePath(int tableId) const {
   Window** applic = Qel::pApplic();
   return applic && *applic ? (*applic)->tablePath(tableId, 0).pText() : std::string();

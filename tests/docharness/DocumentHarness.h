@@ -55,6 +55,14 @@ class DocumentHarness {
   // The path of a table of the data directory (no extension).
   std::string tablePath(int tableId) const;
 
+  // For the pictures the shots' scripts take of disabled tests: titles the
+  // frame (the script finds it by its title) and places it; then keeps the
+  // screen up for KVO_DOC_SHOW_MS milliseconds (5 s by default).
+  void placeForPicture(const char* title, int x = 0, int y = 0, int width = 800, int height = 560);
+  void keepOnScreen();
+  // The demo practice inside the program's own frame.
+  static Options demoInProgram();
+
   // Constructs a document (the document's own constructor runs
   // initDocument) and lets its window settle.
   template <class Doc, class... Args>
