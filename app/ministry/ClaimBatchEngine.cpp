@@ -36,6 +36,13 @@ constexpr long kJoined = Link::linkReadOnly;
 constexpr int kButtonOk = 8;
 constexpr int kIconExclamation = 1;
 constexpr int kIconInformation = 2;
+constexpr int kIconQuestion = 3;
+constexpr int kButtonsYesNo = 0x010 | 0x002;
+constexpr int kAnswerYes = 16;
+// The document numbers of the reports of a batch run and of the reports
+// that follow remittance processing.
+constexpr int kBatchReports = 31000;
+constexpr int kPostRaReports = 31100;
 constexpr int kIconStop = 4;
 
 const char* const kMinistryPayer = "0000000000";
@@ -847,18 +854,30 @@ void ClaimBatchEngine::finishBatchRun() {
                      kIconInformation);
     return;
   }
-  finishRemittance();
+  const std::int32_t reportRequest = host.newReportRequest();
   if (isManualReview) {
     host.showMessage(text(ministrytext::kManualReviewNotes), text(ministrytext::kBatchComplete), kButtonOk,
                      kIconInformation);
   }
+  int isQueued = 0;
+  if (isClaimWritten && askBatchComplete(text(ministrytext::kPrintBatchReport))) {
+    host.queueRunReports(reportRequest, kBatchReports, reportParamTexts, reportParamFlags);
+    isQueued = 1;
+  }
+  if (finishRemittance(reportRequest)) isQueued = 1;
+  if (isQueued) host.armReports();
+}
+
+int ClaimBatchEngine::askBatchComplete(const String& question) {
+  return host.showMessage(question, text(ministrytext::kBatchComplete), kButtonsYesNo, kIconQuestion) == kAnswerYes;
 }
 
 // What the remittance pass leaves to the end of the run: the lines it could
 // not read, the claims of another program (their remittance goes on a
-// diskette for the office that made them), and files still waiting.
-void ClaimBatchEngine::finishRemittance() {
-  if (!remittance.raFileFound) return;
+// diskette for the office that made them), files still waiting, and the
+// reports that follow it. 1 when those reports were queued.
+int ClaimBatchEngine::finishRemittance(std::int32_t reportRequest) {
+  if (!remittance.raFileFound) return 0;
   if (remittance.rejectedLines) {
     host.showMessage(number(remittance.rejectedLines) + text(remittancetext::kRejectedLines),
                      text(ministrytext::kBatchComplete), kButtonOk, kIconExclamation);
@@ -871,6 +890,11 @@ void ClaimBatchEngine::finishRemittance() {
     host.showMessage(text(remittancetext::kMoreFiles), text(ministrytext::kBatchComplete), kButtonOk,
                      kIconInformation);
   }
+  const String question = text(ministrytext::kPrintPrefix) + text(ministrytext::kPostRaReports) +
+                          text(ministrytext::kPrintSuffix);
+  if (!askBatchComplete(question)) return 0;
+  host.queueRunReports(reportRequest, kPostRaReports, {}, {});
+  return 1;
 }
 
 String ClaimBatchEngine::streamError(Channel* c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ class BatchEngineHost {
   // The run's last state: the window closes (by a posted close: the
   // engine is inside its own timer's tick).
   virtual void endOfRun() = 0;
+  // The reports at the end of a run, all under one request of the report
+  // queue: those of a document number with the batch stamps as parameter
+  // sets (none: the window's own parameters), released together by
+  // armReports. A host without a report queue queues nothing.
+  virtual std::int32_t newReportRequest() { return 0; }
+  virtual void queueRunReports(std::int32_t, int, const std::vector<String>&, const std::vector<int>&) {}
+  virtual void armReports() {}
 };
 
 // What the user chose in the window for a run.
@@ -174,7 +182,9 @@ class ClaimBatchEngine : public Object {
   void holdBack(Record& claim, int reasonId);
   void finishBatchRun();
   void stepRemittance();
-  void finishRemittance();
+  int finishRemittance(std::int32_t reportRequest);
+  // A Yes/No question of the end of a run; 1 for Yes.
+  int askBatchComplete(const String& question);
   void onReportError(Event& e);
   void onCopyError(Event& e);
   void onReportInformation(Event& e);

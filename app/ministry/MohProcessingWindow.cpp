@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include "app/admin/ReportQueue.h"
 #include "app/ministry/MinistryText.h"
 #include "app/ministry/RaDiskette.h"
+#include "app/reference/ContextReports.h"
+#include "app/reference/LookUpFrameHost.h"
+#include "app/reference/LookUpHost.h"
 #include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentFrame.h"
 #include "framework/core/CallBack.h"
@@ -380,6 +384,16 @@ void MohProcessingWindow::engineStopped() {
 void MohProcessingWindow::endOfRun() {
   if (dialog) PostMessageA(dialog->hwnd(), WM_CLOSE, 0, 0);
 }
+
+std::int32_t MohProcessingWindow::newReportRequest() { return frameLookUpHost().reportQueue().newRequestId(); }
+
+void MohProcessingWindow::queueRunReports(std::int32_t requestId, int documentNumber, const std::vector<String>& texts,
+                                          const std::vector<int>& flags) {
+  List records = texts.empty() ? reportRecords() : List(1);
+  contextReports(frameLookUpHost(), requestId, 0, documentNumber, records, texts, flags);
+}
+
+void MohProcessingWindow::armReports() { frameLookUpHost().reportQueue().arm(); }
 
 void openMohProcessingWindow(Record& initial) {
   if (!DocumentFrame::get().requireSupervisor()) return;

@@ -57,6 +57,10 @@ class MohProcessingWindow : public DataDocument, public BatchEngineHost {
   void callAttention() override;
   void engineStopped() override;
   void endOfRun() override;
+  std::int32_t newReportRequest() override;
+  void queueRunReports(std::int32_t requestId, int documentNumber, const std::vector<String>& texts,
+                       const std::vector<int>& flags) override;
+  void armReports() override;
 
   ClaimBatchEngine& engine() { return batchEngine; }
   const std::vector<String>& progressLines() const { return progressLog; }

@@ -22,9 +22,17 @@ void RecordingHost::appendProgressLine(const String& line) {
   if (onLine) onLine(lines.back());
 }
 
-int RecordingHost::showMessage(const String& text, const String& title, int, int) {
+int RecordingHost::showMessage(const String& text, const String& title, int buttons, int) {
   messages.push_back(std::string(title.pText()) + " / " + text.pText());
-  return 8;
+  constexpr int kYesButton = 0x010;
+  return (buttons & kYesButton) ? questionAnswer : 8;
+}
+
+void RecordingHost::queueRunReports(std::int32_t requestId, int documentNumber, const std::vector<String>& texts,
+                                    const std::vector<int>& flags) {
+  QueuedReports q{requestId, documentNumber, {}, flags};
+  for (const String& t : texts) q.stamps.emplace_back(t.pText());
+  queued.push_back(q);
 }
 
 int RecordingHost::linesWith(const std::string& text) const {

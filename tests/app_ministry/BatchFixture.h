@@ -20,6 +20,10 @@ class RecordingHost : public BatchEngineHost {
   void callAttention() override { ++attentionCalls; }
   void engineStopped() override { ++stops; }
   void endOfRun() override { ++ends; }
+  std::int32_t newReportRequest() override { return ++reportRequests; }
+  void queueRunReports(std::int32_t requestId, int documentNumber, const std::vector<String>& texts,
+                       const std::vector<int>& flags) override;
+  void armReports() override { ++arms; }
 
   // The progress lines that contain the text.
   int linesWith(const std::string& text) const;
@@ -33,6 +37,19 @@ class RecordingHost : public BatchEngineHost {
   int attentionCalls = 0;
   int stops = 0;
   int ends = 0;
+
+  // The answer to the end-of-run questions (OK, as to a message, unless set).
+  int questionAnswer = 8;
+  // The reports the run queued: request, document number, parameter sets.
+  struct QueuedReports {
+    std::int32_t requestId;
+    int documentNumber;
+    std::vector<std::string> stamps;
+    std::vector<int> isCorrected;
+  };
+  std::vector<QueuedReports> queued;
+  std::int32_t reportRequests = 0;
+  int arms = 0;
 };
 
 struct ClaimSpec {

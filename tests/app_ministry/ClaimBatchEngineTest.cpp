@@ -3,8 +3,11 @@
 // claim, a name, a copy or a mark cannot be had.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/ministry/formats/ClaimBatch.h"
 #include "framework/core/Date.h"
+#include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/app_ministry/BatchFixture.h"
 
@@ -165,6 +168,41 @@ TEST(ClaimBatchEngine, WritesCompletedAndCorrectedFilesJournalsThemAndMarksTheir
   EXPECT_EQ(std::string(f.engine->reportParamTexts[1].pText()), rows[1][mc::kStamp]);
   EXPECT_EQ(f.engine->reportParamFlags, (std::vector<int>{0, 1}));
   EXPECT_EQ(f.host.ends, 1);
+}
+
+TEST(ClaimBatchEngine, TheEndOfARunOffersTheReportOfItsBatchStamps) {
+  for (int answer : {Message::kAnswerNo, Message::kAnswerYes}) {
+    SCOPED_TRACE(answer);
+    BatchFixture f;
+    practice(f);
+    f.host.questionAnswer = answer;
+    f.addSimpleClaim("C1", "00001234");
+    ClaimSpec corrected;
+    corrected.key = "O1";
+    corrected.claimNo = "00001240";
+    corrected.status = 'O';
+    f.addClaim(corrected);
+    f.addItem({"O1", "A001", "21.45", "1", "847"});
+    f.start({"D1"}, f.completedOptions(), f.settings());
+    ASSERT_TRUE(f.runToEnd());
+    EXPECT_EQ(f.host.messagesWith("Batch complete / Print report of batch?"), 1);
+    if (answer == Message::kAnswerNo) {
+      EXPECT_TRUE(f.host.queued.empty());
+      EXPECT_EQ(f.host.arms, 0);
+      continue;
+    }
+    ASSERT_EQ(f.host.queued.size(), 1u);
+    const RecordingHost::QueuedReports& q = f.host.queued[0];
+    EXPECT_EQ(q.requestId, f.host.reportRequests);
+    EXPECT_EQ(q.documentNumber, 31000);
+    std::set<std::string> stamps;
+    for (const auto& m : f.moneyRows()) stamps.insert(m[col::money::kStamp]);
+    std::set<std::string> reported;
+    for (std::string t : q.stamps) reported.insert(t.erase(t.find_last_not_of(' ') + 1));
+    EXPECT_EQ(reported, stamps);
+    EXPECT_EQ(q.isCorrected, (std::vector<int>{0, 1})) << "completed claims' stamp first, then the corrected";
+    EXPECT_EQ(f.host.arms, 1);
+  }
 }
 
 TEST(ClaimBatchEngine, AKindWithNoClaimToSendLeavesNoFileAndNoJournalRow) {

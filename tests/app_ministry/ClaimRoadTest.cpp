@@ -100,8 +100,14 @@ TEST(ClaimRoad, BatchedClaimsComeBackRejectedOrPaid) {
 
   BatchOptions remittance;
   remittance.isProcessRa = 1;
+  f.host.questionAnswer = Message::kAnswerYes;
   f.start({"D1"}, remittance, f.settings());
   ASSERT_TRUE(f.runToEnd());
+  EXPECT_EQ(f.host.messagesWith("Batch complete / Print Post R.A. Processing?"), 1);
+  ASSERT_EQ(f.host.queued.size(), 1u) << "the first run's batch report was declined";
+  EXPECT_EQ(f.host.queued[0].documentNumber, 31100);
+  EXPECT_TRUE(f.host.queued[0].stamps.empty()) << "the window's own parameters";
+  EXPECT_EQ(f.host.arms, 1);
   EXPECT_EQ(f.claimColumn("C1", col::claim::kStatus), "A");
   EXPECT_EQ(f.claimColumn("C1", col::claim::kPaid), "     33.70");
   EXPECT_EQ(f.claimColumn("C3", col::claim::kStatus), "A");

@@ -176,6 +176,8 @@ TEST(MohProcessingWindow, ARunOverTheDemoPracticeWritesCompleteFilesJournalsAndM
   EXPECT_EQ(closeAnswers, 1);
   EXPECT_EQ(closeRefusals, 1);
   ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), std::make_pair(std::string("Batch complete"), std::string("Print report of batch?")));
+  seen.pop_back();
   for (const auto& [title, text] : seen) {
     EXPECT_EQ(title, "Complete.  Write counts on diskette.");
     EXPECT_EQ(text.rfind("# of Claims = ", 0), 0u) << text;
