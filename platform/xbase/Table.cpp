@@ -18,7 +18,7 @@ namespace {
 // Windows they never stand in the way of reading the file itself.
 constexpr std::uint64_t latchOffset = 0x100000000ull;
 constexpr std::uint64_t intentOffset = latchOffset - 1;
-constexpr std::uint64_t appendOffset = latchOffset + 1;  // next to the latch: see append
+constexpr std::uint64_t appendOffset = latchOffset + 1;
 constexpr std::uint64_t recordOffset = latchOffset + 2;
 constexpr std::uint64_t fileLockLength = 0x100000001ull;
 constexpr int latchRounds = 5050;  // about five seconds
@@ -120,6 +120,28 @@ int Table::load(const char* path) {
   hasIdentity = dbf.identity(fileVolume, fileNumber);
   int rc = finishAtOpen();
   if (rc != rSuccess) return rc;
+  // Under the latch: the count and the size of a table that another
+  // process appends to agree only between its writes.
+  rc = latch(false);
+  if (rc != rSuccess) return rc;
+  rc = loadLayout();
+  unlatch();
+  if (rc != rSuccess) return rc;
+  // A memo file or structural index that is missing leaves the data
+  // readable: memos then read empty and the table has no tags.
+  std::string memoPath = withExtension(basePath, ".FPT");
+  if (hasMemo && OsFile::exists(memoPath.c_str()) && !memo.open(memoPath.c_str())) return eOpen;
+  std::string cdxPath = withExtension(basePath, ".CDX");
+  if (OsFile::exists(cdxPath.c_str())) {
+    rc = loadIndex(cdxPath);
+    if (rc != rSuccess) return rc;
+  }
+  setEof();
+  return rSuccess;
+}
+
+// The header and the field descriptors.
+int Table::loadLayout() {
   long long size = dbf.size();
   unsigned char h[32];
   if (size < 32 || dbf.read(0, h, 32) != 32) return eDamaged;
@@ -177,16 +199,6 @@ int Table::load(const char* path) {
     f->index = static_cast<int>(j);
     handles.push_back(std::move(f));
   }
-  // A memo file or structural index that is missing leaves the data
-  // readable: memos then read empty and the table has no tags.
-  std::string memoPath = withExtension(basePath, ".FPT");
-  if (hasMemo && OsFile::exists(memoPath.c_str()) && !memo.open(memoPath.c_str())) return eOpen;
-  std::string cdxPath = withExtension(basePath, ".CDX");
-  if (OsFile::exists(cdxPath.c_str())) {
-    rc = loadIndex(cdxPath);
-    if (rc != rSuccess) return rc;
-  }
-  setEof();
   return rSuccess;
 }
 
@@ -1088,9 +1100,9 @@ int Table::writeMemos(unsigned char* pRecord) {
   return rSuccess;
 }
 
-// The append lock lies next to the latch, so where neither is held the two
-// are taken in one call and given back in one: each lock call is a round
-// trip to the Wine server.
+// The latch first, then the append lock, which never waits: the latch is
+// then usually still held as a lease from the last write, so that an append
+// costs the two calls of the append lock.
 int Table::append() {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!isAppending) {
@@ -1098,26 +1110,15 @@ int Table::append() {
     isChanged = true;
   }
   if (isBulk) return addRecord();
-  if (dbf.isReadOnly()) return eWrite;
-  if (!isWritable) return eExpression;
-  bool needsAppendLock = !isAppendLocked && !isFileLocked;
-  bool isLatched = hasWriteLease();
-  if (!isLatched) releaseLease();
-  if (!isLatched && needsAppendLock && dbf.tryLock(latchOffset, 2, true)) {
-    int rc = refreshForWrite();
-    if (rc == rSuccess) {
-      rc = addRecord();
-      cacheVersion = hasIndex ? index.counter() : 0;
-    }
-    dbf.unlock(latchOffset, 2);
-    return rc;
-  }
-  if (needsAppendLock && !dbf.tryLock(appendOffset, 1, true)) return rLocked;
   int rc = beginWrite();
-  if (rc == rSuccess) {
-    rc = addRecord();
+  if (rc != rSuccess) return rc;
+  bool needsAppendLock = !isAppendLocked && !isFileLocked;
+  if (needsAppendLock && !dbf.tryLock(appendOffset, 1, true)) {
     endWrite();
+    return rLocked;
   }
+  rc = addRecord();
+  endWrite();
   if (needsAppendLock) dbf.unlock(appendOffset, 1);
   return rc;
 }

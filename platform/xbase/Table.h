@@ -188,6 +188,7 @@ class Table {
   bool isFileLocked = false;
 
   int load(const char* path);
+  int loadLayout();
   int loadIndex(const std::string& path);
 
   int latch(bool isExclusive);

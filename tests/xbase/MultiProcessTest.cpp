@@ -246,6 +246,28 @@ TEST_F(MultiProcess, AWriterGetsInWhileAnotherProcessKeepsReading) {
   EXPECT_EQ(text(t, 2), "written 59");
 }
 
+// A writer that goes on writing keeps the latch between its writes only
+// while nobody waits: reads here get in, and see its new rows.
+TEST_F(MultiProcess, AReaderGetsInWhileAnotherProcessKeepsWriting) {
+  Child writer;
+  ASSERT_TRUE(startChild("forever", {path, token, "W"}, writer));
+  ASSERT_TRUE(waitSignal(token, "startedW"));
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  d4tagSelect(t, d4tag(t, "KEY"));
+  std::size_t first = 0, last = 0;
+  for (int i = 0; i < 10; ++i) {
+    pauseMs(30);
+    ASSERT_EQ(d4seek(t, keyOf("W", 5).c_str()), 0) << i;
+    EXPECT_EQ(text(t, 1), keyOf("W", 5));
+    ASSERT_EQ(d4bottom(t), 0) << i;
+    last = static_cast<std::size_t>(d4recNo(t));
+    if (i == 0) first = last;
+  }
+  killChild(writer);
+  EXPECT_GT(last, first);
+}
+
 // The shared latch a read keeps for the next one is given back while this
 // process does nothing more, so another process's write goes in at once.
 TEST_F(MultiProcess, AReaderThatFallsIdleLetsAWriterIn) {
