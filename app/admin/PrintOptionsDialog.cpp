@@ -25,9 +25,9 @@ constexpr int kCaptionLength = 41;
 constexpr int kPrinterLabel = 1002;
 constexpr int kDefaultPrinter = 470;
 constexpr int kPrinterColumnWidth = 199;
-// The printer rows: the name shown and the spec "device,driver,port".
+// The printer rows: the name shown and the WIN.INI device text "device,driver,port".
 constexpr int kRowName = 3;
-constexpr int kRowSpec = 4;
+constexpr int kRowDevice = 4;
 constexpr int kDevicesBuffer = 4096;
 constexpr long kLightGrey = RGB(192, 192, 192);
 constexpr long kBlack = RGB(0, 0, 0);
@@ -130,18 +130,18 @@ void PrintOptionsDialog::fillPrinterList() {
   List links(1);
   links.insert(new Link(0, Link::linkCharacter, 0, 0, 0));
   links.insert(new Link(kRowName, Link::linkCharacter, 0, 0, 0));
-  links.insert(new Link(kRowSpec, Link::linkCharacter, 0, 0, 0));
+  links.insert(new Link(kRowDevice, Link::linkCharacter, 0, 0, 0));
   printers.setLinks(links);
   std::vector<std::pair<std::string, std::string>> rows{{String(kDefaultPrinter, 1).pText(), ""}};
   for (const std::string& name : deviceNames()) rows.emplace_back(name, name + "," + deviceValue(name));
   Record current;
   String none;
-  for (const auto& [name, spec] : rows) {
+  for (const auto& [name, device] : rows) {
     Record row;
     row.setString(String(name.c_str()), kRowName);
-    row.setString(String(spec.c_str()), kRowSpec);
+    row.setString(String(device.c_str()), kRowDevice);
     Record& written = printers.write(row, none);
-    if (spec == printerSpec.pText()) current = written;
+    if (device == printerDevice.pText()) current = written;
   }
   CallBack noCallBack;
   Attr column(nullptr, Rect(0, 0, kPrinterColumnWidth, 0), String(kPrinterLabel, 1));
@@ -179,7 +179,7 @@ int PrintOptionsDialog::begModalLookUp(Record& options, List&) {
   fileEdit->setWindowText(options.getString(Q::kExportFile).pText());
   copiesEdit->setWindowText(options.getString(Q::kCopies).pText());
   beepBox->setCheck(static_cast<int>(options.getLong(Q::kBeep) != 0), 0);
-  printerSpec = options.getString(Q::kPrinter);
+  printerDevice = options.getString(Q::kPrinter);
   fillPrinterList();
   result = Record();
   Qel::begModal(this);
@@ -195,7 +195,7 @@ void PrintOptionsDialog::ok(Event&) {
   result.setString(fileEdit->getWindowText(), Q::kExportFile);
   result.setString(copiesEdit->getWindowText(), Q::kCopies);
   Record chosen = printerList->getRecord();
-  if (!chosen.isBlank()) result.setString(chosen.getString(kRowSpec), Q::kPrinter);
+  if (!chosen.isBlank()) result.setString(chosen.getString(kRowDevice), Q::kPrinter);
   result.setLong(previewBox->getCheck() != 0, Q::kPreview);
   result.setLong(beepBox->getCheck() != 0, Q::kBeep);
   result.setLong(setupBox->getCheck() != 0, Q::kPrinterSetup);

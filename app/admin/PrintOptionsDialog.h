@@ -50,7 +50,7 @@ class PrintOptionsDialog : public Navigator {
   CheckBox* previewBox = nullptr;
   CheckBox* beepBox = nullptr;
   CheckBox* setupBox = nullptr;
-  String printerSpec;
+  String printerDevice;
   int datesEnabled = 1;
 
  private:
