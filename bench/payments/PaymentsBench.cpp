@@ -109,6 +109,7 @@ int argument(int argc, char** argv, int n, int fallback) { return argc > n ? std
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   const int patients = argument(argc, argv, 1, 20000);
   const int claims = argument(argc, argv, 2, 100000);
   const int payments = argument(argc, argv, 3, 50000);

@@ -103,6 +103,7 @@ int writeRemittance(const std::string& data, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   const int claims = argc > 1 ? std::atoi(argv[1]) : 25000;
   kvo::test::GuiHarness harness;
   Clock::useSystem();

@@ -14,6 +14,8 @@ constexpr int leafArea = nodeSize - 24;
 constexpr int headerSize = 1024;
 constexpr int maxKeyLength = 240;
 constexpr std::size_t cacheLimit = 100000;
+// Nodes a change keeps unwritten at most, so that ending it stays short.
+constexpr std::size_t dirtyLimit = 128;
 const unsigned char writingMark[4] = {'K', 'V', 'O', 'W'};
 
 std::uint32_t le32(const unsigned char* p) {
@@ -71,6 +73,13 @@ int storedLength(const unsigned char* key, const unsigned char* previous, int ke
   int d = previous ? dupCount(key, previous, keyLength) : 0;
   if (d + t > keyLength) d = keyLength - t;
   return keyLength - d - t;
+}
+
+void putNodeHead(const IndexNode& node, unsigned char* p) {
+  putLe16(p, node.attributes);
+  putLe16(p + 2, static_cast<unsigned>(node.count));
+  putLe32(p + 4, node.left);
+  putLe32(p + 8, node.right);
 }
 
 }  // namespace
@@ -240,15 +249,14 @@ int IndexFile::decode(const unsigned char* p, int keyLength, unsigned char trail
   return rSuccess;
 }
 
+// Without `p` only measures: true when the node fits in one block.
 bool IndexFile::encode(const IndexNode& node, const Tag& tag, unsigned char* p) {
-  std::memset(p, 0, nodeSize);
-  putLe16(p, node.attributes);
-  putLe16(p + 2, static_cast<unsigned>(node.count));
-  putLe32(p + 4, node.left);
-  putLe32(p + 8, node.right);
   int keyLength = tag.keyLength;
   if (!node.isLeaf()) {
     if (node.count * (keyLength + 8) > nodeSize - 12) return false;
+    if (!p) return true;
+    std::memset(p, 0, nodeSize);
+    putNodeHead(node, p);
     unsigned char* e = p + 12;
     for (int i = 0; i < node.count; ++i, e += keyLength + 8) {
       std::memcpy(e, node.key(i), static_cast<std::size_t>(keyLength));
@@ -261,6 +269,8 @@ bool IndexFile::encode(const IndexNode& node, const Tag& tag, unsigned char* p) 
   for (std::uint32_t r : node.records) maxRecord = std::max(maxRecord, r);
   LeafLayout l = layoutFor(keyLength, maxRecord);
   int used = node.count * l.bytes;
+  if (used > leafArea) return false;
+  if (p) std::memset(p, 0, nodeSize);
   int dataEnd = nodeSize;
   for (int i = 0; i < node.count; ++i) {
     const unsigned char* k = node.key(i);
@@ -270,6 +280,7 @@ bool IndexFile::encode(const IndexNode& node, const Tag& tag, unsigned char* p) 
     int stored = keyLength - dup - tr;
     used += stored;
     if (used > leafArea) return false;
+    if (!p) continue;
     dataEnd -= stored;
     std::memcpy(p + dataEnd, k + dup, static_cast<std::size_t>(stored));
     std::uint64_t v = node.records[static_cast<std::size_t>(i)] |
@@ -278,6 +289,8 @@ bool IndexFile::encode(const IndexNode& node, const Tag& tag, unsigned char* p) 
     unsigned char* info = p + 24 + i * l.bytes;
     for (int b = 0; b < l.bytes; ++b) info[b] = static_cast<unsigned char>(v >> (8 * b));
   }
+  if (!p) return true;
+  putNodeHead(node, p);
   putLe16(p + 12, static_cast<unsigned>(leafArea - used));
   putLe32(p + 14, static_cast<std::uint32_t>((1ull << l.recordBits) - 1));
   p[18] = static_cast<unsigned char>((1u << l.dupBits) - 1);
@@ -305,16 +318,52 @@ int IndexFile::readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode)
   node->offset = offset;
   int rc = decode(buffer, keyLength, tag.trailByte, *node);
   if (rc != rSuccess) return rc;
-  if (cache.size() >= cacheLimit) cache.clear();
   pNode = node.get();
   cache[offset] = std::move(node);
   return rSuccess;
 }
 
+// Inside a change a node is only noted: it is encoded and written once,
+// when the change ends, however often the change touched it.
 int IndexFile::writeNode(IndexNode& node, const Tag& tag) {
+  if (isMarked) {
+    dirty[node.offset] = tag.trailByte;
+    return dirty.size() < dirtyLimit ? rSuccess : writeDirty();
+  }
   unsigned char buffer[nodeSize];
   if (!encode(node, tag, buffer)) return eDamaged;
   return file.write(node.offset, buffer, nodeSize) ? rSuccess : eWrite;
+}
+
+// Writes the noted nodes in file order, neighbouring blocks in one write.
+// A write that fails leaves the mark of the change on the file, so the
+// index is rebuilt; this handle forgets what it holds and reads it again.
+int IndexFile::writeDirty() {
+  std::vector<unsigned char> run;
+  std::uint32_t runStart = 0;
+  int rc = rSuccess;
+  auto put = [&]() {
+    if (rc == rSuccess && !run.empty() && !file.write(runStart, run.data(), run.size())) rc = eWrite;
+    run.clear();
+  };
+  for (const auto& [offset, trail] : dirty) {
+    auto it = cache.find(offset);
+    if (it == cache.end()) continue;
+    if (!run.empty() && runStart + run.size() != offset) put();
+    if (run.empty()) runStart = offset;
+    Tag shape;
+    shape.keyLength = it->second->keyLength;
+    shape.trailByte = trail;
+    run.resize(run.size() + nodeSize);
+    if (!encode(*it->second, shape, run.data() + run.size() - nodeSize)) rc = eDamaged;
+  }
+  put();
+  dirty.clear();
+  if (rc != rSuccess) {
+    forget();
+    knownCounter = noNode;
+  }
+  return rc;
 }
 
 int IndexFile::allocate(std::uint32_t& offset) {
@@ -344,6 +393,8 @@ int IndexFile::beginChange() {
 }
 
 int IndexFile::endChange() {
+  int rc = writeDirty();
+  if (rc != rSuccess) return rc;
   unsigned char h[12];
   putLe32(h, knownCounter + 1);
   std::memcpy(h + 4, headerMiddle, 4);
@@ -352,6 +403,19 @@ int IndexFile::endChange() {
   ++knownCounter;
   isMarked = false;
   return rSuccess;
+}
+
+int IndexFile::trimCache() {
+  if (cache.size() < cacheLimit) return rSuccess;
+  int rc = writeDirty();
+  forget();
+  return rc;
+}
+
+void IndexFile::abandonChange() {
+  forget();
+  knownCounter = noNode;
+  isMarked = false;
 }
 
 int IndexFile::descend(Tag& tag, const std::string& key, std::size_t length, std::uint32_t record, bool isAfter,
@@ -462,6 +526,7 @@ int IndexFile::relocate(Tag& tag, IndexCursor& cursor, bool& isExact) {
 }
 
 void IndexFile::forget() {
+  dirty.clear();
   cache.clear();
   ++generation;
 }
@@ -534,11 +599,10 @@ int IndexFile::insert(Tag& tag, const std::string& key, std::uint32_t record) {
 int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode,
                        const std::vector<IndexNode*>& dirty) {
   std::vector<IndexNode*> written;
-  unsigned char scratch[nodeSize];
   std::size_t k = static_cast<std::size_t>(tag.keyLength);
   int rc = rSuccess;
   while (pNode) {
-    if (encode(*pNode, tag, scratch)) {
+    if (encode(*pNode, tag, nullptr)) {
       written.push_back(pNode);
       break;
     }
@@ -653,6 +717,7 @@ int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
       else pSide->left = pNode->left;
       if ((rc = writeNode(*pSide, tag)) != rSuccess) return rc;
     }
+    dirty.erase(pNode->offset);
     cache.erase(pNode->offset);
     ++generation;
     pNode = path.back().first;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -81,9 +82,16 @@ class IndexFile {
   // cut off in the middle.
   int refresh(bool& needsRepair);
   std::uint32_t counter() const { return knownCounter; }
-  // Brackets a change: marks the file as being written, then as consistent.
+  // Brackets a change: marks the file as being written, then writes the
+  // nodes the change touched and marks the file as consistent.
   int beginChange();
   int endChange();
+  // Between operations: drops the nodes kept once they are too many,
+  // writing those a change touched first.
+  int trimCache();
+  // Leaves a change that stopped halfway marked in the file (so that the
+  // index is rebuilt) and forgets what this handle held of it.
+  void abandonChange();
   bool isChanging() const { return isMarked; }
 
   std::vector<std::unique_ptr<Tag>>& tags() { return tagList; }
@@ -124,6 +132,7 @@ class IndexFile {
   unsigned char headerMiddle[4] = {10, 0, 0xE0, 1};  // key length, options, signature
   std::vector<std::unique_ptr<Tag>> tagList;
   std::unordered_map<std::uint32_t, std::unique_ptr<IndexNode>> cache;
+  std::map<std::uint32_t, unsigned char> dirty;  // nodes changed in this change, with their trail byte
   std::uint64_t generation = 1;  // moves whenever cached nodes are dropped
   void forget();
   IndexNode* cursorLeaf(const IndexCursor& cursor);
@@ -133,6 +142,7 @@ class IndexFile {
   int loadTags();
   int readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode);
   int writeNode(IndexNode& node, const Tag& tag);
+  int writeDirty();
   int allocate(std::uint32_t& offset);
   int writeRoot(Tag& tag);
   int descend(Tag& tag, const std::string& key, std::size_t length, std::uint32_t record, bool isAfter,

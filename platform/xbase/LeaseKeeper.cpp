@@ -64,10 +64,10 @@ void LeaseKeeper::releaseSiblings(const Table* pTable) {
 // The tables are looked at under the keeper's mutex, so a lease taken
 // after a table was passed over is told (leaseTaken waits for the mutex)
 // before the thread can fall asleep. The thread sleeps only after a quiet
-// spell: while tables are in use it looks every millisecond, and the
+// spell: while tables are in use it looks every few milliseconds, and the
 // readers need not wake it (a wake-up is a round trip to the Wine server).
 void LeaseKeeper::run() {
-  constexpr int quietRounds = 100;
+  constexpr int quietRounds = std::chrono::milliseconds(100) / lookEvery;
   int quiet = 0;
   std::unique_lock<std::mutex> guard(mutex);
   while (!doStop) {
@@ -76,7 +76,7 @@ void LeaseKeeper::run() {
     for (Table* t : tables) isAnyLeased = t->expireLease() || isAnyLeased;
     quiet = isAnyLeased ? 0 : quiet + 1;
     if (quiet < quietRounds) {
-      wake.wait_for(guard, std::chrono::milliseconds(1));
+      wake.wait_for(guard, lookEvery);
       continue;
     }
     isIdle = true;

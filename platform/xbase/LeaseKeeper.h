@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -8,7 +9,8 @@
 // Readers keep their shared latch on a table between operations, so that a
 // walk or a run of seeks reads from memory. The keeper's thread gives every
 // such lease back soon after it was taken, so that writers in other
-// processes wait a few milliseconds at most, also while this program idles.
+// processes wait about a lease's length at most, also while this program
+// idles.
 // While no lease is held the thread sleeps until one is taken.
 namespace xbase {
 
@@ -16,6 +18,10 @@ class Table;
 
 class LeaseKeeper {
  public:
+  static constexpr auto leaseLength = std::chrono::milliseconds(10);
+  // How often the thread looks at the leases while tables are in use.
+  static constexpr auto lookEvery = std::chrono::milliseconds(2);
+
   // False when no thread could be started: the table then keeps no lease.
   static bool add(Table* pTable);
   static void remove(Table* pTable);

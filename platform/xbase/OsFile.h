@@ -47,7 +47,6 @@ class OsFile {
  private:
 #ifdef _WIN32
   void* handle = nullptr;
-  bool seekTo(std::uint64_t offset) const;
 #else
   int fd = -1;
 #endif

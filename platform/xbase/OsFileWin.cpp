@@ -1,10 +1,25 @@
 #ifdef _WIN32
 #include <windows.h>
+#include <winternl.h>
 
 #include "platform/xbase/OsFile.h"
 
+// The system's own positional read and write. Without an APC context they
+// complete without telling a completion port, which under Wine saves the
+// round trip to its server that ReadFile and WriteFile with an OVERLAPPED
+// block make, and the seek that moving the file pointer first would cost.
+extern "C" {
+NTSTATUS NTAPI NtReadFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc, PVOID apcContext, PIO_STATUS_BLOCK status,
+                          PVOID pBuffer, ULONG length, PLARGE_INTEGER pOffset, PULONG pKey);
+NTSTATUS NTAPI NtWriteFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE apc, PVOID apcContext, PIO_STATUS_BLOCK status,
+                           const void* pBuffer, ULONG length, PLARGE_INTEGER pOffset, PULONG pKey);
+}
+
 namespace xbase {
 namespace {
+
+constexpr NTSTATUS statusEndOfFile = static_cast<NTSTATUS>(0xC0000011L);
+constexpr std::size_t largestTransfer = 0x40000000;
 
 OVERLAPPED at(std::uint64_t offset) {
   OVERLAPPED ov {};
@@ -64,40 +79,39 @@ void OsFile::close() {
 
 bool OsFile::isOpen() const { return handle != nullptr; }
 
-// Reads and writes move the file pointer first: positional I/O through an
-// OVERLAPPED block costs a round trip to the Wine server each time. Only the
-// thread that runs the table's operations reads and writes its files.
 long long OsFile::read(std::uint64_t offset, void* pBuffer, std::size_t n) const {
-  if (!seekTo(offset)) return -1;
   std::size_t done = 0;
   auto* p = static_cast<char*>(pBuffer);
   while (done < n) {
-    DWORD got = 0;
-    DWORD want = static_cast<DWORD>(n - done > 0x40000000 ? 0x40000000 : n - done);
-    if (!ReadFile(static_cast<HANDLE>(handle), p + done, want, &got, nullptr)) return -1;
-    if (got == 0) break;
-    done += got;
+    IO_STATUS_BLOCK status {};
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset + done);
+    ULONG want = static_cast<ULONG>(n - done > largestTransfer ? largestTransfer : n - done);
+    NTSTATUS rc = NtReadFile(static_cast<HANDLE>(handle), nullptr, nullptr, nullptr, &status, p + done, want, &at,
+                             nullptr);
+    if (rc == statusEndOfFile) break;
+    if (rc < 0) return -1;
+    if (status.Information == 0) break;
+    done += status.Information;
   }
   return static_cast<long long>(done);
 }
 
 bool OsFile::write(std::uint64_t offset, const void* pBuffer, std::size_t n) {
-  if (onReadOnly || !seekTo(offset)) return false;
+  if (onReadOnly) return false;
   std::size_t done = 0;
   auto* p = static_cast<const char*>(pBuffer);
   while (done < n) {
-    DWORD put = 0;
-    DWORD want = static_cast<DWORD>(n - done > 0x40000000 ? 0x40000000 : n - done);
-    if (!WriteFile(static_cast<HANDLE>(handle), p + done, want, &put, nullptr) || put == 0) return false;
-    done += put;
+    IO_STATUS_BLOCK status {};
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset + done);
+    ULONG want = static_cast<ULONG>(n - done > largestTransfer ? largestTransfer : n - done);
+    NTSTATUS rc = NtWriteFile(static_cast<HANDLE>(handle), nullptr, nullptr, nullptr, &status, p + done, want, &at,
+                              nullptr);
+    if (rc < 0 || status.Information == 0) return false;
+    done += status.Information;
   }
   return true;
-}
-
-bool OsFile::seekTo(std::uint64_t offset) const {
-  LARGE_INTEGER li;
-  li.QuadPart = static_cast<LONGLONG>(offset);
-  return SetFilePointerEx(static_cast<HANDLE>(handle), li, nullptr, FILE_BEGIN) != 0;
 }
 
 long long OsFile::size() const {

@@ -22,7 +22,6 @@ constexpr std::uint64_t appendOffset = latchOffset + 1;
 constexpr std::uint64_t recordOffset = latchOffset + 2;
 constexpr std::uint64_t fileLockLength = 0x100000001ull;
 constexpr int latchRounds = 5050;  // about five seconds
-constexpr auto leaseLength = std::chrono::milliseconds(2);
 constexpr std::size_t cacheLimit = 64u << 20;
 constexpr std::size_t bulkLimit = 256u << 10;  // bytes of a batch kept before it is written
 // Bytes of the table header that other xBase programs leave as zero: how
@@ -289,9 +288,12 @@ void Table::selectTag(Tag* pTag) {
 // server, so the uncontended paths take one.
 int Table::latch(bool isExclusive) {
   if (isExclusive) {
-    if (dbf.tryLock(latchOffset, 1, true)) return rSuccess;
+    // Right after its lease ran out a writer waits its turn behind the
+    // process the lease was given back to, or it would take the latch again
+    // before that process could.
+    if (!isRenewing && dbf.tryLock(latchOffset, 1, true)) return rSuccess;
     LeaseKeeper::releaseSiblings(this);
-    if (dbf.tryLock(latchOffset, 1, true)) return rSuccess;
+    if (!isRenewing && dbf.tryLock(latchOffset, 1, true)) return rSuccess;
     int round = 0;
     while (!dbf.tryLock(intentOffset, 1, true)) {
       if (++round == latchRounds) return rLocked;
@@ -331,7 +333,47 @@ int Table::latch(bool isExclusive) {
   return rLocked;
 }
 
-void Table::unlatch() { dbf.unlock(latchOffset, 1); }
+// A change of the index under way is finished before the latch goes: the
+// nodes it touched are written and its mark cleared, so that others find
+// the files consistent. One that stopped halfway keeps its mark, and the
+// next writer rebuilds the index from the rows.
+void Table::unlatch() {
+  if (isBulk && flushBulk() != rSuccess) isChangeCut = true;
+  closeIndexChange();
+  isChangeCut = false;
+  if (isAppendLeased) dbf.unlock(appendOffset, 1);
+  isAppendLeased = false;
+  dbf.unlock(latchOffset, 1);
+}
+
+// Under a lease the index's nodes are kept from one operation to the next.
+// A write that fails here ends the lease, leaving the index to be rebuilt.
+int Table::trimIndexCache() {
+  if (!hasIndex) return rSuccess;
+  int rc = index.trimCache();
+  if (rc == rSuccess) return rSuccess;
+  isChangeCut = true;
+  releaseLease();
+  return rc;
+}
+
+// The records this handle keeps stay good across its own change. A change
+// that cannot be ended is left marked in the file, and the latch must then
+// go back (endWrite does so), so that the next writer rebuilds the index.
+int Table::closeIndexChange() {
+  bool isCut = isChangeCut;
+  isChangeCut = false;
+  if (!hasIndex || !index.isChanging() || isBulk) return rSuccess;
+  bool isCacheCurrent = cacheVersion == index.counter();
+  int rc = isCut ? eWrite : index.endChange();
+  if (rc != rSuccess) {
+    index.abandonChange();
+    isChangeCut = true;
+    return rc;
+  }
+  if (isCacheCurrent) cacheVersion = index.counter();
+  return rSuccess;
+}
 
 // Without the keeper's thread a lease would outlast the operation.
 void Table::endRead() {
@@ -370,7 +412,7 @@ bool Table::renewLease(std::chrono::steady_clock::time_point now) {
 bool Table::hasLease(std::chrono::steady_clock::time_point now) {
   if (!isLeased || !isKept) return false;
   isUsed = true;
-  return now - leaseStart < leaseLength || renewLease(now);
+  return now - leaseStart < LeaseKeeper::leaseLength || renewLease(now);
 }
 
 bool Table::hasWriteLease() { return isWriteLease && hasLease(std::chrono::steady_clock::now()); }
@@ -385,7 +427,7 @@ bool Table::expireLease() {
   if (!guard.owns_lock()) return true;
   if (!isLeased) return false;
   auto now = std::chrono::steady_clock::now();
-  if (now - leaseStart >= leaseLength) renewLease(now);
+  if (now - leaseStart >= LeaseKeeper::leaseLength) renewLease(now);
   return isLeased;
 }
 
@@ -458,7 +500,7 @@ void Table::adoptLayout(std::uint16_t packs, std::uint16_t compresses) {
 int Table::beginRead() {
   if (isBulk) return flushBulk();
   auto now = std::chrono::steady_clock::now();
-  if (hasLease(now)) return rSuccess;
+  if (hasLease(now)) return trimIndexCache();
   releaseLease(true);
   int rc = latch(false);
   if (rc != rSuccess) return rc;
@@ -512,7 +554,7 @@ int Table::beginWrite() {
   if (dbf.isReadOnly()) return eWrite;
   if (!isWritable) return eExpression;
   // The exclusive latch held since the last write: nothing else has changed.
-  if (hasWriteLease()) return rSuccess;
+  if (hasWriteLease()) return trimIndexCache();
   releaseLease();
   int rc = latch(true);
   if (rc != rSuccess) return rc;
@@ -554,8 +596,9 @@ int Table::refreshForWrite() {
 void Table::endWrite() {
   cacheVersion = hasIndex ? index.counter() : 0;
   if (isBulk) return;
-  if (!isKept) {
-    unlatch();
+  if (!isKept || isChangeCut) {
+    if (isLeased) releaseLease();
+    else unlatch();
     isWriteLease = false;
     return;
   }
@@ -1100,9 +1143,12 @@ int Table::writeMemos(unsigned char* pRecord) {
   return rSuccess;
 }
 
-// The latch first, then the append lock, which never waits: the latch is
-// then usually still held as a lease from the last write, so that an append
-// costs the two calls of the append lock.
+// The latch first, then the append lock, which never waits. The append lock
+// stays with the exclusive latch and goes back with it: under a lease kept
+// from the last write an append makes no lock call at all. Nobody else can
+// append while the latch is held, so keeping it keeps out only another
+// process's lock of the append byte or the file, which first takes the
+// latch (see lockGivenBackByLeases).
 int Table::append() {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!isAppending) {
@@ -1112,14 +1158,14 @@ int Table::append() {
   if (isBulk) return addRecord();
   int rc = beginWrite();
   if (rc != rSuccess) return rc;
-  bool needsAppendLock = !isAppendLocked && !isFileLocked;
+  bool needsAppendLock = !isAppendLocked && !isFileLocked && !isAppendLeased;
   if (needsAppendLock && !dbf.tryLock(appendOffset, 1, true)) {
     endWrite();
     return rLocked;
   }
+  if (needsAppendLock) isAppendLeased = true;
   rc = addRecord();
   endWrite();
-  if (needsAppendLock) dbf.unlock(appendOffset, 1);
   return rc;
 }
 
@@ -1144,17 +1190,18 @@ int Table::addRecord() {
   }
   int rc = writeMemos(buffer.data());
   if (rc == rSuccess && hasIndex && !index.isChanging()) rc = index.beginChange();
-  if (rc == rSuccess) rc = isBulk ? bufferRecord(record) : writeNewRecord(record);
+  if (rc != rSuccess) return rc;
+  rc = isBulk ? bufferRecord(record) : writeNewRecord(record);
   if (rc == rSuccess) {
     writeDate();
     records = record;
     for (auto& [t, k] : keys) {
       if (rc == rSuccess) rc = index.insert(*t, k, record);
     }
-    if (rc == rSuccess && hasIndex && !isBulk) rc = index.endChange();
   }
   if (rc != rSuccess) {
     if (isBulk) isBulkBroken = true;
+    isChangeCut = true;
     return rc;
   }
   current = record;
@@ -1291,7 +1338,8 @@ int Table::commit() {
     // a writer stopped halfway leaves the mark that has the index rebuilt.
     // Its change counter moves with every write, which tells other processes
     // to forget the records they keep.
-    if (rc == rSuccess && hasIndex) rc = index.beginChange();
+    if (rc == rSuccess && hasIndex && !index.isChanging()) rc = index.beginChange();
+    bool isInChange = rc == rSuccess;
     if (rc == rSuccess) rc = writeRecord(current, buffer.data());
     if (rc == rSuccess) {
       writeDate();
@@ -1307,9 +1355,9 @@ int Table::commit() {
           }
         }
       }
-      if (rc == rSuccess && hasIndex) rc = index.endChange();
       if (rc == rSuccess) clearPending();
     }
+    if (rc != rSuccess && isInChange) isChangeCut = true;
     endWrite();
   }
   if (isOwnLock) dbf.unlock(recordOffset + record, 1);
@@ -1317,24 +1365,43 @@ int Table::commit() {
 }
 
 int Table::lockRecord(std::uint32_t record) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (holdsRecordLock(record)) return rSuccess;
   if (!dbf.tryLock(recordOffset + record, 1, true)) return rLocked;
   lockedRecords.insert(record);
   return rSuccess;
 }
 
+// The append byte held elsewhere may be kept by a writer with its lease:
+// taking the shared latch has it give both back before the second try.
+bool Table::lockGivenBackByLeases(std::uint64_t offset, std::uint64_t length) {
+  if (dbf.tryLock(offset, length, true)) return true;
+  if (isLeased || beginRead() != rSuccess) return false;
+  bool isHeld = dbf.tryLock(offset, length, true);
+  endRead();
+  return isHeld;
+}
+
 int Table::lockAppend() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (isAppendLocked || isFileLocked) return rSuccess;
-  if (!dbf.tryLock(appendOffset, 1, true)) return rLocked;
+  if (isAppendLeased) {
+    isAppendLeased = false;
+    isAppendLocked = true;
+    return rSuccess;
+  }
+  if (!lockGivenBackByLeases(appendOffset, 1)) return rLocked;
   isAppendLocked = true;
   return rSuccess;
 }
 
 int Table::lockFile() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (isFileLocked) return rSuccess;
   for (std::uint32_t r : lockedRecords) dbf.unlock(recordOffset + r, 1);
-  if (isAppendLocked) dbf.unlock(appendOffset, 1);
-  if (dbf.tryLock(appendOffset, fileLockLength, true)) {
+  if (isAppendLocked || isAppendLeased) dbf.unlock(appendOffset, 1);
+  isAppendLeased = false;
+  if (lockGivenBackByLeases(appendOffset, fileLockLength)) {
     lockedRecords.clear();
     isAppendLocked = false;
     isFileLocked = true;
@@ -1379,6 +1446,7 @@ int Table::reindex() {
   bool isOwnLock = !isFileLocked;
   if (isOwnLock && (rc = lockFile()) != rSuccess) return rc;
   rc = beginWrite();
+  if (rc == rSuccess && (rc = closeIndexChange()) != rSuccess) endWrite();
   if (rc == rSuccess) {
     rc = repairIndex();
     endWrite();
@@ -1399,6 +1467,7 @@ int Table::pack() {
   bool isOwnLock = !isFileLocked;
   if (isOwnLock && (rc = lockFile()) != rSuccess) return rc;
   rc = beginWrite();
+  if (rc == rSuccess && (rc = closeIndexChange()) != rSuccess) endWrite();
   if (rc == rSuccess) {
     std::vector<unsigned char> kept;
     std::vector<unsigned char> r(static_cast<std::size_t>(recordBytes));
@@ -1444,6 +1513,7 @@ int Table::memoCompress() {
   bool isOwnLock = !isFileLocked;
   if (isOwnLock && (rc = lockFile()) != rSuccess) return rc;
   rc = beginWrite();
+  if (rc == rSuccess && (rc = closeIndexChange()) != rSuccess) endWrite();
   if (rc == rSuccess) {
     std::vector<unsigned char> rows(static_cast<std::size_t>(records) * static_cast<std::size_t>(recordBytes));
     MemoFile::Image memoImage(memo.blockSize());

@@ -19,7 +19,11 @@
 // Several processes share the files. Short internal latches (a shared or
 // exclusive byte-range lock on the table file) keep every read and write of
 // the three files consistent; the record, append and file locks callers ask
-// for are byte-range locks beyond the data and never wait.
+// for are byte-range locks beyond the data and never wait. A writer keeps
+// the index nodes it changes in memory while it holds the exclusive latch,
+// with the index marked as changing, and writes them before it gives the
+// latch back: other processes never see them half written, and a writer
+// that dies leaves the mark, so the next writer rebuilds the index.
 namespace xbase {
 
 class Table;
@@ -178,6 +182,7 @@ class Table {
   std::size_t cachedBytes = 0;
   std::uint32_t cacheVersion = 0;
 
+  bool isChangeCut = false;  // a write failed in the middle of an index change
   bool isBulk = false;
   bool isBulkBroken = false;  // a batch write failed: nothing more is written
   std::vector<unsigned char> bulkRecords;  // appended records from bulkFirst on
@@ -185,6 +190,7 @@ class Table {
 
   std::set<std::uint32_t> lockedRecords;
   bool isAppendLocked = false;
+  bool isAppendLeased = false;  // the append lock kept with the exclusive latch
   bool isFileLocked = false;
 
   int load(const char* path);
@@ -193,6 +199,9 @@ class Table {
 
   int latch(bool isExclusive);
   void unlatch();
+  int closeIndexChange();
+  int trimIndexCache();
+  bool lockGivenBackByLeases(std::uint64_t offset, std::uint64_t length);
   void releaseLease(bool hasRunOut = false);
   bool isWaitedFor();
   bool renewLease(std::chrono::steady_clock::time_point now);

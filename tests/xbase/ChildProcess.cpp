@@ -87,6 +87,8 @@ int waitChild(Child& child) {
 #endif
 }
 
+Child::~Child() { killChild(*this); }
+
 void killChild(Child& child) {
 #ifdef _WIN32
   if (child.handle) TerminateProcess(child.handle, 99);

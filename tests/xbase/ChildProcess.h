@@ -6,12 +6,18 @@
 // Tests that need a second workstation start this test program again as a
 // child with a role, and the two wait for each other's signals (named
 // events on Windows, marker files natively).
+// A child still running when its test ends (a failed assertion) is killed,
+// so that it never outlives the test program.
 struct Child {
 #ifdef _WIN32
   void* handle = nullptr;
 #else
   int pid = -1;
 #endif
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child();
 };
 
 // Runs `role` with `args` in a new process of this program.

@@ -149,6 +149,47 @@ TEST_F(IndexTest, ManyInsertsUpdatesAndDeletesKeepEveryTagInOrder) {
   }
 }
 
+// A handle keeps the index nodes it changes until it gives the latch back;
+// another handle of the file in this process gets the latch from it and
+// reads every change, and what reaches the file is the whole index.
+TEST_F(IndexTest, ASecondHandleOfTheFileReadsEveryChangeOfTheFirst) {
+  ASSERT_EQ(createPeople(path), 0);
+  open();
+  xbase::Table* other = d4open(&engine.block, path.c_str());
+  ASSERT_NE(other, nullptr);
+  d4tagSelect(other, d4tag(other, "KEY"));
+  select("KEY");
+  std::vector<std::string> expected;
+  for (int i = 0; i < 900; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%06d", (i * 7919) % 100000);
+    ASSERT_EQ(appendPerson(t, key, std::string("N") + key), 0);
+    expected.push_back(key);
+    if (i % 4 == 3) {
+      // The other handle renames a row the first one wrote.
+      const std::string earlier = expected[static_cast<std::size_t>(i / 2)];
+      ASSERT_EQ(d4seek(other, earlier.c_str()), 0) << i;
+      ASSERT_EQ(d4lock(other, d4recNo(other)), 0);
+      const std::string renamed = "R" + earlier;
+      assign(other, 1, renamed);
+      ASSERT_EQ(d4unlock(other), 0);
+      expected[static_cast<std::size_t>(i / 2)] = renamed;
+    }
+    if (i % 100 != 99) continue;
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(walk(other), sorted) << i;
+    EXPECT_EQ(walk(t), sorted) << i;
+  }
+  ASSERT_EQ(d4close(other), 0);
+  reopen();
+  std::vector<xbase::Tag*> wrong;
+  EXPECT_EQ(t->checkTags(wrong), 0);
+  std::sort(expected.begin(), expected.end());
+  select("KEY");
+  EXPECT_EQ(walk(t), expected);
+}
+
 TEST_F(IndexTest, RemovingKeysFromFullLeavesKeepsTheTagWhole) {
   const xbase::FieldSpec fields[] = {{"KEY", 'C', 8, 0}};
   const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false}};

@@ -91,6 +91,19 @@ int writeForeverRole(const std::vector<std::string>& args) {
   }
 }
 
+// Appends rows until it is killed, waiting out an append lock held
+// elsewhere; says when it has started.
+int appendForeverRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  for (int i = 0;; ++i) {
+    std::string key = keyOf("A", i);
+    if (appendWithRetries(t, key, "N" + key, i, "") != 0) return 11;
+    if (i == 30) raiseSignal(args.at(1), "started");
+  }
+}
+
 // Appends one row, once; answers the engine's code.
 int appendOnceRole(const std::vector<std::string>& args) {
   Engine engine;
@@ -149,6 +162,7 @@ int runChild() {
   if (role == "walk") return walkRole(args);
   if (role == "batch") return appendBatchForeverRole(args);
   if (role == "once") return appendOnceRole(args);
+  if (role == "appendForever") return appendForeverRole(args);
   if (role == "maintain") return maintainRole(args);
   return 2;
 }
@@ -224,6 +238,32 @@ TEST_F(MultiProcess, LocksHeldElsewhereAnswer50AndChangesShowAtTheNextMove) {
   EXPECT_EQ(d4unlock(t), 0);
   EXPECT_EQ(appendPerson(t, "K3", "Third"), 0);
   EXPECT_EQ(walk(t), (std::vector<std::string> {"K1", "K2", "K3"}));
+}
+
+// A process that keeps appending keeps the append byte with its latch; a
+// lock of the append byte or of the file here is still had at the first
+// try, and while it is held the other process appends nothing.
+TEST_F(MultiProcess, AnAppendOrFileLockGetsInWhileAnotherProcessKeepsAppending) {
+  Child writer;
+  ASSERT_TRUE(startChild("appendForever", {path, token}, writer));
+  ASSERT_TRUE(waitSignal(token, "started"));
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(round == 1 ? t->lockFile() : d4lockAppend(t), 0) << round;
+    const std::uint32_t held = t->recordCount();
+    pauseMs(50);
+    EXPECT_EQ(t->recordCount(), held) << round;
+    ASSERT_EQ(appendPerson(t, keyOf("P", round), "here"), 0);
+    ASSERT_EQ(d4unlock(t), 0);
+    pauseMs(30);
+    EXPECT_GT(t->recordCount(), held + 1) << "the other process appends again";
+  }
+  killChild(writer);
+  d4tagSelect(t, d4tag(t, "KEY"));
+  std::vector<std::string> keys = walk(t);
+  EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const std::string& k) { return k[0] == 'P'; }), 3);
+  d4close(t);
 }
 
 TEST_F(MultiProcess, AWriterGetsInWhileAnotherProcessKeepsReading) {
