@@ -216,7 +216,9 @@ void PaymentApplier::applyNextPayment(Event&) {
   if (Qel::onReapplyPayments) MessageBeep(0);
   const DWORD started = Clock::tickCount();
   for (int step = 0; step < kSliceSteps && isArmed; ++step) {
-    if (claim.isBlank() && payment.isBlank()) {
+    if (claimStage != ClaimStage::kNone) {
+      finishClaimStep();
+    } else if (claim.isBlank() && payment.isBlank()) {
       startNextChange();
     } else {
       applyStep();
@@ -368,7 +370,7 @@ void PaymentApplier::applyStep() {
   } else if (!item.isBlank()) {
     finishItem();
   }
-  if (payment.isBlank() && item.isBlank()) {
+  if (payment.isBlank() && item.isBlank() && claimStage == ClaimStage::kNone) {
     finishPayment();
     finishItem();
   }
@@ -391,9 +393,23 @@ void PaymentApplier::finishItem() {
   if (!pendingItems.empty()) {
     item = pendingItems.front();
     pendingItems.pop_front();
-  } else {
-    finishClaim();
+  } else if (!claim.isBlank()) {
+    // The claim is written and the next one read in steps of their own:
+    // each is several times the work of an item's step.
+    claimStage = ClaimStage::kWrite;
   }
+  loadItemState();
+  itemFresh = 1;
+}
+
+void PaymentApplier::finishClaimStep() {
+  if (claimStage == ClaimStage::kWrite) {
+    writeClaim();
+    claimStage = ClaimStage::kNext;
+    return;
+  }
+  claimStage = ClaimStage::kNone;
+  nextClaim();
   loadItemState();
   itemFresh = 1;
 }
@@ -412,7 +428,7 @@ void PaymentApplier::finishPayment() {
   itemFresh = 0;
 }
 
-void PaymentApplier::finishClaim() {
+void PaymentApplier::writeClaim() {
   if (!claim.isBlank() && (amount(claim, claimrec::kAdjust) != claimAdjust || amount(claim, claimrec::kOpen) != claimPaid)) {
     claim.setString(amountText(claimAdjust), claimrec::kAdjust);
     claim.setString(amountText(claimPaid), claimrec::kOpen);
@@ -425,6 +441,9 @@ void PaymentApplier::finishClaim() {
     }
     writeQuietly(claimView, claim);
   }
+}
+
+void PaymentApplier::nextClaim() {
   int one = claim.isBlank() ? 0 : 1;
   if (one) claim = claimView.goOffSet(claim, one, 0);
   if (!one) {

@@ -67,7 +67,7 @@ class PaymentApplier : public Object {
   int isBusy() const { return isArmed ? 1 : 0; }
 
   // An idle call ends after this time, or after so many steps.
-  static constexpr int kSliceMilliseconds = 2;
+  static constexpr int kSliceMilliseconds = 1;
   static constexpr int kSliceSteps = 8;
   // A failed account runs again this long after the queue ran empty.
   static constexpr int kRetryMilliseconds = 5000;
@@ -90,7 +90,9 @@ class PaymentApplier : public Object {
   void applyStep();
   void finishItem();
   void finishPayment();
-  void finishClaim();
+  void finishClaimStep();
+  void writeClaim();
+  void nextClaim();
   // Writes rec through the view with the record-action broadcast off; a
   // refused write is logged and marks the running account for a retry.
   void writeQuietly(Vue& view, Record& rec);
@@ -122,6 +124,10 @@ class PaymentApplier : public Object {
   Record claim;
   Record payment;
   Record item;
+  // A claim whose last item is done: its write, then the next claim's
+  // reading, each in a step.
+  enum class ClaimStage { kNone, kWrite, kNext };
+  ClaimStage claimStage = ClaimStage::kNone;
   std::deque<Record> pendingItems;
   Vue claimView;
   Vue paymentView;

@@ -84,6 +84,26 @@ void putNodeHead(const IndexNode& node, unsigned char* p) {
 
 }  // namespace
 
+IndexNode* NodeCache::put(std::uint32_t offset, std::unique_ptr<IndexNode> node) {
+  std::size_t at = offset / nodeSize;
+  if (at >= slots.size()) slots.resize(at + 1 + at / 4);
+  if (!slots[at]) ++count;
+  slots[at] = std::move(node);
+  return slots[at].get();
+}
+
+void NodeCache::erase(std::uint32_t offset) {
+  std::size_t at = offset / nodeSize;
+  if (at >= slots.size() || !slots[at]) return;
+  slots[at].reset();
+  --count;
+}
+
+void NodeCache::clear() {
+  slots.clear();
+  count = 0;
+}
+
 int compareEntry(const unsigned char* pKey, std::uint32_t record, const std::string& key, std::size_t length,
                  std::uint32_t wanted, bool isAfter) {
   int c = length ? std::memcmp(pKey, key.data(), length) : 0;
@@ -304,9 +324,9 @@ bool IndexFile::encode(const IndexNode& node, const Tag& tag, unsigned char* p) 
 
 int IndexFile::readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode) {
   int keyLength = tag.keyLength;
-  auto it = cache.find(offset);
-  if (it != cache.end() && it->second->keyLength == keyLength) {
-    pNode = it->second.get();
+  IndexNode* pCached = cache.find(offset);
+  if (pCached && pCached->keyLength == keyLength) {
+    pNode = pCached;
     return rSuccess;
   }
   if (offset % nodeSize != 0 || offset < headerSize) return eDamaged;
@@ -318,8 +338,7 @@ int IndexFile::readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode)
   node->offset = offset;
   int rc = decode(buffer, keyLength, tag.trailByte, *node);
   if (rc != rSuccess) return rc;
-  pNode = node.get();
-  cache[offset] = std::move(node);
+  pNode = cache.put(offset, std::move(node));
   return rSuccess;
 }
 
@@ -347,15 +366,15 @@ int IndexFile::writeDirty() {
     run.clear();
   };
   for (const auto& [offset, trail] : dirty) {
-    auto it = cache.find(offset);
-    if (it == cache.end()) continue;
+    IndexNode* pNode = cache.find(offset);
+    if (!pNode) continue;
     if (!run.empty() && runStart + run.size() != offset) put();
     if (run.empty()) runStart = offset;
     Tag shape;
-    shape.keyLength = it->second->keyLength;
+    shape.keyLength = pNode->keyLength;
     shape.trailByte = trail;
     run.resize(run.size() + nodeSize);
-    if (!encode(*it->second, shape, run.data() + run.size() - nodeSize)) rc = eDamaged;
+    if (!encode(*pNode, shape, run.data() + run.size() - nodeSize)) rc = eDamaged;
   }
   put();
   dirty.clear();
@@ -533,8 +552,7 @@ void IndexFile::forget() {
 
 IndexNode* IndexFile::cursorLeaf(const IndexCursor& cursor) {
   if (cursor.pLeaf && cursor.generation == generation) return const_cast<IndexNode*>(cursor.pLeaf);
-  auto it = cache.find(cursor.leaf);
-  return it == cache.end() ? nullptr : it->second.get();
+  return cache.find(cursor.leaf);
 }
 
 // The cursor's leaf when the cursor still stands on its entry there.
@@ -608,9 +626,7 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
     }
     std::uint32_t offset = 0;
     if ((rc = allocate(offset)) != rSuccess) return rc;
-    auto right = std::make_unique<IndexNode>();
-    IndexNode* pRight = right.get();
-    cache[offset] = std::move(right);
+    IndexNode* pRight = cache.put(offset, std::make_unique<IndexNode>());
     pRight->offset = offset;
     pRight->attributes = static_cast<std::uint16_t>(pNode->attributes & 2);
     pRight->keyLength = tag.keyLength;
@@ -638,9 +654,7 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
     if (isRoot) {
       std::uint32_t rootOffset = 0;
       if ((rc = allocate(rootOffset)) != rSuccess) return rc;
-      auto root = std::make_unique<IndexNode>();
-      IndexNode* pRoot = root.get();
-      cache[rootOffset] = std::move(root);
+      IndexNode* pRoot = cache.put(rootOffset, std::make_unique<IndexNode>());
       pRoot->offset = rootOffset;
       pRoot->attributes = 1;
       pRoot->keyLength = tag.keyLength;

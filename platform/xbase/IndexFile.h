@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/xbase/KeyExpression.h"
@@ -47,6 +46,24 @@ struct IndexCursor {
 };
 
 class IndexFile;
+
+// The decoded nodes of one index file by their place in it: nodes lie on
+// 512-byte boundaries, so the block number finds a node without hashing.
+class NodeCache {
+ public:
+  IndexNode* find(std::uint32_t offset) const {
+    std::size_t at = offset / nodeSize;
+    return at < slots.size() ? slots[at].get() : nullptr;
+  }
+  IndexNode* put(std::uint32_t offset, std::unique_ptr<IndexNode> node);
+  void erase(std::uint32_t offset);
+  void clear();
+  std::size_t size() const { return count; }
+
+ private:
+  std::vector<std::unique_ptr<IndexNode>> slots;
+  std::size_t count = 0;
+};
 
 class Tag {
  public:
@@ -131,7 +148,7 @@ class IndexFile {
   bool isMarked = false;  // this handle set the mark of a change under way
   unsigned char headerMiddle[4] = {10, 0, 0xE0, 1};  // key length, options, signature
   std::vector<std::unique_ptr<Tag>> tagList;
-  std::unordered_map<std::uint32_t, std::unique_ptr<IndexNode>> cache;
+  NodeCache cache;
   std::map<std::uint32_t, unsigned char> dirty;  // nodes changed in this change, with their trail byte
   std::uint64_t generation = 1;  // moves whenever cached nodes are dropped
   void forget();

@@ -288,12 +288,13 @@ void Table::selectTag(Tag* pTag) {
 // server, so the uncontended paths take one.
 int Table::latch(bool isExclusive) {
   if (isExclusive) {
-    // Right after its lease ran out a writer waits its turn behind the
-    // process the lease was given back to, or it would take the latch again
-    // before that process could.
-    if (!isRenewing && dbf.tryLock(latchOffset, 1, true)) return rSuccess;
+    // Right after it gave its lease to a waiting handle a writer waits its
+    // turn behind it, or it would take the latch again before the other
+    // could.
+    if (!isYielded && dbf.tryLock(latchOffset, 1, true)) return rSuccess;
     LeaseKeeper::releaseSiblings(this);
-    if (!isRenewing && dbf.tryLock(latchOffset, 1, true)) return rSuccess;
+    if (!isYielded && dbf.tryLock(latchOffset, 1, true)) return rSuccess;
+    isYielded = false;
     int round = 0;
     while (!dbf.tryLock(intentOffset, 1, true)) {
       if (++round == latchRounds) return rLocked;
@@ -386,6 +387,7 @@ void Table::releaseLease(bool hasRunOut) {
   isLeased = false;
   isWriteLease = false;
   isRenewing = hasRunOut;
+  isYielded = false;
 }
 
 // A process waiting for the latch holds the intent byte: a writer
@@ -400,8 +402,13 @@ bool Table::isWaitedFor() {
 // A lease whose time is up is kept for another spell while the table is in
 // use and nobody waits for the latch; otherwise it is given back.
 bool Table::renewLease(std::chrono::steady_clock::time_point now) {
-  if (!isUsed || isWaitedFor()) {
+  if (!isUsed) {
     releaseLease(true);
+    return false;
+  }
+  if (isWaitedFor()) {
+    releaseLease(true);
+    isYielded = true;
     return false;
   }
   leaseStart = now;
@@ -419,7 +426,9 @@ bool Table::hasWriteLease() { return isWriteLease && hasLease(std::chrono::stead
 
 void Table::yieldLease() {
   std::unique_lock<std::recursive_mutex> guard(mutex, std::try_to_lock);
-  if (guard.owns_lock()) releaseLease(true);
+  if (!guard.owns_lock() || !isLeased) return;
+  releaseLease(true);
+  isYielded = true;
 }
 
 bool Table::expireLease() {

@@ -169,6 +169,7 @@ class Table {
   std::recursive_mutex mutex;
   bool isLeased = false;
   bool isRenewing = false;  // the last lease ran out: let a waiting writer go first
+  bool isYielded = false;   // the last lease went to a waiting handle: it goes first
   bool isWriteLease = false;  // the lease is the exclusive latch, kept after a write
   bool isUsed = false;        // the lease served an operation since it was taken or renewed
   bool hasIdentity = false;
