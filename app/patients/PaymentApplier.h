@@ -38,8 +38,9 @@ struct AccountChange {
 // claim its paid and adjustment totals and its status, every payment its
 // applied amount, and the statement items follow through the views' copying
 // links. The work is cut into steps of one service item each, a few to an
-// idle call. A write that fails is
-// logged in the database log and its account runs again later.
+// idle call; a claim whose items are done is written, and the next claim
+// read, in steps of their own. A write that fails is logged in the
+// database log and its account runs again later.
 class PaymentApplier : public Object {
  public:
   PaymentApplier();
@@ -54,8 +55,8 @@ class PaymentApplier : public Object {
   void queuePaymentChange(Record& first, Record& second);
   // Applies every queued change before returning (the frame's close).
   void drainPaymentQueue();
-  // The idle callback: steps of one service item each, for a few
-  // milliseconds, so that typing stays smooth while the engine works.
+  // The idle callback: steps of one service item each, for about a
+  // millisecond, so that typing stays smooth while the engine works.
   void applyNextPayment(Event& e);
 
   // Called each time the queue has run empty: the frame refreshes every

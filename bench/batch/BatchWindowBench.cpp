@@ -13,6 +13,7 @@
 #include "app/ministry/MohProcessingWindow.h"
 #include "framework/core/Clock.h"
 #include "framework/ui/Dialog.h"
+#include "framework/ui/Message.h"
 #include "tests/docharness/DocumentTestFrame.h"
 #include "tests/harness/DataFolder.h"
 #include "tests/harness/GuiHarness.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
   w->billClaimsClicked(none);
   w->completedBox->setCheck(1, 0);
   bool isClosed = false;
+  // The end of the run asks whether to print the batch report: no.
+  harness.answerModal([](Window* box) { PostMessageA(box->hwnd(), WM_COMMAND, MAKEWPARAM(Message::kCommandNo, 0), 0); });
   WindowGuard guard(w->pDialog());
   const double started = now();
   w->startMohProcessing(none);
