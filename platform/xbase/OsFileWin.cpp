@@ -21,6 +21,25 @@ namespace {
 constexpr NTSTATUS statusEndOfFile = static_cast<NTSTATUS>(0xC0000011L);
 constexpr std::size_t largestTransfer = 0x40000000;
 
+// Moves n bytes from `offset` in pieces the system takes, `call` moving one.
+// Answers the bytes moved (fewer only at the end of the file), -1 on error.
+template <class Call>
+long long transfer(std::uint64_t offset, std::size_t n, Call call) {
+  std::size_t done = 0;
+  while (done < n) {
+    IO_STATUS_BLOCK status {};
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset + done);
+    ULONG want = static_cast<ULONG>(n - done > largestTransfer ? largestTransfer : n - done);
+    NTSTATUS rc = call(done, want, at, status);
+    if (rc == statusEndOfFile) break;
+    if (rc < 0) return -1;
+    if (status.Information == 0) break;
+    done += status.Information;
+  }
+  return static_cast<long long>(done);
+}
+
 OVERLAPPED at(std::uint64_t offset) {
   OVERLAPPED ov {};
   ov.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
@@ -80,38 +99,18 @@ void OsFile::close() {
 bool OsFile::isOpen() const { return handle != nullptr; }
 
 long long OsFile::read(std::uint64_t offset, void* pBuffer, std::size_t n) const {
-  std::size_t done = 0;
   auto* p = static_cast<char*>(pBuffer);
-  while (done < n) {
-    IO_STATUS_BLOCK status {};
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset + done);
-    ULONG want = static_cast<ULONG>(n - done > largestTransfer ? largestTransfer : n - done);
-    NTSTATUS rc = NtReadFile(static_cast<HANDLE>(handle), nullptr, nullptr, nullptr, &status, p + done, want, &at,
-                             nullptr);
-    if (rc == statusEndOfFile) break;
-    if (rc < 0) return -1;
-    if (status.Information == 0) break;
-    done += status.Information;
-  }
-  return static_cast<long long>(done);
+  return transfer(offset, n, [&](std::size_t done, ULONG want, LARGE_INTEGER& at, IO_STATUS_BLOCK& status) {
+    return NtReadFile(static_cast<HANDLE>(handle), nullptr, nullptr, nullptr, &status, p + done, want, &at, nullptr);
+  });
 }
 
 bool OsFile::write(std::uint64_t offset, const void* pBuffer, std::size_t n) {
   if (onReadOnly) return false;
-  std::size_t done = 0;
   auto* p = static_cast<const char*>(pBuffer);
-  while (done < n) {
-    IO_STATUS_BLOCK status {};
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset + done);
-    ULONG want = static_cast<ULONG>(n - done > largestTransfer ? largestTransfer : n - done);
-    NTSTATUS rc = NtWriteFile(static_cast<HANDLE>(handle), nullptr, nullptr, nullptr, &status, p + done, want, &at,
-                              nullptr);
-    if (rc < 0 || status.Information == 0) return false;
-    done += status.Information;
-  }
-  return true;
+  return transfer(offset, n, [&](std::size_t done, ULONG want, LARGE_INTEGER& at, IO_STATUS_BLOCK& status) {
+    return NtWriteFile(static_cast<HANDLE>(handle), nullptr, nullptr, nullptr, &status, p + done, want, &at, nullptr);
+  }) == static_cast<long long>(n);
 }
 
 long long OsFile::size() const {
