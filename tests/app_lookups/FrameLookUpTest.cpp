@@ -27,6 +27,21 @@ void pressF9(DocumentHarness& d) {
   d.gui().pumpPending();
 }
 
+// Types "DI" into the code field of the patient codes window, presses F9,
+// takes the list's first code with OK and gives `answer` to the question
+// whether to save the typed text.
+PatientCodeWindow* pickCodeFromTypedText(DocumentHarness& d, int answer, ListSeen& seen) {
+  Record blank;
+  auto* w = d.open<PatientCodeWindow>(blank, 0);
+  d.focus(w, col::patcode::kCode);
+  runWithList(d, seen, [](LookUp* l) { post(l, LookUp::kCommandOk); }, [&] {
+    d.setText(w, col::patcode::kCode, "DI");
+    d.answer(answer);
+    pressF9(d);
+  });
+  return w;
+}
+
 }  // namespace
 
 // F9 in an empty frame logs a doctor on: the billing doctors' list opens.
@@ -47,15 +62,8 @@ TEST(FrameLookUp, F9InACodeTableFieldFillsItFromTheList) {
   DocumentHarness d(inProgram());
   d.addRow(tbl::kPatcode, {{col::patcode::kCode, "ASTHMA"}, {col::patcode::kKind, "1"}});
   const std::string diabetes = d.addRow(tbl::kPatcode, {{col::patcode::kCode, "DIABETES"}, {col::patcode::kKind, "1"}});
-  Record blank;
-  auto* w = d.open<PatientCodeWindow>(blank, 0);
-  d.focus(w, col::patcode::kCode);
   ListSeen seen;
-  runWithList(d, seen, [](LookUp* l) { post(l, LookUp::kCommandOk); }, [&] {
-    d.setText(w, col::patcode::kCode, "DI");
-    d.answer(Message::kAnswerNo);
-    pressF9(d);
-  });
+  auto* w = pickCodeFromTypedText(d, Message::kAnswerNo, seen);
   EXPECT_EQ(seen.title, "Lookup: Patient Codes");
   EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Record Changed"});
   EXPECT_EQ(DocumentHarness::text(w, col::patcode::kCode), "DIABETES");
@@ -68,15 +76,8 @@ TEST(FrameLookUp, F9InACodeTableFieldFillsItFromTheList) {
 TEST(FrameLookUp, CancelInTheSaveQuestionStaysOnTheRecord) {
   DocumentHarness d(inProgram());
   d.addRow(tbl::kPatcode, {{col::patcode::kCode, "DIABETES"}, {col::patcode::kKind, "1"}});
-  Record blank;
-  auto* w = d.open<PatientCodeWindow>(blank, 0);
-  d.focus(w, col::patcode::kCode);
   ListSeen seen;
-  runWithList(d, seen, [](LookUp* l) { post(l, LookUp::kCommandOk); }, [&] {
-    d.setText(w, col::patcode::kCode, "DI");
-    d.answer(Message::kAnswerCancel);
-    pressF9(d);
-  });
+  auto* w = pickCodeFromTypedText(d, Message::kAnswerCancel, seen);
   EXPECT_EQ(DocumentHarness::text(w, col::patcode::kCode), "DI");
   EXPECT_EQ(d.rows(tbl::kPatcode).size(), 1u);
   EXPECT_EQ(d.answersLeft(), 0);

@@ -1,6 +1,5 @@
 #include "DataFixture.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,7 +8,6 @@
 #include "framework/data/Question.h"
 #include "platform/xbase-client/ServerSchema.h"
 #include "platform/xbase-client/ServerSql.h"
-#include "tests/harness/RemoveTree.h"
 
 namespace {
 
@@ -24,22 +22,6 @@ int answerQuestion(const char* text, const char* title, int buttons, int icon) {
 }
 
 }  // namespace
-
-TempFolder::TempFolder() {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
-  static int serial = 0;
-  for (;;) {
-    char name[MAX_PATH];
-    std::snprintf(name, sizeof name, "%skvodata-%lu-%d", base, GetCurrentProcessId(), ++serial);
-    if (CreateDirectoryA(name, nullptr)) {
-      folder = name;
-      return;
-    }
-  }
-}
-
-TempFolder::~TempFolder() { kvo::test::removeTree(folder); }
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);

@@ -13,23 +13,10 @@
 #include "framework/core/String.h"
 #include "framework/data/DataBase.h"
 #include "platform/xbase/TableCreator.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/xbase_client/TestServer.h"
 
-// A folder of its own under the system's temporary folder, removed with
-// everything in it at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return folder; }
-  std::string file(const std::string& name) const { return folder + "\\" + name; }
-
- private:
-  std::string folder;
-};
+using kvo::test::TempFolder;
 
 void writeFile(const std::string& path, const std::string& text);
 std::string readFile(const std::string& path);

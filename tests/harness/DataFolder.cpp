@@ -2,12 +2,10 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 #include "framework/core/Qel.h"
 #include "framework/core/String.h"
 #include "framework/data/DataBase.h"
-#include "tests/harness/RemoveTree.h"
+#include "tests/harness/TempFolder.h"
 
 namespace kvo::test {
 
@@ -18,17 +16,7 @@ int answerCancel(const char*, const char*, int, int) { return Question::answerCa
 }  // namespace
 
 DataFolder::DataFolder(const char* prefix) {
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
-  static int serial = 0;
-  for (;;) {
-    char name[MAX_PATH];
-    std::snprintf(name, sizeof name, "%s%s%lu-%d", base, prefix, GetCurrentProcessId(), ++serial);
-    if (CreateDirectoryA(name, nullptr)) {
-      folder = name;
-      break;
-    }
-  }
+  folder = makeTempFolder(prefix);
   previousAnswerer = Question::setAnswerer(answerCancel);
   previousData = Qel::pStringData;
   Qel::pStringData = new String(folder.c_str());

@@ -4,18 +4,9 @@
 
 #include <string>
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string file(const std::string& name) const { return folder + "\\" + name; }
-  const std::string& path() const { return folder; }
+#include "tests/harness/TempFolder.h"
 
- private:
-  std::string folder;
-};
+using kvo::test::TempFolder;
 
+// The path of the running test program.
 std::string ownProgram();
