@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // The document window into which the report engine draws a report sent to
 // the screen; closing it ends the report's job.

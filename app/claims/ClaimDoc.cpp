@@ -6,11 +6,12 @@
 #include "app/claims/ClaimViews.h"
 #include "app/claims/rules/ClaimNumber.h"
 #include "app/claims/rules/ClaimPermissions.h"
-#include "app/patients/PaymentApplier.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/DocumentFrame.h"
-#include "app/shell/FrameOptions.h"
-#include "app/shell/FrameState.h"
+#include "app/documents/AccountChanges.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
+#include "app/documents/FrameOptions.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -187,7 +188,7 @@ char ClaimDoc::shownStatus() {
 
 int ClaimDoc::claimDoctorAccess() {
   Record claim = shownClaim(dialog);
-  if (Qel::enableDaemon || claim.isBlank() || frame::supervisorAccepted) return 1;
+  if (Qel::enableDaemon || claim.isBlank() || DocumentFrame::get().isSupervisorAccepted()) return 1;
   return DocumentFrame::get().checkDoctorPassword(claim.getString(r::kDoctor), 0) ? 1 : 0;
 }
 
@@ -226,7 +227,7 @@ void ClaimDoc::compareRecord(Event& e) { e.handled = gridVue.body()->isBufferCha
 void ClaimDoc::add(Event& e) {
   walkAllClaims();
   Record blank;
-  openClaimDoc(claimwalk::kByDoctor, kNoStatus, blank);
+  DocumentFrame::get().openDocument(doc::kClaim, blank, claimwalk::kByDoctor, kNoStatus);
   clearInsurer();
   e.handled = 1;
 }
@@ -253,7 +254,7 @@ void ClaimDoc::afterDelete(Event& e) {
   Record deleted = shownClaim(dialog);
   deleteClaimItems(deleted.getString(r::kClaimKey));
   Record none;
-  if (frame::pPaymentApplier) frame::pPaymentApplier->queueClaimChange(deleted, none);
+  if (AccountChanges* accounts = DocumentFrame::get().accountChanges()) accounts->queueClaimChange(deleted, none);
   appendClaimNote(deleted, 1);
   e.handled = 1;
 }
@@ -447,9 +448,4 @@ void ClaimDoc::saveDefault(Event& e) {
     return;
   }
   Message::make(claimtext::kNoDefaultField, claimtext::kNoDefaultTitle, Message::kOk, Message::kStop, 1, answers);
-}
-
-void openClaimDoc(int walk, int statusMode, Record& initial) {
-  if (findDocument(ClaimDoc::kTypeId, 1)) return;
-  new ClaimDoc(walk, statusMode, initial, 0);
 }

@@ -269,8 +269,3 @@ class ClaimDoc : public PatientDoc {
   // was not accepted (retry then says whether the user wants to correct).
   int checkClaimRules(Record& claim, int& retry);
 };
-
-// Opens the claim document on a walk (Add passes claimwalk::kByDoctor, no
-// status and an empty record): the open one saves its claim and shows the
-// walk's new claim, else a new document is made.
-void openClaimDoc(int walk, int statusMode, Record& initial);

@@ -1,7 +1,11 @@
 #pragma once
 
-// Record field numbers of claims and service items. Every view over CLAIM or
-// SERVICE, in the claim document and in the Ministry's windows alike,
+#include "app/patients/PatientHeaderLayout.h"
+#include "app/patients/PayerKeys.h"
+#include "app/reference/ServiceItemLayout.h"
+
+// Record field numbers of claims (the service items' are ServiceItemLayout's).
+// Every view over CLAIM or SERVICE, in the claim document and in the Ministry's windows alike,
 // numbers its record this way, so a claim's status or an item's fee code is
 // the same field wherever it is read. Fields a view does not link stay
 // empty in it. Claim fields 28 to 68 hold CLAIM column (field - 27); the
@@ -10,25 +14,25 @@
 // kReviewNote MANUALNOTE, and the item's kRMark is SERVICE column RFLAG.
 namespace claimrec {
 // The claim's patient.
-constexpr int kPatientKey = 1;
-constexpr int kSurname = 2;
-constexpr int kFirstName = 3;
-constexpr int kBirthDate = 4;
-constexpr int kHealthNo = 5;
-constexpr int kHealthProvince = 6;
-constexpr int kVersionCode = 7;
-constexpr int kPatientSex = 8;
-constexpr int kCardExpiry = 9;
-constexpr int kChartNo = 10;
-constexpr int kSubChartNo = 11;
-constexpr int kPhoneNo = 12;
-constexpr int kBusinessNo = 14;
-constexpr int kBusinessExt = 15;
-constexpr int kPatientStatus = 16;
-constexpr int kPatientStatusRef = 17;
-constexpr int kObecResponse = 18;
-constexpr int kPatientEditDate = 20;
-constexpr int kPatientEditTime = 21;
+constexpr int kPatientKey = patientheader::kPatientKey;
+constexpr int kSurname = patientheader::kSurname;
+constexpr int kFirstName = patientheader::kFirstName;
+constexpr int kBirthDate = patientheader::kBirthDate;
+constexpr int kHealthNo = patientheader::kHealthNumber;
+constexpr int kHealthProvince = patientheader::kCardProvince;
+constexpr int kVersionCode = patientheader::kVersion;
+constexpr int kPatientSex = patientheader::kSex;
+constexpr int kCardExpiry = patientheader::kExpiry;
+constexpr int kChartNo = patientheader::kChart;
+constexpr int kSubChartNo = patientheader::kSubChart;
+constexpr int kPhoneNo = patientheader::kPhone;
+constexpr int kBusinessNo = patientheader::kBusinessPhone;
+constexpr int kBusinessExt = patientheader::kBusinessExtension;
+constexpr int kPatientStatus = patientheader::kStatus;
+constexpr int kPatientStatusRef = patientheader::kStatusRef;
+constexpr int kObecResponse = patientheader::kEligibility;
+constexpr int kPatientEditDate = patientheader::kStampDate;
+constexpr int kPatientEditTime = patientheader::kStampTime;
 // The claim.
 constexpr int kClaimKey = 0;
 constexpr int kClaimPatient = 28;
@@ -104,40 +108,6 @@ constexpr int kStmtAdjust = 93;
 constexpr int kFields = 94;
 }  // namespace claimrec
 
-namespace itemrec {
-constexpr int kItemKey = 0;
-constexpr int kClaimKey = 3;
-constexpr int kFeeCode = 4;
-constexpr int kSuffix = 5;
-constexpr int kDiagCode = 6;
-constexpr int kUnits = 7;
-constexpr int kPercent = 8;
-constexpr int kRMark = 9;
-constexpr int kNeedRefer = 10;
-constexpr int kNeedHosp = 11;
-constexpr int kNeedAdmit = 12;
-constexpr int kNeedDiag = 13;
-constexpr int kPatientKey = 14;
-constexpr int kServiceDate = 15;
-constexpr int kFeeSubmitted = 16;
-constexpr int kFeePaid = 17;
-constexpr int kRaDate = 18;
-constexpr int kExplCode = 19;
-constexpr int kPayProgram = 20;
-constexpr int kDoctor = 21;
-constexpr int kEntryDate = 22;
-constexpr int kRuleFlag = 23;
-constexpr int kEdtExplain = 24;
-constexpr int kEdtError1 = 25;
-constexpr int kEdtError2 = 26;
-constexpr int kEdtError3 = 27;
-constexpr int kEdtError4 = 28;
-constexpr int kEdtError5 = 29;
-// The provider number of the item's doctor, in the service history view.
-constexpr int kDoctorProvider = 30;
-constexpr int kFields = 31;
-}  // namespace itemrec
-
 // Claim status letters.
 namespace claimstatus {
 constexpr char kCompleted = 'C';
@@ -193,26 +163,8 @@ constexpr char kStatusOfMode[] = {claimstatus::kCompleted, claimstatus::kIncompl
 
 // CLAIM.PAYER of the claims that are not an insurer's.
 namespace claimpayer {
-constexpr const char* kMinistry = "0000000000";
-constexpr const char* kPrivate = "9999999999";
+constexpr const char* kMinistry = payerkey::kMinistry;
+constexpr const char* kPrivate = payerkey::kPrivate;
 // A key no claim has: the item grid of a claim not yet saved shows nothing.
 constexpr const char* kNoClaim = "9999999999";
 }  // namespace claimpayer
-
-// Fields of the logged-on doctor's record that a new claim reads.
-namespace logondoctor {
-constexpr int kKey = 0;
-constexpr int kSurname = 1;
-constexpr int kProvider = 4;
-constexpr int kAlias = 7;
-constexpr int kSuffix = 9;
-constexpr int kHospital = 12;
-constexpr int kDiagCode = 14;
-constexpr int kFeeCode = 17;
-// Set: a new claim takes the date of the doctor's last claim, not today.
-constexpr int kNoDefaultDate = 29;
-// Carry nothing over from the patient's last claim.
-constexpr int kNoDefaultDiag = 30;
-constexpr int kReferByDefault = 33;
-constexpr int kHospitalByDefault = 34;
-}  // namespace logondoctor

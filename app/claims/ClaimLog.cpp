@@ -239,3 +239,9 @@ int ClaimLog::appendClaimLog(const String& directory, const String& text) {
   }
   return 0;
 }
+
+void noteClaimChange(Record& claim) {
+  constexpr int kRewrite = 0;
+  if (!frame::pClaimLog || Qel::noClaimFix) return;
+  frame::pClaimLog->logClaimChange(claim, kRewrite);
+}

@@ -84,3 +84,13 @@ class ClaimLog : public Object {
   String savedCaption;
   int restoreCaptionAfter = 0;
 };
+
+// The program's claim write check, made and deleted with the main frame;
+// null without one.
+namespace frame {
+inline ClaimLog* pClaimLog = nullptr;
+}  // namespace frame
+
+// Hands a written claim to the program's claim write check (unless switched
+// off).
+void noteClaimChange(Record& claim);

@@ -7,7 +7,7 @@
 #include "app/claims/ClaimViews.h"
 #include "app/claims/RejectionReasons.h"
 #include "app/claims/rules/HistoryMemo.h"
-#include "app/shell/FrameHelpers.h"
+#include "app/documents/FrameHelpers.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"

@@ -4,7 +4,8 @@
 
 #include "app/claims/ClaimDoc.h"
 #include "app/claims/ClaimViews.h"
-#include "app/shell/DocumentFrame.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Box.h"

@@ -9,8 +9,8 @@
 #include "app/claims/ClaimItemRow.h"
 #include "app/claims/rules/BillingRules.h"
 #include "app/claims/rules/ItemFee.h"
-#include "app/shell/DocumentFrame.h"
-#include "app/shell/FrameState.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
@@ -49,12 +49,12 @@ class ClaimRuleDialogue : public kvo::claims::RuleDialogue {
   // The beeps pause between them rather than keep the processor busy.
   void showNotImplemented(const kvo::claims::RuleNotice& notice) override {
     const kvo::claims::NoticeText shown = kvo::claims::noticeText(notice, ruleText);
-    if (frame::pStatusBar) frame::pStatusBar->setWindowText(shown.line.c_str());
+    DocumentFrame::get().showStatusText(String(shown.line.c_str()), 1);
     for (int waited = 0; waited < notice.repeatBeepMs; waited += kBeepPauseMs) {
       MessageBeep(0);
       Sleep(kBeepPauseMs);
     }
-    if (frame::pStatusBar) frame::pStatusBar->setWindowText("");
+    DocumentFrame::get().showStatusText(String(), 1);
   }
   bool askSplitBill(const kvo::claims::RuleNotice& notice) override {
     const kvo::claims::NoticeText shown = kvo::claims::noticeText(notice, ruleText);

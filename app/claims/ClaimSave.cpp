@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
+#include "app/claims/ClaimLog.h"
 #include "app/claims/ClaimTexts.h"
 #include "app/claims/ClaimViews.h"
 #include "app/claims/rules/ClaimNumber.h"
-#include "app/patients/PaymentApplier.h"
-#include "app/shell/DocumentFrame.h"
-#include "app/shell/FrameHelpers.h"
-#include "app/shell/FrameState.h"
+#include "app/documents/AccountChanges.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/FrameHelpers.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/Qel.h"
 #include "framework/core/VueCode.h"
 #include "framework/core/Window.h"
@@ -440,7 +441,7 @@ void ClaimDoc::writeRecord(Event& e) {
   gridVue.setNodeRecord(node);
   gridVue.bufferedLoadRecords(1);
   if (gridTable) gridTable->refresh();
-  if (frame::pPaymentApplier) frame::pPaymentApplier->queueClaimChange(loaded, rec);
+  if (AccountChanges* accounts = DocumentFrame::get().accountChanges()) accounts->queueClaimChange(loaded, rec);
   noteClaimChange(rec);
   dialog->setRecord(rec, 0, 1, 0, 0);
   if (splitBillRequested) {

@@ -7,7 +7,8 @@
 #include "app/claims/ClaimTexts.h"
 #include "app/claims/rules/AmountText.h"
 #include "app/claims/rules/TaxLines.h"
-#include "app/shell/DocumentFrame.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "framework/ui/Message.h"
 
 // The sales-tax lines of a private or insured claim, rebuilt in the item

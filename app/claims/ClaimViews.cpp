@@ -2,7 +2,7 @@
 
 #include "app/claims/ClaimLayout.h"
 #include "app/claims/rules/FeeCodeRow.h"
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 #include "framework/data/Link.h"
 #include "schema/Columns.h"
 

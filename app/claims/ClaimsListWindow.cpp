@@ -7,9 +7,11 @@
 #include "app/claims/ClaimDoc.h"
 #include "app/claims/ClaimLayout.h"
 #include "app/claims/ClaimsListText.h"
-#include "app/shell/DocumentFrame.h"
-#include "app/shell/FrameMessage.h"
-#include "app/shell/GridColumns.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
+#include "app/documents/FrameMessage.h"
+#include "app/documents/GridColumns.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -67,7 +69,7 @@ constexpr int kStateTitles[] = {liststext::kCompletedClaims, liststext::kIncompl
 Window* Object::* member(Window* ClaimListWindow::* m) { return static_cast<Window* Object::*>(m); }
 Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
 
-String doctorKey() { return DocumentFrame::get().doctorRecord().getString(col::doctor::kKey); }
+String doctorKey() { return DocumentFrame::get().doctorRecord().getString(logondoctor::kKey); }
 
 String letterText(char letter) {
   const char text[] = {letter, 0};
@@ -243,7 +245,7 @@ char ClaimListWindow::statusLetter() const {
 
 void ClaimListWindow::add(Event& e) {
   Record blank;
-  openClaimDoc(claimwalk::kByDoctor, ClaimDoc::kNoStatus, blank);
+  DocumentFrame::get().openDocument(doc::kClaim, blank, claimwalk::kByDoctor, ClaimDoc::kNoStatus);
   e.handled = 1;
 }
 
@@ -252,7 +254,7 @@ void ClaimListWindow::gridDoubleClick(Event& e) {
   if (!gridTable) return;
   Record row = gridTable->getRecord();
   if (row.getString(listrec::kClaimKey).length() == 0) return;
-  openClaimDoc(gridIndex, sideBarItem, row);
+  DocumentFrame::get().openDocument(doc::kClaim, row, gridIndex, sideBarItem);
 }
 
 void ClaimListWindow::keyDown(Event& e) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Record.h"
 #include "framework/core/String.h"

@@ -2,16 +2,16 @@
 
 #include "app/claims/ClaimLayout.h"
 #include "app/claims/RejectionText.h"
-#include "app/ministry/MinistryViews.h"
-#include "app/shell/FrameHelpers.h"
+#include "app/documents/FrameHelpers.h"
+#include "app/documents/TableViews.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
 #include "schema/Columns.h"
 
-using ministryviews::addLink;
-using ministryviews::openView;
+using tableviews::addLink;
+using tableviews::openView;
 
 namespace {
 

@@ -45,8 +45,6 @@ constexpr int kBatchReports = 31000;
 constexpr int kPostRaReports = 31100;
 constexpr int kIconStop = 4;
 
-const char* const kMinistryPayer = "0000000000";
-
 String text(int id) { return String(id, 1); }
 
 String fromStd(const std::string& s) {
@@ -482,7 +480,7 @@ void ClaimBatchEngine::selectFirstClaim() {
   Record node;
   node.setString(doctor.getString(DoctorField::kKey), claimrec::kDoctor);
   node.setString(String(std::string(1, kindStatus).c_str()), claimrec::kStatus);
-  node.setString(String(kMinistryPayer), claimrec::kPayer);
+  node.setString(String(claimpayer::kMinistry), claimrec::kPayer);
   claimView.setNodeRecord(node);
   cursor = claimView.goBeg();
   isCursorAtEnd = cursor.isBlank();

@@ -3,11 +3,12 @@
 #include <fstream>
 
 #include "app/claims/ClaimLayout.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/ReportQueue.h"
+#include "app/documents/TableViews.h"
+#include "app/documents/formats/PlainText.h"
 #include "app/ministry/EdtText.h"
-#include "app/ministry/MinistryViews.h"
 #include "app/ministry/formats/ReceivedLines.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/formats/PlainText.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -19,8 +20,8 @@
 using kvo::ministry::EdtKind;
 using kvo::ministry::ErrorRecord;
 using kvo::ministry::ErrorRecordType;
-using ministryviews::addLink;
-using ministryviews::openView;
+using tableviews::addLink;
+using tableviews::openView;
 
 namespace {
 
@@ -269,7 +270,7 @@ void EdtResponseProcessor::readRecords(EdtKind kind, std::vector<std::string>& r
 }
 
 std::string EdtResponseProcessor::shortDate(std::int64_t yyyymmdd) {
-  Date d(ministryviews::dayOf(yyyymmdd));
+  Date d(tableviews::dayOf(yyyymmdd));
   return str(d.string());
 }
 
@@ -345,7 +346,7 @@ void EdtResponseProcessor::readErrorClaim(const ErrorRecord& r) {
       if (!code.empty()) claim.setString(String(code.c_str()), claimrec::kErrorCode1 + i);
     }
     claim.setLong(1, claimrec::kEdtError);
-    claim.setLong(ministryviews::dayOf(reportDate), claimrec::kEdtDate);
+    claim.setLong(tableviews::dayOf(reportDate), claimrec::kEdtDate);
     String written;
     claim = claimView.write(claim, written);
     Record node;
@@ -367,7 +368,7 @@ void EdtResponseProcessor::readErrorItem(const ErrorRecord& r) {
                     " " + padded(r.explanationCode, 2) + codes(r));
     return;
   }
-  const long serviceDay = ministryviews::dayOf(r.serviceDate);
+  const long serviceDay = tableviews::dayOf(r.serviceDate);
   for (Record item = itemView.goBeg(); !item.isBlank();) {
     if (trimmed(item.getString(itemrec::kFeeCode)) == kvo::trimmedText(r.feeCode) &&
         trimmed(item.getString(itemrec::kSuffix)) == kvo::trimmedText(r.suffix) &&
@@ -435,8 +436,7 @@ String EdtResponseProcessor::nonQiraLine() const {
 void EdtResponseProcessor::reportResults() {
   // The summary waits for a transfer's or a report's own windows.
   if (Qel::onModal) return;
-  MainFrame* frame = MainFrame::instance();
-  if (frame && frame->reportQueue.isRunning()) return;
+  if (DocumentFrame::get().reportQueue().isRunning()) return;
   isSummaryShown = 1;
   Record answers;
   if (rejectedFiles || acceptedBatches || claimErrors) {

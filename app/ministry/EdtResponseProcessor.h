@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/comms/InboxProcessor.h"
+#include "app/documents/InboxProcessor.h"
 #include "app/ministry/formats/EdtResponse.h"
 #include "framework/core/Record.h"
 #include "framework/core/String.h"

@@ -2,14 +2,14 @@
 
 #include <windows.h>
 
-#include "app/admin/ReportQueue.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/ReportQueue.h"
 #include "app/ministry/MinistryText.h"
 #include "app/ministry/RaDiskette.h"
 #include "app/reference/ContextReports.h"
 #include "app/reference/LookUpFrameHost.h"
 #include "app/reference/LookUpHost.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/DocumentFrame.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Date.h"
@@ -394,9 +394,3 @@ void MohProcessingWindow::queueRunReports(std::int32_t requestId, int documentNu
 }
 
 void MohProcessingWindow::armReports() { frameLookUpHost().reportQueue().arm(); }
-
-void openMohProcessingWindow(Record& initial) {
-  if (!DocumentFrame::get().requireSupervisor()) return;
-  if (findDocument(MohProcessingWindow::kTypeId, 0)) return;
-  new MohProcessingWindow(initial, 0);
-}

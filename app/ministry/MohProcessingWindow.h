@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "app/documents/DataDocument.h"
 #include "app/ministry/ClaimBatchEngine.h"
-#include "app/shell/DataDocument.h"
 
 // The supervisor's console for the Ministry exchange: the billing doctors
 // to bill, what to bill, the diskette controls, Start, and the progress log
@@ -94,7 +94,3 @@ class MohProcessingWindow : public DataDocument, public BatchEngineHost {
   int isLogChanged = 0;
   unsigned long lastLogPaint = 0;
 };
-
-// Opens the M.O.H. Batch window after the supervisor password, or brings
-// the open one forward.
-void openMohProcessingWindow(Record& initial);

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "app/claims/ClaimLayout.h"
+#include "app/documents/TableViews.h"
 #include "app/ministry/ClaimBatchEngine.h"
-#include "app/ministry/MinistryViews.h"
+#include "app/ministry/RemittanceDoctorLayout.h"
 #include "app/ministry/RemittanceText.h"
 #include "app/ministry/formats/ReceivedLines.h"
 #include "framework/core/Date.h"
@@ -16,8 +17,8 @@
 
 using kvo::ministry::RaLineResult;
 using kvo::ministry::RaRecord;
-using ministryviews::addLink;
-using ministryviews::openView;
+using tableviews::addLink;
+using tableviews::openView;
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string keyOf(Record& r, int field) { return std::string(trimmed(r.getString
 String runFileName(const String& name) {
   std::string s(name.pText());
   if (!s.empty()) s[0] = 'R';
-  return ministryviews::text(s);
+  return tableviews::text(s);
 }
 
 // Record-action broadcasts stay off while a posting changes several rows.
@@ -125,7 +126,7 @@ void RemittanceRun::makeViews() {
   }
   {
     namespace dc = col::doctor;
-    using F = ministryviews::DoctorField;
+    namespace F = remittancedoctor;
     List links(1);
     addLink(links, F::kKey, kKey, dc::kKey, 0);
     addLink(links, F::kSurname, kCharacter, dc::kSurname, 0);
@@ -175,10 +176,10 @@ String RemittanceRun::folderFor(Record& doctor, int isDiskette, const String& dr
     const std::size_t slash = path.find_last_of('\\');
     path = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   }
-  const std::string group(trimmed(doctor.getString(ministryviews::DoctorField::kGroup)).pText());
-  const std::string provider(trimmed(doctor.getString(ministryviews::DoctorField::kProvider)).pText());
+  const std::string group(trimmed(doctor.getString(remittancedoctor::kGroup)).pText());
+  const std::string provider(trimmed(doctor.getString(remittancedoctor::kProvider)).pText());
   const std::string doctorFolder = group.empty() || group == "0000" ? provider : group;
-  return ministryviews::text(path + "RAS\\DRS\\" + doctorFolder + "\\IN\\MOH\\");
+  return tableviews::text(path + "RAS\\DRS\\" + doctorFolder + "\\IN\\MOH\\");
 }
 
 // The first remittance file of the folder, or with wantAfter the first one
@@ -213,7 +214,7 @@ int RemittanceRun::processRaFiles(Record& doctor, int isDiskette, const String& 
   isDisketteDoctor = isDiskette;
   switch (step) {
     case 0: {
-      moneyDoctor = trimmed(doctor.getString(ministryviews::DoctorField::kKey));
+      moneyDoctor = trimmed(doctor.getString(remittancedoctor::kKey));
       moneyDoctorRow = doctor;
       String name;
       if (!findFile(folder, isDiskette, name, 0)) return 1;
@@ -245,7 +246,7 @@ void RemittanceRun::openFile() {
   file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     step = 0;
-    host.showMessage(text(remittancetext::kCannotOpen) + ministryviews::text(path), text(remittancetext::kErrorTitle),
+    host.showMessage(text(remittancetext::kCannotOpen) + tableviews::text(path), text(remittancetext::kErrorTitle),
                      kButtonOk, kIconExclamation);
     return;
   }
@@ -314,7 +315,7 @@ void RemittanceRun::takeLines(bool isAtEnd) {
 void RemittanceRun::reconcile(const RaRecord& record) {
   switch (record.kind) {
     case 1:
-      paymentDate = ministryviews::dayOf(record.field(2).number);
+      paymentDate = tableviews::dayOf(record.field(2).number);
       tables.writeMoney(moneyDoctor);
       tables.writeInfo(record, moneyDoctorRow);
       break;
@@ -335,7 +336,7 @@ Record RemittanceRun::doctorByKey(const String& key) {
   int found = 0;
   Record row = doctorView.seek(k, found);
   if (!found) return Record();
-  return trimmed(row.getString(ministryviews::DoctorField::kKey)) == trimmed(key) ? row : Record();
+  return trimmed(row.getString(remittancedoctor::kKey)) == trimmed(key) ? row : Record();
 }
 
 void RemittanceRun::matchHeader(const RaRecord& record) {
@@ -348,7 +349,7 @@ void RemittanceRun::matchHeader(const RaRecord& record) {
   currentSequence = (*Qel::pApplic())->nextNumber(0, 0, 0);
   Qel::isOdometer = wasOdometer;
   currentClaim = Record();
-  String key = ministryviews::text(record.field(5).text);
+  String key = tableviews::text(record.field(5).text);
   key.trim();
   int found = 0;
   Record claim;
@@ -363,8 +364,8 @@ void RemittanceRun::matchHeader(const RaRecord& record) {
     isStatusFixed = 0;
     doctor = doctorByKey(claim.getString(claimrec::kDoctor));
   }
-  const String provider = trimmed(ministryviews::text(record.field(4).text));
-  if (!isClaim || doctor.isBlank() || !(trimmed(doctor.getString(ministryviews::DoctorField::kProvider)) == provider)) {
+  const String provider = trimmed(tableviews::text(record.field(4).text));
+  if (!isClaim || doctor.isBlank() || !(trimmed(doctor.getString(remittancedoctor::kProvider)) == provider)) {
     progress(remittancetext::kInvalidClaim);
     Record none;
     tables.writeHead(none, record, currentSequence);
@@ -377,7 +378,7 @@ void RemittanceRun::matchHeader(const RaRecord& record) {
   }
   {
     QuietBroadcasts quiet;
-    claim.setString(ministryviews::text(record.field(3).text), claimrec::kMohClaimNo);
+    claim.setString(tableviews::text(record.field(3).text), claimrec::kMohClaimNo);
     claim.setString(String("R"), claimrec::kStatus);
     if (!writeClaim(claim)) return;
   }
@@ -389,8 +390,8 @@ void RemittanceRun::matchHeader(const RaRecord& record) {
   moneyDoctorRow = doctor;
   tables.writeMoney(moneyDoctor);
   progress(text(remittancetext::kProcessing) + key + text(remittancetext::kSeparator) + text(remittancetext::kDoctor) +
-           trimmed(doctor.getString(ministryviews::DoctorField::kSurname)) + String(", ") +
-           trimmed(doctor.getString(ministryviews::DoctorField::kFirstName)));
+           trimmed(doctor.getString(remittancedoctor::kSurname)) + String(", ") +
+           trimmed(doctor.getString(remittancedoctor::kFirstName)));
   currentClaim = claim;
 }
 
@@ -407,9 +408,9 @@ void RemittanceRun::postItem(const RaRecord& record) {
     item = serviceView.goOffSet(item, n, 0);
     if (n != 1) break;
   }
-  const String feeCode = trimmed(ministryviews::text(record.field(4).text));
-  const String suffix = trimmed(ministryviews::text(record.field(5).text));
-  const long serviceDay = ministryviews::dayOf(record.field(2).number);
+  const String feeCode = trimmed(tableviews::text(record.field(4).text));
+  const String suffix = trimmed(tableviews::text(record.field(5).text));
+  const long serviceDay = tableviews::dayOf(record.field(2).number);
   // Of items alike in code, suffix and date, the payment goes to the last one
   // not yet paid in full, else to the last one.
   int chosen = -1;
@@ -447,7 +448,7 @@ void RemittanceRun::postToItem(const RaRecord& record, Record& item, int allSett
   const long submitted = cents(item, itemrec::kFeeSubmitted);
   const long paidBefore = cents(item, itemrec::kFeePaid);
   const long paidNow = static_cast<long>(record.field(7).number);
-  const String code = ministryviews::text(record.field(8).text);
+  const String code = tableviews::text(record.field(8).text);
   const long paid = paidBefore + paidNow;
   {
     QuietBroadcasts quiet;
@@ -482,16 +483,16 @@ void RemittanceRun::addItem(const RaRecord& record) {
   {
     QuietBroadcasts quiet;
     item.setString(currentClaim.getString(claimrec::kClaimKey), itemrec::kClaimKey);
-    item.setString(ministryviews::text(record.field(4).text), itemrec::kFeeCode);
-    item.setString(ministryviews::text(record.field(5).text), itemrec::kSuffix);
-    item.setLong(ministryviews::dayOf(record.field(2).number), itemrec::kServiceDate);
+    item.setString(tableviews::text(record.field(4).text), itemrec::kFeeCode);
+    item.setString(tableviews::text(record.field(5).text), itemrec::kSuffix);
+    item.setLong(tableviews::dayOf(record.field(2).number), itemrec::kServiceDate);
     item.setString(String("1"), itemrec::kUnits);
     item.setString(String("0"), itemrec::kPercent);
     item.setString(amountText(0), itemrec::kFeeSubmitted);
     item.setString(amountText(paidNow), itemrec::kFeePaid);
     item.setLong(paymentDate, itemrec::kRaDate);
     item.setLong(currentClaim.getLong(claimrec::kEntryDate), itemrec::kEntryDate);
-    const String code = trimmed(ministryviews::text(record.field(8).text));
+    const String code = trimmed(tableviews::text(record.field(8).text));
     item.setString(code.length() > 0 ? code : String("xx"), itemrec::kExplCode);
     String key;
     item = serviceView.write(item, key);

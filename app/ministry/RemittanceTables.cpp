@@ -1,7 +1,8 @@
 #include "app/ministry/RemittanceTables.h"
 
 #include "app/claims/ClaimLayout.h"
-#include "app/ministry/MinistryViews.h"
+#include "app/documents/TableViews.h"
+#include "app/ministry/RemittanceDoctorLayout.h"
 #include "app/ministry/RemittanceText.h"
 #include "framework/core/Date.h"
 #include "framework/data/Link.h"
@@ -25,7 +26,7 @@ String amountText(std::int64_t cents) {
 void makeTableView(Vue& view, int tableId, std::initializer_list<int> dateColumns, std::initializer_list<int> numbers,
                    const String& folder) {
   List links(1);
-  const int count = ministryviews::columnCount(tableId);
+  const int count = tableviews::columnCount(tableId);
   for (int c = 0; c < count; ++c) {
     long flags = Link::linkCharacter;
     for (int d : dateColumns) {
@@ -34,9 +35,9 @@ void makeTableView(Vue& view, int tableId, std::initializer_list<int> dateColumn
     for (int n : numbers) {
       if (n == c) flags = Link::linkNumeric;
     }
-    ministryviews::addLink(links, c, c == 0 ? 0x88 : flags, c, 0);
+    tableviews::addLink(links, c, c == 0 ? 0x88 : flags, c, 0);
   }
-  ministryviews::openView(view, links, {tableId}, 0, folder);
+  tableviews::openView(view, links, {tableId}, 0, folder);
 }
 
 }  // namespace
@@ -66,12 +67,12 @@ void RemittanceTables::writeHead(Record& claim, const RaRecord& header, const St
   namespace rh = col::rahead;
   Record row;
   row.setString(batchStamp, rh::kBatchstamp);
-  row.setString(ministryviews::text(header.field(5).text), rh::kAccountno);
-  row.setString(ministryviews::text(header.field(3).text), rh::kMohclaimno);
-  row.setString(ministryviews::text(header.field(4).text), rh::kProvider);
-  row.setString(ministryviews::text(header.field(6).text), rh::kHcprov);
-  row.setString(ministryviews::text(header.field(7).text), rh::kHealthno);
-  row.setString(ministryviews::text(header.field(8).text), rh::kVersion);
+  row.setString(tableviews::text(header.field(5).text), rh::kAccountno);
+  row.setString(tableviews::text(header.field(3).text), rh::kMohclaimno);
+  row.setString(tableviews::text(header.field(4).text), rh::kProvider);
+  row.setString(tableviews::text(header.field(6).text), rh::kHcprov);
+  row.setString(tableviews::text(header.field(7).text), rh::kHealthno);
+  row.setString(tableviews::text(header.field(8).text), rh::kVersion);
   if (!claim.isBlank()) {
     row.setString(claim.getString(claimrec::kClaimKey), rh::kClaimkey);
     row.setString(claim.getString(claimrec::kStatus), rh::kStatus);
@@ -86,14 +87,14 @@ void RemittanceTables::writeItem(const RaRecord& header, const String& sequence,
                                  const RaRecord& record) {
   namespace ri = col::raitem;
   Record row;
-  row.setString(ministryviews::text(header.field(5).text), ri::kAccountno);
-  row.setLong(ministryviews::dayOf(record.field(2).number), ri::kServdate);
-  row.setString(ministryviews::text(record.field(3).text), ri::kUnits);
-  row.setString(ministryviews::text(record.field(4).text), ri::kFeecode);
-  row.setString(ministryviews::text(record.field(5).text), ri::kSuffix);
+  row.setString(tableviews::text(header.field(5).text), ri::kAccountno);
+  row.setLong(tableviews::dayOf(record.field(2).number), ri::kServdate);
+  row.setString(tableviews::text(record.field(3).text), ri::kUnits);
+  row.setString(tableviews::text(record.field(4).text), ri::kFeecode);
+  row.setString(tableviews::text(record.field(5).text), ri::kSuffix);
   row.setString(amountText(record.field(6).number), ri::kSubmitted);
   row.setString(amountText(record.field(7).number), ri::kPaidamt);
-  row.setString(ministryviews::text(record.field(8).text), ri::kExplcode);
+  row.setString(tableviews::text(record.field(8).text), ri::kExplcode);
   if (!item.isBlank()) {
     row.setString(item.getString(itemrec::kItemKey), ri::kItemkey);
     row.setString(item.getString(itemrec::kDiagCode), ri::kDiagcode);
@@ -111,15 +112,15 @@ void RemittanceTables::writeInfo(const RaRecord& record, Record& doctor) {
   namespace rf = col::rainfo;
   Record row;
   row.setString(batchStamp, rf::kBatchstamp);
-  row.setString(doctor.getString(ministryviews::DoctorField::kKey), rf::kDoctor);
-  row.setString(doctor.getString(ministryviews::DoctorField::kProvider), rf::kProvider);
-  row.setString(doctor.getString(ministryviews::DoctorField::kGroup), rf::kGroupno);
+  row.setString(doctor.getString(remittancedoctor::kKey), rf::kDoctor);
+  row.setString(doctor.getString(remittancedoctor::kProvider), rf::kProvider);
+  row.setString(doctor.getString(remittancedoctor::kGroup), rf::kGroupno);
   row.setString(String(std::to_string(record.kind).c_str()), rf::kKind);
   switch (record.kind) {
     case 1:
-      row.setLong(ministryviews::dayOf(record.field(2).number), rf::kDate);
+      row.setLong(tableviews::dayOf(record.field(2).number), rf::kDate);
       row.setString(amountText(record.field(3).number), rf::kAmount);
-      row.setString(ministryviews::text(record.field(4).text), rf::kText);
+      row.setString(tableviews::text(record.field(4).text), rf::kText);
       row.setString(fileName, rf::kFilename);
       break;
     case 6:
@@ -129,13 +130,13 @@ void RemittanceTables::writeInfo(const RaRecord& record, Record& doctor) {
       row.setString(amountText(record.field(5).number), rf::kAmount4);
       break;
     case 7:
-      row.setString(ministryviews::text(record.field(2).text), rf::kTranscode);
-      row.setString(ministryviews::text(record.field(3).text), rf::kCheque);
-      row.setLong(ministryviews::dayOf(record.field(4).number), rf::kDate);
+      row.setString(tableviews::text(record.field(2).text), rf::kTranscode);
+      row.setString(tableviews::text(record.field(3).text), rf::kCheque);
+      row.setLong(tableviews::dayOf(record.field(4).number), rf::kDate);
       row.setString(amountText(record.field(5).number), rf::kAmount);
-      row.setString(ministryviews::text(record.field(6).text), rf::kText);
+      row.setString(tableviews::text(record.field(6).text), rf::kText);
       break;
-    case 8: row.setString(ministryviews::text(record.field(2).text), rf::kText); break;
+    case 8: row.setString(tableviews::text(record.field(2).text), rf::kText); break;
     default: break;
   }
   write(infoView, row);

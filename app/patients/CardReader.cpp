@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "app/documents/CommandIds.h"
 #include "app/patients/CardText.h"
-#include "app/shell/CommandIds.h"
 #include "framework/core/Attr.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"

@@ -1,7 +1,9 @@
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
 #include "app/patients/PatientCodeWindow.h"
 
+#include "app/documents/DocumentFind.h"
 #include "app/patients/PatientTexts.h"
-#include "app/shell/DocumentFind.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
@@ -41,7 +43,7 @@ int PatientCodeWindow::isA(ClassType typeId) { return typeId == kTypeId ? 1 : 0;
 
 void PatientCodeWindow::add(Event&) {
   Record blank;
-  openPatientCodeWindow(blank);
+  DocumentFrame::get().openDocument(doc::kPatientCodes, blank);
 }
 
 void PatientCodeWindow::initRecord(Event&) {
@@ -104,9 +106,4 @@ void PatientCodeWindow::makeLinks(List& links) {
 void PatientCodeWindow::onKindClicked(Event& e) {
   Qel::patCodeChecked = static_cast<std::int16_t>(kindGroup->getCheckAt());
   e.handled = 0;
-}
-
-void openPatientCodeWindow(Record& initial) {
-  if (findDocument(PatientCodeWindow::kTypeId, 1)) return;
-  new PatientCodeWindow(initial, 0);
 }

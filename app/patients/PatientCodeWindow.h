@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // The practice's lists of patient codes: one PATCODE row per code, its kind
 // (0, 1, 2) telling which of the patient's three code fields offers it. The
@@ -30,7 +30,3 @@ class PatientCodeWindow : public DataDocument {
 
   Window* kindGroup = nullptr;
 };
-
-// Opens the patient code window, or brings the open one forward after it
-// saved its record and shows a blank one.
-void openPatientCodeWindow(Record& initial);

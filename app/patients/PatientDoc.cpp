@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "app/documents/DocumentFrame.h"
 #include "app/patients/PatientTexts.h"
 #include "app/patients/rules/PatientRules.h"
-#include "app/shell/DocumentFrame.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -47,12 +47,12 @@ Window* Object::* member(Window* PatientDoc::* m) { return static_cast<Window* O
 
 patients::PatientFacts factsOf(Record& rec) {
   patients::PatientFacts f;
-  f.surname = textOf(rec.getString(header::kSurname));
-  f.firstName = textOf(rec.getString(header::kFirstName));
-  f.hasBirthDate = !Date(rec.getLong(header::kBirthDate)).isBlank();
-  f.healthNumber = textOf(rec.getString(header::kHealthNumber));
-  f.cardProvince = textOf(rec.getString(header::kCardProvince));
-  f.sex = textOf(rec.getString(header::kSex));
+  f.surname = textOf(rec.getString(patientheader::kSurname));
+  f.firstName = textOf(rec.getString(patientheader::kFirstName));
+  f.hasBirthDate = !Date(rec.getLong(patientheader::kBirthDate)).isBlank();
+  f.healthNumber = textOf(rec.getString(patientheader::kHealthNumber));
+  f.cardProvince = textOf(rec.getString(patientheader::kCardProvince));
+  f.sex = textOf(rec.getString(patientheader::kSex));
   return f;
 }
 
@@ -64,8 +64,8 @@ PatientDoc::PatientDoc(const Rect& size, int titleId, int panel, int item, Recor
   birthTimer.callBack = CallBack(&PatientDoc::onBirthTimer, this, evDefault);
   List links(1);
   links.insert(new Link(0, kChar, pcol::kPatkey, 0, 0));
-  links.insert(new Link(header::kHealthNumber, kChar, pcol::kHealthno, 0, 0));
-  links.insert(new Link(header::kVersion, kChar, pcol::kVersion, 0, 0));
+  links.insert(new Link(patientheader::kHealthNumber, kChar, pcol::kHealthno, 0, 0));
+  links.insert(new Link(patientheader::kVersion, kChar, pcol::kVersion, 0, 0));
   patientCheckVue.setLinks(links);
   List tables(1);
   tables.insert(new String(tablePath(tbl::kPatient)));
@@ -91,24 +91,24 @@ void PatientDoc::makePatientHeaderFields(Array& fields, int focusSurname, int ex
   unsigned long surnameFlags = 0x83000080UL;
   if (focusSurname) surnameFlags |= Field::flagInitialFocus;
   const Control line12[] = {
-      {header::kSurname, ctEdit, Rect(50, 3, 92, 19), 0x04000088UL, surnameFlags, nullptr},
-      {header::kFirstName, ctEdit, Rect(168, 3, 58, 19), 0x04000088UL, 0x80UL, nullptr},
-      {header::kBirthDate, ctEditDate, Rect(256, 3, 76, 19), 0x3UL, 0x88000002UL, &PatientDoc::birthDateControl},
-      {header::kAge, ctEdit, Rect(360, 3, 42, 19), 0x80000000UL, 0x80100UL, &PatientDoc::ageControl},
-      {header::kHealthNumber, ctEdit, Rect(50, 24, 92, 19), 0x88UL, 0x82000080UL, &PatientDoc::healthNumberControl},
-      {header::kVersion, ctEdit, Rect(145, 24, 28, 19), 0x40400088UL, 0x80UL, &PatientDoc::versionControl},
-      {header::kCardProvince, ctEdit, Rect(190, 24, 26, 19), 0x40400008UL, 0x72000080UL,
+      {patientheader::kSurname, ctEdit, Rect(50, 3, 92, 19), 0x04000088UL, surnameFlags, nullptr},
+      {patientheader::kFirstName, ctEdit, Rect(168, 3, 58, 19), 0x04000088UL, 0x80UL, nullptr},
+      {patientheader::kBirthDate, ctEditDate, Rect(256, 3, 76, 19), 0x3UL, 0x88000002UL, &PatientDoc::birthDateControl},
+      {patientheader::kAge, ctEdit, Rect(360, 3, 42, 19), 0x80000000UL, 0x80100UL, &PatientDoc::ageControl},
+      {patientheader::kHealthNumber, ctEdit, Rect(50, 24, 92, 19), 0x88UL, 0x82000080UL, &PatientDoc::healthNumberControl},
+      {patientheader::kVersion, ctEdit, Rect(145, 24, 28, 19), 0x40400088UL, 0x80UL, &PatientDoc::versionControl},
+      {patientheader::kCardProvince, ctEdit, Rect(190, 24, 26, 19), 0x40400008UL, 0x72000080UL,
        &PatientDoc::provinceControl},
-      {header::kEligibility, ctEdit, Rect(235, 24, 22, 19), 0x80000000UL, 0x08400080UL, nullptr},
-      {header::kSex, ctEdit, Rect(283, 24, 18, 19), 0x20400008UL, 0x80UL, nullptr},
-      {header::kExpiry, ctEditDate, Rect(326, 24, 76, 19), 0x3UL, 0x88000002UL, nullptr},
+      {patientheader::kEligibility, ctEdit, Rect(235, 24, 22, 19), 0x80000000UL, 0x08400080UL, nullptr},
+      {patientheader::kSex, ctEdit, Rect(283, 24, 18, 19), 0x20400008UL, 0x80UL, nullptr},
+      {patientheader::kExpiry, ctEditDate, Rect(326, 24, 76, 19), 0x3UL, 0x88000002UL, nullptr},
   };
   const Control line3[] = {
-      {header::kChart, ctEdit, Rect(50, 45, 73, 19), 0x88UL, 0x78000080UL, &PatientDoc::chartControl},
-      {header::kSubChart, ctEdit, Rect(126, 45, 38, 19), 0x88UL, 0x78000080UL, nullptr},
-      {header::kPhone, ctEdit, Rect(183, 45, 90, 19), 0x08000000UL, 0x81000008UL, nullptr},
-      {header::kBusinessPhone, ctEdit, Rect(276, 45, 90, 19), 0x08000000UL, 0x8UL, nullptr},
-      {header::kBusinessExtension, ctEdit, Rect(369, 45, 33, 19), 0x80000080UL, 0x80UL, nullptr},
+      {patientheader::kChart, ctEdit, Rect(50, 45, 73, 19), 0x88UL, 0x78000080UL, &PatientDoc::chartControl},
+      {patientheader::kSubChart, ctEdit, Rect(126, 45, 38, 19), 0x88UL, 0x78000080UL, nullptr},
+      {patientheader::kPhone, ctEdit, Rect(183, 45, 90, 19), 0x08000000UL, 0x81000008UL, nullptr},
+      {patientheader::kBusinessPhone, ctEdit, Rect(276, 45, 90, 19), 0x08000000UL, 0x8UL, nullptr},
+      {patientheader::kBusinessExtension, ctEdit, Rect(369, 45, 33, 19), 0x80000080UL, 0x80UL, nullptr},
   };
   auto add = [&](const Control& c, int group) {
     Attr attr(nullptr, c.rect, String(), 0, static_cast<long>(c.editStyle));
@@ -121,7 +121,7 @@ void PatientDoc::makePatientHeaderFields(Array& fields, int focusSurname, int ex
     return;
   }
   // Without the third line a chart edit out of sight keeps the chart number.
-  add({header::kChart, ctEdit, Rect(-10000, -10000, 0, 0), 0x8UL, 0x80080UL, &PatientDoc::chartControl}, 0);
+  add({patientheader::kChart, ctEdit, Rect(-10000, -10000, 0, 0), 0x8UL, 0x80080UL, &PatientDoc::chartControl}, 0);
 }
 
 void PatientDoc::makePatientHeaderLinks(List& links, int patientTable, int requireNames) {
@@ -136,23 +136,23 @@ void PatientDoc::makePatientHeaderLinks(List& links, int patientTable, int requi
     long flags;
   } spec[] = {
       {patientTable, pcol::kPatkey, Link::linkAutoKey | kChar},
-      {header::kSurname, pcol::kSurname, names},
-      {header::kFirstName, pcol::kFirstname, names},
-      {header::kBirthDate, pcol::kBirthdate, kDate},
-      {header::kHealthNumber, pcol::kHealthno, static_cast<long>(kUniqueHealthNumber | kChar)},
-      {header::kCardProvince, pcol::kHcprov, kChar},
-      {header::kVersion, pcol::kVersion, kChar},
-      {header::kEligibility, pcol::kObecresp, kChar},
-      {header::kSex, pcol::kSex, kChar},
-      {header::kExpiry, pcol::kExpiry, kDate},
-      {header::kChart, pcol::kChartno, chart},
-      {header::kSubChart, pcol::kSubchartno, kChar},
-      {header::kPhone, pcol::kPhoneno, kChar},
-      {header::kBusinessPhone, pcol::kBusno, kChar},
-      {header::kBusinessExtension, pcol::kBusext, kChar},
-      {header::kStatus, pcol::kStatus, status},
-      {header::kStampDate, pcol::kEditdate, kDate},
-      {header::kStampTime, pcol::kEdittime, kNumber},
+      {patientheader::kSurname, pcol::kSurname, names},
+      {patientheader::kFirstName, pcol::kFirstname, names},
+      {patientheader::kBirthDate, pcol::kBirthdate, kDate},
+      {patientheader::kHealthNumber, pcol::kHealthno, static_cast<long>(kUniqueHealthNumber | kChar)},
+      {patientheader::kCardProvince, pcol::kHcprov, kChar},
+      {patientheader::kVersion, pcol::kVersion, kChar},
+      {patientheader::kEligibility, pcol::kObecresp, kChar},
+      {patientheader::kSex, pcol::kSex, kChar},
+      {patientheader::kExpiry, pcol::kExpiry, kDate},
+      {patientheader::kChart, pcol::kChartno, chart},
+      {patientheader::kSubChart, pcol::kSubchartno, kChar},
+      {patientheader::kPhone, pcol::kPhoneno, kChar},
+      {patientheader::kBusinessPhone, pcol::kBusno, kChar},
+      {patientheader::kBusinessExtension, pcol::kBusext, kChar},
+      {patientheader::kStatus, pcol::kStatus, status},
+      {patientheader::kStampDate, pcol::kEditdate, kDate},
+      {patientheader::kStampTime, pcol::kEdittime, kNumber},
   };
   for (const auto& l : spec) links.insert(new Link(l.recordField, l.flags, l.column, patientTable, 0));
 }
@@ -178,7 +178,7 @@ void PatientDoc::openProvinceView() {
 
 String PatientDoc::patientStatusText() {
   Record rec = getRecord();
-  return String(patients::statusSuffix(textOf(rec.getString(header::kStatus))).c_str());
+  return String(patients::statusSuffix(textOf(rec.getString(patientheader::kStatus))).c_str());
 }
 
 int PatientDoc::checkHealthNumber(const String& number) {
@@ -212,15 +212,15 @@ void PatientDoc::validateRecord(Event& e) {
   // its second word tells writeRecord whether the record was new.
   Record rec = dialog->getRecord();
   e.key = static_cast<std::int16_t>(rec.isBlank());
-  const std::string number = textOf(rec.getString(header::kHealthNumber));
-  const std::string province = textOf(rec.getString(header::kCardProvince));
+  const std::string number = textOf(rec.getString(patientheader::kHealthNumber));
+  const std::string province = textOf(rec.getString(patientheader::kCardProvince));
   if (!number.empty() && province == "ON" && !patients::isValidHealthNumber(number)) {
-    e.result = dialog->saveRecordReport(rec, vcInvalid, header::kHealthNumber);
+    e.result = dialog->saveRecordReport(rec, vcInvalid, patientheader::kHealthNumber);
     e.handled = 1;
     return;
   }
   e.handled = 0;
-  const std::string status = textOf(rec.getString(header::kStatus));
+  const std::string status = textOf(rec.getString(patientheader::kStatus));
   bool versionChanged = false;
   if (status == "V") {
     patientCheckVue.body()->indexNumber = tag::patient::kPatkey;
@@ -228,12 +228,12 @@ void PatientDoc::validateRecord(Event& e) {
     int found = 0;
     Record stored = patientCheckVue.seek(key, found);
     patientCheckVue.body()->indexNumber = tag::patient::kHealthno;
-    versionChanged = found && textOf(stored.getString(header::kVersion)) != textOf(rec.getString(header::kVersion));
+    versionChanged = found && textOf(stored.getString(patientheader::kVersion)) != textOf(rec.getString(patientheader::kVersion));
   }
   const int complete = checkPatientComplete(e, 1);
   rec = dialog->getRecord();
   const std::string after = patients::statusAfterSave(status, versionChanged, complete != 0);
-  rec.setString(String(after.c_str()), header::kStatus);
+  rec.setString(String(after.c_str()), patientheader::kStatus);
   dialog->setRecord(rec, 0, 0, 0, 0);
 }
 
@@ -260,12 +260,12 @@ void PatientDoc::writeRecord(Event& e) {
   Record rec = dialog->getRecord();
   const bool isNew = e.key != 0;
   e.key = 0;
-  if (!isNew || textOf(rec.getString(header::kChart)).size() || textOf(rec.getString(header::kSurname)).empty()) {
+  if (!isNew || textOf(rec.getString(patientheader::kChart)).size() || textOf(rec.getString(patientheader::kSurname)).empty()) {
     return;
   }
   String chart = nextChartNumber();
   if (!chart.length()) return;
-  rec.setString(chart, header::kChart);
+  rec.setString(chart, patientheader::kChart);
   dialog->setRecord(rec, 1, 1, 0, 1);
   String key;
   formVue.write(rec, key);
@@ -338,7 +338,7 @@ int PatientDoc::checkProvince() {
   if (found) return 1;
   provinceControl->setWindowText("");
   Record rec = dialog->getRecord();
-  dialog->saveRecordReport(rec, vcInvalid, header::kCardProvince);
+  dialog->saveRecordReport(rec, vcInvalid, patientheader::kCardProvince);
   return 0;
 }
 
@@ -448,7 +448,7 @@ void PatientDoc::refreshButtons(Event& e) { e.handled = static_cast<std::int16_t
 void PatientDoc::fillDisplayFields(Event& e) {
   auto* rec = reinterpret_cast<Record*>(e.lParam);
   if (!rec) return;
-  rec->setString(ageText(Date(rec->getLong(header::kBirthDate))), header::kAge);
+  rec->setString(ageText(Date(rec->getLong(patientheader::kBirthDate))), patientheader::kAge);
 }
 
 void PatientDoc::paintHeader(Event& e) {
@@ -482,15 +482,15 @@ void PatientDoc::beforeWrite(Event& e) {
   rec = DocumentFrame::get().eligibilityRequest(rec, patientKeyField);
   dialog->setRecord(rec, 0, 0, 0, 0);
   if (auto* writing = reinterpret_cast<Record*>(e.lParam)) {
-    writing->setString(rec.getString(header::kStatus), header::kStatus);
-    writing->setString(rec.getString(header::kEligibility), header::kEligibility);
+    writing->setString(rec.getString(patientheader::kStatus), patientheader::kStatus);
+    writing->setString(rec.getString(patientheader::kEligibility), patientheader::kEligibility);
   }
   e.handled = 0;
 }
 
 void PatientDoc::dateTimeStampIndexes(int& dateField, int& timeField) {
-  dateField = header::kStampDate;
-  timeField = header::kStampTime;
+  dateField = patientheader::kStampDate;
+  timeField = patientheader::kStampTime;
 }
 
 void PatientDoc::uniqueIndexes(List& indexes) {

@@ -2,31 +2,9 @@
 
 #include <cstdint>
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
+#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Timer.h"
-
-// Record fields of the patient header, the same in every patient-bound
-// document whatever the rest of its layout.
-namespace header {
-constexpr int kSurname = 2;
-constexpr int kFirstName = 3;
-constexpr int kBirthDate = 4;
-constexpr int kHealthNumber = 5;
-constexpr int kCardProvince = 6;
-constexpr int kVersion = 7;
-constexpr int kSex = 8;
-constexpr int kExpiry = 9;
-constexpr int kChart = 10;
-constexpr int kSubChart = 11;
-constexpr int kPhone = 12;
-constexpr int kBusinessPhone = 14;
-constexpr int kBusinessExtension = 15;
-constexpr int kStatus = 16;
-constexpr int kEligibility = 18;
-constexpr int kStampDate = 20;
-constexpr int kStampTime = 21;
-constexpr int kAge = 23;
-}  // namespace header
 
 // The base of every document that belongs to one patient: the patient
 // header at the top of the form, its links to PATIENT, its captions, and the

@@ -1,10 +1,11 @@
 #include "app/patients/PatientInfoDoc.h"
 
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
+#include "app/documents/FrameHelpers.h"
 #include "app/patients/PatientTexts.h"
 #include "app/patients/rules/PatientRules.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/DocumentFrame.h"
-#include "app/shell/FrameHelpers.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
@@ -82,7 +83,7 @@ void PatientInfoDoc::nodeRecord(Record& node, int& fragment) {
   fragment = 0;
   viewIndex = tag::patient::kStatus;
   if (statusMode >= 1 && statusMode <= 4) {
-    node.setString(String(letters[statusMode - 1]), header::kStatus);
+    node.setString(String(letters[statusMode - 1]), patientheader::kStatus);
   } else {
     viewIndex = tag::patient::kName;
   }
@@ -111,21 +112,21 @@ void PatientInfoDoc::acceptLookUp(long lookUpCode, Record& chosen) {
 void PatientInfoDoc::copy(Event&) {
   if (!dialog->doSaveRecord()) return;
   Record rec = dialog->getRecord();
-  for (int field : {0, header::kFirstName, header::kHealthNumber, header::kVersion, header::kSex,
-                    header::kEligibility, header::kStatus, header::kChart, header::kSubChart}) {
+  for (int field : {0, patientheader::kFirstName, patientheader::kHealthNumber, patientheader::kVersion, patientheader::kSex,
+                    patientheader::kEligibility, patientheader::kStatus, patientheader::kChart, patientheader::kSubChart}) {
     rec.setString(String(), field);
   }
-  for (int field : {header::kBirthDate, header::kExpiry, header::kStampDate}) rec.setLong(Date::kBlank, field);
-  rec.setLong(0, header::kStampTime);
+  for (int field : {patientheader::kBirthDate, patientheader::kExpiry, patientheader::kStampDate}) rec.setLong(Date::kBlank, field);
+  rec.setLong(0, patientheader::kStampTime);
   dialog->setRecord(rec, 1, 1, 0, 0);
   Record shown = dialog->getRecord();
-  shown.setString(String(), header::kSurname);
+  shown.setString(String(), patientheader::kSurname);
   dialog->setRecord(shown, 0, 1, 0, 0);
 }
 
 void PatientInfoDoc::add(Event& e) {
   Record blank;
-  openPatientInfoDoc(1, -1, blank, 1);
+  DocumentFrame::get().openDocument(doc::kPatientInfo, blank, 1, -1, 1);
   e.handled = 1;
 }
 
@@ -180,7 +181,7 @@ void PatientInfoDoc::saveDefault(Event& e) {
 
 void PatientInfoDoc::initRecord(Event&) {
   Record rec = dialog->getRecord();
-  if (textOf(rec.getString(header::kCardProvince)).empty()) rec.setString(String("ON"), header::kCardProvince);
+  if (textOf(rec.getString(patientheader::kCardProvince)).empty()) rec.setString(String("ON"), patientheader::kCardProvince);
   if (textOf(rec.getString(F::kCity)).empty()) rec.setString(defaultCity, F::kCity);
   if (textOf(rec.getString(F::kProvince)).empty()) rec.setString(defaultProvince, F::kProvince);
   if (textOf(rec.getString(F::kPostal)).empty()) rec.setString(defaultPostal, F::kPostal);
@@ -415,9 +416,4 @@ void PatientInfoDoc::noteKillFocus(Event& e) {
   Record rec = dialog->getRecord();
   markNotes(1, rec);
   e.handled = 0;
-}
-
-void openPatientInfoDoc(int indexNumber, int statusMode, Record& initial, int blankIfOpen) {
-  if (findDocument(PatientInfoDoc::kTypeId, blankIfOpen)) return;
-  new PatientInfoDoc(indexNumber, statusMode, initial, 0);
 }

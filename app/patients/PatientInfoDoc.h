@@ -94,7 +94,3 @@ class PatientInfoDoc : public PatientDoc {
  private:
   Vue defaultVue;
 };
-
-// Opens the patient information document, or brings the open one forward
-// (with blankIfOpen it saves its record and shows a blank one).
-void openPatientInfoDoc(int indexNumber, int statusMode, Record& initial, int blankIfOpen);

@@ -1,9 +1,11 @@
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
 #include "app/patients/PatientInsurerDoc.h"
 
 #include <windows.h>
 
+#include "app/documents/DocumentFind.h"
 #include "app/patients/PatientTexts.h"
-#include "app/shell/DocumentFind.h"
 #include "framework/data/DataBase.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
@@ -73,13 +75,13 @@ int PatientInsurerDoc::isA(ClassType typeId) { return typeId == kTypeId ? 1 : 0;
 
 void PatientInsurerDoc::add(Event& e) {
   Record blank;
-  openPatientInsurerDoc(tag::patient::kName, blank, 1);
+  DocumentFrame::get().openDocument(doc::kPatientInsurer, blank, tag::patient::kName, 0, 1);
   e.handled = 1;
 }
 
 void PatientInsurerDoc::initRecord(Event&) {
   Record rec = dialog->getRecord();
-  rec.setString(String("ON"), header::kCardProvince);
+  rec.setString(String("ON"), patientheader::kCardProvince);
   dialog->setRecord(rec, 0, 1, 0, 0);
 }
 
@@ -231,9 +233,4 @@ void PatientInsurerDoc::makeLinks(List& links) {
     link(code, kRelated, col::insuranc::kCode, kFirstInsurerTable + n);
     link(code + 1, kRelated, col::insuranc::kName, kFirstInsurerTable + n);
   }
-}
-
-void openPatientInsurerDoc(int indexNumber, Record& initial, int blankIfOpen) {
-  if (findDocument(PatientInsurerDoc::kTypeId, blankIfOpen)) return;
-  new PatientInsurerDoc(indexNumber, initial, 0);
 }

@@ -61,7 +61,3 @@ class PatientInsurerDoc : public PatientDoc {
 
   int viewIndex = 1;
 };
-
-// Opens the patient insurer document, or brings the open one forward (with
-// blankIfOpen it saves its record and shows a blank one).
-void openPatientInsurerDoc(int indexNumber, Record& initial, int blankIfOpen);

@@ -1,8 +1,10 @@
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
 #include "app/patients/PatientListWindow.h"
 
+#include "app/documents/DocumentFind.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "app/patients/PatientTexts.h"
-#include "app/shell/DocumentFind.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/data/Link.h"
@@ -90,7 +92,7 @@ void PatientListWindow::reselect() {
 
 void PatientListWindow::add(Event& e) {
   Record blank;
-  openPatientInfoDoc(tag::patient::kName, -1, blank, 0);
+  DocumentFrame::get().openDocument(doc::kPatientInfo, blank, tag::patient::kName, -1, 0);
   e.handled = 1;
 }
 
@@ -102,7 +104,7 @@ void PatientListWindow::gridDoubleClick(Event& e) {
   if (row.isBlank()) return;
   Record patient;
   patient.setString(row.getString(G::kKey), 0);
-  openPatientInfoDoc(gridVue.body()->indexNumber, sideBarItem, patient, 0);
+  DocumentFrame::get().openDocument(doc::kPatientInfo, patient, gridVue.body()->indexNumber, sideBarItem, 0);
 }
 
 void PatientListWindow::onKeyDown(Event& e) {
@@ -178,9 +180,4 @@ void PatientListWindow::makeGridLinks(List& links) {
       {G::kEligibility, kChar, pc::kObecresp},
   };
   for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, 0, 0));
-}
-
-void openPatientListWindow(Record& initial) {
-  if (findDocument(PatientListWindow::kTypeId, 0)) return;
-  new PatientListWindow(initial, 0);
 }

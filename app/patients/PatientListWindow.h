@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // The list of the practice's patients in a grid, in five states: every
 // patient in name order, or the patients of one status letter (invalid
@@ -58,6 +58,3 @@ class PatientListWindow : public DataDocument {
 
   std::int16_t gridIndex = 1;
 };
-
-// Opens the patient list, or brings the open one forward.
-void openPatientListWindow(Record& initial);

@@ -1,6 +1,6 @@
 #include "app/patients/PatientSubList.h"
 
-#include "app/patients/PaymentLayout.h"
+#include "app/patients/PayerKeys.h"
 #include "framework/core/CallBack.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "app/admin/ReportQueue.h"
+#include "app/documents/FormWindow.h"
+#include "app/documents/FrameHelpers.h"
+#include "app/documents/FrameMessage.h"
+#include "app/documents/ReportQueue.h"
 #include "app/reference/LookUpHost.h"
 #include "app/reference/LookUpTexts.h"
-#include "app/reference/PickListSpec.h"
-#include "app/shell/FormWindow.h"
-#include "app/shell/FrameHelpers.h"
-#include "app/shell/FrameMessage.h"
+#include "app/reference/PickListDescription.h"
 #include "framework/core/Iter.h"
 #include "framework/data/Link.h"
 #include "framework/ui/LookUp.h"

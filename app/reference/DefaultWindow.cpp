@@ -1,9 +1,9 @@
 #include "app/reference/DefaultWindow.h"
 
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
 #include "app/reference/CodeTableForm.h"
 #include "app/reference/ReferenceTexts.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/DocumentFrame.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "schema/Columns.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // DEFAULT: the stored texts that forms offer for one of their fields,
 // grouped by the field's location key. The window keeps the texts of the

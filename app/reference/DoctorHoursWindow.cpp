@@ -2,10 +2,9 @@
 
 #include <string>
 
+#include "app/documents/DocumentFrame.h"
 #include "app/reference/CodeTableForm.h"
 #include "app/reference/ReferenceTexts.h"
-#include "app/shell/DocumentFrame.h"
-#include "app/shell/MainFrame.h"
 #include "framework/core/Attr.h"
 #include "framework/core/CallBack.h"
 #include "framework/ui/Dialog.h"
@@ -73,7 +72,7 @@ void DoctorHoursWindow::afterShowRecord(Event& e) {
 
 // The scheduling of the logged-on doctor reads the frame's copy.
 void DoctorHoursWindow::writeRecord(Event& e) {
-  if (MainFrame* frame = MainFrame::instance()) frame->logOn.doctorHoursRecord(doctor.getString(kDoctorProvider), 1);
+  DocumentFrame::get().doctorHoursRecord(doctor.getString(kDoctorProvider), 1);
   e.handled = 1;
 }
 
@@ -133,9 +132,4 @@ void DoctorHoursWindow::makeFields(Array& fields) {
 void DoctorHoursWindow::makeLinks(List& links) {
   link(links, c::kKey, kKeyLink, c::kKey);
   for (int column = 1; column < kColumns; ++column) link(links, column, kChar, column);
-}
-
-void openDoctorHoursWindow(Record& doctor) {
-  if (!DocumentFrame::get().requireSupervisor()) return;
-  new DoctorHoursWindow(doctor, 0);
 }

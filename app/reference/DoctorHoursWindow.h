@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // DOCTHOUR: one doctor's office hours, one row per doctor sought by the
 // provider number: for each weekday (0 Sunday to 6 Saturday, from column
@@ -36,6 +36,3 @@ class DoctorHoursWindow : public DataDocument {
  private:
   void showDoctorHours();
 };
-
-// Opens the hours of the doctor after the supervisor's password.
-void openDoctorHoursWindow(Record& doctor);

@@ -3,12 +3,13 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
+#include "app/documents/PasswordHash.h"
 #include "app/reference/CodeTableForm.h"
 #include "app/reference/DoctorHoursWindow.h"
 #include "app/reference/ReferenceTexts.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/DocumentFrame.h"
-#include "app/shell/PasswordHash.h"
 #include "framework/core/Attr.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
@@ -321,7 +322,7 @@ void DoctorWindow::showHours(Event& e) {
   if (!dialog->compareRecord() && !dialog->saveRecord()) return;
   Record doctor = dialog->getRecord();
   if (doctor.isBlank()) return;
-  openDoctorHoursWindow(doctor);
+  DocumentFrame::get().openDocument(doc::kDoctorHours, doctor);
 }
 
 void DoctorWindow::paintHeader(Event& e) {

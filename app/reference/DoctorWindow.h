@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // DOCTOR: the practice's billing doctors with their Ministry numbers,
 // passwords, address and claim-entry defaults, edited together with the

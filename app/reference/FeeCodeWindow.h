@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // FEECODE: the practice's fee schedule, one row per Ministry fee code with
 // its fees, the claim fields it requires and the billing limits the rule

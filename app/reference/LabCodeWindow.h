@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // The test codes of one laboratory: every laboratory keeps them in a table
 // of its own (the LABCODE0 layout) named by the laboratory's code-table

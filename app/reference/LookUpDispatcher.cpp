@@ -1,10 +1,10 @@
 #include "app/reference/LookUpDispatcher.h"
 
+#include "app/documents/FormWindow.h"
+#include "app/documents/FrameHelpers.h"
 #include "app/reference/LookUpHost.h"
 #include "app/reference/LookUpTable.h"
 #include "app/reference/PickListBuilders.h"
-#include "app/shell/FormWindow.h"
-#include "app/shell/FrameHelpers.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"

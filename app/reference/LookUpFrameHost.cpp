@@ -2,14 +2,15 @@
 
 #include <windows.h>
 
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
+#include "app/documents/FrameHelpers.h"
+#include "app/documents/ReportQueue.h"
 #include "app/reference/LookUpHost.h"
 #include "app/reference/PickListBuilders.h"
-#include "app/shell/CommandIds.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/FrameHelpers.h"
-#include "app/shell/FrameMessage.h"
-#include "app/shell/FrameState.h"
-#include "app/shell/MainFrame.h"
+#include "framework/core/Qel.h"
+#include "framework/core/Window.h"
 #include "framework/ui/LookUp.h"
 
 namespace {
@@ -42,67 +43,50 @@ int documentOf(LookUpWindow window) {
 
 class FrameHost : public LookUpHost {
  public:
-  Window* owner() override { return MainFrame::instance(); }
+  Window* owner() override {
+    Window** applic = Qel::pApplic();
+    return applic ? *applic : nullptr;
+  }
   FormWindow* activeDocument() override { return ::activeDocument(); }
 
   String tablePath(int tableId, int fromActiveDocument) override {
-    MainFrame* f = MainFrame::instance();
-    return f ? f->tablePath(tableId, fromActiveDocument) : String();
+    Window* w = owner();
+    return w ? w->tablePath(tableId, fromActiveDocument) : String();
   }
 
-  int isDoctorBox(Window* w) override {
-    return w && (w == frame::pDoctorNameBox || w == frame::pDoctorAliasBox || w == frame::pDoctorGroupBox);
-  }
-
-  void logOn() override {
-    if (MainFrame* f = MainFrame::instance()) f->dispatchCommand(cmd::kLogOn);
-  }
-
-  void showCalendar() override {
-    if (MainFrame* f = MainFrame::instance()) f->showCalendar();
-  }
-
-  void notImplemented() override { frame::notImplemented(); }
+  int isDoctorBox(Window* w) override { return DocumentFrame::get().isDoctorBox(w); }
+  void logOn() override { DocumentFrame::get().askLogOn(); }
+  void showCalendar() override { DocumentFrame::get().showCalendar(); }
+  void notImplemented() override { DocumentFrame::get().notImplemented(); }
   void errorBeep() override { MessageBeep(0); }
 
   int checkDoctorPassword(const String& doctorKey, int ask) override {
-    MainFrame* f = MainFrame::instance();
-    return f ? f->checkDoctorPassword(doctorKey, ask) : 0;
+    return DocumentFrame::get().checkDoctorPassword(doctorKey, ask);
   }
 
   void open(LookUpWindow window, Record& initial) override {
-    MainFrame* f = MainFrame::instance();
     const int typeId = documentOf(window);
-    if (!f || !typeId) return;
+    if (!typeId) return;
     if (window == LookUpWindow::kPatientInfo) {
       Record none;
-      f->openers.open(typeId, none, kPatientNameOrder, kNewPatientMode, kReuseOpen);
+      DocumentFrame::get().openDocument(typeId, none, kPatientNameOrder, kNewPatientMode, kReuseOpen);
       return;
     }
-    f->openers.open(typeId, initial);
+    DocumentFrame::get().openDocument(typeId, initial);
   }
 
-  String labName() override {
-    MainFrame* f = MainFrame::instance();
-    return f ? f->openers.labId : String();
-  }
-
-  ReportQueue& reportQueue() override {
-    static ReportQueue none;
-    MainFrame* f = MainFrame::instance();
-    return f ? f->reportQueue : none;
-  }
+  String labName() override { return DocumentFrame::get().labName(); }
+  ReportQueue& reportQueue() override { return DocumentFrame::get().reportQueue(); }
 
   void openReportQueryWindow() override {
-    MainFrame* f = MainFrame::instance();
-    if (!f) return;
     Record none;
-    f->openers.open(doc::kReportQuery, none);
+    DocumentFrame::get().openDocument(doc::kReportQuery, none);
   }
 };
 
-// Builds the list of the family and runs it beside the frame.
-int runList(PickListKind kind, Record& chosen, const String& searchText) {
+}  // namespace
+
+int runPickList(PickListKind kind, Record& chosen, const String& searchText) {
   PickListRequest request;
   PickList list;
   LookUpHost& host = frameLookUpHost();
@@ -113,16 +97,7 @@ int runList(PickListKind kind, Record& chosen, const String& searchText) {
   return runModalLookUp(host.owner(), list.pWindow(), chosen, rows, text);
 }
 
-}  // namespace
-
 LookUpHost& frameLookUpHost() {
   static FrameHost host;
   return host;
-}
-
-void wireLookUpServices(MainFrame& frame) {
-  frame.logOn.pickDoctor = [](Record& chosen, const String& searchText) {
-    return runList(PickListKind::kDoctor, chosen, searchText);
-  };
-  frame.openers.pickLaboratory = [](Record& chosen) { return runList(PickListKind::kLab, chosen, String()); };
 }

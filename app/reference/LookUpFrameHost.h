@@ -1,10 +1,15 @@
 #pragma once
 
-class LookUpHost;
-class MainFrame;
+#include "app/reference/PickListBuilders.h"
+#include "framework/core/Record.h"
+#include "framework/core/String.h"
 
-// The program's main frame as the lookups' host.
+class LookUpHost;
+
+// The program's frame as the lookups' host, answered through what the
+// documents ask of the frame.
 LookUpHost& frameLookUpHost();
-// Gives the frame's log-on its billing-doctor list and the Lab Code opener
-// its laboratories list.
-void wireLookUpServices(MainFrame& frame);
+// Builds the pick list of the family and runs it modally beside the frame
+// from the search text: the button that closed it (8 OK) and the chosen row
+// in chosen.
+int runPickList(PickListKind kind, Record& chosen, const String& searchText);

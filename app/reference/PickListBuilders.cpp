@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/documents/FormWindow.h"
 #include "app/reference/LookUpHost.h"
 #include "app/reference/LookUpTexts.h"
-#include "app/reference/PickListSpec.h"
-#include "app/shell/FormWindow.h"
+#include "app/reference/PickListDescription.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
@@ -131,8 +131,8 @@ namespace picklist {
 
 // Every family built over a table: its title, buttons, table and links,
 // order, columns and the step that fits it to the request.
-const std::vector<ListSpec>& listSpecs() {
-  static const std::vector<ListSpec> specs = {
+const std::vector<PickListDescription>& pickListDescriptions() {
+  static const std::vector<PickListDescription> specs = {
       {PickListKind::kAddress, t::kTitleAddresses, 0, 0, tbl::kAddress, 0, kNoOrder,
        {{0, col::address::kKey, kChr}, {1, col::address::kCity, kChr}, {2, col::address::kProvince, kChr},
         {5, col::address::kPostal, kChr}},
@@ -350,8 +350,8 @@ const std::vector<ListSpec>& listSpecs() {
   return specs;
 }
 
-const ListSpec* findListSpec(PickListKind kind) {
-  for (const ListSpec& s : listSpecs()) {
+const PickListDescription* findPickListDescription(PickListKind kind) {
+  for (const PickListDescription& s : pickListDescriptions()) {
     if (s.kind == kind) return &s;
   }
   return nullptr;
@@ -388,7 +388,7 @@ Window* PickList::pWindow() const { return guard && guard->alive() ? window : nu
 
 namespace {
 
-int buildFromSpec(const ListSpec& spec, PickListRequest& request, LookUpHost& host, PickList& list) {
+int buildFromSpec(const PickListDescription& spec, PickListRequest& request, LookUpHost& host, PickList& list) {
   Build b{request, host};
   b.options = spec.options;
   b.title = String(spec.title, 1);
@@ -436,6 +436,6 @@ int buildPickList(PickListKind kind, PickListRequest& request, LookUpHost& host,
     default:
       break;
   }
-  const picklist::ListSpec* spec = picklist::findListSpec(kind);
+  const picklist::PickListDescription* spec = picklist::findPickListDescription(kind);
   return spec ? buildFromSpec(*spec, request, host, list) : 0;
 }

@@ -7,7 +7,7 @@
 #include "app/reference/LookUpHost.h"
 #include "app/reference/LookUpTexts.h"
 #include "app/reference/PickListBuilders.h"
-#include "app/reference/PickListSpec.h"
+#include "app/reference/PickListDescription.h"
 #include "framework/data/Link.h"
 #include "framework/ui/LookUp.h"
 #include "schema/Columns.h"

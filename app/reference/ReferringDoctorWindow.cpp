@@ -1,8 +1,8 @@
 #include "app/reference/ReferringDoctorWindow.h"
 
+#include "app/documents/DocumentFind.h"
 #include "app/reference/CodeTableForm.h"
 #include "app/reference/ReferenceTexts.h"
-#include "app/shell/DocumentFind.h"
 #include "framework/core/Long.h"
 #include "framework/core/VueCode.h"
 #include "framework/ui/Dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // REFER: the doctors who refer patients to the practice, also the
 // recipients of mail. A provider number has exactly 6 characters and is

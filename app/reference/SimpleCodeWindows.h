@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 
 // The plain code-table windows: one row of one reference table per form,
 // with the framework's buttons, walks, stamps and "Edited:" panel. The

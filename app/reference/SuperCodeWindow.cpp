@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
-#include "app/claims/ClaimLayout.h"
-#include "app/claims/DiagCodeCell.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "app/reference/CodeTableForm.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/DocumentFrame.h"
+#include "app/reference/DiagCodeCell.h"
+#include "app/reference/ServiceItemLayout.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/VueCode.h"
 #include "framework/core/Window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 #include "framework/data/Vue.h"
 
 // SUPERCOD: a named set of service items that claim entry adds to a claim

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/FormWindow.h"
+#include "app/documents/FormWindow.h"
 
 // A plain bar window of the main frame, light grey with raised edges.
 class BarBase : public FormWindow {

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include "app/claims/ClaimLayout.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentTypes.h"
+#include "app/documents/FormWindow.h"
 #include "app/patients/CardText.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/FormWindow.h"
+#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Date.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
@@ -14,34 +17,16 @@
 
 namespace {
 
-// Fields of the patient layout the merge reads and writes.
+// The merge's own fields beside the patient header: the document's key, the
+// key of a document that carries its patient in the claim's field, and the
+// patient's referring doctor.
 namespace pf {
 constexpr int kKey = 0;
-constexpr int kKeyAsCarried = 1;
-constexpr int kSurname = 2;
-constexpr int kFirstName = 3;
-constexpr int kBirthDate = 4;
-constexpr int kHealthNo = 5;
-constexpr int kProvince = 6;
-constexpr int kVersion = 7;
-constexpr int kSex = 8;
-constexpr int kExpiry = 9;
-constexpr int kChartNo = 10;
-constexpr int kSubChartNo = 11;
-constexpr int kPhone = 12;
-constexpr int kBusinessPhone = 14;
-constexpr int kStatus = 16;
-constexpr int kObecResponse = 18;
-constexpr int kObecDate = 19;
-constexpr int kKeyInClaim = 28;
-constexpr int kReferKey = 74;
+constexpr int kKeyInClaim = doc::kCarriedPatientField;
+constexpr int kReferKey = claimrec::kPatientReferKey;
 }  // namespace pf
+namespace ph = patientheader;
 
-// Documents that carry the patient key in field 0, and those that carry it
-// in field 28.
-constexpr int kPatientInfo = 1019;
-constexpr int kPatientInsurer = 1022;
-constexpr int kKeyIn28[] = {1023, 1027, 1029, 1035, 1038};
 constexpr long kChar = Link::linkCharacter;
 constexpr long kUniqueGroup0 = 0x80000000L;
 
@@ -60,7 +45,7 @@ long dayOf(std::int64_t yyyymmdd) {
 int isType(FormWindow* doc, int typeId) { return doc && doc->isA(static_cast<ClassType>(typeId)); }
 
 int carriesKeyIn28(FormWindow* doc) {
-  for (int t : kKeyIn28) {
+  for (int t : {doc::kClaim, doc::kLabRequisition, doc::kCashReceipt, doc::kAppointment, doc::kEncounter}) {
     if (isType(doc, t)) return 1;
   }
   return 0;
@@ -75,22 +60,22 @@ void openPatientView(Vue& view, const String& table, int tag, bool isMergeView) 
   namespace pc = col::patient;
   List links(1);
   addLink(links, pf::kKey, 0x88, pc::kPatkey);
-  addLink(links, pf::kSurname, kChar, pc::kSurname);
-  addLink(links, pf::kFirstName, kChar, pc::kFirstname);
-  addLink(links, pf::kBirthDate, Link::linkDate, pc::kBirthdate);
-  addLink(links, pf::kHealthNo, kChar | kUniqueGroup0, pc::kHealthno);
-  addLink(links, pf::kProvince, kChar, pc::kHcprov);
-  addLink(links, pf::kVersion, kChar, pc::kVersion);
-  addLink(links, pf::kSex, kChar, pc::kSex);
-  addLink(links, pf::kExpiry, Link::linkDate, pc::kExpiry);
+  addLink(links, ph::kSurname, kChar, pc::kSurname);
+  addLink(links, ph::kFirstName, kChar, pc::kFirstname);
+  addLink(links, ph::kBirthDate, Link::linkDate, pc::kBirthdate);
+  addLink(links, ph::kHealthNumber, kChar | kUniqueGroup0, pc::kHealthno);
+  addLink(links, ph::kCardProvince, kChar, pc::kHcprov);
+  addLink(links, ph::kVersion, kChar, pc::kVersion);
+  addLink(links, ph::kSex, kChar, pc::kSex);
+  addLink(links, ph::kExpiry, Link::linkDate, pc::kExpiry);
   if (isMergeView) {
-    addLink(links, pf::kChartNo, kChar, pc::kChartno);
-    addLink(links, pf::kSubChartNo, kChar, pc::kSubchartno);
-    addLink(links, pf::kPhone, kChar, pc::kPhoneno);
-    addLink(links, pf::kBusinessPhone, kChar, pc::kBusno);
-    addLink(links, pf::kStatus, kChar, pc::kStatus);
-    addLink(links, pf::kObecResponse, kChar, pc::kObecresp);
-    addLink(links, pf::kObecDate, Link::linkDate, pc::kObecdate);
+    addLink(links, ph::kChart, kChar, pc::kChartno);
+    addLink(links, ph::kSubChart, kChar, pc::kSubchartno);
+    addLink(links, ph::kPhone, kChar, pc::kPhoneno);
+    addLink(links, ph::kBusinessPhone, kChar, pc::kBusno);
+    addLink(links, ph::kStatus, kChar, pc::kStatus);
+    addLink(links, ph::kEligibility, kChar, pc::kObecresp);
+    addLink(links, ph::kEligibilityDate, Link::linkDate, pc::kObecdate);
     addLink(links, pf::kReferKey, kChar, pc::kReferkey);
   }
   List paths(1);
@@ -109,15 +94,15 @@ int ask(const String& line, int titleId, int buttons) {
 }
 
 void copyCard(const kvo::patients::HealthCard& card, Record& p) {
-  p.setString(str(card.healthNumber), pf::kHealthNo);
-  p.setLong(dayOf(card.birthDate), pf::kBirthDate);
-  p.setLong(dayOf(card.expiry), pf::kExpiry);
-  p.setString(str(card.surname), pf::kSurname);
-  p.setString(str(card.firstName), pf::kFirstName);
-  p.setString(str(card.versionCode), pf::kVersion);
-  p.setString(str(card.sex), pf::kSex);
+  p.setString(str(card.healthNumber), ph::kHealthNumber);
+  p.setLong(dayOf(card.birthDate), ph::kBirthDate);
+  p.setLong(dayOf(card.expiry), ph::kExpiry);
+  p.setString(str(card.surname), ph::kSurname);
+  p.setString(str(card.firstName), ph::kFirstName);
+  p.setString(str(card.versionCode), ph::kVersion);
+  p.setString(str(card.sex), ph::kSex);
   // Every card read here is an Ontario card.
-  p.setString(String("ON"), pf::kProvince);
+  p.setString(String("ON"), ph::kCardProvince);
 }
 
 }  // namespace
@@ -135,11 +120,11 @@ int CardMerge::findPatientWithoutHealthNumber(const kvo::patients::HealthCard& c
   int found = 0;
   const String surname = str(card.surname);
   for (Record patient = names.seek(start, found); !patient.isBlank();) {
-    if (!String::soundEx(patient.getString(pf::kSurname), surname)) return 0;
-    if (trimmed(patient.getString(pf::kHealthNo)).length() == 0) {
+    if (!String::soundEx(patient.getString(ph::kSurname), surname)) return 0;
+    if (trimmed(patient.getString(ph::kHealthNumber)).length() == 0) {
       MessageBeep(0);
-      const String line = text(cardtext::kMergeQuestion) + trimmed(patient.getString(pf::kFirstName)) + String(" ") +
-                          trimmed(patient.getString(pf::kSurname));
+      const String line = text(cardtext::kMergeQuestion) + trimmed(patient.getString(ph::kFirstName)) + String(" ") +
+                          trimmed(patient.getString(ph::kSurname));
       const int answer = ask(line, cardtext::kMergeTitle, Message::kYes | Message::kNo | Message::kCancel);
       if (answer == Message::kAnswerCancel) return 0;
       if (answer == Message::kAnswerYes) {
@@ -165,19 +150,19 @@ void CardMerge::mergeCardIntoPatient(const kvo::patients::HealthCard& card) {
   if (!merge.checkUnique(p, 0) && !noNameSearch) findPatientWithoutHealthNumber(card);
   if (merge.checkUnique(p, 0)) {
     isKnownPatient = 1;
-    String key = p.getString(pf::kHealthNo);
+    String key = p.getString(ph::kHealthNumber);
     int found = 0;
     Record stored = merge.seek(key, found);
-    for (int f : {pf::kKey, pf::kSurname, pf::kFirstName, pf::kChartNo, pf::kSubChartNo, pf::kPhone,
-                  pf::kBusinessPhone, pf::kReferKey})
+    for (int f : {pf::kKey, ph::kSurname, ph::kFirstName, ph::kChart, ph::kSubChart, ph::kPhone,
+                  ph::kBusinessPhone, pf::kReferKey})
       p.setString(stored.getString(f), f);
-    for (int f : {pf::kStatus, pf::kObecResponse}) p.setString(stored.getString(f), f);
-    p.setLong(stored.getLong(pf::kObecDate), pf::kObecDate);
-    const bool isDifferent = !(trimmed(stored.getString(pf::kVersion)) == trimmed(p.getString(pf::kVersion))) ||
-                             !(trimmed(stored.getString(pf::kSex)) == trimmed(p.getString(pf::kSex))) ||
-                             !(trimmed(stored.getString(pf::kProvince)) == trimmed(p.getString(pf::kProvince))) ||
-                             stored.getLong(pf::kBirthDate) != p.getLong(pf::kBirthDate) ||
-                             stored.getLong(pf::kExpiry) != p.getLong(pf::kExpiry);
+    for (int f : {ph::kStatus, ph::kEligibility}) p.setString(stored.getString(f), f);
+    p.setLong(stored.getLong(ph::kEligibilityDate), ph::kEligibilityDate);
+    const bool isDifferent = !(trimmed(stored.getString(ph::kVersion)) == trimmed(p.getString(ph::kVersion))) ||
+                             !(trimmed(stored.getString(ph::kSex)) == trimmed(p.getString(ph::kSex))) ||
+                             !(trimmed(stored.getString(ph::kCardProvince)) == trimmed(p.getString(ph::kCardProvince))) ||
+                             stored.getLong(ph::kBirthDate) != p.getLong(ph::kBirthDate) ||
+                             stored.getLong(ph::kExpiry) != p.getLong(ph::kExpiry);
     if (isDifferent &&
         ask(text(cardtext::kUpdateQuestion), cardtext::kUpdateTitle, Message::kYes | Message::kNo) == Message::kAnswerYes) {
       String written;
@@ -195,19 +180,19 @@ void CardMerge::bringToDocument(Record& p) {
   if (active) {
     Record shown = active->getRecord();
     const int keyField = carriesKeyIn28(active) ? pf::kKeyInClaim : pf::kKey;
-    const int isPatientDoc = isType(active, kPatientInfo) || isType(active, kPatientInsurer);
+    const int isPatientDoc = isType(active, doc::kPatientInfo) || isType(active, doc::kPatientInsurer);
     if (!shown.isBlank() && (isPatientDoc || carriesKeyIn28(active))) {
       // The patient is shown already: nothing to do.
       if (key.length() && trimmed(shown.getString(keyField)) == trimmed(key)) return;
     } else if (shown.isBlank() && isPatientDoc) {
-      const String healthNo = trimmed(shown.getString(pf::kHealthNo));
-      if (healthNo.length() == 0 || healthNo == trimmed(p.getString(pf::kHealthNo))) {
+      const String healthNo = trimmed(shown.getString(ph::kHealthNumber));
+      if (healthNo.length() == 0 || healthNo == trimmed(p.getString(ph::kHealthNumber))) {
         active->gotoRecord(p);
         if (isKnownPatient) return;
         target = active;
       }
     } else if (shown.isBlank() && carriesKeyIn28(active)) {
-      p.setString(key, pf::kKeyAsCarried);
+      p.setString(key, ph::kPatientKey);
       p.setString(key, pf::kKeyInClaim);
       p.setString(String(), pf::kKey);
       if (active->pDialog()) active->pDialog()->setRecord(p, 1, 1, 0, 0);
@@ -218,17 +203,17 @@ void CardMerge::bringToDocument(Record& p) {
     if (opensPatientInfo) {
       target = openPatientInfo ? openPatientInfo(p) : nullptr;
     } else {
-      p.setString(key, pf::kKeyAsCarried);
+      p.setString(key, ph::kPatientKey);
       p.setString(key, pf::kKeyInClaim);
       p.setString(String(), pf::kKey);
       target = openClaim ? openClaim(p) : nullptr;
-      if (target && p.getString(pf::kKeyAsCarried).length()) target->gotoRecord(p);
+      if (target && p.getString(ph::kPatientKey).length()) target->gotoRecord(p);
       if (target && target->pDialog()) target->pDialog()->setRecord(p, 1, 1, 0, 0);
     }
   }
   if (!target || !target->pDialog()) return;
   // The patient-bound document completes its patient part itself.
   Record again = target->getRecord();
-  again.setString(String(), pf::kSurname);
+  again.setString(String(), ph::kSurname);
   target->pDialog()->setRecord(again, 0, 1, 0, 0);
 }

@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
+#include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/PasswordHash.h"
+#include "app/documents/ServiceText.h"
+#include "app/documents/TableLocator.h"
 #include "app/shell/PasswordGuard.h"
-#include "app/shell/PasswordHash.h"
-#include "app/shell/ServiceText.h"
 #include "app/shell/SiteSettings.h"
-#include "app/shell/TableLocator.h"
 #include "framework/core/List.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
@@ -42,15 +43,30 @@ void openView(Vue& view, std::initializer_list<LinkSpec> specs, std::initializer
 }
 
 void openDoctorView(Vue& view, TableLocator& locator) {
-  using namespace col::doctor;
+  namespace c = col::doctor;
+  namespace f = logondoctor;
   openView(view,
-           {{0, kChar, kKey, 0, 0},           {1, kChar, kSurname, 0, 0},     {2, kChar, kFirstname, 0, 0},
-            {3, kScrambled, kPassword, 0, 0}, {4, kChar, kProvider, 0, 0},    {5, kChar, kGroupno, 0, 0},
-            {6, kChar, kSpecialty, 0, 0},     {7, kChar, kAlias, 0, 0},       {9, kChar, kSuffix, 0, 0},
-            {10, kScrambled, kRaspasswd, 0, 0}, {11, kLogical, kNoras, 0, 0}, {12, kChar, kHospital, 0, 0},
-            {14, kChar, kDefdiag, 0, 0},      {17, kChar, kDeffee, 0, 0},     {22, kChar, kXpath, 0, 0},
-            {29, kLogical, kNodefdate, 0, 0}, {30, kLogical, kNodefdiag, 0, 0}, {31, kLogical, kCpp, 0, 0},
-            {32, kLogical, kFont, 0, 0},      {33, kLogical, kRefer, 0, 0},   {34, kLogical, kHosp, 0, 0}},
+           {{f::kKey, kChar, c::kKey, 0, 0},
+            {f::kSurname, kChar, c::kSurname, 0, 0},
+            {f::kFirstName, kChar, c::kFirstname, 0, 0},
+            {f::kPassword, kScrambled, c::kPassword, 0, 0},
+            {f::kProvider, kChar, c::kProvider, 0, 0},
+            {f::kGroup, kChar, c::kGroupno, 0, 0},
+            {f::kSpecialty, kChar, c::kSpecialty, 0, 0},
+            {f::kAlias, kChar, c::kAlias, 0, 0},
+            {f::kSuffix, kChar, c::kSuffix, 0, 0},
+            {f::kDialUpPassword, kScrambled, c::kRaspasswd, 0, 0},
+            {f::kNoRas, kLogical, c::kNoras, 0, 0},
+            {f::kHospital, kChar, c::kHospital, 0, 0},
+            {f::kDiagCode, kChar, c::kDefdiag, 0, 0},
+            {f::kFeeCode, kChar, c::kDeffee, 0, 0},
+            {f::kFolder, kChar, c::kXpath, 0, 0},
+            {f::kNoDefaultDate, kLogical, c::kNodefdate, 0, 0},
+            {f::kNoDefaultDiag, kLogical, c::kNodefdiag, 0, 0},
+            {f::kCpp, kLogical, c::kCpp, 0, 0},
+            {f::kFont, kLogical, c::kFont, 0, 0},
+            {f::kReferByDefault, kLogical, c::kRefer, 0, 0},
+            {f::kHospitalByDefault, kLogical, c::kHosp, 0, 0}},
            {tbl::kDoctor}, locator, tag::doctor::kName);
 }
 
@@ -83,14 +99,14 @@ String DoctorLogOn::storedPassword(const String& doctorKey, Record& row) {
   int found = 0;
   row = view.seek(key, found);
   if (!found) row = Record();
-  return row.getString(kPassword);
+  return row.getString(logondoctor::kPassword);
 }
 
 void DoctorLogOn::rewritePassword(Record& row, const String& hashed) {
   Vue view;
   openView(view, {{0, kChar, col::doctor::kKey, 0, 0}, {3, kScrambled, col::doctor::kPassword, 0, 0}},
            {tbl::kDoctor}, locator, tag::doctor::kKey);
-  row.setString(hashed, kPassword);
+  row.setString(hashed, logondoctor::kPassword);
   String none;
   view.write(row, none);
 }
@@ -122,7 +138,7 @@ int DoctorLogOn::checkDoctorPassword(const String& doctorKey, int ask) {
 
 Record DoctorLogOn::doctorHoursRecord(const String& providerNumber, int reload) {
   if (providerNumber.length() == 0) return Record();
-  const bool isLoggedOnDoctor = providerNumber == doctorRecord.getString(kProvider);
+  const bool isLoggedOnDoctor = providerNumber == doctorRecord.getString(logondoctor::kProvider);
   if (!reload && isLoggedOnDoctor) return doctorHours;
   Vue view;
   List links(1);
@@ -165,7 +181,7 @@ void DoctorLogOn::loadLaboratory() {
             {11, kChar, col::lab::kPlugin, 1, 0}},
            {tbl::kLablist, tbl::kLab}, locator, tag::lablist::kDoctor);
   Record node;
-  node.setString(doctorRecord.getString(kKey), 3);
+  node.setString(doctorRecord.getString(logondoctor::kKey), 3);
   view.setNodeRecord(node);
   for (Record row = view.goBeg(); !row.isBlank();) {
     if (row.getString(7).length()) {
@@ -183,9 +199,9 @@ void DoctorLogOn::loadLaboratory() {
 }
 
 void DoctorLogOn::checkMail() {
-  const bool disabled = doctorRecord.getLong(kRasDisabled) != 0;
+  const bool disabled = doctorRecord.getLong(logondoctor::kNoRas) != 0;
   if (disabled) return;
-  if (doctorRecord.getString(kRasPassword).length() == 0) {
+  if (doctorRecord.getString(logondoctor::kDialUpPassword).length() == 0) {
     MessageBeep(0);
     Record none;
     Message::make(text::services::kNotRasEnabled, text::services::kNotRasEnabledTitle, Message::kOk, Message::kStop,
@@ -199,18 +215,18 @@ void DoctorLogOn::checkMail() {
             {2, kChar | kNode, col::mail::kState, 0, 1}},
            {tbl::kMail}, locator, tag::mail::kState);
   Record node;
-  node.setString(doctorRecord.getString(kProvider), 1);
+  node.setString(doctorRecord.getString(logondoctor::kProvider), 1);
   node.setString(String("U"), 2);
   view.setNodeRecord(node);
   if (!view.goBeg().isBlank() && openMailList) openMailList();
 }
 
 void DoctorLogOn::finishLogOn(const String& name) {
-  if (showDoctor) showDoctor(name, doctorRecord.getString(kAlias), doctorRecord.getString(kGroup));
-  String folder = doctorRecord.getString(kOwnFolder);
+  if (showDoctor) showDoctor(name, doctorRecord.getString(logondoctor::kAlias), doctorRecord.getString(logondoctor::kGroup));
+  String folder = doctorRecord.getString(logondoctor::kFolder);
   if (folder.length() && folder.pText()[folder.length() - 1] != '\\') {
     folder += String("\\");
-    doctorRecord.setString(folder, kOwnFolder);
+    doctorRecord.setString(folder, logondoctor::kFolder);
   }
   locator.setDoctorPath(folder);
   if (isLoggedOn()) checkMail();
@@ -228,14 +244,14 @@ void DoctorLogOn::logOn() {
   }
   if (!checkDoctorPassword(chosen.getString(0), 1)) return;
   loadDoctor(chosen);
-  String name = doctorRecord.getString(kSurname);
+  String name = doctorRecord.getString(logondoctor::kSurname);
   if (name.length()) {
-    String first = doctorRecord.getString(kFirstName);
+    String first = doctorRecord.getString(logondoctor::kFirstName);
     first.subString(0, 1);
     name += String(", ");
     name += first;
   }
   loadLaboratory();
-  doctorHoursRecord(doctorRecord.getString(kProvider), 1);
+  doctorHoursRecord(doctorRecord.getString(logondoctor::kProvider), 1);
   finishLogOn(name);
 }

@@ -17,20 +17,6 @@ class TableLocator;
 // check, and the guard of the doctor-bound documents.
 class DoctorLogOn {
  public:
-  // Fields of doctorRecord.
-  enum Field {
-    kKey = 0,
-    kSurname = 1,
-    kFirstName = 2,
-    kPassword = 3,
-    kProvider = 4,
-    kGroup = 5,
-    kAlias = 7,
-    kRasPassword = 10,
-    kRasDisabled = 11,
-    kOwnFolder = 22,
-  };
-
   DoctorLogOn(TableLocator& locator, SiteSettings& settings, PasswordGuard& guard);
 
   // The LogOn command.

@@ -3,38 +3,22 @@
 #include <windows.h>
 
 #include <map>
-#include <vector>
 
+#include "app/accounts/AccountDocuments.h"
 #include "app/admin/ScreenPreviewWindow.h"
-#include "app/claims/ClaimDoc.h"
-#include "app/claims/ClaimsListWindow.h"
-#include "app/claims/MohBatchWindow.h"
-#include "app/ministry/MohProcessingWindow.h"
-#include "app/patients/CashReceiptDoc.h"
-#include "app/patients/PatientCodeWindow.h"
-#include "app/patients/PatientInfoDoc.h"
-#include "app/patients/PatientInsurerDoc.h"
-#include "app/patients/PatientListWindow.h"
-#include "app/patients/PayerStatementDoc.h"
-#include "app/patients/PaymentListWindow.h"
-#include "app/patients/ServiceListWindow.h"
-#include "app/reference/DefaultWindow.h"
-#include "app/reference/DoctorHoursWindow.h"
-#include "app/reference/DoctorWindow.h"
-#include "app/reference/FeeCodeWindow.h"
-#include "app/reference/LabCodeWindow.h"
-#include "app/reference/ReferringDoctorWindow.h"
-#include "app/reference/SimpleCodeWindows.h"
-#include "app/reference/SuperCodeWindow.h"
+#include "app/claims/ClaimDocuments.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/FormWindow.h"
+#include "app/documents/FrameMessage.h"
+#include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/ServiceText.h"
+#include "app/documents/TableLocator.h"
+#include "app/ministry/MinistryDocuments.h"
+#include "app/patients/PatientDocuments.h"
+#include "app/reference/ReferenceDocuments.h"
 #include "app/shell/DoctorLogOn.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/FormWindow.h"
-#include "app/shell/FrameMessage.h"
 #include "app/shell/PasswordGuard.h"
-#include "app/shell/ServiceText.h"
 #include "app/shell/SiteSettings.h"
-#include "app/shell/TableLocator.h"
-#include "framework/core/Iter.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
@@ -101,36 +85,16 @@ constexpr O::Entry entries[] = {
     {doc::kHealthCare, O::kDoctorGuard, 1, O::kCarryToHealthCare, O::kGivenRecord},
 };
 
-// The documents built so far; a document of a later version adds itself here.
-std::map<int, O::Build> documentBuilders() {
-  return {
-      {doc::kPatientCodes, [](O::Args& a) -> FormWindow* { return new PatientCodeWindow(a.record, 0); }},
-      {doc::kPatientInfo, [](O::Args& a) -> FormWindow* { return new PatientInfoDoc(a.first, a.second, a.record, 0); }},
-      {doc::kClaim, [](O::Args& a) -> FormWindow* { return new ClaimDoc(a.first, a.second, a.record, 0); }},
-      {doc::kClaimList, [](O::Args& a) -> FormWindow* { return new ClaimListWindow(a.record, 0); }},
-      {doc::kMohBatches, [](O::Args& a) -> FormWindow* { return new MohBatchWindow(a.record, 0); }},
-      {doc::kMohProcessing, [](O::Args& a) -> FormWindow* { return new MohProcessingWindow(a.record, 0); }},
-      {doc::kPaymentList, [](O::Args& a) -> FormWindow* { return new PaymentListWindow(a.record, 0); }},
-      {doc::kCashReceipt, [](O::Args& a) -> FormWindow* { return new CashReceiptDoc(a.first, a.record, 0); }},
-      {doc::kHospitals, [](O::Args& a) -> FormWindow* { return new HospitalWindow(a.record, 0); }},
-      {doc::kDiagCodes, [](O::Args& a) -> FormWindow* { return new DiagCodeWindow(a.record, 0); }},
-      {doc::kAddresses, [](O::Args& a) -> FormWindow* { return new AddressWindow(a.record, 0); }},
-      {doc::kInsurers, [](O::Args& a) -> FormWindow* { return new InsurerWindow(a.record, 0); }},
-      {doc::kReferringDoctors, [](O::Args& a) -> FormWindow* { return new ReferringDoctorWindow(a.record, 0); }},
-      {doc::kDefaults, [](O::Args& a) -> FormWindow* { return new DefaultWindow(a.record, 0); }},
-      {doc::kLabCodes, [](O::Args& a) -> FormWindow* { return new LabCodeWindow(a.record, 0); }},
-      {doc::kPayerStatement, [](O::Args& a) -> FormWindow* { return new PayerStatementDoc(a.record, 0); }},
-      {doc::kSuperCodes, [](O::Args& a) -> FormWindow* { return new SuperCodeWindow(a.record, 0); }},
-      {doc::kPatientList, [](O::Args& a) -> FormWindow* { return new PatientListWindow(a.record, 0); }},
-      {doc::kServiceList, [](O::Args& a) -> FormWindow* { return new ServiceListWindow(a.record, 0); }},
-      {doc::kPatientInsurer, [](O::Args& a) -> FormWindow* { return new PatientInsurerDoc(a.first, a.record, 0); }},
-      {doc::kFeeCodes, [](O::Args& a) -> FormWindow* { return new FeeCodeWindow(a.record, 0); }},
-      {doc::kDoctors, [](O::Args& a) -> FormWindow* { return new DoctorWindow(a.record, 0); }},
-      {doc::kDoctorHours, [](O::Args& a) -> FormWindow* { return new DoctorHoursWindow(a.record, 0); }},
-  };
+// Every subsystem's documents.
+DocumentBuilders documentBuilders() {
+  DocumentBuilders builders;
+  addReferenceDocuments(builders);
+  addPatientDocuments(builders);
+  addClaimDocuments(builders);
+  addAccountDocuments(builders);
+  addMinistryDocuments(builders);
+  return builders;
 }
-
-constexpr int kRemoteAccessDisabledField = 11;
 
 }  // namespace
 
@@ -170,16 +134,18 @@ int DocumentOpeners::patientFieldOf(int typeId) {
   }
 }
 
-int DocumentOpeners::isRasDisabled() { return logOn.doctorRecord.getLong(kRemoteAccessDisabledField) != 0; }
+int DocumentOpeners::isRasDisabled() { return logOn.doctorRecord.getLong(logondoctor::kNoRas) != 0; }
+
+int DocumentOpeners::requireSupervisor() { return askSupervisor ? askSupervisor() : guard.requireSupervisor(); }
 
 int DocumentOpeners::passesGuard(const Entry& entry) {
   switch (entry.guard) {
     case kDoctorGuard:
       return logOn.requireDoctorLogon();
     case kSupervisorGuard:
-      return guard.requireSupervisor();
+      return requireSupervisor();
     case kSupervisorThenDoctor:
-      return guard.requireSupervisor() && logOn.requireDoctorLogon();
+      return requireSupervisor() && logOn.requireDoctorLogon();
     case kMailThenDoctor:
       if (isRasDisabled()) {
         MessageBeep(0);
@@ -192,23 +158,6 @@ int DocumentOpeners::passesGuard(const Entry& entry) {
       return 1;
   }
 }
-
-namespace {
-
-std::vector<FormWindow*> openDocuments() {
-  std::vector<FormWindow*> documents;
-  Window** client = Qel::pMdiClient();
-  if (!client || !*client) return documents;
-  IterList iter;
-  iter.pContainer = &(*client)->childList();
-  iter.init(1);
-  while (auto* w = static_cast<Window*>(iter.getpObjectPostIterate(1))) {
-    if (auto* document = dynamic_cast<FormWindow*>(w->getpOwner())) documents.push_back(document);
-  }
-  return documents;
-}
-
-}  // namespace
 
 void DocumentOpeners::tellDoctorChanged() {
   for (FormWindow* document : openDocuments()) document->doctorChanged();
@@ -235,18 +184,18 @@ int DocumentOpeners::carryPatient(Record& record) {
   return 0;
 }
 
-void DocumentOpeners::open(int typeId, Record& record, int first, int second, int reuse) {
+FormWindow* DocumentOpeners::open(int typeId, Record& record, int first, int second, int reuse) {
   const Entry* entry = entryOf(typeId);
-  if (!entry || !passesGuard(*entry)) return;
+  if (!entry || !passesGuard(*entry)) return nullptr;
   const int reuseOpen = entry->reuse < 0 ? reuse : entry->reuse;
-  if (findDocument(typeId, reuseOpen)) return;
+  if (findDocument(typeId, reuseOpen)) return documentOfType(typeId);
   Args args;
   args.first = first;
   args.second = second;
   args.record = record;
   if (entry->guard == kLaboratoryPick) {
     Record chosen;
-    if (!pickLaboratory || pickLaboratory(chosen) != Message::kAnswerOk || chosen.isBlank()) return;
+    if (!pickLaboratory || pickLaboratory(chosen) != Message::kAnswerOk || chosen.isBlank()) return nullptr;
     locator.labCodeTable = chosen.getString(3);
     labId = chosen.getString(2);
     args.record.setString(labId, kLabIdField);
@@ -256,19 +205,20 @@ void DocumentOpeners::open(int typeId, Record& record, int first, int second, in
   const auto builder = builders.find(typeId);
   if (builder == builders.end() || !builder->second) {
     if (notImplemented) notImplemented();
-    return;
+    return nullptr;
   }
   const int carried = entry->carry != kNoCarry && carryPatient(args.record);
-  if (entry->carry == kCarryToPayer) {
+  if (carried && entry->carry == kCarryToPayer) {
     args.record.setString(args.record.getString(kPatientField), kPayerField);
   }
   if (carried && entry->carry == kCarryToHealthCare) {
     args.record.setString(args.record.getString(kPatientField), 0);
   }
   FormWindow* document = builder->second(args);
-  if (!document || !carried || entry->carry == kCarryToHealthCare) return;
+  if (!document || !carried || entry->carry == kCarryToHealthCare) return document;
   Record current = document->getRecord();
   if (Dialog* form = document->pDialog()) form->setRecord(current, 0, 1, 1, 0);
+  return document;
 }
 
 FormWindow* DocumentOpeners::openScreenPreview() {

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 
-#include "app/shell/FrameOptions.h"
+#include "app/documents/FrameOptions.h"
 #include "framework/core/Array.h"
 
-class ClaimLog;
 class DatabaseUpgrade;
 class PaymentApplier;
 class RasSession;
@@ -19,7 +18,6 @@ inline Window* pToolBar = nullptr;
 inline Array* pSideBarPanels = nullptr;
 inline Window* pStatusBar = nullptr;
 inline PaymentApplier* pPaymentApplier = nullptr;
-inline ClaimLog* pClaimLog = nullptr;
 inline RasSession* pRasSession = nullptr;
 inline DatabaseUpgrade* pDatabaseUpgrade = nullptr;
 

@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
+#include "app/accounts/PaymentApplier.h"
 #include "app/claims/ClaimLog.h"
 #include "app/comms/DatabaseUpgrade.h"
 #include "app/comms/RasSession.h"
-#include "app/patients/PaymentApplier.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/FrameMessage.h"
 #include "app/reference/LookUpFrameHost.h"
-#include "app/shell/CommandIds.h"
-#include "app/shell/FrameMessage.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Menu.h"
 #include "framework/core/Qel.h"
@@ -115,7 +115,10 @@ void MainFrame::wireServices() {
   };
   logOn.tellDocuments = [] { DocumentOpeners::tellDoctorChanged(); };
   settings.openCardReader = [this](Record& setup) { cardReader.openCardReaderPort(setup); };
-  wireLookUpServices(*this);
+  logOn.pickDoctor = [](Record& chosen, const String& searchText) {
+    return runPickList(PickListKind::kDoctor, chosen, searchText);
+  };
+  openers.pickLaboratory = [](Record& chosen) { return runPickList(PickListKind::kLab, chosen, String()); };
   tables.activeRecord = [] {
     Window* active = Qel::pMdiActive();
     return active ? active->getRecord() : Record();

@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
-#include "app/admin/ReportQueue.h"
+#include "app/documents/CounterService.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/ReportQueue.h"
+#include "app/documents/TableLocator.h"
 #include "app/patients/CardReader.h"
-#include "app/shell/CounterService.h"
 #include "app/shell/DoctorLogOn.h"
 #include "app/shell/DocumentOpeners.h"
-#include "app/shell/DocumentFrame.h"
 #include "app/shell/MemoSigner.h"
 #include "app/shell/PasswordGuard.h"
 #include "app/shell/SiteSettings.h"
 #include "app/shell/StartupSequence.h"
-#include "app/shell/TableLocator.h"
 #include "framework/core/Frame.h"
 #include "framework/core/Hash.h"
 #include "framework/core/Record.h"
@@ -65,10 +65,21 @@ class MainFrame : public Frame, public DocumentFrame {
   int checkDoctorPassword(const String& doctorKey, int ask) override;
   // The lookup (F9) of the focused field of the active document.
   void lookUp(Event& e) override;
+  // The documents' openers, the doctor's hours, the payment applier, the
+  // report queue and the frame's small services (MainFrameServices.cpp).
+  void openDocument(int typeId, Record& record, int first, int second, int reuse) override;
+  Record doctorHoursRecord(const String& providerNumber, int reload) override;
+  AccountChanges* accountChanges() override;
+  ReportQueue& reportQueue() override;
+  int isSupervisorAccepted() override;
+  int isDoctorBox(Window* w) override;
+  void askLogOn() override;
+  void notImplemented() override;
+  String labName() override;
 
   // Help, calendar and date/time stamp (MainFrameHelp.cpp).
   void showHelp(int helpCommand, long data);
-  void showCalendar();
+  void showCalendar() override;
   void dateTimeStamp();
   void showAbout();
 
@@ -76,7 +87,7 @@ class MainFrame : public Frame, public DocumentFrame {
   // patient (MainFrameCard.cpp).
   void mergeCardIntoPatient();
 
-  // Options menu (FrameOptions.cpp): flips the flag of item id.
+  // Options menu (MainFrameOptions.cpp): flips the flag of item id.
   void toggleOption(int id);
 
   // Periodic refresh (MainFrameRefresh.cpp).
@@ -103,7 +114,7 @@ class MainFrame : public Frame, public DocumentFrame {
   int okClose() override;
   void offerWeeklyReindex();
 
-  // Frame helpers (FrameHelpers.cpp).
+  // The R.A.S. folder and the report dump (MainFrameReportDump.cpp).
   void makeRasDirectory();
   void purgeReportDump();
   void openReportDumpVue();
@@ -129,7 +140,7 @@ class MainFrame : public Frame, public DocumentFrame {
   Record obecRequestRecord;
   Timer refreshTimer;
   Time refreshDeadline;
-  ReportQueue reportQueue;
+  ReportQueue reports;
   // The SETUP row (setupRecord) and the frame's settings views.
   SiteSettings settings;
   Vue claimPreOpenVue;

@@ -1,7 +1,8 @@
 #include <windows.h>
 
-#include "app/claims/ClaimDoc.h"
-#include "app/patients/PatientInfoDoc.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentTypes.h"
+#include "app/documents/FormWindow.h"
 #include "app/shell/CardMerge.h"
 #include "app/shell/MainFrame.h"
 #include "framework/core/Qel.h"
@@ -14,10 +15,15 @@ void MainFrame::mergeCardIntoPatient() {
   CardMerge merge(tablePath(tbl::kPatient, 0));
   merge.noNameSearch = Qel::noPatientSoundEx;
   merge.opensPatientInfo = Qel::patientInfo;
-  merge.openPatientInfo = [](Record& patient) -> FormWindow* { return new PatientInfoDoc(0, 0, patient, 0); };
-  merge.openClaim = [](Record&) -> FormWindow* {
+  merge.openPatientInfo = [this](Record& patient) -> FormWindow* {
+    FormWindow* open = documentOfType(doc::kPatientInfo);
+    FormWindow* document = openers.open(doc::kPatientInfo, patient, 0, 0, 0);
+    if (document && document == open) document->gotoRecord(patient);
+    return document;
+  };
+  merge.openClaim = [this](Record&) -> FormWindow* {
     Record blank;
-    return new ClaimDoc(0, 0, blank, 0);
+    return openers.open(doc::kClaim, blank, 0, 0, 0);
   };
   merge.mergeCardIntoPatient(cardReader.parseHealthCardTrack());
 }

@@ -1,11 +1,11 @@
 #include <iterator>
 
+#include "app/documents/CommandIds.h"
+#include "app/documents/FrameMessage.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "app/reference/ContextReports.h"
 #include "app/reference/LookUpDispatcher.h"
 #include "app/reference/LookUpFrameHost.h"
-#include "app/shell/CommandIds.h"
-#include "app/shell/FrameMessage.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
 #include "framework/core/Qel.h"

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "app/shell/DocumentFind.h"
-#include "app/shell/FormWindow.h"
-#include "app/shell/FrameHelpers.h"
-#include "app/shell/FrameMessage.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/FormWindow.h"
+#include "app/documents/FrameHelpers.h"
+#include "app/documents/FrameMessage.h"
+#include "app/documents/StringIds.h"
 #include "app/shell/MainFrame.h"
-#include "app/shell/StringIds.h"
 #include "framework/core/BootBanner.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"

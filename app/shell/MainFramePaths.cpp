@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/FormWindow.h"
+#include "app/documents/FormWindow.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/rules/CommandLine.h"
@@ -80,8 +80,8 @@ void MainFrame::parseCommandLine() {
   settings.openTransmitFlagVue();
   settings.openDefaultVue();
   guard.settingsLoaded();
-  reportQueue.open(tablePath(tbl::kReport, 0));
-  reportQueue.openPreview = [this]() -> Window* {
+  reports.open(tablePath(tbl::kReport, 0));
+  reports.openPreview = [this]() -> Window* {
     FormWindow* preview = openers.openScreenPreview();
     return preview ? preview->pDialog() : nullptr;
   };

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/documents/StringIds.h"
 #include "app/shell/MainFrame.h"
-#include "app/shell/StringIds.h"
 #include "app/shell/rules/RefreshSchedule.h"
 #include "framework/core/Elements.h"
 #include "framework/core/IniFile.h"

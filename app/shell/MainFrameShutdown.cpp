@@ -1,11 +1,11 @@
 #include <windows.h>
 
+#include "app/accounts/PaymentApplier.h"
 #include "app/comms/RasSession.h"
-#include "app/patients/PaymentApplier.h"
-#include "app/shell/FrameMessage.h"
+#include "app/documents/FrameMessage.h"
+#include "app/documents/StringIds.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
-#include "app/shell/StringIds.h"
 #include "app/shell/rules/FrameRules.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
@@ -22,7 +22,7 @@ int MainFrame::okClose() {
   if (!Window::okClose()) return 0;
 
   RasSession* ras = frame::pRasSession;
-  const bool reportRuns = reportQueue.isRunning() != 0;
+  const bool reportRuns = reports.isRunning() != 0;
   const bool dialling = ras && ras->dialling;
   const bool transferring = ras && ras->inProgress;
   if (reportRuns || dialling || transferring) {

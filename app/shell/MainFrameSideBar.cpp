@@ -1,7 +1,7 @@
 #include <functional>
 #include <iterator>
 
-#include "app/shell/FrameOptions.h"
+#include "app/documents/FrameOptions.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/SideBarPanels.h"
@@ -86,8 +86,8 @@ void MainFrame::makeBars() {
   frame::pToolBar = (new ToolBar)->pDialog();
   frame::pSideBarPanels = new Array(0);
   auto* status = new StatusBar;
-  status->reportTitle = [this] { return reportQueue.currentDescription; };
-  status->reportCount = [this] { return static_cast<long>(reportQueue.progress); };
+  status->reportTitle = [this] { return reports.currentDescription; };
+  status->reportCount = [this] { return static_cast<long>(reports.progress); };
   const struct {
     void (StatusBar::*handler)(Event&);
     CallBackEvent event;
@@ -96,7 +96,7 @@ void MainFrame::makeBars() {
                        {&StatusBar::reportProgress, evReportProgress}};
   for (const auto& r : kReportEvents) {
     CallBack listener(r.handler, status, r.event);
-    reportQueue.addListener(listener);
+    reports.addListener(listener);
   }
   frame::pStatusBar = status->pDialog();
 }

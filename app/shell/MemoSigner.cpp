@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/shell/ServiceText.h"
+#include "app/documents/ServiceText.h"
 #include "app/shell/SiteSettings.h"
 #include "framework/core/List.h"
 #include "framework/core/Qel.h"

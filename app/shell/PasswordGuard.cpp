@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
+#include "app/documents/FrameNote.h"
+#include "app/documents/PasswordHash.h"
+#include "app/documents/ServiceText.h"
+#include "app/documents/TableLocator.h"
 #include "app/shell/DayAccessCode.h"
-#include "app/shell/FrameNote.h"
-#include "app/shell/PasswordHash.h"
-#include "app/shell/ServiceText.h"
 #include "app/shell/SiteSettings.h"
-#include "app/shell/TableLocator.h"
 #include "framework/core/Clock.h"
 #include "framework/core/List.h"
 #include "framework/core/Qel.h"

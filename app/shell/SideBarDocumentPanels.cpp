@@ -1,7 +1,7 @@
 #include <iterator>
 #include <map>
 
-#include "app/shell/DocumentFind.h"
+#include "app/documents/DocumentFind.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/SideBarPanels.h"
 #include "framework/core/Iter.h"

@@ -1,4 +1,4 @@
-#include "app/shell/DocumentFind.h"
+#include "app/documents/DocumentFind.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/SideBarPanels.h"
 

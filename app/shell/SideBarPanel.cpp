@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "app/shell/DocumentFind.h"
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
+#include "app/documents/DocumentFind.h"
 #include "framework/core/Attr.h"
 #include "framework/core/BitMap.h"
 #include "framework/core/CallBack.h"

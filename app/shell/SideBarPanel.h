@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/shell/FormWindow.h"
+#include "app/documents/FormWindow.h"
 
 class Window;
 

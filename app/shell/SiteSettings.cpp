@@ -1,6 +1,6 @@
 #include "app/shell/SiteSettings.h"
 
-#include "app/shell/TableLocator.h"
+#include "app/documents/TableLocator.h"
 #include "framework/core/Date.h"
 #include "framework/core/List.h"
 #include "framework/core/Qel.h"

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/documents/SetupLayout.h"
 #include "framework/core/Record.h"
 #include "framework/data/Vue.h"
 
@@ -10,30 +11,8 @@ class TableLocator;
 // The practice's site settings: the one SETUP row that every workstation
 // shares, kept in memory as setupRecord, and the frame's small views over
 // the settings tables (DEFAULT, DOCTOR and the transmission flag of SETUP).
-class SiteSettings {
+class SiteSettings : public SetupLayout {
  public:
-  // Record fields of setupRecord.
-  enum Field {
-    kKey = 0,
-    kSupervisorPassword = 1,
-    kReaderPort = 2,
-    kReaderBaud = 3,
-    kReaderParity = 4,
-    kReaderDataBits = 5,
-    kReaderStopBits = 6,
-    kObecInited = 9,
-    kMemoSigned = 10,
-    kYearEnd = 11,
-    kLastIndex = 12,
-    kSiteNumber = 14,
-    kObecOn = 15,
-    kObecCleared = 16,
-    kLabKey = 17,
-    kLabAccount = 18,
-    kLabName = 19,
-    kLabCodeTable = 20,
-    kLabPrefix = 21,
-  };
   // Record field of the transmission flag in transmitFlagVue's record.
   static constexpr int kForceTransmission = 7;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/shell/ServiceText.h"
+#include "app/documents/ServiceText.h"
 #include "framework/core/Attr.h"
 #include "framework/core/BootBanner.h"
 #include "framework/core/CallBack.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/shell/FrameOptions.h"
+#include "app/documents/FrameOptions.h"
 #include "framework/core/Attr.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/shell/FormWindow.h"
+#include "app/documents/FormWindow.h"
 #include "framework/core/String.h"
 #include "framework/core/Timer.h"
 

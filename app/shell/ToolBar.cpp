@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/shell/CommandIds.h"
-#include "app/shell/DocumentFrame.h"
-#include "app/shell/FrameOptions.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/FrameOptions.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Attr.h"
 #include "framework/core/BitMap.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/accounts/PaymentApplier.h"
 #include "app/claims/ClaimLayout.h"
-#include "app/patients/PaymentApplier.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Qel.h"
 #include "framework/data/DataBase.h"

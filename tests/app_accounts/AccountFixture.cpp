@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "app/accounts/PaymentLayout.h"
 #include "app/claims/ClaimLayout.h"
-#include "app/patients/PaymentLayout.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/data/DataBase.h"

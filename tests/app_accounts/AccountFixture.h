@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/patients/PaymentApplier.h"
-#include "app/patients/PaymentLayout.h"
+#include "app/accounts/PaymentApplier.h"
+#include "app/accounts/PaymentLayout.h"
 #include "framework/core/Record.h"
 #include "tests/harness/DataFolder.h"
 #include "tests/harness/GuiHarness.h"

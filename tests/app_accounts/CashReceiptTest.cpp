@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/patients/CashReceiptDoc.h"
-#include "app/patients/PaymentApplier.h"
-#include "app/patients/PaymentLayout.h"
+#include "app/accounts/CashReceiptDoc.h"
+#include "app/accounts/PaymentApplier.h"
+#include "app/accounts/PaymentLayout.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
 #include "app/patients/rules/PatientRules.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Iter.h"
@@ -197,7 +199,7 @@ TEST_F(CashReceipt, RunsNoPatientChecks) {
   CashReceiptDoc* w = openReceipt();
   choosePatient(w);
   Record rec = w->getRecord();
-  rec.setString(String("1234567890"), header::kHealthNumber);
+  rec.setString(String("1234567890"), patientheader::kHealthNumber);
   w->pDialog()->setRecord(rec, 1, 0, 0, 0);
   d.setText(w, pr::kAmount, "10.00");
   d.press(w, Dialog::kSave);
@@ -221,7 +223,7 @@ TEST_F(CashReceipt, TheNextNewPaymentTakesTheInsurerOfTheLastOne) {
   EXPECT_EQ(w->docuNumber(), 30840);
 
   Record blank;
-  openCashReceiptDoc(3, blank);
+  DocumentFrame::get().openDocument(doc::kCashReceipt, blank, 3);
   ASSERT_TRUE(d.isOpen(w)) << "the open receipt takes the new payment";
   Record fresh = w->getRecord();
   EXPECT_TRUE(fresh.isBlank());

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/admin/ReportQueue.h"
-#include "app/patients/CashReceiptDoc.h"
-#include "app/patients/PaymentApplier.h"
-#include "app/patients/PaymentLayout.h"
-#include "app/patients/PayerStatementDoc.h"
+#include "app/accounts/CashReceiptDoc.h"
+#include "app/accounts/PayerStatementDoc.h"
+#include "app/accounts/PaymentApplier.h"
+#include "app/accounts/PaymentLayout.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/ReportQueue.h"
 #include "app/reference/LookUpDispatcher.h"
 #include "app/reference/LookUpHost.h"
-#include "app/shell/DocumentFind.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Iter.h"
 #include "framework/core/Qel.h"

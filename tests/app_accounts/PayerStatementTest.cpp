@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/accounts/CashReceiptDoc.h"
+#include "app/accounts/PayerStatementDoc.h"
+#include "app/accounts/PaymentLayout.h"
 #include "app/claims/ClaimDoc.h"
-#include "app/patients/CashReceiptDoc.h"
-#include "app/patients/PayerStatementDoc.h"
-#include "app/shell/DocumentFind.h"
+#include "app/claims/ClaimLayout.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
 #include "app/shell/SiteSettings.h"
 #include "framework/core/Iter.h"
 #include "framework/ui/Dialog.h"
@@ -292,6 +296,29 @@ TEST_F(PayerStatement, ADoubleClickOpensTheLinesPaymentOrClaim) {
   ASSERT_NE(claim, nullptr);
   EXPECT_EQ(claim->walk, 6) << "the patient's claims with the line's payer";
   EXPECT_EQ(trimmed(claim->getRecord().getString(0)), "C4");
+}
+
+// Add on a statement, and a new claim asked of the frame while it is the
+// active document, both open through the frame's openers with the
+// statement's patient carried in.
+TEST_F(PayerStatement, AddAndANewClaimCarryTheStatementsPatient) {
+  PayerStatementDoc* w = openStatement(patientKey);
+  d.press(w, Dialog::kAdd);
+  auto* receipt = dynamic_cast<CashReceiptDoc*>(documentOfType(CashReceiptDoc::kTypeId));
+  ASSERT_NE(receipt, nullptr);
+  EXPECT_EQ(receipt->mode, 3);
+  EXPECT_EQ(trimmed(receipt->getRecord().getString(paymentrec::kPaymentPatient)), patientKey);
+  EXPECT_EQ(DocumentHarness::text(receipt, patientheader::kSurname), "BROWN");
+  receipt->pDialog()->close();
+  d.gui().pumpPending();
+
+  w->activate();
+  Record blank;
+  DocumentFrame::get().openDocument(doc::kClaim, blank, claimwalk::kByDoctor, ClaimDoc::kNoStatus);
+  auto* claim = dynamic_cast<ClaimDoc*>(documentOfType(ClaimDoc::kTypeId));
+  ASSERT_NE(claim, nullptr);
+  EXPECT_EQ(trimmed(claim->getRecord().getString(claimrec::kClaimPatient)), patientKey);
+  EXPECT_TRUE(d.boxes.empty());
 }
 
 }  // namespace

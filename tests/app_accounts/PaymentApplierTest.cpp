@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/patients/PaymentLayout.h"
+#include "app/accounts/PaymentLayout.h"
 #include "framework/core/Qel.h"
 #include "tests/app_accounts/AccountFixture.h"
 #include "tests/app_accounts/LockHolder.h"

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/patients/CashReceiptDoc.h"
-#include "app/patients/PaymentLayout.h"
-#include "app/patients/PaymentListWindow.h"
-#include "app/shell/DocumentFind.h"
+#include "app/accounts/CashReceiptDoc.h"
+#include "app/accounts/PaymentLayout.h"
+#include "app/accounts/PaymentListWindow.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/Iter.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Table.h"
@@ -48,7 +51,8 @@ class PaymentList : public ::testing::Test {
 
   void logOn(const char* provider) {
     Record doctor;
-    doctor.setString(String(provider), col::doctor::kProvider);
+    doctor.setString(String("DR") + String(provider), logondoctor::kKey);
+    doctor.setString(String(provider), logondoctor::kProvider);
     d.frame().doctor = doctor;
   }
 
@@ -187,11 +191,11 @@ namespace {
 
 TEST_F(PaymentList, OpeningItAgainBringsTheOpenListForward) {
   Record none;
-  openPaymentListWindow(none);
+  DocumentFrame::get().openDocument(doc::kPaymentList, none);
   d.gui().pumpPending();
   auto* first = dynamic_cast<PaymentListWindow*>(documentOfType(PaymentListWindow::kTypeId));
   ASSERT_NE(first, nullptr);
-  openPaymentListWindow(none);
+  DocumentFrame::get().openDocument(doc::kPaymentList, none);
   d.gui().pumpPending();
   EXPECT_EQ(documentOfType(PaymentListWindow::kTypeId), first);
   first->pDialog()->close();

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/accounts/PaymentApplier.h"
 #include "app/claims/ClaimLayout.h"
-#include "app/patients/PaymentApplier.h"
 #include "framework/core/Qel.h"
 #include "framework/data/DataBase.h"
 #include "schema/Catalogue.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/patients/PayerStatementDoc.h"
+#include "app/accounts/PayerStatementDoc.h"
 #include "app/shell/SiteSettings.h"
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"

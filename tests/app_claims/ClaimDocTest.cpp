@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/claims/ClaimLayout.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "app/reference/SuperCodeWindow.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/claims/ClaimsListWindow.h"
-#include "app/shell/DocumentFind.h"
+#include "app/documents/DocumentFind.h"
 #include "framework/core/Iter.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Table.h"

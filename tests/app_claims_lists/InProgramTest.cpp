@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/claims/ClaimsListWindow.h"
-#include "app/claims/MohBatchWindow.h"
-#include "app/shell/CommandIds.h"
-#include "app/shell/DocumentFind.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFind.h"
+#include "app/ministry/MohBatchWindow.h"
 #include "app/shell/MainFrame.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Message.h"

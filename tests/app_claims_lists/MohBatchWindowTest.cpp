@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/claims/MohBatchWindow.h"
+#include "app/ministry/MohBatchWindow.h"
 #include "framework/core/Date.h"
 #include "framework/core/Elements.h"
 #include "framework/ui/Message.h"

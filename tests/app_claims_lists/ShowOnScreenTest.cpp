@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/claims/ClaimsListWindow.h"
-#include "app/claims/MohBatchWindow.h"
+#include "app/ministry/MohBatchWindow.h"
 #include "app/shell/MainFrame.h"
 #include "framework/core/Qel.h"
 #include "schema/Columns.h"

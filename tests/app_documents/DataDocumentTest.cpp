@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/FrameOptions.h"
+#include "app/documents/FrameOptions.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Message.h"
 #include "tests/app_documents/ProbeDocument.h"

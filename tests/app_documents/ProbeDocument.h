@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Field.h"
 #include "schema/Columns.h"

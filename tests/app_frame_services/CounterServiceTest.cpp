@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BoxAnswers.h"
-#include "ServicesChild.h"
-#include "ServicesData.h"
-#include "app/shell/CounterService.h"
+#include "app/documents/CounterService.h"
 #include "framework/core/List.h"
 #include "framework/data/DataBase.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
 #include "schema/Columns.h"
 #include "tests/harness/GuiHarness.h"
+#include "BoxAnswers.h"
+#include "ServicesChild.h"
+#include "ServicesData.h"
 
 using kvo::test::ChildProcess;
 using kvo::test::NamedEvent;

@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BoxAnswers.h"
-#include "ServicesData.h"
+#include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/PasswordHash.h"
 #include "app/shell/DoctorLogOn.h"
 #include "app/shell/PasswordGuard.h"
-#include "app/shell/PasswordHash.h"
 #include "app/shell/SiteSettings.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/harness/GuiHarness.h"
+#include "BoxAnswers.h"
+#include "ServicesData.h"
 
 using kvo::test::addRow;
 using kvo::test::BoxAnswers;
@@ -124,9 +125,9 @@ TEST(DoctorLogOn, LogOnLoadsTheDoctorHisLaboratoryAndHours) {
   EXPECT_EQ(boxes.texts[0], "Enter Doctor password");
   EXPECT_EQ(w.searches.back(), "Brown") << "the search starts at the current doctor's surname";
   Record& doctor = w.logOn.doctorRecord;
-  EXPECT_STREQ(doctor.getString(DoctorLogOn::kKey).pText(), kAdams);
-  EXPECT_STREQ(doctor.getString(DoctorLogOn::kProvider).pText(), "111111");
-  EXPECT_STREQ(doctor.getString(DoctorLogOn::kOwnFolder).pText(), "C:\\DR1\\");
+  EXPECT_STREQ(doctor.getString(logondoctor::kKey).pText(), kAdams);
+  EXPECT_STREQ(doctor.getString(logondoctor::kProvider).pText(), "111111");
+  EXPECT_STREQ(doctor.getString(logondoctor::kFolder).pText(), "C:\\DR1\\");
   EXPECT_EQ(columnText(data, "DOCTOR", kAdams, col::doctor::kXpath), "C:\\DR1") << "the table is not changed";
   EXPECT_STREQ(data.locator.doctorPath().pText(), "C:\\DR1\\");
   EXPECT_EQ(w.nameBox, "Adams, A");

@@ -4,20 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "app/documents/DocumentFind.h"
+#include "app/documents/PasswordHash.h"
+#include "app/documents/TableLocator.h"
 #include "app/patients/PatientCodeWindow.h"
 #include "app/shell/DoctorLogOn.h"
-#include "app/shell/DocumentFind.h"
 #include "app/shell/DocumentOpeners.h"
 #include "app/shell/PasswordGuard.h"
-#include "app/shell/PasswordHash.h"
 #include "app/shell/SiteSettings.h"
-#include "app/shell/TableLocator.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
-#include "BoxAnswers.h"
 #include "tests/docharness/DocumentHarness.h"
+#include "BoxAnswers.h"
 
 using kvo::test::BoxAnswers;
 using kvo::test::DocumentHarness;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/claims/ClaimsListWindow.h"
-#include "app/shell/CommandIds.h"
-#include "app/shell/DocumentFind.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFind.h"
 #include "app/shell/MainFrame.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/LookUp.h"

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BoxAnswers.h"
-#include "ServicesData.h"
+#include "app/documents/PasswordHash.h"
 #include "app/shell/DayAccessCode.h"
 #include "app/shell/PasswordGuard.h"
-#include "app/shell/PasswordHash.h"
 #include "app/shell/SiteSettings.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Qel.h"
@@ -18,6 +16,8 @@
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/harness/GuiHarness.h"
+#include "BoxAnswers.h"
+#include "ServicesData.h"
 
 using kvo::test::BoxAnswers;
 using kvo::test::GuiHarness;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/shell/CounterService.h"
-#include "app/shell/TableLocator.h"
+#include "app/documents/CounterService.h"
+#include "app/documents/TableLocator.h"
 #include "framework/core/Qel.h"
 #include "framework/core/String.h"
 #include "framework/data/DataBase.h"

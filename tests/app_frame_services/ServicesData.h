@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/shell/TableLocator.h"
+#include "app/documents/TableLocator.h"
 #include "tests/harness/DataFolder.h"
 
 namespace kvo::test {

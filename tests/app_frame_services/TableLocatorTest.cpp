@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ServicesData.h"
-#include "app/shell/TableLocator.h"
+#include "app/documents/TableLocator.h"
 #include "framework/core/Qel.h"
 #include "schema/Columns.h"
 #include "tests/harness/RemoveTree.h"
+#include "ServicesData.h"
 
 using kvo::test::writeFile;
 

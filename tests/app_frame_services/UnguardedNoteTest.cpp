@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "BoxAnswers.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/FrameNote.h"
 #include "app/patients/PatientListWindow.h"
-#include "app/shell/CommandIds.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/FrameNote.h"
 #include "framework/core/Qel.h"
 #include "tests/docharness/DocumentHarness.h"
 #include "tests/harness/GuiHarness.h"
+#include "BoxAnswers.h"
 
 using kvo::test::BoxAnswers;
 using kvo::test::DocumentHarness;

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "app/documents/formats/DateText.h"
 #include "app/patients/formats/HealthCardTrack.h"
-#include "app/shell/formats/DateText.h"
 
 using kvo::patients::HealthCard;
 

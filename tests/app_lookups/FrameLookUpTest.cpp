@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/CommandIds.h"
 #include "app/patients/PatientCodeWindow.h"
-#include "app/shell/CommandIds.h"
 #include "framework/ui/LookUp.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"

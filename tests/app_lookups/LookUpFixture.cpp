@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "app/reference/PickListSpec.h"
-#include "app/shell/DocumentFind.h"
+#include "app/documents/DocumentFind.h"
+#include "app/reference/PickListDescription.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
@@ -101,7 +101,7 @@ namespace {
 // the table).
 std::map<int, std::map<int, unsigned long>> columnsToFill() {
   std::map<int, std::map<int, unsigned long>> out;
-  for (const picklist::ListSpec& spec : picklist::listSpecs()) {
+  for (const picklist::PickListDescription& spec : picklist::pickListDescriptions()) {
     for (const picklist::LinkSpec& l : spec.links) {
       const int table = l.table == 0 ? spec.tableId : spec.secondTableId;
       if (l.column == 0) continue;
@@ -131,7 +131,7 @@ LookUpRows addLookUpRows(DocumentHarness& d) {
   std::map<int, std::pair<std::string, std::string>> added;
   std::vector<int> order;
   std::map<int, int> relatedOf;
-  for (const picklist::ListSpec& spec : picklist::listSpecs()) {
+  for (const picklist::PickListDescription& spec : picklist::pickListDescriptions()) {
     if (!spec.secondTableId) continue;
     order.push_back(spec.secondTableId);
     relatedOf[spec.tableId] = spec.secondTableId;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/admin/ReportQueue.h"
+#include "app/documents/DataDocument.h"
+#include "app/documents/ReportQueue.h"
 #include "app/reference/LookUpHost.h"
-#include "app/shell/DataDocument.h"
 #include "framework/core/Record.h"
 #include "framework/ui/LookUp.h"
 #include "tests/docharness/DocumentHarness.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "app/documents/DataDocument.h"
 #include "app/reference/LookUpDispatcher.h"
-#include "app/shell/DataDocument.h"
 #include "framework/core/CallBack.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"

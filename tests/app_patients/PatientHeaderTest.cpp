@@ -47,7 +47,7 @@ TEST(PatientHeader, ShortHeaderStillKeepsTheChartNumber) {
   ASSERT_NE(doc->chartControl, nullptr);
   EXPECT_FALSE(doc->extendedHeader);
   EXPECT_EQ(doc->chartControl->getWindowText(), "S77") << "the out-of-sight chart edit holds the number";
-  d.setText(doc, header::kFirstName, "CHANGED");
+  d.setText(doc, patientheader::kFirstName, "CHANGED");
   d.press(doc, Dialog::kSave);
   Record row = d.rows(tbl::kPatient)[0];
   EXPECT_EQ(DocumentHarness::str(row, pcol::kChartno), "S77") << "a save keeps it";
@@ -80,7 +80,7 @@ TEST(PatientHeader, NextOfKinButtonFollowsTheKinAndOpensTheKinsRecord) {
   EXPECT_EQ(DocumentHarness::text(doc, PatientInfoDoc::kKinSurname), "ELDER");
   EXPECT_TRUE(doc->kinButton->isWindowEnabled());
   d.click(doc->kinButton);
-  EXPECT_EQ(DocumentHarness::text(doc, header::kSurname), "ELDER");
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kSurname), "ELDER");
 }
 
 TEST(PatientHeader, NoteMarksShowWhichNotesHoldText) {

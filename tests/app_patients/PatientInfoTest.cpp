@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFind.h"
 #include "app/patients/PatientInfoDoc.h"
-#include "app/shell/CommandIds.h"
-#include "app/shell/DocumentFind.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
@@ -37,11 +37,11 @@ class PatientInfoTest : public ::testing::Test {
   }
   // Types a whole patient into the blank form.
   void typePatient(PatientInfoDoc* doc, const char* surname, const char* first, const char* number) {
-    d.setText(doc, header::kSurname, surname);
-    d.setText(doc, header::kFirstName, first);
-    d.control(doc, header::kBirthDate)->setWindowLong(DocumentHarness::day(1970, 5, 1));
-    d.setText(doc, header::kHealthNumber, number);
-    d.setText(doc, header::kSex, "F");
+    d.setText(doc, patientheader::kSurname, surname);
+    d.setText(doc, patientheader::kFirstName, first);
+    d.control(doc, patientheader::kBirthDate)->setWindowLong(DocumentHarness::day(1970, 5, 1));
+    d.setText(doc, patientheader::kHealthNumber, number);
+    d.setText(doc, patientheader::kSex, "F");
   }
   std::string storedPatient(const std::string& key, int column) {
     for (Record& r : d.rows(tbl::kPatient)) {
@@ -77,7 +77,7 @@ class PatientInfoTest : public ::testing::Test {
 TEST_F(PatientInfoTest, NewCompletePatientIsSavedWithTheNextChartNumber) {
   setChartCounter("A0099");
   PatientInfoDoc* doc = openDoc();
-  EXPECT_EQ(DocumentHarness::text(doc, header::kCardProvince), "ON") << "a new patient's card is Ontario's";
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kCardProvince), "ON") << "a new patient's card is Ontario's";
   EXPECT_EQ(DocumentHarness::text(doc, PatientInfoDoc::kDoctorSurname), "WELBY");
   typePatient(doc, "SMITH", "ANN", kValidNumber);
   d.setText(doc, PatientInfoDoc::kAddress1, "12 MAIN ST");
@@ -94,7 +94,7 @@ TEST_F(PatientInfoTest, NewCompletePatientIsSavedWithTheNextChartNumber) {
   EXPECT_EQ(DocumentHarness::str(row, pcol::kAddr1), "12 MAIN ST");
   EXPECT_EQ(row.getLong(pcol::kEditdate), DocumentHarness::day(2024, 3, 15));
   EXPECT_EQ(chartCounter(), "A0100") << "the counter counts on as a counter text";
-  EXPECT_EQ(DocumentHarness::text(doc, header::kChart), "A0099");
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kChart), "A0099");
   EXPECT_EQ(caption(doc), "Patient Information");
 }
 
@@ -102,19 +102,19 @@ TEST_F(PatientInfoTest, ChartNumberComesFromTheCounterOnlyForNewPatientsWithoutO
   setChartCounter("999");
   PatientInfoDoc* doc = openDoc();
   typePatient(doc, "TYPED", "CHART", kValidNumber);
-  d.setText(doc, header::kChart, "C55");
+  d.setText(doc, patientheader::kChart, "C55");
   d.press(doc, Dialog::kSave);
   EXPECT_EQ(chartCounter(), "999") << "a typed chart number leaves the counter alone";
 
   d.press(doc, Dialog::kAdd);
   typePatient(doc, "COUNTED", "CHART", kOtherValidNumber);
   d.press(doc, Dialog::kSave);
-  EXPECT_EQ(DocumentHarness::text(doc, header::kChart), "999");
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kChart), "999");
   EXPECT_EQ(chartCounter(), "000") << "nines wrap to zeros";
 
-  d.setText(doc, header::kChart, "");
+  d.setText(doc, patientheader::kChart, "");
   d.press(doc, Dialog::kSave);
-  EXPECT_EQ(DocumentHarness::text(doc, header::kChart), "") << "an existing patient gets no new number";
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kChart), "") << "an existing patient gets no new number";
   EXPECT_EQ(chartCounter(), "000");
 }
 
@@ -136,7 +136,7 @@ TEST_F(PatientInfoTest, RefusedSavesAskTheirQuestionAndWriteNothing) {
   for (const Case& c : cases) {
     PatientInfoDoc* doc = openDoc();
     typePatient(doc, "NEW", "ONE", c.number);
-    d.setText(doc, header::kChart, c.chart);
+    d.setText(doc, patientheader::kChart, c.chart);
     d.boxes.clear();
     d.answer(Message::kAnswerRetry);
     d.press(doc, Dialog::kSave);
@@ -152,7 +152,7 @@ TEST_F(PatientInfoTest, RefusedSavesAskTheirQuestionAndWriteNothing) {
 TEST_F(PatientInfoTest, HealthNumbersOutsideOntarioAreNotChecked) {
   PatientInfoDoc* doc = openDoc();
   typePatient(doc, "LAVAL", "MARIE", "9876543210");
-  d.setText(doc, header::kCardProvince, "QC");
+  d.setText(doc, patientheader::kCardProvince, "QC");
   d.press(doc, Dialog::kSave);
   EXPECT_TRUE(d.boxes.empty());
   EXPECT_EQ(d.rows(tbl::kPatient).size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(PatientInfoTest, HealthNumbersOutsideOntarioAreNotChecked) {
 
 TEST_F(PatientInfoTest, FutureBirthDateIsRefusedWhileTyping) {
   PatientInfoDoc* doc = openDoc();
-  Window* birth = d.control(doc, header::kBirthDate);
+  Window* birth = d.control(doc, patientheader::kBirthDate);
   d.answer(Message::kAnswerOk);
   birth->setWindowLong(DocumentHarness::day(2024, 3, 16));
   if (d.boxes.empty()) {
@@ -177,25 +177,25 @@ TEST_F(PatientInfoTest, FutureBirthDateIsRefusedWhileTyping) {
 TEST_F(PatientInfoTest, UnknownProvinceIsEmptiedOnLeavingTheField) {
   d.addRow(tbl::kProvince, {{col::province::kCode, "ON"}, {col::province::kDesc, "ONTARIO"}});
   PatientInfoDoc* doc = openDoc();
-  d.focus(doc, header::kCardProvince);
-  d.setText(doc, header::kCardProvince, "QQ");
+  d.focus(doc, patientheader::kCardProvince);
+  d.setText(doc, patientheader::kCardProvince, "QQ");
   d.answer(Message::kAnswerCancel);
-  d.focus(doc, header::kSex);
+  d.focus(doc, patientheader::kSex);
   EXPECT_EQ(d.boxTitles(), Titles{"Invalid field"});
-  EXPECT_EQ(DocumentHarness::text(doc, header::kCardProvince), "");
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kCardProvince), "");
   EXPECT_TRUE(d.rows(tbl::kPatient).empty());
 
   d.boxes.clear();
-  d.focus(doc, header::kCardProvince);
-  d.setText(doc, header::kCardProvince, "ON");
-  d.focus(doc, header::kSex);
+  d.focus(doc, patientheader::kCardProvince);
+  d.setText(doc, patientheader::kCardProvince, "ON");
+  d.focus(doc, patientheader::kSex);
   EXPECT_TRUE(d.boxes.empty()) << "a province of PROVINCE passes";
 }
 
 TEST_F(PatientInfoTest, IncompletePatientIsSavedWithStatusIAndItsCaption) {
   PatientInfoDoc* doc = openDoc();
-  d.setText(doc, header::kSurname, "PARTIAL");
-  d.setText(doc, header::kFirstName, "PAT");
+  d.setText(doc, patientheader::kSurname, "PARTIAL");
+  d.setText(doc, patientheader::kFirstName, "PAT");
   d.answer(Message::kAnswerRetry);
   d.press(doc, Dialog::kSave);
   EXPECT_EQ(d.boxTitles(), Titles{"Incomplete patient information"});
@@ -211,9 +211,9 @@ TEST_F(PatientInfoTest, IncompletePatientIsSavedWithStatusIAndItsCaption) {
   EXPECT_EQ(caption(doc), "Patient Information - Incomplete");
 
   d.boxes.clear();
-  d.control(doc, header::kBirthDate)->setWindowLong(DocumentHarness::day(1980, 1, 2));
-  d.setText(doc, header::kHealthNumber, kValidNumber);
-  d.setText(doc, header::kSex, "M");
+  d.control(doc, patientheader::kBirthDate)->setWindowLong(DocumentHarness::day(1980, 1, 2));
+  d.setText(doc, patientheader::kHealthNumber, kValidNumber);
+  d.setText(doc, patientheader::kSex, "M");
   d.press(doc, Dialog::kSave);
   EXPECT_TRUE(d.boxes.empty());
   EXPECT_EQ(DocumentHarness::str(d.rows(tbl::kPatient)[0], pcol::kStatus), "") << "complete again";
@@ -246,7 +246,7 @@ TEST_F(PatientInfoTest, StatusLettersThroughASave) {
     initial.setString(String(key.c_str()), 0);
     auto* doc = d.open<PatientInfoDoc>(1, -1, initial, 0);
     EXPECT_EQ(caption(doc), std::string("Patient Information") + c.suffix) << c.status;
-    d.setText(doc, header::kVersion, c.newVersion);
+    d.setText(doc, patientheader::kVersion, c.newVersion);
     d.setText(doc, PatientInfoDoc::kAddress2, "changed");
     d.press(doc, Dialog::kSave);
     EXPECT_EQ(storedPatient(key, pcol::kStatus), c.after) << c.status << " version " << c.newVersion;
@@ -272,7 +272,7 @@ TEST_F(PatientInfoTest, AgeTextsAroundTheFirstBirthday) {
   Record initial;
   initial.setString(String(key.c_str()), 0);
   auto* doc = d.open<PatientInfoDoc>(1, -1, initial, 0);
-  EXPECT_EQ(DocumentHarness::text(doc, header::kAge), "Y:64") << "born 1 January 1960";
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kAge), "Y:64") << "born 1 January 1960";
 }
 
 TEST_F(PatientInfoTest, DeleteIsRefusedWhileDependentRowsExist) {
@@ -356,16 +356,16 @@ TEST_F(PatientInfoTest, DeleteThatFailsKeepsTheInsuranceRow) {
 TEST_F(PatientInfoTest, KnownHealthNumberBringsThatPatientIn) {
   addPatient("KNOWN", kValidNumber);
   PatientInfoDoc* doc = openDoc();
-  d.focus(doc, header::kHealthNumber);
-  d.setText(doc, header::kHealthNumber, kValidNumber);
-  d.focus(doc, header::kSex);
-  EXPECT_EQ(DocumentHarness::text(doc, header::kSurname), "KNOWN");
+  d.focus(doc, patientheader::kHealthNumber);
+  d.setText(doc, patientheader::kHealthNumber, kValidNumber);
+  d.focus(doc, patientheader::kSex);
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kSurname), "KNOWN");
 
   PatientInfoDoc* other = openDoc();
-  d.setText(other, header::kHealthNumber, kValidNumber);
-  d.focus(other, header::kHealthNumber);
-  d.focus(other, header::kSex);
-  EXPECT_EQ(DocumentHarness::text(other, header::kSurname), "") << "an unchanged number does nothing";
+  d.setText(other, patientheader::kHealthNumber, kValidNumber);
+  d.focus(other, patientheader::kHealthNumber);
+  d.focus(other, patientheader::kSex);
+  EXPECT_EQ(DocumentHarness::text(other, patientheader::kSurname), "") << "an unchanged number does nothing";
 }
 
 TEST_F(PatientInfoTest, WalksOnlyThePatientsOfItsStatus) {
@@ -376,11 +376,11 @@ TEST_F(PatientInfoTest, WalksOnlyThePatientsOfItsStatus) {
   PatientInfoDoc* doc = openDoc(2);
   std::vector<std::string> seen;
   d.press(doc, Dialog::kFirst);
-  seen.push_back(DocumentHarness::text(doc, header::kSurname));
+  seen.push_back(DocumentHarness::text(doc, patientheader::kSurname));
   d.press(doc, Dialog::kNext);
-  seen.push_back(DocumentHarness::text(doc, header::kSurname));
+  seen.push_back(DocumentHarness::text(doc, patientheader::kSurname));
   d.press(doc, Dialog::kNext);
-  seen.push_back(DocumentHarness::text(doc, header::kSurname));
+  seen.push_back(DocumentHarness::text(doc, patientheader::kSurname));
   EXPECT_EQ(seen[0], "ALPHA");
   EXPECT_EQ(seen[1], "CHARLIE");
   EXPECT_NE(seen[2], "DELTA");
@@ -401,10 +401,10 @@ TEST_F(PatientInfoTest, CopyKeepsTheFamilyAndCountsAsChanged) {
   initial.setString(String(key.c_str()), 0);
   auto* doc = d.open<PatientInfoDoc>(1, -1, initial, 0);
   d.press(doc, Dialog::kCopy);
-  EXPECT_EQ(DocumentHarness::text(doc, header::kSurname), "FAMILY");
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kSurname), "FAMILY");
   EXPECT_EQ(DocumentHarness::text(doc, PatientInfoDoc::kAddress1), "1 ELM");
   EXPECT_EQ(DocumentHarness::text(doc, PatientInfoDoc::kCity), "OTTAWA");
-  for (int field : {header::kFirstName, header::kHealthNumber, header::kChart, header::kSex}) {
+  for (int field : {patientheader::kFirstName, patientheader::kHealthNumber, patientheader::kChart, patientheader::kSex}) {
     EXPECT_EQ(DocumentHarness::text(doc, field), "") << field;
   }
   EXPECT_TRUE(doc->getRecord().isBlank()) << "the copy is a new patient";
@@ -440,8 +440,8 @@ TEST_F(PatientInfoTest, SaveDefaultOnTheChartNumberSetsTheCounter) {
   constexpr int kCommandPutDefault = 11118;
   setChartCounter("B0001");
   PatientInfoDoc* doc = openDoc();
-  d.focus(doc, header::kChart);
-  d.setText(doc, header::kChart, "B0010");
+  d.focus(doc, patientheader::kChart);
+  d.setText(doc, patientheader::kChart, "B0010");
   d.frame().supervisorAnswer = 0;
   d.command(doc, kCommandPutDefault);
   EXPECT_EQ(chartCounter(), "B0001") << "without the supervisor nothing changes";
@@ -460,11 +460,11 @@ TEST(PatientLog, HealthAndInsuranceNumbersNeverReachTheLog) {
   DocumentHarness d(logged);
   Record blank;
   auto* doc = d.open<PatientInfoDoc>(1, -1, blank, 0);
-  d.setText(doc, header::kSurname, "LOGGED");
-  d.setText(doc, header::kFirstName, "LINE");
-  d.control(doc, header::kBirthDate)->setWindowLong(DocumentHarness::day(1970, 5, 1));
-  d.setText(doc, header::kHealthNumber, kValidNumber);
-  d.setText(doc, header::kSex, "F");
+  d.setText(doc, patientheader::kSurname, "LOGGED");
+  d.setText(doc, patientheader::kFirstName, "LINE");
+  d.control(doc, patientheader::kBirthDate)->setWindowLong(DocumentHarness::day(1970, 5, 1));
+  d.setText(doc, patientheader::kHealthNumber, kValidNumber);
+  d.setText(doc, patientheader::kSex, "F");
   d.press(doc, Dialog::kSave);
   Record saved = doc->getRecord();
   d.addRow(tbl::kCredit, {{col::credit::kPatkey, DocumentHarness::str(saved, 0)}, {col::credit::kSin, "046454286"}});
@@ -520,8 +520,8 @@ TEST(PatientInProgram, AddPatientOpensTheDocumentOnceAndShowsABlankPatientAgain)
   auto* doc = dynamic_cast<PatientInfoDoc*>(activeDocument());
   ASSERT_NE(doc, nullptr);
   d.press(doc, Dialog::kFirst);
-  EXPECT_FALSE(DocumentHarness::text(doc, header::kSurname).empty()) << "a demo patient";
-  EXPECT_EQ(DocumentHarness::text(doc, header::kCardProvince).size(), 2u);
+  EXPECT_FALSE(DocumentHarness::text(doc, patientheader::kSurname).empty()) << "a demo patient";
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kCardProvince).size(), 2u);
   kvo::test::GuiHarness::command(d.gui().applicWindow(), cmd::kAddPatient);
   d.gui().pumpPending();
   EXPECT_EQ(activeDocument(), doc) << "the open document is reused";

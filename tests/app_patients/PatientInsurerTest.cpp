@@ -26,6 +26,8 @@ class PatientInsurerTest : public ::testing::Test {
  protected:
   explicit PatientInsurerTest(bool logged = false) : d(options(logged)) {
     Qel::dupChart = 0;
+    // The insurer document is a logged-on doctor's.
+    d.frame().doctor.setString(String("D1"), col::doctor::kKey);
     sunLife = d.addRow(tbl::kInsuranc, {{col::insuranc::kCode, "SL"}, {col::insuranc::kName, "SUN LIFE"}});
     greatWest = d.addRow(tbl::kInsuranc, {{col::insuranc::kCode, "GW"}, {col::insuranc::kName, "GREAT WEST"}});
     adams = patient("ADAMS", "9876543217");
@@ -70,7 +72,7 @@ class PatientInsurerTest : public ::testing::Test {
 
 TEST_F(PatientInsurerTest, SavesThePatientsCreditRowAndShowsItAgain) {
   PatientInsurerDoc* doc = openDoc(adams);
-  EXPECT_EQ(DocumentHarness::text(doc, header::kSurname), "ADAMS");
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kSurname), "ADAMS");
   EXPECT_EQ(DocumentHarness::text(doc, F::kSin), "") << "no insurance particulars yet";
   chooseInsurer(doc, 0, sunLife);
   chooseInsurer(doc, 3, greatWest);
@@ -97,7 +99,7 @@ TEST_F(PatientInsurerTest, SavesThePatientsCreditRowAndShowsItAgain) {
   EXPECT_EQ(row.getLong(cc::kStampdate), DocumentHarness::day(2024, 3, 15)) << "the row is stamped";
 
   d.press(doc, Dialog::kNext);
-  EXPECT_EQ(DocumentHarness::text(doc, header::kSurname), "BROWN");
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kSurname), "BROWN");
   EXPECT_EQ(DocumentHarness::text(doc, F::kSin), "") << "the next patient has none";
   EXPECT_EQ(DocumentHarness::text(doc, F::kInsurerCode), "");
   d.press(doc, Dialog::kPrior);
@@ -120,12 +122,12 @@ TEST_F(PatientInsurerTest, ANewPatientGetsItsOwnCreditRowAfterAnotherWasShown) {
   EXPECT_EQ(DocumentHarness::text(doc, F::kSin), kSin);
   d.press(doc, Dialog::kAdd);
   ASSERT_TRUE(doc->getRecord().isBlank());
-  EXPECT_EQ(DocumentHarness::text(doc, header::kCardProvince), "ON");
-  d.setText(doc, header::kSurname, "CARTER");
-  d.setText(doc, header::kFirstName, "NEW");
-  d.control(doc, header::kBirthDate)->setWindowLong(DocumentHarness::day(1980, 2, 2));
-  d.setText(doc, header::kHealthNumber, "1111111116");
-  d.setText(doc, header::kSex, "F");
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kCardProvince), "ON");
+  d.setText(doc, patientheader::kSurname, "CARTER");
+  d.setText(doc, patientheader::kFirstName, "NEW");
+  d.control(doc, patientheader::kBirthDate)->setWindowLong(DocumentHarness::day(1980, 2, 2));
+  d.setText(doc, patientheader::kHealthNumber, "1111111116");
+  d.setText(doc, patientheader::kSex, "F");
   d.setText(doc, F::kWcbNumber, "W-77");
   d.press(doc, Dialog::kSave);
   EXPECT_TRUE(d.boxes.empty()) << (d.boxes.empty() ? "" : d.boxes[0].title + ": " + d.boxes[0].text);
@@ -200,7 +202,7 @@ TEST(PatientInsurerOnDemo, ShowsTheDemoPatientsParticulars) {
     Record initial;
     initial.setString(r->getString(cc::kPatkey), 0);
     auto* doc = d.open<PatientInsurerDoc>(1, initial, 0);
-    EXPECT_FALSE(DocumentHarness::text(doc, header::kSurname).empty());
+    EXPECT_FALSE(DocumentHarness::text(doc, patientheader::kSurname).empty());
     EXPECT_EQ(DocumentHarness::text(doc, F::kWcbNumber), DocumentHarness::str(*r, cc::kWcbno));
     EXPECT_EQ(DocumentHarness::text(doc, F::kInsurer + 1), DocumentHarness::str(*r, cc::kPolicy1));
     if (r == &insured) {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/DocumentFind.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "app/patients/PatientListWindow.h"
-#include "app/shell/DocumentFind.h"
 #include "framework/core/Date.h"
 #include "framework/core/Iter.h"
 #include "framework/ui/Box.h"
-#include "framework/ui/Group.h"
 #include "framework/ui/Field.h"
+#include "framework/ui/Group.h"
 #include "framework/ui/Table.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
-#include "app/patients/ServiceListWindow.h"
-#include "app/shell/DocumentFind.h"
+#include "app/claims/ServiceListWindow.h"
+#include "app/documents/DocumentFind.h"
 #include "framework/ui/Table.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
@@ -85,13 +85,13 @@ class ServiceListTest : public ::testing::Test {
 TEST_F(ServiceListTest, ListsThePatientsItemsNewestFirstAndFollowsTheForm) {
   ServiceListWindow* w = openList(adams);
   ASSERT_NE(w->gridTable, nullptr);
-  EXPECT_EQ(DocumentHarness::text(w, header::kSurname), "ADAMS");
+  EXPECT_EQ(DocumentHarness::text(w, patientheader::kSurname), "ADAMS");
   EXPECT_EQ(shown(w), (Lines{"G539 00000001 C WELBY MW", "A001 00000002 T KILDARE JK", "A007 00000001 C WELBY MW"}));
   d.press(w, Dialog::kNext);
-  EXPECT_EQ(DocumentHarness::text(w, header::kSurname), "BROWN");
+  EXPECT_EQ(DocumentHarness::text(w, patientheader::kSurname), "BROWN");
   EXPECT_EQ(shown(w), (Lines{"A003 00000003 E WELBY MW"}));
   d.press(w, Dialog::kNext);
-  EXPECT_EQ(DocumentHarness::text(w, header::kSurname), "CLARK");
+  EXPECT_EQ(DocumentHarness::text(w, patientheader::kSurname), "CLARK");
   EXPECT_EQ(shown(w), Lines{}) << "a patient without services";
   EXPECT_TRUE(d.boxes.empty());
 }
@@ -103,6 +103,7 @@ TEST_F(ServiceListTest, ANewPatientShowsNoServices) {
 }
 
 TEST_F(ServiceListTest, DoubleClickOpensTheClaimOfTheRow) {
+  d.frame().doctor.setString(String(welby.c_str()), col::doctor::kKey);
   ServiceListWindow* w = openList(adams);
   ASSERT_EQ(shown(w).size(), 3u);
   Rect r = grid(w)->rowAndCol2Rect(1, 1);
@@ -121,7 +122,7 @@ TEST_F(ServiceListTest, AddStartsAClaimForThePatientOnShow) {
   ASSERT_NE(claimDoc, nullptr);
   Record fresh = claimDoc->getRecord();
   EXPECT_EQ(DocumentHarness::str(fresh, 0), "") << "a new claim";
-  EXPECT_EQ(DocumentHarness::str(fresh, header::kSurname), "BROWN");
+  EXPECT_EQ(DocumentHarness::str(fresh, patientheader::kSurname), "BROWN");
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "app/claims/ServiceListWindow.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFind.h"
 #include "app/patients/PatientCodeWindow.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "app/patients/PatientInsurerDoc.h"
 #include "app/patients/PatientListWindow.h"
-#include "app/patients/ServiceListWindow.h"
-#include "app/shell/CommandIds.h"
-#include "app/shell/DocumentFind.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/documents/DocumentFind.h"
+#include "app/documents/PasswordHash.h"
 #include "app/reference/DoctorHoursWindow.h"
 #include "app/reference/DoctorWindow.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/PasswordHash.h"
 #include "framework/core/Qel.h"
 #include "framework/core/VueCode.h"
 #include "framework/ui/Message.h"

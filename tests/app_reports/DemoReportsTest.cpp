@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/admin/PrintOptionsDialog.h"
-#include "app/admin/ReportQueue.h"
+#include "app/documents/PrintOptionsDialog.h"
+#include "app/documents/ReportQueue.h"
 #include "framework/core/Qel.h"
 #include "framework/services/ReportBeep.h"
 #include "framework/services/ReportWrapper.h"

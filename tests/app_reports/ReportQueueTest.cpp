@@ -8,17 +8,17 @@
 #include <variant>
 #include <vector>
 
-#include "app/admin/PrintOptionsDialog.h"
-#include "app/admin/ReportQueue.h"
 #include "app/admin/ScreenPreviewWindow.h"
+#include "app/documents/PrintOptionsDialog.h"
+#include "app/documents/ReportQueue.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
 #include "framework/services/ReportBeep.h"
 #include "framework/services/ReportWrapper.h"
 #include "framework/ui/Box.h"
 #include "framework/ui/CheckBox.h"
-#include "framework/ui/EditDate.h"
 #include "framework/ui/Dialog.h"
+#include "framework/ui/EditDate.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/admin/PrintOptionsDialog.h"
+#include "app/documents/PrintOptionsDialog.h"
 #include "app/shell/MainFrame.h"
 #include "framework/ui/CheckBox.h"
 #include "schema/Columns.h"
@@ -47,7 +47,7 @@ TEST(ShowOnScreen, DISABLED_BatchReportPreview) {
   for (Record& c : d.rows(tbl::kClaim)) {
     if (stamp.empty()) stamp = DocumentHarness::str(c, col::claim::kBatchref);
   }
-  ReportQueue& queue = MainFrame::instance()->reportQueue;
+  ReportQueue& queue = MainFrame::instance()->reports;
   if (const char* pdf = std::getenv("KVO_SHOT_PDF")) runBatchReport(d, queue, stamp, pdf);
   runBatchReport(d, queue, stamp, "");
   d.keepOnScreen();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/admin/ReportQueue.h"
-#include "app/shell/CommandIds.h"
-#include "app/shell/DocumentFrame.h"
-#include "app/shell/FrameOptions.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/FrameOptions.h"
+#include "app/documents/ReportQueue.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/StatusBar.h"
 #include "app/shell/ToolBar.h"
@@ -264,7 +264,7 @@ TEST(StatusBar, StatusTextAndHints) {
 TEST(StatusBar, TheReportAreaShowsWhileAReportRuns) {
   FrameRun run;
   StatusBar* bar = statusBar();
-  ReportQueue& queue = run.frame()->reportQueue;
+  ReportQueue& queue = run.frame()->reports;
   Rect place(0, 0, 800, StatusBar::kHeight);
   frame::pStatusBar->moveWindow(place);
   const int gw = bar->frameGroup->getClientRect().width;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/documents/rules/ModalPlace.h"
 #include "app/shell/rules/FrameRules.h"
 #include "app/shell/rules/RefreshSchedule.h"
 
 using namespace kvo::shell;
+using kvo::documents::ModalPlace;
+using kvo::documents::modalPlace;
 
 TEST(RefreshSchedule, IntervalFromTheSetting) {
   const struct {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/FrameHelpers.h"
+#include "app/documents/FrameHelpers.h"
 #include "framework/core/Date.h"
 #include "framework/core/MdiChild.h"
 #include "framework/core/Qel.h"

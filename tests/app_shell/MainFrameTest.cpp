@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/claims/ClaimLog.h"
 #include "app/comms/DatabaseUpgrade.h"
 #include "app/comms/RasSession.h"
-#include "app/shell/CommandIds.h"
+#include "app/documents/CommandIds.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Message.h"

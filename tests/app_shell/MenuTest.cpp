@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
 #include "app/patients/PatientCodeWindow.h"
-#include "app/shell/CommandIds.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/MdiChild.h"
 #include "framework/core/Qel.h"
@@ -274,7 +276,7 @@ TEST(Menu, ADocumentOfTheProgramOpensTheDocumentItemsAndClosingItGreysThem) {
                        cmd::kDateTimeStamp, cmd::kWindowCascade, cmd::kWindowCloseAll};
   for (int id : items) EXPECT_EQ(run.enabled(id), 0) << id << " without a document";
   Record none;
-  openPatientCodeWindow(none);
+  DocumentFrame::get().openDocument(doc::kPatientCodes, none);
   run.harness->pumpPending();
   ASSERT_NE(Qel::pMdiActive(), nullptr);
   for (int id : items) EXPECT_EQ(run.enabled(id), 1) << id << " with the patient code window open";

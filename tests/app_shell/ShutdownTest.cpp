@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/accounts/PaymentApplier.h"
 #include "app/claims/ClaimLayout.h"
 #include "app/comms/RasSession.h"
-#include "app/patients/PaymentApplier.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
@@ -68,12 +68,12 @@ TEST(Shutdown, RefusedWhileAReportRunsOrACallIsPlaced) {
                  std::to_string(c.inProgress));
     FrameRun run;
     Transfer transfer(c.dialling, c.inProgress);
-    run.frame()->reportQueue.running = c.report;
+    run.frame()->reports.running = c.report;
     run.answerBoxes(c.answers);
     EXPECT_EQ(run.frame()->okClose(), c.mayClose);
     EXPECT_EQ(run.titles, c.titles);
     EXPECT_EQ(run.harness->modalAnswersLeft(), 0);
-    run.frame()->reportQueue.running = 0;
+    run.frame()->reports.running = 0;
     frame::pRasSession->dialling = frame::pRasSession->inProgress = 0;
   }
 }
@@ -172,9 +172,9 @@ TEST(Shutdown, QueuedPaymentWorkIsAppliedAlsoWhenTheCloseIsRefused) {
   Record none;
   frame::pPaymentApplier->queueClaimChange(none, claim);
   ASSERT_EQ(frame::pPaymentApplier->queuedChanges(), 1);
-  run.frame()->reportQueue.running = 1;
+  run.frame()->reports.running = 1;
   run.answerBoxes({kOk});
   EXPECT_EQ(run.frame()->okClose(), 0);
   EXPECT_EQ(frame::pPaymentApplier->queuedChanges(), 0);
-  run.frame()->reportQueue.running = 0;
+  run.frame()->reports.running = 0;
 }

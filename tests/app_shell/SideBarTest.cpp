@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/CommandIds.h"
-#include "app/shell/DataDocument.h"
-#include "app/shell/DocumentFind.h"
-#include "app/shell/FrameOptions.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/DataDocument.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/FrameOptions.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/SideBarPanels.h"
 #include "app/shell/StatusBar.h"

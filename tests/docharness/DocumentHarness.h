@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/DataDocument.h"
+#include "app/documents/DataDocument.h"
 #include "framework/core/Record.h"
 #include "framework/ui/Dialog.h"
 #include "tests/docharness/DocumentTestFrame.h"

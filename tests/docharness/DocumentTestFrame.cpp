@@ -1,11 +1,33 @@
 #include "tests/docharness/DocumentTestFrame.h"
 
-#include "app/shell/TableLocator.h"
+#include "app/accounts/PaymentApplier.h"
+#include "app/documents/TableLocator.h"
+#include "app/shell/DoctorLogOn.h"
+#include "app/shell/DocumentOpeners.h"
+#include "app/shell/FrameState.h"
+#include "app/shell/PasswordGuard.h"
+#include "app/shell/SiteSettings.h"
 #include "framework/core/List.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
 
 namespace kvo::test {
+
+// The frame's guard, log-on and openers over the data directory.
+struct DocumentTestFrame::Services {
+  explicit Services(const std::string& folder)
+      : settings(locator), guard(settings, locator), logOn(locator, settings, guard),
+        openers(logOn, guard, settings, locator) {
+    locator.dataDirectory = String(folder.c_str());
+    settings.loadSetup();
+    guard.settingsLoaded();
+  }
+  TableLocator locator;
+  SiteSettings settings;
+  PasswordGuard guard;
+  DoctorLogOn logOn;
+  DocumentOpeners openers;
+};
 
 DocumentTestFrame::DocumentTestFrame(Attr& attr, CallBack& callBack) : Frame(attr, callBack) {}
 
@@ -16,7 +38,20 @@ void DocumentTestFrame::setDataDirectory(const std::string& folder) {
   List paths(1);
   paths.insert(new String(tablePath(tbl::kOdometer, 0)));
   odometer.setDataBases(paths);
+  services = std::make_shared<Services>(dataDirectory);
+  services->openers.askSupervisor = [this] { return requireSupervisor(); };
 }
+
+void DocumentTestFrame::openDocument(int typeId, Record& record, int first, int second, int reuse) {
+  if (!services) return;
+  services->logOn.doctorRecord = doctor;
+  services->locator.labCodeTable = String(labCodeTable.c_str());
+  services->openers.open(typeId, record, first, second, reuse);
+}
+
+AccountChanges* DocumentTestFrame::accountChanges() { return frame::pPaymentApplier; }
+
+int DocumentTestFrame::isSupervisorAccepted() { return frame::supervisorAccepted; }
 
 String DocumentTestFrame::tablePath(int tableId, int) {
   const schema::Table* table = schema::tableById(tableId);

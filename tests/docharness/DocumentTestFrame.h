@@ -1,11 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/shell/DocumentFrame.h"
+#include "app/documents/DocumentFrame.h"
 #include "framework/core/Frame.h"
 #include "framework/data/Vue.h"
 
@@ -14,7 +15,8 @@ namespace kvo::test {
 // The main frame of a document test: an MDI frame that answers the
 // framework's questions from the test's data directory (table paths, the
 // ODOMETER counters under their lock) and the documents' questions of the
-// frame from what the test sets, and records what it was asked.
+// frame from what the test sets, and records what it was asked. Documents
+// open one another through the program's own openers.
 class DocumentTestFrame : public Frame, public DocumentFrame {
  public:
   DocumentTestFrame(Attr& attr, CallBack& callBack);
@@ -28,6 +30,12 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   void showView(int panel, int item) override;
   void lookUp(Event& e) override;
   Record doctorRecord() override { return doctor; }
+  // Through the program's own openers over the test's data directory, as
+  // the doctor and the settings the test set.
+  void openDocument(int typeId, Record& record, int first, int second, int reuse) override;
+  AccountChanges* accountChanges() override;
+  // The program's own flags, as the tests set them.
+  int isSupervisorAccepted() override;
   Record setupRecord() override { return setup; }
   int requireSupervisor() override;
 
@@ -46,7 +54,9 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   Record setup;
 
  private:
+  struct Services;
   Vue odometer;
+  std::shared_ptr<Services> services;
 };
 
 }  // namespace kvo::test

@@ -1,8 +1,8 @@
 #include "app/ministry/formats/EdtResponse.h"
 
+#include "app/documents/formats/DateText.h"
+#include "app/documents/formats/PlainText.h"
 #include "app/ministry/formats/ClaimFileName.h"
-#include "app/shell/formats/DateText.h"
-#include "app/shell/formats/PlainText.h"
 
 namespace kvo::ministry {
 namespace {

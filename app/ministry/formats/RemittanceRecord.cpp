@@ -1,6 +1,6 @@
 #include "app/ministry/formats/RemittanceRecord.h"
 
-#include "app/shell/formats/DateText.h"
+#include "app/documents/formats/DateText.h"
 
 #include <limits>
 #include <span>

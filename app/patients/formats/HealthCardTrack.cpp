@@ -1,7 +1,7 @@
 #include "app/patients/formats/HealthCardTrack.h"
 
-#include "app/shell/formats/DateText.h"
-#include "app/shell/formats/PlainText.h"
+#include "app/documents/formats/DateText.h"
+#include "app/documents/formats/PlainText.h"
 
 namespace kvo::patients {
 namespace {

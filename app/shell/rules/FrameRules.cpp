@@ -7,9 +7,4 @@ bool isReindexDue(long todayDayNumber, long lastIndexDayNumber) {
   return todayDayNumber - lastIndexDayNumber >= kWeek;
 }
 
-ModalPlace modalPlace(int ownerWidth, int modalWidth) {
-  constexpr int kInset = 10;
-  return {ownerWidth - modalWidth - kInset, kInset};
-}
-
 }  // namespace kvo::shell

@@ -6,12 +6,4 @@ namespace kvo::shell {
 // old; a blank date (the smallest day number) is always due.
 bool isReindexDue(long todayDayNumber, long lastIndexDayNumber);
 
-// Where a modal window opens over its owner: 10 pixels in from the owner's
-// top-right corner.
-struct ModalPlace {
-  int left;
-  int top;
-};
-ModalPlace modalPlace(int ownerWidth, int modalWidth);
-
 }  // namespace kvo::shell

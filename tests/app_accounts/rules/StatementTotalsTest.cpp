@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/patients/rules/StatementTotals.h"
+#include "app/accounts/rules/StatementTotals.h"
 
 namespace kvo::accounts {
 namespace {

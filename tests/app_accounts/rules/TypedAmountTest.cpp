@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/patients/rules/TypedAmount.h"
+#include "app/accounts/rules/TypedAmount.h"
 
 namespace kvo::accounts {
 namespace {

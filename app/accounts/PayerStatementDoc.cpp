@@ -1,0 +1,427 @@
+#include "app/accounts/PayerStatementDoc.h"
+
+#include <windows.h>
+
+#include "app/accounts/AccountTexts.h"
+#include "app/accounts/CashReceiptDoc.h"
+#include "app/accounts/PaymentLayout.h"
+#include "app/accounts/rules/StatementTotals.h"
+#include "app/claims/ClaimDoc.h"
+#include "app/claims/ClaimLayout.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
+#include "app/documents/DocumentTypes.h"
+#include "app/documents/GridColumns.h"
+#include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/SetupLayout.h"
+#include "app/patients/PayerKeys.h"
+#include "framework/core/CallBack.h"
+#include "framework/core/Date.h"
+#include "framework/core/Long.h"
+#include "framework/core/Qel.h"
+#include "framework/data/Link.h"
+#include "framework/ui/Dialog.h"
+#include "framework/ui/Field.h"
+#include "framework/ui/Table.h"
+#include "schema/Columns.h"
+
+namespace {
+
+namespace acc = kvo::accounts;
+
+constexpr int kSideBarButton = 6;
+constexpr int kTotalsGroup = 21;
+constexpr int kPayerGroup = 22;
+constexpr int kInsurerGroup = 23;
+constexpr unsigned long kInsurerLookUp = 0x41000000UL;
+constexpr unsigned long kPatientLookUp = 0x20000000UL;
+constexpr const char* kWorkplaceInsurer = "1111111111";
+constexpr long kBlack = 0;
+constexpr long kWhite = 0xFFFFFF;
+
+// Fields of the statement line, the grid's record.
+namespace line {
+constexpr int kStmtKey = 0;
+constexpr int kDoctor = 1;
+constexpr int kPatient = 2;
+constexpr int kPayer = 3;
+constexpr int kAccount = 4;
+constexpr int kSource = 5;
+constexpr int kProvider = 6;
+constexpr int kItemDate = 7;
+constexpr int kIsPayment = 8;
+constexpr int kRefNo = 9;
+constexpr int kAmount = 10;
+constexpr int kPaid = 11;
+constexpr int kAdjust = 12;
+constexpr int kSurname = 13;
+constexpr int kFirstName = 14;
+// Filled for display only.
+constexpr int kType = 15;
+constexpr int kShownAmount = 16;
+constexpr int kShownOpen = 17;
+constexpr int kShownAdjust = 18;
+}  // namespace line
+
+Window* Object::* member(Window* PayerStatementDoc::* m) { return static_cast<Window* Object::*>(m); }
+
+String providerNumber() { return DocumentFrame::get().doctorRecord().getString(logondoctor::kProvider); }
+
+void showEditText(Window* edit, const String& text) {
+  if (edit) edit->setWindowText(text.pText());
+}
+
+long cents(Record& rec, int field) { return rec.getString(field).valueLong(); }
+
+acc::StatementLine statementLine(Record& rec) {
+  acc::StatementLine l;
+  l.isPayment = rec.getLong(line::kIsPayment) != 0;
+  l.amount = cents(rec, line::kAmount);
+  l.paid = cents(rec, line::kPaid);
+  l.adjust = cents(rec, line::kAdjust);
+  l.itemDay = rec.getLong(line::kItemDate);
+  return l;
+}
+
+String amountText(std::int64_t amount) { return String().decimal(static_cast<long>(amount)); }
+
+}  // namespace
+
+PayerStatementDoc::PayerStatementDoc(Record& initial, int hidden)
+    : PatientSubList(accounttexts::kPayerStatementTitle, kSideBarButton, initial, hidden, Rect(0, 0, 420, 343)),
+      payerKey(payerkey::kMinistry) {
+  initDocument(1);
+  if (gridTable) gridTable->insertCallBack(CallBack(&PayerStatementDoc::fillStatementRow, this, evShowField));
+  openProvinceView();
+  if (payerGroup) {
+    payerGroup->setCheckAt(payerHealthPlan, 1);
+    payerGroup->insertCallBack(CallBack(&PayerStatementDoc::selectPayer, this, evClicked));
+  }
+}
+
+PayerStatementDoc::~PayerStatementDoc() { disarmStatementIdle(); }
+
+int PayerStatementDoc::isA(ClassType typeId) { return typeId == kTypeId ? 1 : 0; }
+
+int PayerStatementDoc::docuNumber() {
+  switch (payerSelection) {
+    case payerHealthPlan: return 40810;
+    case payerPrivate: return 40820;
+    default: return payerKey == kWorkplaceInsurer ? 40830 : 40840;
+  }
+}
+
+// The parameters of a report on the statement: every date up to today, the
+// patient, the doctor and, but for a private account, the payer.
+List PayerStatementDoc::reportRecords() {
+  List values(1);
+  const String patient = getRecord().getString(0);
+  if (!String(patient).trim().length()) return values;
+  values.insert(new Long(Date::kBlank));
+  values.insert(new Long(Date().today().dayNumber));
+  values.insert(new String(patient));
+  values.insert(new String(providerNumber()));
+  if (payerSelection != payerPrivate) values.insert(new String(payerKey));
+  return values;
+}
+
+// The patient's insurers, chosen without a list while a patient change
+// picks the insurer again.
+void PayerStatementDoc::lookUpNode(long lookUpCode, Record& node) {
+  const auto code = static_cast<unsigned long>(lookUpCode);
+  if (code == kInsurerLookUp) {
+    node.setString(getRecord().getString(0), 0);
+    node.setLong(quietLookUp, 1);
+  } else if (code == kPatientLookUp) {
+    PatientDoc::lookUpNode(lookUpCode, node);
+  }
+}
+
+void PayerStatementDoc::acceptLookUp(long lookUpCode, Record& chosen) {
+  if (static_cast<unsigned long>(lookUpCode) != kInsurerLookUp) return;
+  insurerCode = chosen.getString(col::insuranc::kCode);
+  insurerName = chosen.getString(col::insuranc::kName);
+  insurerKey = chosen.getString(col::insuranc::kKey);
+  showEditText(insurerCodeEdit, insurerCode);
+  showEditText(insurerNameEdit, insurerName);
+  payerKey = insurerKey;
+  refreshStatement();
+}
+
+void PayerStatementDoc::doctorChanged() { refreshStatement(); }
+
+void PayerStatementDoc::add(Event& e) {
+  Record blank;
+  DocumentFrame::get().openDocument(doc::kCashReceipt, blank, 3);
+  e.handled = 1;
+}
+
+void PayerStatementDoc::beforeShowRecord(Event&) {
+  if (payerSelection != payerInsured) {
+    refreshStatement();
+    return;
+  }
+  quietLookUp = 1;
+  Event none;
+  selectPayer(none);
+  quietLookUp = 0;
+}
+
+void PayerStatementDoc::refresh(Event& e) {
+  refreshStatement();
+  e.handled = 1;
+}
+
+// A payment line opens the cash receipt on the payments of the line's
+// account or of its patient with its payer; a claim line the claim on the
+// same walk.
+void PayerStatementDoc::gridDoubleClick(Event& e) {
+  e.handled = 1;
+  if (!gridTable) return;
+  Record row = gridTable->getRecord();
+  row.setString(row.getString(line::kSource), 0);
+  const bool isPrivate = payerSelection == payerPrivate;
+  if (row.getLong(line::kIsPayment)) {
+    DocumentFrame::get().openDocument(doc::kCashReceipt, row, isPrivate ? 5 : 4);
+    return;
+  }
+  DocumentFrame::get().openDocument(doc::kClaim, row, isPrivate ? claimwalk::kByAccount : claimwalk::kByPatientPayer, ClaimDoc::kNoStatus);
+}
+
+void PayerStatementDoc::paintHeader(Event& e) {
+  PatientDoc::paintHeader(e);
+  e.handled = 0;
+  if (e.modifier != 1 || !dialog) return;
+  const struct {
+    const char* text;
+    int x, y;
+    long colour;
+  } labels[] = {
+      {"Claims", 8, 80, kWhite},
+      {"Payments", 141, 80, kWhite},
+      {"Adjustments", 277, 80, kWhite},
+      {"Y.T.D.", 8, 102, kWhite},
+      {"Closing Balance", 256, 102, kWhite},
+      {"Insurer", 193, 130, payerSelection == payerInsured ? kBlack : kWhite},
+  };
+  for (const auto& l : labels) {
+    dialog->textColor(l.colour);
+    Point at(l.x, l.y);
+    dialog->textOut(at, l.text);
+  }
+  dialog->textColor(kBlack);
+}
+
+Rect PayerStatementDoc::gridInsets() { return Rect(-4, 152, 6, 155); }
+
+void PayerStatementDoc::makeFields(Array& fields) {
+  makePatientHeaderFields(fields, 1, 1);
+  CallBack none;
+  // The totals and the insurer are written by this document alone: their
+  // edits show no field of the form's record.
+  const long total = static_cast<long>(Field::kindNone) | static_cast<long>(Field::flagDisabled);
+  const long insurer = static_cast<long>(0x41480001UL);
+  struct Control {
+    ClassType type;
+    int group;
+    Rect rect;
+    long fieldStyle;
+    long attrStyle;
+    const char* caption;
+    Window* PayerStatementDoc::* bound;
+    int ownGroup;
+  };
+  const Control controls[] = {
+      {ctGroup, 0, Rect(4, 74, 406, 47), Field::kindNone, 0, nullptr, nullptr, kTotalsGroup},
+      {ctEdit, kTotalsGroup, Rect(50, 3, 65, 19), total, ES_RIGHT, nullptr, &PayerStatementDoc::claimsEdit, 0},
+      {ctEdit, kTotalsGroup, Rect(190, 3, 65, 19), total, ES_RIGHT, nullptr, &PayerStatementDoc::paymentsEdit, 0},
+      {ctEdit, kTotalsGroup, Rect(337, 3, 65, 19), total, ES_RIGHT, nullptr, &PayerStatementDoc::adjustEdit, 0},
+      {ctEdit, kTotalsGroup, Rect(50, 25, 65, 19), total, ES_RIGHT, nullptr, &PayerStatementDoc::ytdEdit, 0},
+      {ctEdit, kTotalsGroup, Rect(337, 25, 65, 19), total, ES_RIGHT, nullptr, &PayerStatementDoc::balanceEdit, 0},
+      {ctGroup, 0, Rect(4, 124, 180, 25), static_cast<long>(Field::kindNone) | static_cast<long>(Field::flagRegionFocus), 0, nullptr,
+       &PayerStatementDoc::payerGroup, kPayerGroup},
+      {ctRadioButton, kPayerGroup, Rect(4, 6, 55, 17), Field::kindNone, 0, "HCP ...", nullptr, 0},
+      {ctRadioButton, kPayerGroup, Rect(60, 6, 55, 17), Field::kindNone, 0, "Private", nullptr, 0},
+      {ctRadioButton, kPayerGroup, Rect(118, 6, 55, 17), Field::kindNone, 0, "Insured", nullptr, 0},
+      {ctGroup, 0, Rect(187, 124, 223, 25), Field::kindNone, 0, nullptr, &PayerStatementDoc::insurerGroup,
+       kInsurerGroup},
+      {ctEdit, kInsurerGroup, Rect(46, 3, 40, 19), insurer, ES_AUTOHSCROLL, nullptr,
+       &PayerStatementDoc::insurerCodeEdit, 0},
+      {ctEdit, kInsurerGroup, Rect(89, 3, 130, 19), insurer, ES_AUTOHSCROLL, nullptr,
+       &PayerStatementDoc::insurerNameEdit, 0},
+  };
+  for (const Control& c : controls) {
+    Attr attr(nullptr, c.rect, String(c.caption ? c.caption : ""), 0, c.attrStyle);
+    fields.insert(new Field(attr, none, c.fieldStyle, 0, c.type, c.group, c.ownGroup, c.bound ? this : nullptr,
+                            c.bound ? member(c.bound) : nullptr));
+  }
+  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xD8000000UL));
+  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this,
+                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+}
+
+void PayerStatementDoc::gridTableList(List& tables) {
+  tables.insert(new String(tablePath(tbl::kPayxclai)));
+  tables.insert(new String(tablePath(tbl::kPatient)));
+}
+
+void PayerStatementDoc::gridIndexNumber(int& index) { index = tag::payxclai::kPatpayer; }
+
+void PayerStatementDoc::gridDirection(int& order) { order = -1; }
+
+void PayerStatementDoc::makeGridFields(Array& columns) {
+  addGridColumns(columns, 0, {
+      {"Type", line::kType, 54, Field::kindDisplay, false},
+      {"Date", line::kItemDate, 60, Field::kindDate, false},
+      {"Claim/Ref#", line::kRefNo, 63, Field::kindTextAlt, false},
+      {"Amount", line::kShownAmount, 60, Field::kindDisplay, true},
+      {"Open", line::kShownOpen, 60, Field::kindDisplay, true},
+      {"First", line::kFirstName, 35, Field::kindTextAlt, false},
+      {"Surname", line::kSurname, 100, Field::kindTextAlt, false},
+      {"Adjust", line::kShownAdjust, 60, Field::kindDisplay, true},
+  });
+}
+
+void PayerStatementDoc::makeGridLinks(List& links) {
+  namespace px = col::payxclai;
+  constexpr long kChar = Link::linkCharacter;
+  const struct {
+    int field;
+    int table;
+    int column;
+    long flags;
+    int extra;
+  } spec[] = {
+      {line::kStmtKey, 0, px::kStmtkey, kChar, 0},
+      {line::kProvider, 0, px::kProvider, 0x10000008, 0},
+      {line::kProvider, 0, px::kProvider, 0x8000108, 0},
+      {line::kDoctor, 0, px::kDoctor, kChar, 0},
+      {line::kPatient, 0, px::kPatkey, 0x10000008, 1},
+      {line::kPatient, 0, px::kPatkey, 0x400108, 0},
+      {line::kPayer, 0, px::kPayer, 0x10000008, 2},
+      {line::kAccount, 0, px::kAccount, 0x8000008, 1},
+      {line::kSource, 0, px::kSourcekey, kChar, 0},
+      {line::kItemDate, 0, px::kItemdate, Link::linkDate, 0},
+      {line::kIsPayment, 0, px::kIspayment, Link::linkLogical, 0},
+      {line::kRefNo, 0, px::kRefno, kChar, 0},
+      {line::kAmount, 0, px::kAmount, kChar, 0},
+      {line::kPaid, 0, px::kPaid, kChar, 0},
+      {line::kAdjust, 0, px::kAdjust, kChar, 0},
+      {line::kSurname, 1, col::patient::kSurname, kChar, 0},
+      {line::kFirstName, 1, col::patient::kFirstname, kChar, 0},
+  };
+  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
+}
+
+void PayerStatementDoc::refreshStatement() {
+  gridVue.body()->nodeFragment = gridFragment;
+  gridVue.body()->indexNumber = gridIndex;
+  const String patient = shownPatientKey();
+  Record node;
+  node.setString(providerNumber(), line::kProvider);
+  node.setString(patient, line::kPatient);
+  node.setString(payerKey, line::kPayer);
+  node.setString(patient, line::kAccount);
+  gridVue.setNodeRecord(node);
+  if (gridTable) {
+    gridTable->clearSelectRecords();
+    gridTable->doTableMove(Table::kMoveBegin);
+    gridTable->updateWindow(nullptr, 1, 1);
+  }
+  for (Window* edit : {claimsEdit, adjustEdit, ytdEdit, paymentsEdit, balanceEdit}) showEditText(edit, String());
+  claimsTotal = adjustTotal = ytdTotal = paymentsTotal = balanceTotal = 0;
+  line = Record();
+  disarmStatementIdle();
+  Window** applic = Qel::pApplic();
+  if (applic && *applic) {
+    idleCallBack = (*applic)->insertCallBack(CallBack(&PayerStatementDoc::sumNextLine, this, evIdle));
+  }
+  Qel::onIdle = 1;
+}
+
+void PayerStatementDoc::sumNextLine(Event&) {
+  if (line.isBlank()) {
+    line = gridVue.goBeg();
+  } else {
+    int one = 1;
+    line = gridVue.goOffSet(line, one, 0);
+    if (!one) line = Record();
+  }
+  if (line.isBlank()) {
+    finishStatement();
+    return;
+  }
+  accumulateStatementLine();
+}
+
+void PayerStatementDoc::accumulateStatementLine() {
+  acc::StatementTotals totals{claimsTotal, paymentsTotal, adjustTotal, ytdTotal, balanceTotal};
+  const long yearEnd = DocumentFrame::get().setupRecord().getLong(SetupLayout::kYearEnd);
+  acc::accumulateStatementLine(totals, statementLine(line), static_cast<acc::PayerChoice>(payerSelection), yearEnd);
+  claimsTotal = static_cast<long>(totals.claims);
+  paymentsTotal = static_cast<long>(totals.payments);
+  adjustTotal = static_cast<long>(totals.adjustments);
+  ytdTotal = static_cast<long>(totals.yearToDate);
+  balanceTotal = static_cast<long>(totals.balance);
+}
+
+void PayerStatementDoc::finishStatement() {
+  disarmStatementIdle();
+  showEditText(claimsEdit, amountText(claimsTotal));
+  showEditText(adjustEdit, amountText(adjustTotal));
+  showEditText(ytdEdit, amountText(ytdTotal));
+  showEditText(paymentsEdit, amountText(paymentsTotal));
+  showEditText(balanceEdit, amountText(balanceTotal));
+}
+
+void PayerStatementDoc::disarmStatementIdle() {
+  if (!idleCallBack) return;
+  idleCallBack->pObject = nullptr;
+  idleCallBack->memberFunction = nullptr;
+  idleCallBack = nullptr;
+}
+
+void PayerStatementDoc::selectPayer(Event& e) {
+  e.handled = 0;
+  payerSelection = static_cast<std::int16_t>(payerGroup ? payerGroup->getCheckAt() : payerHealthPlan);
+  showEditText(insurerCodeEdit, String());
+  showEditText(insurerNameEdit, String());
+  for (Window* edit : {insurerCodeEdit, insurerNameEdit}) {
+    if (edit) edit->enableWindow(payerSelection == payerInsured ? 1 : 0);
+  }
+  if (insurerGroup) insurerGroup->updateWindow(nullptr, 1, 1);
+  if (dialog) dialog->updateWindow(nullptr, 1, 1);
+  gridFragment = 0;
+  gridIndex = static_cast<std::int16_t>(tag::payxclai::kPatpayer);
+  switch (payerSelection) {
+    case payerHealthPlan:
+      payerKey = String(payerkey::kMinistry);
+      break;
+    case payerPrivate:
+      gridFragment = 1;
+      gridIndex = static_cast<std::int16_t>(tag::payxclai::kAccount);
+      payerKey = String(payerkey::kPrivate);
+      break;
+    default: {
+      showEditText(insurerCodeEdit, insurerCode);
+      showEditText(insurerNameEdit, insurerName);
+      payerKey = insurerKey;
+      if (insurerCodeEdit) insurerCodeEdit->setFocus();
+      Event request;
+      DocumentFrame::get().lookUp(request);
+      break;
+    }
+  }
+  refreshStatement();
+}
+
+void PayerStatementDoc::fillStatementRow(Event& e) {
+  auto* row = reinterpret_cast<Record*>(e.lParam);
+  if (!row) return;
+  const bool isPayment = row->getLong(line::kIsPayment) != 0;
+  row->setString(String(isPayment ? accounttexts::kPaymentLine : accounttexts::kClaimLine, 1), line::kType);
+  const acc::StatementShown shown = acc::shownLine(statementLine(*row));
+  row->setString(amountText(shown.amount), line::kShownAmount);
+  row->setString(amountText(shown.open), line::kShownOpen);
+  row->setString(amountText(shown.adjust), line::kShownAdjust);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "app/documents/DocumentBuilders.h"
+
+// The  documents, for the frame's openers.
+void addReferenceDocuments(DocumentBuilders& builders);

@@ -1,0 +1,29 @@
+#include "app/accounts/PaymentApplier.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/FrameMessage.h"
+#include "app/shell/FrameState.h"
+#include "app/shell/MainFrame.h"
+
+void MainFrame::openDocument(int typeId, Record& record, int first, int second, int reuse) {
+  openers.open(typeId, record, first, second, reuse);
+}
+
+Record MainFrame::doctorHoursRecord(const String& providerNumber, int reload) {
+  return logOn.doctorHoursRecord(providerNumber, reload);
+}
+
+AccountChanges* MainFrame::accountChanges() { return frame::pPaymentApplier; }
+
+ReportQueue& MainFrame::reportQueue() { return reports; }
+
+int MainFrame::isSupervisorAccepted() { return frame::supervisorAccepted; }
+
+int MainFrame::isDoctorBox(Window* w) {
+  return w && (w == frame::pDoctorNameBox || w == frame::pDoctorAliasBox || w == frame::pDoctorGroupBox);
+}
+
+void MainFrame::askLogOn() { dispatchCommand(cmd::kLogOn); }
+
+void MainFrame::notImplemented() { frame::notImplemented(); }
+
+String MainFrame::labName() { return openers.labId; }
