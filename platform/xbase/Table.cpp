@@ -1381,12 +1381,21 @@ int Table::lockRecord(std::uint32_t record) {
   return rSuccess;
 }
 
+bool Table::tryLockRanges(const std::vector<LockRange>& ranges) {
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (dbf.tryLock(ranges[i].offset, ranges[i].length, true)) continue;
+    for (std::size_t k = 0; k < i; ++k) dbf.unlock(ranges[k].offset, ranges[k].length);
+    return false;
+  }
+  return true;
+}
+
 // The append byte held elsewhere may be kept by a writer with its lease:
 // taking the shared latch has it give both back before the second try.
-bool Table::lockGivenBackByLeases(std::uint64_t offset, std::uint64_t length) {
-  if (dbf.tryLock(offset, length, true)) return true;
+bool Table::lockGivenBackByLeases(const std::vector<LockRange>& ranges) {
+  if (tryLockRanges(ranges)) return true;
   if (isLeased || beginRead() != rSuccess) return false;
-  bool isHeld = dbf.tryLock(offset, length, true);
+  bool isHeld = tryLockRanges(ranges);
   endRead();
   return isHeld;
 }
@@ -1399,31 +1408,47 @@ int Table::lockAppend() {
     isAppendLocked = true;
     return rSuccess;
   }
-  if (!lockGivenBackByLeases(appendOffset, 1)) return rLocked;
+  if (!lockGivenBackByLeases({{appendOffset, 1}})) return rLocked;
   isAppendLocked = true;
   return rSuccess;
+}
+
+// The file lock covers the append byte and every record's byte. Those this
+// handle holds stay held as they are (Windows refuses a lock over a range
+// the same handle holds), and the ranges between them are taken: a refusal
+// gives back only what it took, and another process never gets in between.
+std::vector<Table::LockRange> Table::fileLockGaps() const {
+  std::vector<std::uint64_t> held;
+  if (isAppendLocked) held.push_back(appendOffset);
+  for (std::uint32_t r : lockedRecords) held.push_back(recordOffset + r);
+  std::vector<LockRange> gaps;
+  std::uint64_t from = appendOffset;
+  for (std::uint64_t at : held) {
+    if (at > from) gaps.push_back({from, at - from});
+    from = at + 1;
+  }
+  const std::uint64_t end = appendOffset + fileLockLength;
+  if (end > from) gaps.push_back({from, end - from});
+  return gaps;
 }
 
 int Table::lockFile() {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   if (isFileLocked) return rSuccess;
-  for (std::uint32_t r : lockedRecords) dbf.unlock(recordOffset + r, 1);
-  if (isAppendLocked || isAppendLeased) dbf.unlock(appendOffset, 1);
+  // The append byte kept with the latch is the engine's, not the caller's.
+  if (isAppendLeased && !isAppendLocked) dbf.unlock(appendOffset, 1);
   isAppendLeased = false;
-  if (lockGivenBackByLeases(appendOffset, fileLockLength)) {
-    lockedRecords.clear();
-    isAppendLocked = false;
-    isFileLocked = true;
-    return rSuccess;
-  }
-  // Refused: take back what was held before.
-  std::set<std::uint32_t> held;
-  for (std::uint32_t r : lockedRecords) {
-    if (dbf.tryLock(recordOffset + r, 1, true)) held.insert(r);
-  }
-  lockedRecords = held;
-  if (isAppendLocked) isAppendLocked = dbf.tryLock(appendOffset, 1, true);
-  return rLocked;
+  std::vector<LockRange> gaps = fileLockGaps();
+  if (!lockGivenBackByLeases(gaps)) return rLocked;
+  fileLockRanges = std::move(gaps);
+  isFileLocked = true;
+  return rSuccess;
+}
+
+void Table::releaseFileLock() {
+  for (const LockRange& r : fileLockRanges) dbf.unlock(r.offset, r.length);
+  fileLockRanges.clear();
+  isFileLocked = false;
 }
 
 int Table::unlock() {
@@ -1435,8 +1460,7 @@ int Table::unlock() {
   lockedRecords.clear();
   if (isAppendLocked) dbf.unlock(appendOffset, 1);
   isAppendLocked = false;
-  if (isFileLocked) dbf.unlock(appendOffset, fileLockLength);
-  isFileLocked = false;
+  releaseFileLock();
   return rc;
 }
 
@@ -1460,10 +1484,7 @@ int Table::reindex() {
     rc = repairIndex();
     endWrite();
   }
-  if (isOwnLock) {
-    dbf.unlock(appendOffset, fileLockLength);
-    isFileLocked = false;
-  }
+  if (isOwnLock) releaseFileLock();
   return rc;
 }
 
@@ -1503,10 +1524,7 @@ int Table::pack() {
     }
     endWrite();
   }
-  if (isOwnLock) {
-    dbf.unlock(appendOffset, fileLockLength);
-    isFileLocked = false;
-  }
+  if (isOwnLock) releaseFileLock();
   setEof();
   return rc;
 }
@@ -1548,10 +1566,7 @@ int Table::memoCompress() {
     if (rc == rSuccess) rc = refreshHeader();
     endWrite();
   }
-  if (isOwnLock) {
-    dbf.unlock(appendOffset, fileLockLength);
-    isFileLocked = false;
-  }
+  if (isOwnLock) releaseFileLock();
   return rc;
 }
 

@@ -193,6 +193,12 @@ class Table {
   bool isAppendLocked = false;
   bool isAppendLeased = false;  // the append lock kept with the exclusive latch
   bool isFileLocked = false;
+  struct LockRange {
+    std::uint64_t offset;
+    std::uint64_t length;
+  };
+  // The file lock: the ranges between the bytes this handle held already.
+  std::vector<LockRange> fileLockRanges;
 
   int load(const char* path);
   int loadLayout();
@@ -202,7 +208,10 @@ class Table {
   void unlatch();
   int closeIndexChange();
   int trimIndexCache();
-  bool lockGivenBackByLeases(std::uint64_t offset, std::uint64_t length);
+  bool tryLockRanges(const std::vector<LockRange>& ranges);
+  bool lockGivenBackByLeases(const std::vector<LockRange>& ranges);
+  std::vector<LockRange> fileLockGaps() const;
+  void releaseFileLock();
   void releaseLease(bool hasRunOut = false);
   bool isWaitedFor();
   bool renewLease(std::chrono::steady_clock::time_point now);
