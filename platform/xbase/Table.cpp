@@ -975,15 +975,28 @@ int Table::seek(const char* pText) {
   });
 }
 
-std::uint32_t Table::memoBlock(int j, const unsigned char* pRecord) const {
+// A text pointer is a decimal block number between blanks; anything else
+// in it is damage, never a number read from the digits that happen to be
+// there (which would name another record's memo).
+int Table::memoBlock(int j, const unsigned char* pRecord, std::uint32_t& block) const {
   const FieldInfo& f = fields[static_cast<std::size_t>(j)];
   const unsigned char* p = pRecord + 1 + f.offset;
-  if (f.width == 4) return le32(p);
-  std::uint32_t block = 0;
-  for (int i = 0; i < f.width; ++i) {
-    if (p[i] >= '0' && p[i] <= '9') block = block * 10 + static_cast<std::uint32_t>(p[i] - '0');
+  block = 0;
+  if (f.width == 4) {
+    block = le32(p);
+    return rSuccess;
   }
-  return block;
+  int i = 0;
+  while (i < f.width && p[i] == ' ') ++i;
+  std::uint64_t number = 0;
+  for (; i < f.width && p[i] >= '0' && p[i] <= '9'; ++i) {
+    number = number * 10 + static_cast<std::uint64_t>(p[i] - '0');
+    if (number > 0xFFFFFFFFu) return eDamaged;
+  }
+  while (i < f.width && p[i] == ' ') ++i;
+  if (i < f.width) return eDamaged;
+  block = static_cast<std::uint32_t>(number);
+  return rSuccess;
 }
 
 void Table::setMemoBlock(int j, unsigned char* pRecord, std::uint32_t block) const {
@@ -1013,13 +1026,15 @@ int Table::fieldTextInto(int j, std::string& out) {
     out = memoTexts[static_cast<std::size_t>(j)];
     return rSuccess;
   }
-  if (memoBlock(j, buffer.data()) == 0) return rSuccess;
+  std::uint32_t block = 0;
+  int rc = memoBlock(j, buffer.data(), block);
+  if (rc != rSuccess || block == 0) return rc;
   std::lock_guard<std::recursive_mutex> guard(mutex);
-  int rc = beginRead();
+  rc = beginRead();
   if (rc != rSuccess) return rc;
   // Read after the latch: a compress elsewhere may have moved the memo.
-  std::uint32_t block = memoBlock(j, buffer.data());
-  if (block != 0) rc = memo.isOpen() ? memo.read(block, out) : eDamaged;
+  rc = memoBlock(j, buffer.data(), block);
+  if (rc == rSuccess && block != 0) rc = memo.isOpen() ? memo.read(block, out) : eDamaged;
   endRead();
   if (rc != rSuccess) out.clear();
   return rc;
@@ -1549,8 +1564,9 @@ int Table::memoCompress() {
       unsigned char* row = rows.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(recordBytes);
       rc = readRecord(i, row);
       for (int j = 0; j < fieldCount() && rc == rSuccess; ++j) {
-        std::uint32_t block = isMemo(j) ? memoBlock(j, row) : 0;
-        if (block == 0) continue;
+        std::uint32_t block = 0;
+        if (isMemo(j)) rc = memoBlock(j, row, block);
+        if (rc != rSuccess || block == 0) continue;
         std::uint32_t type = 0;
         rc = memo.read(block, type, text);
         if (rc == rSuccess) rc = memoImage.add(type, text, block);
