@@ -18,6 +18,14 @@
 #include "platform/xbase/EngineApi.h"
 #include "platform/xbase/TableCreator.h"
 
+#ifdef _WIN32
+#include <process.h>
+#define KVO_PID _getpid()
+#else
+#include <unistd.h>
+#define KVO_PID getpid()
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -204,13 +212,24 @@ Results runSqlite(const std::string& folder, const std::vector<Row>& rows, const
 }
 #endif
 
+// A folder of this run's own, named by the process and a serial, so that
+// runs at the same time never share one.
+std::filesystem::path makeRunFolder() {
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int serial = 0;; ++serial) {
+    std::filesystem::path folder = base / ("kvo-xbase-bench-" + std::to_string(KVO_PID) + "-" + std::to_string(serial));
+    std::error_code ec;
+    if (std::filesystem::create_directory(folder, ec)) return folder;
+    check(!ec, "temporary folder");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
   int updates = rows / 5;
-  auto folder = std::filesystem::temp_directory_path() / ("kvo-xbase-bench-" + std::to_string(std::rand()));
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = makeRunFolder();
   std::vector<Row> data = makeRows(rows);
   std::mt19937 random(7);
   std::vector<int> probes;

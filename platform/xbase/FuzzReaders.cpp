@@ -3,9 +3,6 @@
 // order, sought, read field by field, checked tag by tag, memo-compressed
 // and written to once. The memo file is also read directly at the block
 // numbers the input ends with, whatever its block size and lengths say.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <algorithm>
 #include <cstdio>
@@ -13,18 +10,10 @@
 #include <string>
 
 #include "platform/xbase/EngineApi.h"
+#include "platform/xbase/FuzzFolder.h"
 #include "platform/xbase/MemoFile.h"
 
 namespace {
-
-std::string folder() {
-  static const std::string path = [] {
-    std::string p = "/tmp/kvo-xbase-fuzz-" + std::to_string(getpid());
-    mkdir(p.c_str(), 0700);
-    return p;
-  }();
-  return path;
-}
 
 void writeFile(const std::string& path, const std::uint8_t* p, std::size_t n) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -74,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t fptWanted = take16(p, left);
   std::size_t dbfBytes = std::min(dbfWanted, left);
   std::size_t fptBytes = std::min(fptWanted, left - dbfBytes);
-  std::string base = folder() + "/T";
+  std::string base = xbase::fuzzFolder() + "/T";
   writeFile(base + ".DBF", p, dbfBytes);
   writeFile(base + ".FPT", p + dbfBytes, fptBytes);
   writeFile(base + ".CDX", p + dbfBytes + fptBytes, left - dbfBytes - fptBytes);

@@ -14,6 +14,12 @@ namespace xbase {
 
 namespace {
 
+// Numbers in a key expression come from a tag header another program (or
+// damage) wrote: a count or place beyond these, and days added to a date
+// beyond these, make the expression one the engine refuses.
+constexpr double maxCount = 65535;
+constexpr double maxDays = 3652500;  // ten thousand years
+
 using NodePtr = std::unique_ptr<KeyExpression::Node>;
 
 class Parser {
@@ -130,7 +136,7 @@ class Parser {
         a = binary(Op::Add, std::move(a), std::move(b), ValueType::Character, w);
       } else if (a->type == ValueType::Numeric && b->type == ValueType::Numeric) {
         a = binary(isAdd ? Op::Add : Op::Sub, std::move(a), std::move(b), ValueType::Numeric, 8);
-      } else if (a->type == ValueType::Date && b->type == ValueType::Numeric) {
+      } else if (a->type == ValueType::Date && b->type == ValueType::Numeric && isDayCount(b)) {
         a = binary(isAdd ? Op::Add : Op::Sub, std::move(a), std::move(b), ValueType::Date, 8);
       } else {
         return nullptr;
@@ -166,7 +172,13 @@ class Parser {
   static int constantInt(const NodePtr& n, int fallback) {
     if (!n) return fallback;
     if (n->op != Op::Number) return -1;
-    return static_cast<int>(n->constant.number);
+    const double number = n->constant.number;
+    if (!(number >= 0 && number <= maxCount)) return -1;
+    return static_cast<int>(number);
+  }
+
+  static bool isDayCount(const NodePtr& n) {
+    return n->op != Op::Number || std::fabs(n->constant.number) <= maxDays;
   }
 
   NodePtr function(const std::string& name, std::vector<NodePtr> args) {
@@ -348,7 +360,9 @@ Value eval(const KeyExpression::Node& n, const unsigned char* pRecord, const std
     case Op::AllTrim: v.text = trimLeft(trimRight(a(0).text)); return v;
     case Op::Dtos: {
       char buffer[8];
-      textOfJulian(static_cast<long>(a(0).number), buffer);
+      // A day a numeric field moved out of every calendar reads blank.
+      const double day = a(0).number;
+      textOfJulian(day > blankDay && day < maxDays + blankDay ? static_cast<long>(day) : blankDay, buffer);
       v.text.assign(buffer, 8);
       return v;
     }

@@ -975,15 +975,28 @@ int Table::seek(const char* pText) {
   });
 }
 
-std::uint32_t Table::memoBlock(int j, const unsigned char* pRecord) const {
+// A text pointer is a decimal block number between blanks; anything else
+// in it is damage, never a number read from the digits that happen to be
+// there (which would name another record's memo).
+int Table::memoBlock(int j, const unsigned char* pRecord, std::uint32_t& block) const {
   const FieldInfo& f = fields[static_cast<std::size_t>(j)];
   const unsigned char* p = pRecord + 1 + f.offset;
-  if (f.width == 4) return le32(p);
-  std::uint32_t block = 0;
-  for (int i = 0; i < f.width; ++i) {
-    if (p[i] >= '0' && p[i] <= '9') block = block * 10 + static_cast<std::uint32_t>(p[i] - '0');
+  block = 0;
+  if (f.width == 4) {
+    block = le32(p);
+    return rSuccess;
   }
-  return block;
+  int i = 0;
+  while (i < f.width && p[i] == ' ') ++i;
+  std::uint64_t number = 0;
+  for (; i < f.width && p[i] >= '0' && p[i] <= '9'; ++i) {
+    number = number * 10 + static_cast<std::uint64_t>(p[i] - '0');
+    if (number > 0xFFFFFFFFu) return eDamaged;
+  }
+  while (i < f.width && p[i] == ' ') ++i;
+  if (i < f.width) return eDamaged;
+  block = static_cast<std::uint32_t>(number);
+  return rSuccess;
 }
 
 void Table::setMemoBlock(int j, unsigned char* pRecord, std::uint32_t block) const {
@@ -1013,13 +1026,15 @@ int Table::fieldTextInto(int j, std::string& out) {
     out = memoTexts[static_cast<std::size_t>(j)];
     return rSuccess;
   }
-  if (memoBlock(j, buffer.data()) == 0) return rSuccess;
+  std::uint32_t block = 0;
+  int rc = memoBlock(j, buffer.data(), block);
+  if (rc != rSuccess || block == 0) return rc;
   std::lock_guard<std::recursive_mutex> guard(mutex);
-  int rc = beginRead();
+  rc = beginRead();
   if (rc != rSuccess) return rc;
   // Read after the latch: a compress elsewhere may have moved the memo.
-  std::uint32_t block = memoBlock(j, buffer.data());
-  if (block != 0) rc = memo.isOpen() ? memo.read(block, out) : eDamaged;
+  rc = memoBlock(j, buffer.data(), block);
+  if (rc == rSuccess && block != 0) rc = memo.isOpen() ? memo.read(block, out) : eDamaged;
   endRead();
   if (rc != rSuccess) out.clear();
   return rc;
@@ -1381,12 +1396,21 @@ int Table::lockRecord(std::uint32_t record) {
   return rSuccess;
 }
 
+bool Table::tryLockRanges(const std::vector<LockRange>& ranges) {
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (dbf.tryLock(ranges[i].offset, ranges[i].length, true)) continue;
+    for (std::size_t k = 0; k < i; ++k) dbf.unlock(ranges[k].offset, ranges[k].length);
+    return false;
+  }
+  return true;
+}
+
 // The append byte held elsewhere may be kept by a writer with its lease:
 // taking the shared latch has it give both back before the second try.
-bool Table::lockGivenBackByLeases(std::uint64_t offset, std::uint64_t length) {
-  if (dbf.tryLock(offset, length, true)) return true;
+bool Table::lockGivenBackByLeases(const std::vector<LockRange>& ranges) {
+  if (tryLockRanges(ranges)) return true;
   if (isLeased || beginRead() != rSuccess) return false;
-  bool isHeld = dbf.tryLock(offset, length, true);
+  bool isHeld = tryLockRanges(ranges);
   endRead();
   return isHeld;
 }
@@ -1399,31 +1423,47 @@ int Table::lockAppend() {
     isAppendLocked = true;
     return rSuccess;
   }
-  if (!lockGivenBackByLeases(appendOffset, 1)) return rLocked;
+  if (!lockGivenBackByLeases({{appendOffset, 1}})) return rLocked;
   isAppendLocked = true;
   return rSuccess;
+}
+
+// The file lock covers the append byte and every record's byte. Those this
+// handle holds stay held as they are (Windows refuses a lock over a range
+// the same handle holds), and the ranges between them are taken: a refusal
+// gives back only what it took, and another process never gets in between.
+std::vector<Table::LockRange> Table::fileLockGaps() const {
+  std::vector<std::uint64_t> held;
+  if (isAppendLocked) held.push_back(appendOffset);
+  for (std::uint32_t r : lockedRecords) held.push_back(recordOffset + r);
+  std::vector<LockRange> gaps;
+  std::uint64_t from = appendOffset;
+  for (std::uint64_t at : held) {
+    if (at > from) gaps.push_back({from, at - from});
+    from = at + 1;
+  }
+  const std::uint64_t end = appendOffset + fileLockLength;
+  if (end > from) gaps.push_back({from, end - from});
+  return gaps;
 }
 
 int Table::lockFile() {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   if (isFileLocked) return rSuccess;
-  for (std::uint32_t r : lockedRecords) dbf.unlock(recordOffset + r, 1);
-  if (isAppendLocked || isAppendLeased) dbf.unlock(appendOffset, 1);
+  // The append byte kept with the latch is the engine's, not the caller's.
+  if (isAppendLeased && !isAppendLocked) dbf.unlock(appendOffset, 1);
   isAppendLeased = false;
-  if (lockGivenBackByLeases(appendOffset, fileLockLength)) {
-    lockedRecords.clear();
-    isAppendLocked = false;
-    isFileLocked = true;
-    return rSuccess;
-  }
-  // Refused: take back what was held before.
-  std::set<std::uint32_t> held;
-  for (std::uint32_t r : lockedRecords) {
-    if (dbf.tryLock(recordOffset + r, 1, true)) held.insert(r);
-  }
-  lockedRecords = held;
-  if (isAppendLocked) isAppendLocked = dbf.tryLock(appendOffset, 1, true);
-  return rLocked;
+  std::vector<LockRange> gaps = fileLockGaps();
+  if (!lockGivenBackByLeases(gaps)) return rLocked;
+  fileLockRanges = std::move(gaps);
+  isFileLocked = true;
+  return rSuccess;
+}
+
+void Table::releaseFileLock() {
+  for (const LockRange& r : fileLockRanges) dbf.unlock(r.offset, r.length);
+  fileLockRanges.clear();
+  isFileLocked = false;
 }
 
 int Table::unlock() {
@@ -1435,8 +1475,7 @@ int Table::unlock() {
   lockedRecords.clear();
   if (isAppendLocked) dbf.unlock(appendOffset, 1);
   isAppendLocked = false;
-  if (isFileLocked) dbf.unlock(appendOffset, fileLockLength);
-  isFileLocked = false;
+  releaseFileLock();
   return rc;
 }
 
@@ -1460,10 +1499,7 @@ int Table::reindex() {
     rc = repairIndex();
     endWrite();
   }
-  if (isOwnLock) {
-    dbf.unlock(appendOffset, fileLockLength);
-    isFileLocked = false;
-  }
+  if (isOwnLock) releaseFileLock();
   return rc;
 }
 
@@ -1503,10 +1539,7 @@ int Table::pack() {
     }
     endWrite();
   }
-  if (isOwnLock) {
-    dbf.unlock(appendOffset, fileLockLength);
-    isFileLocked = false;
-  }
+  if (isOwnLock) releaseFileLock();
   setEof();
   return rc;
 }
@@ -1531,8 +1564,9 @@ int Table::memoCompress() {
       unsigned char* row = rows.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(recordBytes);
       rc = readRecord(i, row);
       for (int j = 0; j < fieldCount() && rc == rSuccess; ++j) {
-        std::uint32_t block = isMemo(j) ? memoBlock(j, row) : 0;
-        if (block == 0) continue;
+        std::uint32_t block = 0;
+        if (isMemo(j)) rc = memoBlock(j, row, block);
+        if (rc != rSuccess || block == 0) continue;
         std::uint32_t type = 0;
         rc = memo.read(block, type, text);
         if (rc == rSuccess) rc = memoImage.add(type, text, block);
@@ -1548,10 +1582,7 @@ int Table::memoCompress() {
     if (rc == rSuccess) rc = refreshHeader();
     endWrite();
   }
-  if (isOwnLock) {
-    dbf.unlock(appendOffset, fileLockLength);
-    isFileLocked = false;
-  }
+  if (isOwnLock) releaseFileLock();
   return rc;
 }
 

@@ -73,8 +73,9 @@ class Table {
   bool isDeleted() const { return buffer[0] == '*'; }
 
   // Field values of the current record buffer. A memo that cannot be read
-  // (its block or length outside the memo file, no block size, no memo
-  // file) reads empty, and fieldTextInto answers eDamaged for it.
+  // (its pointer no block number, its block or length outside the memo
+  // file, no block size, no memo file) reads empty, and fieldTextInto
+  // answers eDamaged for it.
   std::string fieldText(int j);
   // The same into `out`, reusing its storage.
   int fieldTextInto(int j, std::string& out);
@@ -193,6 +194,12 @@ class Table {
   bool isAppendLocked = false;
   bool isAppendLeased = false;  // the append lock kept with the exclusive latch
   bool isFileLocked = false;
+  struct LockRange {
+    std::uint64_t offset;
+    std::uint64_t length;
+  };
+  // The file lock: the ranges between the bytes this handle held already.
+  std::vector<LockRange> fileLockRanges;
 
   int load(const char* path);
   int loadLayout();
@@ -202,7 +209,10 @@ class Table {
   void unlatch();
   int closeIndexChange();
   int trimIndexCache();
-  bool lockGivenBackByLeases(std::uint64_t offset, std::uint64_t length);
+  bool tryLockRanges(const std::vector<LockRange>& ranges);
+  bool lockGivenBackByLeases(const std::vector<LockRange>& ranges);
+  std::vector<LockRange> fileLockGaps() const;
+  void releaseFileLock();
   void releaseLease(bool hasRunOut = false);
   bool isWaitedFor();
   bool renewLease(std::chrono::steady_clock::time_point now);
@@ -248,7 +258,7 @@ class Table {
   int flushBulk();
   int endBulk();
   bool isMemo(int j) const { return isMemoType(fields[static_cast<std::size_t>(j)]); }
-  std::uint32_t memoBlock(int j, const unsigned char* pRecord) const;
+  int memoBlock(int j, const unsigned char* pRecord, std::uint32_t& block) const;
   void setMemoBlock(int j, unsigned char* pRecord, std::uint32_t block) const;
   bool holdsRecordLock(std::uint32_t record) const;
   int tagStep(Tag& tag, bool isForward);

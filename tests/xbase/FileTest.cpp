@@ -258,24 +258,30 @@ TEST_F(DamagedFiles, ALeafChainThatLoopsEndsTheWalkAndReindexRepairsIt) {
   }
 }
 
-TEST_F(DamagedFiles, MemoPointingOutsideTheMemoFileReadsEmpty) {
-  Table* t = open();
-  ASSERT_NE(t, nullptr);
-  ASSERT_EQ(d4top(t), 0);
-  ASSERT_EQ(d4lock(t, 1), 0);
-  d4close(t);
-  // The first record's memo reference: beyond the end, then inside the header.
-  for (const char* block : {"  99999999", "         1"}) {
-    std::vector<unsigned char> bytes(block, block + 10);
-    Table* probe = open();
-    int offset = 1 + 10 + 20 + 10 + 8 + 1;
-    std::uint64_t at = 32 + 6 * 32 + 1 + static_cast<std::uint64_t>(offset);
-    d4close(probe);
-    patch(path + ".DBF", at, bytes);
-    t = open();
-    ASSERT_NE(t, nullptr);
-    ASSERT_EQ(d4top(t), 0);
-    EXPECT_EQ(text(t, 6), "");
+// The first record's memo pointer, patched; block 9 holds another row's
+// memo, which a pointer read loosely would give.
+TEST_F(DamagedFiles, AMemoPointerThatIsNoBlockOfTheMemoFileIsDamage) {
+  struct Case {
+    const char* what;
+    const char* pointer;  // the field's ten bytes
+  } cases[] = {
+      {"beyond the end", "  99999999"},
+      {"inside the header", "         1"},
+      {"negative", "        -9"},
+      {"letters inside", "  9x      "},
+      {"digits apart", "   9  9   "},
+      {"beyond 32 bits", "4294967305"},
+  };
+  const std::uint64_t at = 32 + 6 * 32 + 1 + 1 + 10 + 20 + 10 + 8 + 1;
+  for (const Case& c : cases) {
+    patch(path + ".DBF", at, std::vector<unsigned char>(c.pointer, c.pointer + 10));
+    Table* t = open();
+    ASSERT_NE(t, nullptr) << c.what;
+    ASSERT_EQ(d4top(t), 0) << c.what;
+    std::string note = "unread";
+    EXPECT_EQ(t->fieldTextInto(5, note), xbase::eDamaged) << c.what;
+    EXPECT_EQ(note, "") << c.what;
+    EXPECT_EQ(text(t, 6), "") << c.what;
     d4close(t);
   }
 }

@@ -327,7 +327,11 @@ TEST(KeyExpression, EvaluatesTheFunctionsTheCatalogueUses) {
     EXPECT_EQ(e.width(), c.width) << c.expression;
     EXPECT_EQ(e.evaluate(reinterpret_cast<const unsigned char*>(record.data())).text, c.result) << c.expression;
   }
-  for (const char* bad : {"", "NOSUCH", "UPPER(", "NAME+", "DTOS(NAME)", "NAME+SEQ", "STR(NAME)", "((((NAME"}) {
+  // The numbers out of range may come from a damaged tag header.
+  for (const char* bad : {"", "NOSUCH", "UPPER(", "NAME+", "DTOS(NAME)", "NAME+SEQ", "STR(NAME)", "((((NAME",
+                          "STR(SEQ,8444444444)", "STR(SEQ,4,8444444444)", "LEFT(NAME,8444444444)",
+                          "RIGHT(NAME,-8444444444)", "SUBSTR(NAME,8444444444)", "SUBSTR(NAME,2,8444444444)",
+                          "DTOS(DAY+3E20)", "DTOS(DAY-3E20)"}) {
     xbase::KeyExpression e;
     EXPECT_FALSE(e.compile(bad, fields)) << bad;
   }

@@ -153,6 +153,33 @@ int maintainRole(const std::vector<std::string>& args) {
   return d4close(t) == 0 ? 0 : 12;
 }
 
+// Holds the lock of one record until told.
+int holdRecordRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  if (d4lock(t, std::atoi(args.at(2).c_str())) != 0) return 11;
+  raiseSignal(args.at(1), "holding");
+  if (!waitSignal(args.at(1), "release")) return 12;
+  d4unlock(t);
+  return d4close(t) == 0 ? 0 : 13;
+}
+
+// Tries for record 1 and the append lock until told to stop; answers 3
+// when it ever got one of them.
+int waitForRecordRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  bool isFirst = true;
+  while (!waitSignal(args.at(1), "stop", 0)) {
+    if (d4lock(t, 1) == 0 || d4lockAppend(t) == 0) return 3;
+    if (isFirst) raiseSignal(args.at(1), "waiting");
+    isFirst = false;
+  }
+  return d4close(t) == 0 ? 0 : 11;
+}
+
 int runChild() {
   std::vector<std::string> args;
   std::string role = childRole(args);
@@ -164,6 +191,8 @@ int runChild() {
   if (role == "once") return appendOnceRole(args);
   if (role == "appendForever") return appendForeverRole(args);
   if (role == "maintain") return maintainRole(args);
+  if (role == "holdRecord") return holdRecordRole(args);
+  if (role == "waitForRecord") return waitForRecordRole(args);
   return 2;
 }
 
@@ -404,6 +433,45 @@ TEST_F(MultiProcess, ABatchWriterKilledInTheMiddleLeavesWholeRowsFromTheFirst) {
   EXPECT_EQ(appendPerson(t, "AFTER", "x"), 0);
   d4close(t);
 }
+
+// Every operation that takes the file lock, as a caller holding record 1
+// and the append lock calls it.
+int underFileLock(Table* t, const std::string& operation) {
+  if (operation == "bulk") return t->beginBulk();
+  if (operation == "reindex") return t->reindex();
+  if (operation == "pack") return d4pack(t);
+  return d4memoCompress(t);
+}
+
+class RefusedFileLock : public MultiProcess, public ::testing::WithParamInterface<const char*> {};
+
+// Another process holds record 2, so the file lock is refused again and
+// again; a third one that keeps trying for record 1 and the append lock
+// never gets either from this handle, which holds them throughout. Once
+// record 2 is free the operation goes ahead with them still held.
+TEST_P(RefusedFileLock, LeavesTheLocksHeldBeforeAsTheyWere) {
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(appendPerson(t, keyOf("K", i), "x", i, "", "memo"), 0);
+  ASSERT_EQ(d4lock(t, 1), 0);
+  ASSERT_EQ(d4lockAppend(t), 0);
+  Child holder, waiter;
+  ASSERT_TRUE(startChild("holdRecord", {path, token, "2"}, holder));
+  ASSERT_TRUE(waitSignal(token, "holding"));
+  ASSERT_TRUE(startChild("waitForRecord", {path, token}, waiter));
+  ASSERT_TRUE(waitSignal(token, "waiting"));
+  for (int round = 0; round < 1000; ++round) ASSERT_EQ(underFileLock(t, GetParam()), 50) << round;
+  raiseSignal(token, "release");
+  EXPECT_EQ(waitChild(holder), 0);
+  EXPECT_EQ(underFileLock(t, GetParam()), 0);
+  raiseSignal(token, "stop");
+  EXPECT_EQ(waitChild(waiter), 0) << "the other process got a lock this handle held";
+  EXPECT_EQ(d4unlock(t), 0);
+  d4close(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(BulkReindexPackCompress, RefusedFileLock,
+                         ::testing::Values("bulk", "reindex", "pack", "compress"));
 
 // A large table for the kills: rows with memos of many lengths, every
 // other row deleted and every third memo replaced, so that a pack and a
