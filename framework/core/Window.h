@@ -105,6 +105,8 @@ class KVO_API Window : public Object {
 
   void eventMisc(Event& e);
   void eventKey(Event& e, int& modifier, int& key);
+  // The window a key message that reached this one is for.
+  Window* keyReceiver();
   void eventScroll(Event& e);
   Window* pWinPointIn(Event& e);
   void siblingFocus(int forward, int useSequence);
