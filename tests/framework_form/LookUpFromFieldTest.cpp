@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/core/MdiClient.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/LookUp.h"
@@ -37,6 +40,8 @@ class Dispatcher : public Object {
                            ClassType(0), 0);
     columns.insert(name);
     list->makeFields(columns);
+    GetWindowRect(list->hWnd, &listPlace);
+    if (field) fieldPlace = screenRect(*field);
     pWinSearch = name->pWin;
     searchText = pWinSearch ? pWinSearch->getWindowText().pText() : "(no search edit)";
     list->setWindowText("Patients");
@@ -50,7 +55,15 @@ class Dispatcher : public Object {
     if (answer == LookUp::kAnswerOk && field) field->setWindowText(chosen.getString(1).pText());
   }
 
+  static RECT screenRect(Window& w) {
+    RECT r = w.plus(w.getClientRect()).getRECT();
+    MapWindowPoints(w.hWnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+
   Dialog* pForm = nullptr;
+  RECT listPlace{};
+  RECT fieldPlace{};
   Vue vue;
   Array columns{1};
   Window* pWinSearch = nullptr;
@@ -130,6 +143,7 @@ class LookUpFromField : public FormTest {
       EXPECT_EQ(GetFocus(), control->hWnd);
       EXPECT_NE(control->hWnd, form->hWnd) << "the control edits again";
       EXPECT_EQ(text(control), "Bob Brown") << "the chosen name is in the control";
+      expectBesideTheField(dispatcher);
       if (form->pTable) form->pTable->removeCallBacks();
       form->removeCallBacks();
       form->close();
@@ -137,6 +151,23 @@ class LookUpFromField : public FormTest {
     }
     EXPECT_EQ(h.modalAnswersLeft(), 0);
   }
+  // The list opened just below the field (or above it) and inside the
+  // documents' area.
+  void expectBesideTheField(const Dispatcher& d) {
+    const RECT& list = d.listPlace;
+    const RECT& field = d.fieldPlace;
+    EXPECT_TRUE(list.top >= field.bottom || list.bottom <= field.top) << "the list leaves the field in sight";
+    EXPECT_LE(std::min(std::abs(list.top - field.bottom), std::abs(field.top - list.bottom)), 4) << "next to it";
+    HWND documents = MdiClient::handle();
+    RECT area{};
+    GetClientRect(documents, &area);
+    MapWindowPoints(documents, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    EXPECT_GE(list.left, area.left);
+    EXPECT_GE(list.top, area.top);
+    EXPECT_LE(list.right, area.right);
+    EXPECT_LE(list.bottom, area.bottom);
+  }
+
   std::vector<std::unique_ptr<GridColumns>> grids;
 };
 
