@@ -23,7 +23,7 @@ void CheckBox::drawCaption(int isDown, const char* text) {
   bkgdMode(0);
   Point p = textPoint(isDown);
   if (!isWindowEnabled()) {
-    drawEtched(p, text);
+    textOutEtched(p, text);
     return;
   }
   textOut(p, text);

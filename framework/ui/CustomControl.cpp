@@ -102,22 +102,11 @@ void CustomControl::drawText(int isDown) {
   bkgdMode(0);
   Point p = textPoint(isDown);
   if (!isWindowEnabled()) {
-    drawEtched(p, caption.pText());
+    textOutEtched(p, caption.pText());
     return;
   }
   textColor(indicia && !isA(ctRecessFocusable) ? kBlue : static_cast<long>(GetSysColor(COLOR_BTNTEXT)));
   textOut(p, caption.pText());
-}
-
-void CustomControl::drawEtched(Point& p, const char* text) {
-  if (!text || !*text) return;
-  sethDC();
-  if (HDC dc = *hDC()) {
-    Point at = plus(p);
-    DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(text), static_cast<WPARAM>(std::strlen(text)), at.x,
-               at.y, 0, 0, DST_TEXT | DSS_DISABLED);
-  }
-  clearhDC();
 }
 
 Rect CustomControl::focusRect(int) { return Rect(); }

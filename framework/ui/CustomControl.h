@@ -42,10 +42,6 @@ class KVO_API CustomControl : public Box {
   // Merge-copy: the disabled look of a bitmap.
   static constexpr unsigned long kMergeCopy = 0xC000CA;
 
-  // A caption drawn the way the system draws a disabled one: a highlight
-  // one pixel right and down, the shadow colour over it.
-  void drawEtched(Point& p, const char* text);
-
   // A solid line in a colour, in box coordinates (end point excluded).
   void drawLine(long colour, int x0, int y0, int x1, int y1);
 

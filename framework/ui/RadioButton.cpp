@@ -49,7 +49,7 @@ void RadioButton::drawText(int isDown) {
   bkgdMode(0);
   Point p = textPoint(isDown);
   if (!isWindowEnabled()) {
-    drawEtched(p, caption.pText());
+    textOutEtched(p, caption.pText());
     return;
   }
   if (indicia) textColor(kBlue);
