@@ -144,6 +144,7 @@ class LookUpFromField : public FormTest {
       EXPECT_NE(control->hWnd, form->hWnd) << "the control edits again";
       EXPECT_EQ(text(control), "Bob Brown") << "the chosen name is in the control";
       expectBesideTheField(dispatcher);
+      listAbove.push_back(dispatcher.listPlace.bottom <= dispatcher.fieldPlace.top);
       if (form->pTable) form->pTable->removeCallBacks();
       form->removeCallBacks();
       form->close();
@@ -168,13 +169,8 @@ class LookUpFromField : public FormTest {
     EXPECT_LE(list.bottom, area.bottom);
   }
 
-  std::vector<std::unique_ptr<GridColumns>> grids;
-};
-
-}  // namespace
-
-TEST_F(LookUpFromField, AFormsEditOpensARealLookUp) {
-  runLookUps([this](Dispatcher& dispatcher) -> Window* {
+  // A form with an edit whose lookups go to the dispatcher; answers the edit.
+  Window* formEdit(Dispatcher& dispatcher) {
     Field* looked = nullptr;
     Dialog* form = newForm(Dialog::kDataDocument, false, [&looked](Array& fields) {
       CallBack none;
@@ -187,7 +183,31 @@ TEST_F(LookUpFromField, AFormsEditOpensARealLookUp) {
     dispatcher.pForm = form;
     form->insertCallBack(CallBack(&Dispatcher::lookUp, &dispatcher, evDoLookUp));
     return looked->pWin;
+  }
+
+  std::vector<std::unique_ptr<GridColumns>> grids;
+  // For each lookup run, whether its list opened above the field.
+  std::vector<bool> listAbove;
+};
+
+}  // namespace
+
+TEST_F(LookUpFromField, AFormsEditOpensARealLookUp) {
+  runLookUps([this](Dispatcher& dispatcher) { return formEdit(dispatcher); });
+}
+
+// With no room below the field the list opens above it.
+TEST_F(LookUpFromField, AFieldNearTheBottomGetsItsListAbove) {
+  runLookUps([this](Dispatcher& dispatcher) {
+    Window* edit = formEdit(dispatcher);
+    RECT area{};
+    GetClientRect(MdiClient::handle(), &area);
+    Rect place = dispatcher.pForm->getWindowRect();
+    place.y = static_cast<std::int16_t>(area.bottom - place.height);
+    dispatcher.pForm->moveWindow(place);
+    return edit;
   });
+  EXPECT_EQ(listAbove, (std::vector<bool>{true, true}));
 }
 
 TEST_F(LookUpFromField, AGridCellBeingEditedOpensARealLookUp) {
