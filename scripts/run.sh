@@ -6,9 +6,13 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 scripts/setup.sh
+if [[ ! -f build/bin/KVORS699.EXE ]]; then
+  echo "run: the first build of the program takes some minutes; its progress follows."
+fi
 cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 # Only what the program needs: the program, its libraries and the data
-# directory tool; the tests and benchmarks are left alone.
+# directory tool; the tests and benchmarks are left alone. The build shows
+# its own progress.
 cmake --build build -j "$(nproc)" --target KVORS699 KVOR1699 KVOR2630 KVOR3600 KVODATA
 
 DEMO="$ROOT/build/demo"

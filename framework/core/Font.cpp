@@ -25,6 +25,10 @@ LOGFONTA Font::describe(int face, int height, int bold, int italic, int underlin
   description.lfItalic = static_cast<BYTE>(italic ? 1 : 0);
   description.lfUnderline = static_cast<BYTE>(underline ? 1 : 0);
   description.lfStrikeOut = static_cast<BYTE>(strikeOut ? 1 : 0);
+  // Screen text is drawn without smoothing, as the system's raster fonts
+  // were: at the small heights of the controls' fonts smoothed glyphs come
+  // out pale grey.
+  description.lfQuality = NONANTIALIASED_QUALITY;
   description.lfCharSet = (face == 7 || face == 8 || face == 9) ? OEM_CHARSET : ANSI_CHARSET;
   const char* name = "";
   String text;

@@ -85,23 +85,14 @@ void Frame::mdiCascade(int restore) {
     restore = 1;
   }
   mdiIconArrange();
-  const Rect area = client->getClientRect();
-  const int width = area.width - 2;
-  const int height = area.height - 2;
-  const int w = std::max(GetSystemMetrics(SM_CXMIN), width * 82 / 100);
-  const int h = std::max(3 * GetSystemMetrics(SM_CYMIN), height * 69 / 100);
-  // A client smaller than one child still has the one position at the
-  // corner, and zero metrics still step.
-  const int dx = std::max(1, GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE));
-  const int dy = std::max(1, GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) - 2);
-  const int n = std::max(1, std::min((width - w) / dx, (height - h) / dy) + 1);
+  const MdiClient::Cascade steps = MdiClient::cascade();
   int k = 0;
   std::vector<Window*> children = childrenOf(client);
   auto guards = guardsOf(children);
   for (std::size_t i = 0; i < children.size(); ++i) {
     Window* child = children[i];
     if (!guards[i]->alive() || child == active || child->isIconic()) continue;
-    moveToNewPos(child, k, n, dx, dy);
+    moveToNewPos(child, MdiClient::cascadePlace(k, steps));
     if (restore && guards[i]->alive()) {
       if (IsZoomed(child->hWnd)) ShowWindow(child->hWnd, SW_SHOWNOACTIVATE);
       Rect r = child->getWindowRect();
@@ -110,21 +101,18 @@ void Frame::mdiCascade(int restore) {
     }
     ++k;
   }
-  if (active && !active->isIconic()) moveToNewPos(active, k, n, dx, dy);
+  if (active && !active->isIconic()) moveToNewPos(active, MdiClient::cascadePlace(k, steps));
 }
 
 // A child without an initial rectangle (only record forms keep one) keeps
 // its size. The move carries the child's old pixels along, which are stale
 // while its paint is still pending, so it is painted anew.
-void Frame::moveToNewPos(Window* child, int k, int n, int dx, int dy) {
+void Frame::moveToNewPos(Window* child, Point at) {
   if (!child || !child->hWnd) return;
   SetWindowPos(child->hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Rect initial = child->getRectInitial();
   if (initial.width <= 0 || initial.height <= 0) initial = child->getWindowRect();
-  const int d = n > 0 ? k % n : 0;
-  const int x = std::max(0, dx * d) + 2;
-  const int y = std::max(0, dy * d) + 2;
-  Rect r(x, y, initial.width, initial.height);
+  Rect r(at.x, at.y, initial.width, initial.height);
   child->moveWindow(r);
   RedrawWindow(child->hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }

@@ -42,9 +42,9 @@ class KVO_API Frame : public Applic {
   void size(Event& e) override;
 
   LRESULT sendMessageMdiClient(Event& e);
-  // Places child at cascade position k of n (steps dx, dy), on top of the
-  // others and without activating it.
-  void moveToNewPos(Window* child, int k, int n, int dx, int dy);
+  // Places child at a cascade position, on top of the others and without
+  // activating it.
+  void moveToNewPos(Window* child, Point at);
   // Hooks the replay into the idle steps while record actions wait.
   void start();
   void terminate();

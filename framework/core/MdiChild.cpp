@@ -33,14 +33,30 @@ Rect MdiChild::calcDefaultPos() {
   return Rect(2, 2, w, h);
 }
 
-// While the active child is maximised the new one is made maximised at its
-// place; otherwise out of sight, until it is shown.
+// The cascade position after those of the documents in sight, so that a new
+// document does not cover the last one exactly.
+Point MdiChild::nextPlace() {
+  int shown = 0;
+  for (Window* other : childrenOf(*Qel::pMdiClient())) {
+    if (other != this && other->hWnd && other->isWindowVisible() && !other->isIconic()) ++shown;
+  }
+  return MdiClient::cascadePlace(shown, MdiClient::cascade());
+}
+
+// While the active child is maximised the new one is made maximised at the
+// default place; otherwise out of sight at the next cascade position, until
+// it is shown.
 void MdiChild::make(Attr& attr, CallBack& callBack) {
   pWinMdiFocus = nullptr;
   HWND client = MdiClient::handle();
   if (!client) return;
-  const Rect place = calcDefaultPos();
+  Rect place = calcDefaultPos();
   const int maximized = Qel::isMdiChildMaximized();
+  if (!maximized) {
+    const Point next = nextPlace();
+    place.x = static_cast<std::int16_t>(next.x);
+    place.y = static_cast<std::int16_t>(next.y);
+  }
   const bool defaultSize = attr.rect.width == -32768;
   MDICREATESTRUCTA request{};
   request.szClass = Applic::winClassName(wcMdiChild);

@@ -33,4 +33,7 @@ class KVO_API MdiChild : public Navigator {
   static constexpr int kOutOfSight = 10000;
 
   Window* pWinMdiFocus = nullptr;
+
+ private:
+  Point nextPlace();
 };

@@ -13,4 +13,16 @@ class KVO_API MdiClient : public Window {
 
   // The system window of the running MDI client, null without one.
   static HWND handle();
+
+  // The cascade's steps over the running client's area: the offset from one
+  // position to the next and how many positions fit before they start over
+  // at the corner.
+  struct Cascade {
+    int dx;
+    int dy;
+    int positions;
+  };
+  static Cascade cascade();
+  // The top-left corner of cascade position k (counted from 0, wrapping).
+  static Point cascadePlace(int k, const Cascade& steps);
 };

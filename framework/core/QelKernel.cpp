@@ -48,6 +48,14 @@ HWND applicationHandle() {
   return applic ? applic->hWnd : nullptr;
 }
 
+bool isAltKey(const MSG& m) { return m.wParam == VK_MENU || m.wParam == VK_LMENU || m.wParam == VK_RMENU; }
+
+// Set when an accelerator took a key pressed with Alt. The system's default
+// processing never sees that key, so the Alt key's release would look like
+// Alt pressed alone and enter the menu bar, which then swallows the next
+// keys; that release is kept from it.
+bool altKeyUsed = false;
+
 }  // namespace
 
 void Qel::setParams(HINSTANCE instance, int showCommand, int argc, char** argv) {
@@ -83,9 +91,17 @@ int Qel::peekMessage(MSG* message) {
 int Qel::translateandDispatch(MSG& message) {
   if (message.message == WM_QUIT) return 0;
   if (inClose) return 1;
+  if (message.message == WM_SYSKEYDOWN && isAltKey(message)) altKeyUsed = false;
   HACCEL table = pQelData ? pQelData->accelerators : nullptr;
   HWND applic = applicationHandle();
-  if (table && applic && TranslateAcceleratorA(applic, table, &message)) return 1;
+  if (table && applic && TranslateAcceleratorA(applic, table, &message)) {
+    if (message.message == WM_SYSKEYDOWN) altKeyUsed = true;
+    return 1;
+  }
+  if ((message.message == WM_SYSKEYUP || message.message == WM_KEYUP) && isAltKey(message) && altKeyUsed) {
+    altKeyUsed = false;
+    return 1;
+  }
   TranslateMessage(&message);
   DispatchMessageA(&message);
   return 1;

@@ -227,6 +227,19 @@ void Window::eventKey(Event& e, int& modifier, int& key) {
   lastKey = key;
 }
 
+// Keys go to the framework's focus window, unless that sits in an MDI child
+// other than the active one (the system activated another child without the
+// focus following): then they belong to the window the system gave them
+// to, so that Esc or Enter never act on a window behind the active one.
+Window* Window::keyReceiver() {
+  Window* focus = Qel::pWinFocus;
+  if (!focus) return nullptr;
+  Window* child = focus;
+  while (child && !child->isA(ctMdiChild)) child = child->pParent;
+  if (!child || child == Qel::pMdiActive()) return focus;
+  return this;
+}
+
 void Window::eventMisc(Event& e) {
   const UINT m = e.message;
   if (m == WM_MOVE) return move(e);
@@ -245,16 +258,16 @@ void Window::eventMisc(Event& e) {
   switch (m) {
     case WM_KEYDOWN:
       eventKey(e, modifier, key);
-      if (Qel::pWinFocus) Qel::pWinFocus->keyDown(e);
+      if (Window* to = keyReceiver()) to->keyDown(e);
       return;
     case WM_KEYUP:
       eventKey(e, modifier, key);
-      if (Qel::pWinFocus) Qel::pWinFocus->keyUp(e);
+      if (Window* to = keyReceiver()) to->keyUp(e);
       return;
     case WM_CHAR:
       e.modifier = static_cast<std::int16_t>(lastModifier);
       e.key = static_cast<std::int16_t>(lastKey);
-      if (Qel::pWinFocus) Qel::pWinFocus->character(e);
+      if (Window* to = keyReceiver()) to->character(e);
       return;
     case WM_HSCROLL:
     case WM_VSCROLL:

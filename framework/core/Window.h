@@ -105,6 +105,8 @@ class KVO_API Window : public Object {
 
   void eventMisc(Event& e);
   void eventKey(Event& e, int& modifier, int& key);
+  // The window a key message that reached this one is for.
+  Window* keyReceiver();
   void eventScroll(Event& e);
   Window* pWinPointIn(Event& e);
   void siblingFocus(int forward, int useSequence);
@@ -147,6 +149,13 @@ class KVO_API Window : public Object {
   void rectangle(Rect& r);
   void ellipse(Rect& r);
   void textOut(Point& p, const char* text);
+  // Text drawn the way the system draws a disabled caption: a highlight one
+  // pixel right and down, the shadow colour over it.
+  void textOutEtched(Point& p, const char* text);
+  // A label painted on its window's own face, so that it reads there: on a
+  // transparent background, and etched where its colour is white, the
+  // colour of the labels of fields that cannot be edited.
+  void labelOut(Point& p, const char* text);
   void textOutVa(Point& p, const char* format, ...);
   void bitMap(Point& p, BitMap& bitmap, unsigned long rasterOperation);
   void bitMap(Rect& r, BitMap& bitmap, unsigned long rasterOperation);

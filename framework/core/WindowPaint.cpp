@@ -13,6 +13,8 @@ namespace {
 HGDIOBJ handleOf(Brush* b) { return b ? static_cast<HGDIOBJ>(b->handle()) : nullptr; }
 HGDIOBJ handleOf(Font* f) { return f ? static_cast<HGDIOBJ>(f->handle()) : nullptr; }
 
+constexpr COLORREF kWhiteText = 0xFFFFFF;
+
 }  // namespace
 
 void Window::setInitPaint() {
@@ -168,6 +170,26 @@ void Window::textOut(Point& p, const char* text) {
     TextOutA(dc, t.x, t.y, text, static_cast<int>(std::strlen(text)));
   }
   clearhDC();
+}
+
+void Window::textOutEtched(Point& p, const char* text) {
+  if (!text || !*text) return;
+  sethDC();
+  if (HDC dc = *hDC()) {
+    Point t = plus(p);
+    DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(text), static_cast<WPARAM>(std::strlen(text)), t.x, t.y,
+               0, 0, DST_TEXT | DSS_DISABLED);
+  }
+  clearhDC();
+}
+
+void Window::labelOut(Point& p, const char* text) {
+  bkgdMode(0);
+  if (*textColor() == kWhiteText) {
+    textOutEtched(p, text);
+    return;
+  }
+  textOut(p, text);
 }
 
 void Window::textOutVa(Point& p, const char* format, ...) {

@@ -21,8 +21,11 @@ void CheckBox::drawRectangle(int isDown) {
 
 void CheckBox::drawCaption(int isDown, const char* text) {
   bkgdMode(0);
-  if (!isWindowEnabled()) textColor(kWhite);
   Point p = textPoint(isDown);
+  if (!isWindowEnabled()) {
+    textOutEtched(p, text);
+    return;
+  }
   textOut(p, text);
 }
 

@@ -14,6 +14,6 @@ class KVO_API CheckBox : public Button {
   Rect focusRect(int down) override;
 
  protected:
-  // The caption drawn the check-box way: white when disabled.
+  // The caption drawn the check-box way: etched when disabled.
   void drawCaption(int down, const char* text);
 };

@@ -1,5 +1,6 @@
 #include "framework/ui/CustomControl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/core/Qel.h"
@@ -95,32 +96,37 @@ void CustomControl::drawRectangle(int) {
   rectangle(r);
 }
 
+// Enabled captions in the system's button text colour, disabled ones
+// etched, as the system's own controls draw them.
 void CustomControl::drawText(int isDown) {
   bkgdMode(0);
   Point p = textPoint(isDown);
-  if (isWindowEnabled()) {
-    if (indicia && !isA(ctRecessFocusable)) textColor(kBlue);
-    textOut(p, caption.pText());
+  if (!isWindowEnabled()) {
+    textOutEtched(p, caption.pText());
     return;
   }
-  sethDC();
-  if (HDC dc = *hDC()) {
-    Point at = plus(p);
-    const char* text = caption.pText();
-    GrayStringA(dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr, reinterpret_cast<LPARAM>(text),
-                static_cast<int>(std::strlen(text)), at.x, at.y, 0, 0);
-  }
-  clearhDC();
+  textColor(indicia && !isA(ctRecessFocusable) ? kBlue : static_cast<long>(GetSysColor(COLOR_BTNTEXT)));
+  textOut(p, caption.pText());
 }
 
 Rect CustomControl::focusRect(int) { return Rect(); }
 Point CustomControl::textPoint(int) { return Point(0, 0); }
 
-// Drawn by inversion: a second call erases it.
+// Drawn by inversion: a second call erases it. The frame keeps a pixel
+// clear of the caption above and of its mnemonic line below, inside the
+// face.
 void CustomControl::drawFocusRect(int isDown) {
-  Rect r = plus(focusRect(isDown));
+  Rect r = focusRect(isDown);
   r.x = static_cast<std::int16_t>(r.x - 2);
   r.width = static_cast<std::int16_t>(r.width + 4);
+  if (r.width > 0 && r.height > 0) {
+    const Rect c = getClientRect();
+    const int top = std::max(0, r.y - 1);
+    const int bottom = std::min<int>(c.height, r.y + r.height + 2);
+    r.y = static_cast<std::int16_t>(top);
+    r.height = static_cast<std::int16_t>(bottom - top);
+  }
+  r = plus(r);
   sethDC();
   if (HDC dc = *hDC()) {
     RECT c = r.getRECT();

@@ -18,6 +18,10 @@ namespace {
 constexpr int kEditedDateX = 40;
 constexpr int kEditedTimeX = 90;
 constexpr int kEditedGap = 4;
+// The "Edited:" panel's width with its margin at the right-hand edge, and
+// the margin kept after the last button of the column and of the row.
+constexpr int kEditedPanelWidth = 143;
+constexpr int kBarMargin = 6;
 
 Window* makeParent(Attr& attr) { return (attr.exStyle & Dialog::kMdiStyle) ? *Qel::pMdiClient() : attr.pParent; }
 
@@ -222,6 +226,38 @@ void Dialog::makeFields(Array& from) {
   adjRegion();
 }
 
+// A window made smaller than its bar grows to hold it: every button of the
+// column and of the row shown, and the "Edited:" panel beside the row, in
+// sight.
+void Dialog::fitBar() {
+  int columnBottom = 0;
+  int rowRight = 0;
+  int rowHeight = 0;
+  for (const DialogButton& b : kButtons) {
+    Window* w = this->*b.member;
+    if (!w || !w->pParent || !w->pParent->isWindowVisible()) continue;
+    const Rect r = w->getWindowRect();
+    const Rect bar = w->pParent->getWindowRect();
+    if (w->pParent->region == rtRight) columnBottom = std::max(columnBottom, bar.y + r.y + r.height + kBarMargin);
+    if (w->pParent->region != rtBottom) continue;
+    rowRight = std::max(rowRight, r.x + r.width + kBarMargin);
+    rowHeight = bar.height;
+  }
+  // The panel shows only clear of the place of a further button.
+  if (rowRight && pWinEdited) rowRight = std::max(rowRight, nextButtonX + kEditedPanelWidth + 1);
+  const Rect client = getClientRect();
+  const int wider = std::max(0, rowRight - client.width);
+  const int higher = std::max(0, columnBottom + rowHeight - client.height);
+  if (!wider && !higher) return;
+  rectInitial.width = static_cast<std::int16_t>(rectInitial.width + wider);
+  rectInitial.height = static_cast<std::int16_t>(rectInitial.height + higher);
+  if (isMdi && Qel::isMdiChildMaximized()) return;
+  Rect r = getWindowRect();
+  r.width = static_cast<std::int16_t>(r.width + wider);
+  r.height = static_cast<std::int16_t>(r.height + higher);
+  moveWindow(r);
+}
+
 void Dialog::showButtons(RegionType which, int show, int relayout) {
   Rect r = getWindowRect();
   const int maximized = isMdi && Qel::isMdiChildMaximized();
@@ -247,6 +283,7 @@ void Dialog::showButtons(RegionType which, int show, int relayout) {
   }
   if (!maximized) {
     moveWindow(r);
+    if (show) fitBar();
   } else if (relayout) {
     adjRegion();
     Event e(0, 0, 0);
@@ -265,7 +302,7 @@ void Dialog::size(Event& e) {
 void Dialog::sizeBottomRegion(Event& e) {
   e.handled = 0;
   if (!pWinEdited) return;
-  int x = getClientRect().width - 143;
+  int x = getClientRect().width - kEditedPanelWidth;
   if (nextButtonX >= x) x = -10000;
   Rect place(x, 5, 140, 20);
   pWinEdited->moveWindow(place);

@@ -202,4 +202,8 @@ class KVO_API Dialog : public MdiChild {
   void moveToEnd(int toEnd);
   // Tells the view's table of a record field; 0 without a view.
   int tableOfField(int fieldIndex);
+  void fitBar();
+  // Gives the focus to the first field of the order that takes it, unless
+  // a field has it already.
+  void focusFirstField();
 };

@@ -1,4 +1,5 @@
 #include "framework/core/Qel.h"
+#include "framework/ui/Box.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/FormText.h"
@@ -287,9 +288,28 @@ void Dialog::doSave(Event&) {
   if (saveRecord()) showRecord(0);
 }
 
+// The new record's first field takes the focus from the Add button, so that
+// what is typed next goes into the record.
 void Dialog::doAdd(Event& e) {
+  WindowGuard guard(this);
   doCallBack(evDoAdd, e);
-  if (!e.handled) MessageBeep(0);
+  if (!guard.alive()) return;
+  if (!e.handled) {
+    MessageBeep(0);
+    return;
+  }
+  focusFirstField();
+}
+
+void Dialog::focusFirstField() {
+  Window* focus = Qel::pWinFocus;
+  if (focus && holds(focus) && !focus->isA(ctPushButton)) return;
+  List order = getSequence(this);
+  for (Window* control : Box::windowsOf(order)) {
+    if (control->isA(ctPushButton) || !control->okSetFocus() || !control->okAcceptFocus()) continue;
+    control->setFocus();
+    return;
+  }
 }
 
 // The form closes only once the row is gone; a delete that did not happen

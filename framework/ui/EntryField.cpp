@@ -1,5 +1,7 @@
 #include "framework/ui/EntryField.h"
 
+#include <cctype>
+
 #include "framework/core/Qel.h"
 #include "framework/ui/Edit.h"
 
@@ -66,9 +68,22 @@ void EntryField::character(Event& e) {
     return;
   }
   if (c < 32) return;
+  // Typing the text as the field shows it ("09:30 AM") goes on over what
+  // the field added itself, instead of clearing at the blank.
+  if (echoesShown(c)) {
+    e.handled = 1;
+    return;
+  }
   if (c == ' ') clearEdit();
   Edit::beep();
   e.handled = 1;
+}
+
+bool EntryField::echoesShown(int c) const {
+  const std::size_t n = typed.length();
+  if (n == 0) return false;
+  const auto last = static_cast<unsigned char>(typed.pText()[n - 1]);
+  return std::toupper(last) == std::toupper(c);
 }
 
 void EntryField::keyDown(Event& e) {

@@ -58,4 +58,7 @@ class KVO_API EntryField : public CustomControl {
 
  private:
   void showTyped();
+  // Whether the character is the one the field shows last, which it put
+  // there itself (a separator, the blank, the day half's second letter).
+  bool echoesShown(int c) const;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/core/Iter.h"
+#include "framework/core/MdiClient.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/Recess.h"
@@ -17,11 +18,14 @@ namespace {
 
 constexpr int kTextTitle = 720;
 constexpr int kButtonHeight = 30;
+// The space between the pick list and the field it serves.
+constexpr int kFieldGap = 2;
 
 }  // namespace
 
 LookUp::LookUp(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
   Qel::activeMdiSaveFocus();
+  if (static_cast<std::uint16_t>(attr.rect.x) == 0x8000 && attr.rect.y == 0) pWinServed = Qel::pWinFocusMdiSave;
   if (Qel::pBrushBkgdSteel) brushWindow = *Qel::pBrushBkgdSteel;
   const int height = attr.rect.height ? attr.rect.height : 235;
   const int left = static_cast<std::uint16_t>(attr.rect.x) == 0x8000 ? 220 : attr.rect.x;
@@ -39,6 +43,9 @@ LookUp::LookUp(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
   CallBack onDoubleClick(&LookUp::ok, this, evTableDoubleClick);
   pTable = new Table(gridAttr, onDoubleClick);
   setKeyDownCallBack(pTable);
+  // Without a search row the list itself takes the focus, so that Tab and
+  // the arrows stay in the pick list.
+  if (options & kNoSearchRow) pWinInitialFocus = pTable;
 
   CallBack none;
   Attr ruleAttr(this, Rect(0, height - 67, 640, 0), String());
@@ -78,6 +85,7 @@ void LookUp::makeFields(Array& fields) {
   Rect grid(4, 4, w, h - 74);
   pTable->moveWindow(grid);
   Rect sized(window.x, window.y, w + 2 * GetSystemMetrics(SM_CXDLGFRAME) + 9, h);
+  if (pWinServed) placeBeside(*pWinServed, sized);
   View::moveWindow(sized);
 
   const int middle = pWinAdd ? 2 : 1;
@@ -95,6 +103,28 @@ void LookUp::makeFields(Array& fields) {
     x += width + gap;
   }
   pTable->showWindow(1);
+}
+
+// Below the field, or above it when there is no room below, and inside the
+// document area (never over the bars above it), in the application
+// window's client coordinates.
+void LookUp::placeBeside(Window& field, Rect& r) {
+  Window* applic = *Qel::pApplic();
+  if (!applic || !applic->hWnd || !field.hWnd) return;
+  RECT at = field.plus(field.getClientRect()).getRECT();
+  MapWindowPoints(field.hWnd, applic->hWnd, reinterpret_cast<POINT*>(&at), 2);
+  RECT area{};
+  GetClientRect(applic->hWnd, &area);
+  if (HWND client = MdiClient::handle()) {
+    GetClientRect(client, &area);
+    MapWindowPoints(client, applic->hWnd, reinterpret_cast<POINT*>(&area), 2);
+  }
+  int y = at.bottom + kFieldGap;
+  if (y + r.height > area.bottom) y = at.top - kFieldGap - r.height;
+  if (y < area.top) y = std::max<int>(area.top, area.bottom - r.height);
+  const int x = std::max<int>(area.left, std::min<int>(at.left, area.right - r.width));
+  r.x = static_cast<std::int16_t>(x);
+  r.y = static_cast<std::int16_t>(y);
 }
 
 void LookUp::setWindowText(const char* text) {

@@ -61,5 +61,9 @@ class KVO_API LookUp : public Navigator {
 
  private:
   Window* makeButton(long kind, const String* caption, void (LookUp::*action)(Event&));
+  void placeBeside(Window& field, Rect& r);
+
+  // The field the list was opened from when its place was left to it.
+  Window* pWinServed = nullptr;
   void answer(int code);
 };

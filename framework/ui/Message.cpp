@@ -14,6 +14,9 @@ namespace {
 constexpr int kButtonWidth = 65;
 constexpr int kButtonHeight = 30;
 constexpr int kButtonStep = 81;
+// The space kept between the outer buttons and the box's sides.
+constexpr int kButtonMargin = 8;
+constexpr unsigned long kBoxStyle = 0x80C00000UL;
 // Edit styles of the answer fields: automatic horizontal scroll; upper
 // case with password characters.
 constexpr long kAnswerStyle = 0x80;
@@ -32,7 +35,14 @@ String textOf(int id, int fromApp) { return id ? String(id, fromApp) : String();
 
 }  // namespace
 
-int Message::boxWidth(int textWidth) { return std::max(textWidth + 82, 200); }
+// The row of buttons counts as well as the text: the box's client area holds
+// the buttons with a margin on each side, and the frame comes on top of it.
+int Message::boxWidth(int textWidth, int count) {
+  const int row = count > 0 ? kButtonWidth * count + (kButtonStep - kButtonWidth) * (count - 1) + 2 * kButtonMargin : 0;
+  RECT outer{0, 0, row, 0};
+  AdjustWindowRectEx(&outer, kBoxStyle, FALSE, WS_EX_DLGMODALFRAME);
+  return std::max({textWidth + 82, 200, static_cast<int>(outer.right - outer.left)});
+}
 
 int Message::boxHeight(int buttons) { return (buttons & (kAnswer | kHiddenAnswer)) ? 132 : 120; }
 
@@ -43,7 +53,7 @@ int Message::buttonCount(int buttons) {
 }
 
 int Message::firstButtonX(int clientWidth, int count) {
-  return (clientWidth - kButtonWidth * count - 16 * (count - 1)) / 2;
+  return (clientWidth - kButtonWidth * count - (kButtonStep - kButtonWidth) * (count - 1)) / 2;
 }
 
 Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
@@ -58,11 +68,11 @@ Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
 
   Window* applic = *Qel::pApplic();
   const Rect area = applic ? applic->getClientRect() : Rect();
-  const int width = boxWidth(textWidth);
+  const int width = boxWidth(textWidth, buttonCount(buttons));
   const int height = boxHeight(buttons);
   attr.pParent = applic;
   attr.rect = Rect((area.width - width) / 2, (area.height - height) / 2, width, height);
-  attr.style = 0x80C00000UL;
+  attr.style = kBoxStyle;
   attr.exStyle = WS_EX_DLGMODALFRAME;
   View::make(attr, callBack);
 

@@ -74,7 +74,7 @@ class KVO_API Message : public Navigator {
 
   // The client-area layout of a box: its outer size from the text width
   // and the button set, the x of the first button and the count.
-  static int boxWidth(int textWidth);
+  static int boxWidth(int textWidth, int count);
   static int boxHeight(int buttons);
   static int buttonCount(int buttons);
   static int firstButtonX(int clientWidth, int count);

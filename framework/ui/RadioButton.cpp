@@ -47,9 +47,12 @@ void RadioButton::drawBitMap(int isDown) {
 
 void RadioButton::drawText(int isDown) {
   bkgdMode(0);
-  if (!isWindowEnabled()) textColor(kWhite);
-  else if (indicia) textColor(kBlue);
   Point p = textPoint(isDown);
+  if (!isWindowEnabled()) {
+    textOutEtched(p, caption.pText());
+    return;
+  }
+  if (indicia) textColor(kBlue);
   textOut(p, caption.pText());
 }
 

@@ -22,12 +22,15 @@ void Table::keyDown(Event& e) {
   e.handled = 1;
   if (rows <= 0) return;
   int i = rowOf(record);
-  if (i == rows) {
+  // With no row chosen yet (a list opened on an empty field) the first arrow
+  // chooses the first row shown.
+  const bool firstChoice = i == rows && record.isBlank() && (n == 1 || n == -1);
+  if (i == rows && !firstChoice) {
     doTableMove(n);
     return;
   }
   clearSelectRecords();
-  i += n;
+  i = firstChoice ? 0 : i + n;
   if (i < 0 || i >= rows) {
     doTableMove(n);
     updateTableArea();

@@ -75,6 +75,33 @@ TEST_F(FormTest, CancelWithoutOkStartsTheColumnAndTheEditedPanelFollowsTheRow) {
   EXPECT_EQ(placeOf(form->pWinEdited).x, -10000) << "no room beyond the last bottom button";
 }
 
+// A form made smaller than its bar grows until every button of the column
+// and of the row and the "Edited:" panel are in sight, and keeps that size
+// as the one the cascade gives it.
+TEST_F(FormTest, AFormTooSmallForItsBarGrowsToHoldIt) {
+  formSize = Rect(0, 0, 160, 60);
+  Dialog* form = newForm(Dialog::kDataDocument | Dialog::kFind | Dialog::kEditedPanel, false, {}, false);
+  h.pumpPending();
+  const Rect client = form->getClientRect();
+  int rowRight = 0;
+  for (Window* b : {form->pWinOk, form->pWinCancel, form->pWinSave, form->pWinDelete, form->pWinFind, form->pWinFirst,
+                    form->pWinPrior, form->pWinNext, form->pWinLast}) {
+    ASSERT_NE(b, nullptr);
+    const Rect bar = b->pParent->getWindowRect();
+    const Rect r = b->getWindowRect();
+    SCOPED_TRACE(b->getWindowText().pText());
+    EXPECT_LE(bar.x + r.x + r.width, client.width) << "not cut at the right";
+    EXPECT_LE(bar.y + r.y + r.height, client.height) << "not cut at the bottom";
+    EXPECT_LE(r.y + r.height, bar.height) << "inside its bar";
+    if (b->pParent == form->pWinFirst->pParent) rowRight = std::max(rowRight, r.x + r.width);
+  }
+  ASSERT_NE(form->pWinEdited, nullptr);
+  EXPECT_GT(placeOf(form->pWinEdited).x, rowRight) << "the panel shows beside the row";
+  const Rect outer = form->getWindowRect();
+  EXPECT_EQ(form->getRectInitial().width, outer.width);
+  EXPECT_EQ(form->getRectInitial().height, outer.height);
+}
+
 TEST_F(FormTest, ButtonsFollowTheQuestionsAndTheEnds) {
   Dialog* form = newForm(Dialog::kDataDocument | Dialog::kCopy);
   ASSERT_NE(form->pWinCopy, nullptr);

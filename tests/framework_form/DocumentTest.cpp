@@ -14,6 +14,7 @@ TEST_F(FormTest, DocumentAddsChangesFindsAndDeletesThroughItsButtons) {
 
   click(form->pWinAdd);
   EXPECT_EQ(doc->raised[evDoAdd], 1);
+  EXPECT_EQ(Qel::pWinFocus, doc->pWinKey) << "after Add the first field has the focus, not the Add button";
   type(doc->pWinName, "Ann");
   type(doc->pWinCity, "Ottawa");
   click(form->pWinSave);

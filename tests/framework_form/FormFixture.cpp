@@ -152,8 +152,8 @@ FormTest::~FormTest() = default;
 Dialog* FormTest::newForm(unsigned long buttons, bool grid, const std::function<void(Array&)>& more, bool edits) {
   docs.push_back(std::make_unique<Document>());
   doc = docs.back().get();
-  Attr attr(nullptr, Rect(0, 0, 420, grid ? 330 : 200), String("Patient"), 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-            Dialog::kMdiStyle);
+  const Rect size = formSize.width > 0 ? formSize : Rect(0, 0, 420, grid ? 330 : 200);
+  Attr attr(nullptr, size, String("Patient"), 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, Dialog::kMdiStyle);
   CallBack none;
   auto* form = new Dialog(attr, none);
   form->loadButtons(doc->fields, static_cast<long>(buttons));

@@ -127,6 +127,10 @@ class FormTest : public ::testing::Test {
   static std::string text(Window* w);
   static void type(Window* w, const char* text) { w->setWindowText(text); }
 
+  // The size newForm gives a form; empty for the usual 420 wide, 200 high
+  // (330 with a grid).
+  Rect formSize;
+
   // Declared before the harness, so that the windows go first.
   PatientData data;
   std::vector<std::unique_ptr<Document>> docs;

@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/core/MdiClient.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/LookUp.h"
@@ -37,6 +40,8 @@ class Dispatcher : public Object {
                            ClassType(0), 0);
     columns.insert(name);
     list->makeFields(columns);
+    GetWindowRect(list->hWnd, &listPlace);
+    if (field) fieldPlace = screenRect(*field);
     pWinSearch = name->pWin;
     searchText = pWinSearch ? pWinSearch->getWindowText().pText() : "(no search edit)";
     list->setWindowText("Patients");
@@ -50,7 +55,15 @@ class Dispatcher : public Object {
     if (answer == LookUp::kAnswerOk && field) field->setWindowText(chosen.getString(1).pText());
   }
 
+  static RECT screenRect(Window& w) {
+    RECT r = w.plus(w.getClientRect()).getRECT();
+    MapWindowPoints(w.hWnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+
   Dialog* pForm = nullptr;
+  RECT listPlace{};
+  RECT fieldPlace{};
   Vue vue;
   Array columns{1};
   Window* pWinSearch = nullptr;
@@ -130,6 +143,8 @@ class LookUpFromField : public FormTest {
       EXPECT_EQ(GetFocus(), control->hWnd);
       EXPECT_NE(control->hWnd, form->hWnd) << "the control edits again";
       EXPECT_EQ(text(control), "Bob Brown") << "the chosen name is in the control";
+      expectBesideTheField(dispatcher);
+      listAbove.push_back(dispatcher.listPlace.bottom <= dispatcher.fieldPlace.top);
       if (form->pTable) form->pTable->removeCallBacks();
       form->removeCallBacks();
       form->close();
@@ -137,13 +152,25 @@ class LookUpFromField : public FormTest {
     }
     EXPECT_EQ(h.modalAnswersLeft(), 0);
   }
-  std::vector<std::unique_ptr<GridColumns>> grids;
-};
+  // The list opened just below the field (or above it) and inside the
+  // documents' area.
+  void expectBesideTheField(const Dispatcher& d) {
+    const RECT& list = d.listPlace;
+    const RECT& field = d.fieldPlace;
+    EXPECT_TRUE(list.top >= field.bottom || list.bottom <= field.top) << "the list leaves the field in sight";
+    EXPECT_LE(std::min(std::abs(list.top - field.bottom), std::abs(field.top - list.bottom)), 4) << "next to it";
+    HWND documents = MdiClient::handle();
+    RECT area{};
+    GetClientRect(documents, &area);
+    MapWindowPoints(documents, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    EXPECT_GE(list.left, area.left);
+    EXPECT_GE(list.top, area.top);
+    EXPECT_LE(list.right, area.right);
+    EXPECT_LE(list.bottom, area.bottom);
+  }
 
-}  // namespace
-
-TEST_F(LookUpFromField, AFormsEditOpensARealLookUp) {
-  runLookUps([this](Dispatcher& dispatcher) -> Window* {
+  // A form with an edit whose lookups go to the dispatcher; answers the edit.
+  Window* formEdit(Dispatcher& dispatcher) {
     Field* looked = nullptr;
     Dialog* form = newForm(Dialog::kDataDocument, false, [&looked](Array& fields) {
       CallBack none;
@@ -156,7 +183,31 @@ TEST_F(LookUpFromField, AFormsEditOpensARealLookUp) {
     dispatcher.pForm = form;
     form->insertCallBack(CallBack(&Dispatcher::lookUp, &dispatcher, evDoLookUp));
     return looked->pWin;
+  }
+
+  std::vector<std::unique_ptr<GridColumns>> grids;
+  // For each lookup run, whether its list opened above the field.
+  std::vector<bool> listAbove;
+};
+
+}  // namespace
+
+TEST_F(LookUpFromField, AFormsEditOpensARealLookUp) {
+  runLookUps([this](Dispatcher& dispatcher) { return formEdit(dispatcher); });
+}
+
+// With no room below the field the list opens above it.
+TEST_F(LookUpFromField, AFieldNearTheBottomGetsItsListAbove) {
+  runLookUps([this](Dispatcher& dispatcher) {
+    Window* edit = formEdit(dispatcher);
+    RECT area{};
+    GetClientRect(MdiClient::handle(), &area);
+    Rect place = dispatcher.pForm->getWindowRect();
+    place.y = static_cast<std::int16_t>(area.bottom - place.height);
+    dispatcher.pForm->moveWindow(place);
+    return edit;
   });
+  EXPECT_EQ(listAbove, (std::vector<bool>{true, true}));
 }
 
 TEST_F(LookUpFromField, AGridCellBeingEditedOpensARealLookUp) {

@@ -6,6 +6,7 @@
 
 #include "framework/core/Iter.h"
 #include "framework/core/List.h"
+#include "framework/core/Qel.h"
 #include "framework/ui/LookUp.h"
 #include "tests/framework_grid/GridFixture.h"
 
@@ -205,4 +206,18 @@ TEST_F(PickList, EnterChoosesAndEscapeCancels) {
     EXPECT_EQ(std::string(chosen.getString(0).pText()), c.chosen) << "key " << c.key;
     h.pumpPending();
   }
+}
+
+// A list without a search row gives the focus to its grid, so that Tab and
+// the arrows stay in the list and never fall through to the window behind.
+TEST_F(PickList, WithoutASearchRowTheGridHasTheFocus) {
+  createPeople(5);
+  LookUp* list = makeLookUp(LookUp::kNoSearchRow);
+  bool onGrid = false;
+  run(list, "", [&](LookUp* l) {
+    UpdateWindow(l->hWnd);
+    onGrid = Qel::pWinFocus != nullptr && Qel::pWinFocus == l->pTable;
+    post(l, LookUp::kCommandCancel);
+  });
+  EXPECT_TRUE(onGrid);
 }

@@ -116,6 +116,27 @@ TEST_F(Scrolling, AnEmptyViewShowsBlankRowsAndNoKeySelectsAnything) {
   EXPECT_EQ(shown(grid), keys(1, 0, rows));
 }
 
+// A grid whose rows are shown but none chosen yet (a list opened on an
+// empty field, a window's list before the first click) chooses its first
+// row with the first arrow key, either way, and the next arrow moves on.
+TEST_F(Scrolling, TheFirstArrowChoosesTheFirstRowShown) {
+  createPeople(30);
+  for (int first : {VK_DOWN, VK_UP}) {
+    SCOPED_TRACE(first);
+    Vue view = peopleView();
+    Table* grid = makeGrid(view, 220);
+    ASSERT_TRUE(grid->getRecord().isBlank());
+    ASSERT_EQ(grid->setFocus(), 1);
+    kvo::test::GuiHarness::key(grid->hWnd, first);
+    EXPECT_EQ(grid->getRecord().getString(0).pText(), key(1));
+    EXPECT_EQ(shown(grid).front(), key(1)) << "nothing scrolled";
+    EXPECT_NE(grid->pSelectColRecord(grid->recordAt(0)), nullptr) << "the row is selected";
+    kvo::test::GuiHarness::key(grid->hWnd, VK_DOWN);
+    EXPECT_EQ(grid->getRecord().getString(0).pText(), key(2));
+    grid->close();
+  }
+}
+
 TEST_F(Scrolling, AOneRowGridStepsRecordByRecord) {
   createPeople(4);
   Vue view = peopleView();

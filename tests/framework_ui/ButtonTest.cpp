@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
+#include <vector>
+
 #include "framework/core/Qel.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/Group.h"
@@ -9,8 +12,10 @@
 #include "framework/ui/SelectBox.h"
 #include "tests/framework_ui/ControlProbe.h"
 #include "tests/harness/GuiHarness.h"
+#include "tests/harness/Picture.h"
 
 using kvo::test::GuiHarness;
+using kvo::test::Picture;
 
 namespace {
 
@@ -191,6 +196,86 @@ TEST(PushButton, TheDefaultFrameFollowsSetDefaultButton) {
   EXPECT_EQ(b->isDefault, 1);
   b->setDefaultButton(0);
   EXPECT_EQ(b->isDefault, 0);
+}
+
+namespace {
+
+// The caption's rectangle of a control, in its window's coordinates.
+Rect captionArea(CustomControl* c) {
+  const Point p = c->plus(c->textPoint(0));
+  const Rect t = c->rectText();
+  return Rect(p.x, p.y, t.width, t.height);
+}
+
+std::vector<COLORREF> pixelsOf(const Picture& picture, const Rect& r) {
+  std::vector<COLORREF> out;
+  for (int y = r.y; y < r.y + r.height; ++y)
+    for (int x = r.x; x < r.x + r.width; ++x) out.push_back(picture.at(x, y));
+  return out;
+}
+
+}  // namespace
+
+// An enabled caption is drawn in the button text colour, a disabled one
+// etched (highlight and shadow, no text colour), so the two never look alike.
+TEST(PushButton, EnabledAndDisabledCaptionsDiffer) {
+  GuiHarness h;
+  // Check boxes and radio buttons stand on their form's grey.
+  if (Qel::pBrushBkgdSolid) h.applic()->brushWindow = *Qel::pBrushBkgdSolid;
+  struct Case {
+    const char* name;
+    std::function<CustomControl*(Window*, Rect)> make;
+  } cases[] = {
+      {"push button", [](Window* w, Rect r) { return makeControl<PushButton>(w, r, "Cancel"); }},
+      {"check box", [](Window* w, Rect r) { return makeControl<CheckBox>(w, r, "Cancel"); }},
+      {"radio button", [](Window* w, Rect r) { return makeControl<RadioButton>(w, r, "Cancel"); }},
+  };
+  int left = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomControl* enabled = c.make(h.applic(), Rect(left, 10, 90, 30));
+    CustomControl* disabled = c.make(h.applic(), Rect(left, 60, 90, 30));
+    left += 100;
+    disabled->enableWindow(0);
+    const Picture picture = Picture::of(h.applicWindow());
+    const Rect on = captionArea(enabled);
+    const Rect off = captionArea(disabled);
+    ASSERT_GT(on.width, 0);
+    EXPECT_NE(pixelsOf(picture, on), pixelsOf(picture, off));
+    EXPECT_GT(picture.count(on, GetSysColor(COLOR_BTNTEXT)), 0) << "enabled: the button text colour";
+    const Rect etched(off.x, off.y, off.width + 1, off.height + 1);
+    EXPECT_EQ(picture.count(etched, GetSysColor(COLOR_BTNTEXT)), 0) << "disabled: no text colour";
+    EXPECT_GT(picture.count(etched, GetSysColor(COLOR_3DHILIGHT)), 0) << "disabled: the etched highlight";
+    EXPECT_GT(picture.count(etched, GetSysColor(COLOR_3DSHADOW)), 0) << "disabled: the etched shadow";
+  }
+}
+
+// The dotted frame of the focused button runs round its caption, inside the
+// bevel: the caption's own pixels are the same with and without the focus.
+TEST(PushButton, TheFocusFrameSurroundsTheCaptionInsideTheFace) {
+  GuiHarness h;
+  auto* b = makeControl<PushButton>(h.applic(), Rect(10, 10, 90, 30), "", 0x80000000L);
+  auto* other = makeControl<PushButton>(h.applic(), Rect(10, 60, 90, 30), "Other");
+  ASSERT_EQ(other->setFocus(), 1);
+  const Picture before = Picture::of(h.applicWindow());
+  ASSERT_EQ(b->setFocus(), 1);
+  const Picture after = Picture::of(h.applicWindow());
+  const Rect caption = captionArea(b);
+  const Rect face(10 + PushButton::kFaceEdge, 10 + PushButton::kFaceEdge, 90 - 2 * PushButton::kFaceEdge,
+                  30 - 2 * PushButton::kFaceEdge);
+  int changed = 0;
+  for (int y = 10; y < 40; ++y) {
+    for (int x = 10; x < 100; ++x) {
+      if (before.at(x, y) == after.at(x, y)) continue;
+      ++changed;
+      const bool inCaption =
+          x >= caption.x && x < caption.x + caption.width && y >= caption.y && y < caption.y + caption.height;
+      EXPECT_FALSE(inCaption) << "focus frame across the caption at " << x << "," << y;
+      const bool inFace = x >= face.x && x < face.x + face.width && y >= face.y && y < face.y + face.height;
+      EXPECT_TRUE(inFace) << "focus frame outside the face at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(changed, 0) << "the focus is shown";
 }
 
 TEST(RadioButton, AGroupChecksOneAtATime) {

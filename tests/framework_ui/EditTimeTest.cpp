@@ -62,6 +62,9 @@ TEST_F(EditTimeTest, DigitsAndTheDayHalfTypeWithTheSeparatorsAddedAndCommitOnLea
       {"1", ":", "2359", "23:59 ", hm(23, 59), "23:59", 0},
       {"1", ":", "0000", "00:00 ", 1, "00:00", 0},
       {"1", ":", "2575", "25:75 ", 0, "", 1},
+      {"0", ":", "09:30 AM", "09:30 AM", hm(9, 30), "09:30 AM", 0},
+      {"0", ":", "09:30 pm", "09:30 PM", hm(21, 30), "09:30 PM", 0},
+      {"1", ".", "08.30", "08.30 ", hm(8, 30), "08.30", 0},
   };
   for (const Case& c : cases) {
     settings(c.clock, c.separator);

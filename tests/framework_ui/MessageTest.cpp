@@ -119,7 +119,7 @@ TEST(Message, TheBoxIsLaidOutFromItsTextAndButtons) {
     seen = box;
     RECT outer{};
     GetWindowRect(box->hWnd, &outer);
-    EXPECT_EQ(outer.right - outer.left, 200) << "a short text gives the narrowest box";
+    EXPECT_EQ(outer.right - outer.left, Message::boxWidth(0, 3)) << "a short text: the buttons give the width";
     EXPECT_EQ(outer.bottom - outer.top, 120);
     char title[64] = {};
     GetWindowTextA(box->hWnd, title, sizeof title);
@@ -130,6 +130,9 @@ TEST(Message, TheBoxIsLaidOutFromItsTextAndButtons) {
     EXPECT_EQ(box->pWinNo->getWindowRect().x, x0 + 81);
     EXPECT_EQ(box->pWinCancel->getWindowRect().x, x0 + 162);
     EXPECT_EQ(box->pWinCancel->getWindowRect().y, client.height - 33);
+    EXPECT_GE(box->pWinYes->getWindowRect().x, 8) << "Yes is not cut";
+    const Rect cancel = box->pWinCancel->getWindowRect();
+    EXPECT_LE(cancel.x + cancel.width, client.width - 8) << "Cancel is not cut";
     EXPECT_STREQ(box->pWinYes->getWindowText().pText(), "Yes");
     EXPECT_STREQ(box->pWinNo->getWindowText().pText(), "No");
     EXPECT_STREQ(box->pWinCancel->getWindowText().pText(), "Cancel");
@@ -146,9 +149,16 @@ TEST(Message, TheBoxIsLaidOutFromItsTextAndButtons) {
   EXPECT_EQ(rectsChecked, 1);
   ASSERT_NE(seen, nullptr);
 
-  EXPECT_EQ(Message::boxWidth(117), 200);
-  EXPECT_EQ(Message::boxWidth(118), 200);
-  EXPECT_EQ(Message::boxWidth(300), 382);
+  EXPECT_EQ(Message::boxWidth(117, 1), 200);
+  EXPECT_EQ(Message::boxWidth(118, 1), 200);
+  EXPECT_EQ(Message::boxWidth(300, 2), 382);
+  for (int count = 1; count <= 4; ++count) {
+    SCOPED_TRACE(count);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, 0x80C00000UL, FALSE, WS_EX_DLGMODALFRAME);
+    const int client = Message::boxWidth(0, count) - (frame.right - frame.left);
+    EXPECT_GE(Message::firstButtonX(client, count), 8) << "every button inside the client with a margin";
+  }
   EXPECT_EQ(Message::boxHeight(0x13), 120);
   EXPECT_EQ(Message::boxHeight(0x29), 132);
   EXPECT_EQ(Message::boxHeight(0x89), 132);

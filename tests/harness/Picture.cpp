@@ -56,9 +56,13 @@ Picture textPicture(const char* text, HFONT font, COLORREF ink, COLORREF back) {
 }  // namespace
 
 Picture Picture::of(HWND hwnd) {
+  if (hwnd) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return asShown(hwnd);
+}
+
+Picture Picture::asShown(HWND hwnd) {
   Picture p;
   if (!hwnd) return p;
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   RECT client{};
   GetClientRect(hwnd, &client);
   p.width = client.right;

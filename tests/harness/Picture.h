@@ -15,6 +15,8 @@ class Picture {
  public:
   // Paints the whole client area of the window at once and reads it.
   static Picture of(HWND hwnd);
+  // Reads the client area as it shows now, without painting it first.
+  static Picture asShown(HWND hwnd);
 
   COLORREF at(int x, int y) const;
   // Whether every pixel of the rectangle has the colour.
