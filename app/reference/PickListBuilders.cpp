@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/documents/FormWindow.h"
+#include "app/reference/AvailableTimesLookUp.h"
 #include "app/reference/LookUpHost.h"
 #include "app/reference/LookUpTexts.h"
 #include "app/reference/PickListDescription.h"
@@ -429,10 +430,7 @@ int buildPickList(PickListKind kind, PickListRequest& request, LookUpHost& host,
     case PickListKind::kPatientInsurer:
       return makePatientInsurerLookUp(host, request.node, request.number, list);
     case PickListKind::kAvailableTimes:
-      // The available-times picker belongs to scheduling, which is still to
-      // come.
-      host.notImplemented();
-      return 0;
+      return makeAvailableTimesLookUp(host, list);
     default:
       break;
   }

@@ -16,6 +16,7 @@
 #include "app/ministry/MinistryDocuments.h"
 #include "app/patients/PatientDocuments.h"
 #include "app/reference/ReferenceDocuments.h"
+#include "app/schedule/ScheduleDocuments.h"
 #include "app/shell/DoctorLogOn.h"
 #include "app/shell/PasswordGuard.h"
 #include "app/shell/SiteSettings.h"
@@ -93,6 +94,7 @@ DocumentBuilders documentBuilders() {
   addClaimDocuments(builders);
   addAccountDocuments(builders);
   addMinistryDocuments(builders);
+  addScheduleDocuments(builders);
   return builders;
 }
 

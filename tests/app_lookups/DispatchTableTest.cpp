@@ -5,6 +5,8 @@
 
 #include "app/reference/LookUpDispatcher.h"
 #include "app/reference/LookUpTable.h"
+#include "app/schedule/AvailableTimesDialog.h"
+#include "framework/core/Qel.h"
 #include "framework/ui/Message.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
@@ -17,7 +19,8 @@ namespace {
 // What one lookup code does with "BR" typed in its field and OK pressed:
 // the list's title and its Add and View buttons; how the BRAVO row is
 // picked (T: the typed text finds it; C: it is clicked, the list being not
-// positioned or made in memory; - no list); the table whose BRAVO row is
+// positioned or made in memory; W: the Available Times picker, which offers
+// the probe's doctor nothing once it has read the day; - no list); the table whose BRAVO row is
 // chosen (0: none is, the chosen row is blank) and the field of the told
 // row holding its key; the field's text afterwards (the generic write-back
 // on the form's own table shows the form's record, so the field empties);
@@ -74,7 +77,7 @@ const Expect kExpect[] = {
     {0x44, "Reports", false, false, 'T', tbl::kReport, 0, "", "R", W::kNone},
     {0x45, "Addresses", true, false, 'T', tbl::kAddress, 0, "BR", "R", W::kAddresses},
     {0x46, "Addresses", false, false, 'T', tbl::kAddress, 0, "", "R", W::kNone},
-    {0x47, "", false, false, '-', 0, 0, "BR", "", W::kNone},
+    {0x47, "Available Times", false, false, 'W', 0, 0, "BR", "R", W::kNone},
     {0x48, "Receipients", false, false, 'T', tbl::kRefer, 0, "BR", "R", W::kNone},
     {0x50, "", false, false, '-', 0, 0, "BR", "", W::kNone},
     {0x51, "Insurers", false, false, 'T', tbl::kInsuranc, 0, "BR", "R", W::kNone},
@@ -161,6 +164,9 @@ class DispatchTable : public ::testing::Test {
         d, seen,
         [&e, command](LookUp* l) {
           if (e.pick == 'C') clickRow(l, 1);
+          if (auto* picker = dynamic_cast<AvailableTimesDialog*>(l); picker && e.pick == 'W') {
+            while (picker->isBuilding()) Qel::idle();
+          }
           post(l, command);
         },
         [this, asks] {

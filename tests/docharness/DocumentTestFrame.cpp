@@ -49,6 +49,12 @@ void DocumentTestFrame::openDocument(int typeId, Record& record, int first, int 
   services->openers.open(typeId, record, first, second, reuse);
 }
 
+Record DocumentTestFrame::doctorHoursRecord(const String& providerNumber, int reload) {
+  if (!services) return Record();
+  services->logOn.doctorRecord = doctor;
+  return services->logOn.doctorHoursRecord(providerNumber, reload);
+}
+
 AccountChanges* DocumentTestFrame::accountChanges() { return frame::pPaymentApplier; }
 
 int DocumentTestFrame::isSupervisorAccepted() { return frame::supervisorAccepted; }

@@ -34,6 +34,9 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // the doctor and the settings the test set.
   void openDocument(int typeId, Record& record, int first, int second, int reuse) override;
   AccountChanges* accountChanges() override;
+  // The hours of the data directory's DOCTHOUR, as the program's log-on
+  // reads them.
+  Record doctorHoursRecord(const String& providerNumber, int reload) override;
   // The program's own flags, as the tests set them.
   int isSupervisorAccepted() override;
   Record setupRecord() override { return setup; }

@@ -1,0 +1,19 @@
+#include "app/schedule/ScheduleDocuments.h"
+
+#include "app/documents/DocumentTypes.h"
+#include "app/reference/AvailableTimesLookUp.h"
+#include "app/schedule/AvailableTimesDialog.h"
+#include "app/schedule/ScheduleCodeWindows.h"
+
+namespace {
+
+Window* makeAvailableTimes(FormWindow* caller) { return new AvailableTimesDialog(caller); }
+
+}  // namespace
+
+void addScheduleDocuments(DocumentBuilders& builders) {
+  using A = DocumentArgs;
+  builders[doc::kReapptCodes] = [](A& a) -> FormWindow* { return new ReapptCodeWindow(a.record, 0); };
+  builders[doc::kScheduleGroups] = [](A& a) -> FormWindow* { return new ScheduleGroupWindow(a.record, 0); };
+  setAvailableTimesMaker(&makeAvailableTimes);
+}

@@ -1,0 +1,69 @@
+#include "tests/app_schedule/ScheduleFixture.h"
+
+#include <vector>
+
+#include "framework/core/Date.h"
+#include "schema/Columns.h"
+
+namespace kvo::test {
+
+namespace {
+
+std::string ymd(long day) {
+  Date d(day);
+  return d.ansi(0).pText();
+}
+
+std::string addDoctor(DocumentHarness& d, const char* surname, const char* provider, const char* team) {
+  return d.addRow(tbl::kDoctor, {{col::doctor::kSurname, surname},
+                                 {col::doctor::kFirstname, "PAT"},
+                                 {col::doctor::kProvider, provider},
+                                 {col::doctor::kTeam, team}});
+}
+
+void addHours(DocumentHarness& d, const char* provider, const char* slot, const char* overbook) {
+  std::vector<std::pair<int, std::string>> values{{col::docthour::kProvider, provider},
+                                                  {col::docthour::kOverbook, overbook}};
+  for (int weekday = 1; weekday <= 5; ++weekday) {
+    const int first = weekday * 10 + col::docthour::kSunslot;
+    values.push_back({first, slot});
+    values.push_back({first + 1, slot});
+    values.push_back({first + 2, timeText(9, 0)});
+    values.push_back({first + 3, timeText(12, 0)});
+    values.push_back({first + 4, timeText(13, 0)});
+    values.push_back({first + 5, timeText(17, 0)});
+  }
+  d.addRow(tbl::kDocthour, values);
+}
+
+}  // namespace
+
+std::string timeText(int hours, int minutes) { return std::to_string(at(hours, minutes)); }
+
+SchedulePractice addSchedulePractice(DocumentHarness& d) {
+  SchedulePractice p;
+  p.able = addDoctor(d, "ABLE", "111111", "T1");
+  p.baker = addDoctor(d, "BAKER", "222222", "T1");
+  p.carr = addDoctor(d, "CARR", "444444", "T2");
+  p.adams = addDoctor(d, "ADAMS", "100000", "T1");
+  addHours(d, "111111", "15", "0");
+  addHours(d, "222222", "10", "50");
+  addHours(d, "444444", "15", "0");
+  return p;
+}
+
+std::string addAppointment(DocumentHarness& d, const std::string& provider, long day, long start, int minutes,
+                           const std::string& patient) {
+  return d.addRow(tbl::kSchedule, {{col::schedule::kPatient, patient},
+                                   {col::schedule::kDoctor, provider},
+                                   {col::schedule::kDate, ymd(day)},
+                                   {col::schedule::kStart, std::to_string(start)},
+                                   {col::schedule::kMinutes, std::to_string(minutes)}});
+}
+
+void blockDay(DocumentHarness& d, const std::string& provider, long day) {
+  d.addRow(tbl::kDoctbloc, {{col::doctbloc::kDoctor, provider}, {col::doctbloc::kDate, ymd(day)},
+                            {col::doctbloc::kText, "Day Block"}});
+}
+
+}  // namespace kvo::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "framework/core/Record.h"
+#include "tests/docharness/DocumentHarness.h"
+
+namespace kvo::test {
+
+// The encoded time of hours and minutes.
+constexpr long at(int hours, int minutes) { return 1000000L + hours * 3600L + minutes * 60L; }
+std::string timeText(int hours, int minutes);
+
+// A practice for the appointment book (the harness's clock stands at
+// Friday 15 March 2024 09:00):
+// - Dr. Able (111111, team "T1"): 15-minute slots, 9:00-12:00 and
+//   13:00-17:00 Monday to Friday, no over-booking;
+// - Dr. Baker (222222, team "T1"): 10-minute slots with 50 % over-booking,
+//   the same hours;
+// - Dr. Carr (444444, team "T2"): as Dr. Able;
+// - Dr. Adams (100000, team "T1"): no office hours.
+struct SchedulePractice {
+  std::string able, baker, carr, adams;
+};
+SchedulePractice addSchedulePractice(DocumentHarness& d);
+// An appointment row; answers its key.
+std::string addAppointment(DocumentHarness& d, const std::string& provider, long day, long start, int minutes,
+                           const std::string& patient = "0000000001");
+void blockDay(DocumentHarness& d, const std::string& provider, long day);
+
+}  // namespace kvo::test
