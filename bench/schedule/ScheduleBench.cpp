@@ -1,0 +1,207 @@
+// A busy practice's year of appointments: ten doctors with the usual office
+// hours (15-minute slots, 9:00-12:00 and 13:00-17:00 on weekdays), each
+// booked with 30 appointments every weekday, so that no doctor has a free
+// slot for a year. Times the next free slot of one doctor, of a team of
+// five and of any doctor (each a whole year's search, the worst case), and
+// the Available Times picker's idle steps over a busy day.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/documents/DocumentFrame.h"
+#include "app/schedule/AvailableTimesDialog.h"
+#include "app/schedule/ScheduleBook.h"
+#include "framework/core/Clock.h"
+#include "framework/core/Date.h"
+#include "framework/data/Link.h"
+#include "framework/data/Vue.h"
+#include "schema/Catalogue.h"
+#include "schema/Columns.h"
+#include "tests/harness/DataFolder.h"
+#include "tests/harness/GuiHarness.h"
+#include "tests/harness/TestApplic.h"
+#include "tools/mkdata/Calendar.h"
+#include "tools/mkdata/DataDirectory.h"
+#include "tools/mkdata/EngineStore.h"
+
+namespace {
+
+constexpr int kDoctors = 10;
+constexpr int kTeamSize = 5;
+constexpr int kPerDay = 30;
+constexpr double kStepGoalMs = 20.0;
+
+class BenchFrame : public kvo::test::TestApplic, public DocumentFrame {
+ public:
+  BenchFrame() : TestApplic("KVO schedule benchmark") {}
+  String tablePath(int tableId, int) override {
+    const schema::Table* table = schema::tableById(tableId);
+    return table ? String((folder + "\\" + table->pName).c_str()) : String();
+  }
+  Record doctorHoursRecord(const String& provider, int) override {
+    Vue view;
+    List links(1);
+    for (int n = 0; n <= col::docthour::kOverbook; ++n) links.insert(new Link(n, Link::linkCharacter, n, 0, 0));
+    view.setLinks(links);
+    List paths(1);
+    paths.insert(new String(tablePath(tbl::kDocthour, 0)));
+    view.setDataBases(paths);
+    view.body()->indexNumber = tag::docthour::kProvider;
+    String key(provider);
+    int found = 0;
+    Record hours = view.seek(key, found);
+    return found ? hours : Record();
+  }
+  std::string folder;
+};
+
+double now() {
+  static LARGE_INTEGER frequency{};
+  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+std::string time(int minute) { return std::to_string(1000000 + minute * 60); }
+
+std::string provider(int n) { return std::to_string(200001 + n); }
+
+std::string key(long n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%010ld", n);
+  return text;
+}
+
+bool append(mkdata::TableAppender& to, const schema::Table& table,
+            const std::vector<std::pair<const char*, std::string>>& values) {
+  std::vector<std::string> row(table.columns.size());
+  for (const auto& [name, value] : values) {
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      if (std::string(table.columns[c].pName) == name) row[c] = value;
+    }
+  }
+  return to.append(row);
+}
+
+// Doctors, their hours and a year of appointments from today on.
+long makePractice(const std::string& folder, int today) {
+  mkdata::EngineStore store;
+  std::string error;
+  long keys = 1000;
+  const schema::Table& doctorTable = *schema::tableByName("DOCTOR");
+  const schema::Table& hoursTable = *schema::tableByName("DOCTHOUR");
+  const schema::Table& scheduleTable = *schema::tableByName("SCHEDULE");
+  auto doctors = store.openForAppend(folder + "\\DOCTOR", doctorTable, error);
+  auto hours = store.openForAppend(folder + "\\DOCTHOUR", hoursTable, error);
+  auto appointments = store.openForAppend(folder + "\\SCHEDULE", scheduleTable, error);
+  if (!doctors || !hours || !appointments) return -1;
+  for (int d = 0; d < kDoctors; ++d) {
+    append(*doctors, doctorTable, {{"KEY", key(++keys)}, {"SURNAME", "DOCTOR" + std::to_string(d)},
+                                   {"PROVIDER", provider(d)}, {"TEAM", d < kTeamSize ? "A" : "B"}});
+    std::vector<std::pair<const char*, std::string>> h{{"KEY", key(++keys)}, {"PROVIDER", provider(d)}};
+    static const char* days[] = {"MON", "TUE", "WED", "THU", "FRI"};
+    static std::vector<std::string> names;
+    for (const char* day : days) {
+      for (const char* field : {"SLOT", "DEFLEN", "BEG1", "END1", "BEG2", "END2"}) names.push_back(std::string(day) + field);
+    }
+    for (std::size_t n = 0; n < names.size(); n += 6) {
+      h.push_back({names[n].c_str(), "15"});
+      h.push_back({names[n + 1].c_str(), "15"});
+      h.push_back({names[n + 2].c_str(), time(9 * 60)});
+      h.push_back({names[n + 3].c_str(), time(12 * 60)});
+      h.push_back({names[n + 4].c_str(), time(13 * 60)});
+      h.push_back({names[n + 5].c_str(), time(17 * 60)});
+    }
+    append(*hours, hoursTable, h);
+  }
+  long rows = 0;
+  for (int day = today; day < today + 366; ++day) {
+    const int weekday = mkdata::weekday(day);
+    if (weekday == 0 || weekday == 6) continue;
+    for (int d = 0; d < kDoctors; ++d) {
+      for (int n = 0; n < kPerDay; ++n) {
+        // 28 slots a day: the last two appointments double-book the morning.
+        const int slot = n < 28 ? n : n - 28;
+        const int minute = slot < 12 ? 9 * 60 + 15 * slot : 13 * 60 + 15 * (slot - 12);
+        append(*appointments, scheduleTable,
+               {{"KEY", key(++keys)}, {"PATIENT", key(1)}, {"DOCTOR", provider(d)}, {"DATE", mkdata::dateText(day)},
+                {"START", time(minute)}, {"MINUTES", "15"}, {"CONFIRMED", "T"}});
+        ++rows;
+      }
+    }
+  }
+  if (!doctors->close() || !hours->close() || !appointments->close()) return -1;
+  return rows;
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  kvo::test::GuiHarness harness([] { return static_cast<Applic*>(new BenchFrame); });
+  kvo::test::DataFolder data("kvosched-");
+  static_cast<BenchFrame*>(harness.window())->folder = data.folder;
+  mkdata::DataDirectoryOptions options;
+  mkdata::EngineStore store;
+  mkdata::DataDirectoryReport report;
+  if (!mkdata::createDataDirectory(data.folder, options, store, report)) {
+    std::printf("the data directory could not be made: %s\n", report.error.c_str());
+    return 1;
+  }
+  Clock::set(2024, 3, 15, 8, 0, 0);
+  const int today = mkdata::dayNumber({2024, 3, 15});
+  double started = now();
+  const long rows = makePractice(data.folder, today);
+  if (rows < 0) {
+    std::printf("the practice could not be written\n");
+    return 1;
+  }
+  std::printf("practice: %d doctors, %ld appointments over a year, made in %.1f s\n", kDoctors, rows,
+              (now() - started) / 1000.0);
+  Date first;
+  first.today();
+  using A = ScheduleBook::Across;
+  struct Search {
+    const char* name;
+    A across;
+  } searches[] = {{"one doctor", A::kDoctor}, {"team of 5", A::kTeam}, {"any doctor (10)", A::kAnyDoctor}};
+  for (const Search& s : searches) {
+    ScheduleBook book;
+    started = now();
+    const ScheduleBook::Found found =
+        book.findNextAvailable(s.across, String(provider(0).c_str()), first, 8 * 3600, 15);
+    std::printf("next free slot, %s: %.2f s (%s)\n", s.name, (now() - started) / 1000.0,
+                found.time.length() ? found.time.pText() : "none within a year");
+  }
+  // The picker's idle steps over the busy day: five appointments a step,
+  // then the offered slots.
+  std::vector<double> steps;
+  ScheduleBook book;
+  for (int n = 0; n < 20; ++n) {
+    double before = now();
+    book.setDayNode(String(provider(n % kDoctors).c_str()), first);
+    steps.push_back(now() - before);
+    int more = 1;
+    while (more) {
+      before = now();
+      more = book.readAppointments(AvailableTimesDialog::kAppointmentsPerStep);
+      if (!more) {
+        const kvo::schedule::Day& day = book.day();
+        kvo::schedule::findFreeSlots(kvo::schedule::bookedDay(day, std::string()),
+                                     kvo::schedule::slotSeconds(day.hours), day.overbook, 15);
+      }
+      steps.push_back(now() - before);
+    }
+  }
+  std::sort(steps.begin(), steps.end());
+  const auto over = std::count_if(steps.begin(), steps.end(), [](double ms) { return ms > kStepGoalMs; });
+  std::printf("picker idle steps: %zu, median %.3f ms, longest %.3f ms; %lld over %.0f ms\n", steps.size(),
+              steps[steps.size() / 2], steps.back(), static_cast<long long>(over), kStepGoalMs);
+  return over == 0 ? 0 : 1;
+}
