@@ -567,6 +567,32 @@ int ServerTable::unlock() {
   return rc;
 }
 
+int ServerTable::retakeLocks() {
+  isKeyKnown = false;
+  int lost = 0;
+  for (auto it = lockedRecords.begin(); it != lockedRecords.end();) {
+    if (tryLock(recordKey(*it)) == rSuccess) {
+      ++it;
+      continue;
+    }
+    it = lockedRecords.erase(it);
+    ++lost;
+  }
+  if (isAppendLocked && tryLock(recordKey(0)) != rSuccess) {
+    isAppendLocked = false;
+    ++lost;
+  }
+  return lost;
+}
+
+int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& tables, long& lostLocks) {
+  lostLocks = 0;
+  if (!session.isLost()) return 1;
+  if (session.reconnect() != 0) return connectionLost;
+  for (ServerTable* t : tables) lostLocks += t->retakeLocks();
+  return 0;
+}
+
 int ServerTable::flush() { return commit(); }
 
 // Removes the rows marked deleted in one statement, refused while another

@@ -84,6 +84,9 @@ class ServerTable {
   int lockRecord(long record);
   int lockAppend();
   int unlock();
+  // After a new connection: takes the locks this handle held again and
+  // forgets those another workstation took meanwhile; answers how many.
+  int retakeLocks();
   int flush();
   int pack();
   int memoCompress();
@@ -135,5 +138,10 @@ class ServerTable {
   int tryLock(std::int64_t key);
   int step(long count);
 };
+
+// After a call answered connectionLost: 0 once connected again with the
+// tables' locks taken again (lostLocks: those another workstation took
+// meanwhile), 1 when the connection was not lost, else connectionLost.
+int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& tables, long& lostLocks);
 
 }  // namespace xclient
