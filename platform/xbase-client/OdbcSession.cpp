@@ -193,8 +193,9 @@ int OdbcSession::run(const std::string& sql, const std::vector<SqlValue>& params
     SQLRowCount(st, &count);
     *pChanged = static_cast<long>(count);
   }
+  // A searched write that changed nothing has no result to fetch.
   int result = 0;
-  if (pRows) result = fetch(st, *pRows);
+  if (pRows && rc != SQL_NO_DATA) result = fetch(st, *pRows);
   if (dbc) SQLFreeStmt(st, SQL_CLOSE);
   return result;
 }

@@ -25,6 +25,13 @@ constexpr std::int64_t packLock = 0xFFFFFFFF;
 
 constexpr const char* uniqueViolation = "23505";
 
+// Rows a walk's first window fetches; each further window of the walk
+// fetches twice as many, up to the largest.
+constexpr std::int64_t firstWindow = 100;
+constexpr std::int64_t largestWindow = 1600;
+// A seek the window cannot answer.
+constexpr int notInWindow = 1;
+
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -265,6 +272,7 @@ int ServerTable::positioned(Body body) {
 
 int ServerTable::top() {
   return positioned([&]() -> int {
+    windowSize = 0;
     std::vector<SqlRow> rows;
     const int rc = session.run(selectFrom("", true, false), {}, &rows);
     if (rc != 0) return rc;
@@ -274,6 +282,7 @@ int ServerTable::top() {
 
 int ServerTable::bottom() {
   return positioned([&]() -> int {
+    windowSize = 0;
     std::vector<SqlRow> rows;
     const int rc = session.run(selectFrom("", false, false), {}, &rows);
     if (rc != 0) return rc;
@@ -288,50 +297,153 @@ int ServerTable::goEof() {
   });
 }
 
-// Moves |count| records in the selected order in one request: the rows
-// after (or before) the current one, the last of them the new place.
-int ServerTable::step(long count) {
-  const bool isForward = count > 0;
-  const std::int64_t steps = isForward ? count : -static_cast<std::int64_t>(count);
-  if (onEof && isForward) return rEof;
+// The condition and parameters of the rows after (or before) the current
+// one in the selected order.
+int ServerTable::afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params) {
+  if (onEof) return rSuccess;
+  const char* pCompare = (pSelected ? isForward != pSelected->isDescending : isForward) ? ">" : "<";
+  if (pSelected) {
+    const int rc = knowKey();
+    if (rc != rSuccess) return rc;
+    const bool isNumber = pSelected->type == ValueType::Numeric || pSelected->type == ValueType::Date;
+    where = "(" + pSelected->sql + ", recno) " + pCompare + " (" + (isNumber ? "CAST(? AS numeric)" : "?") +
+            ", CAST(? AS bigint))";
+    params.push_back(value(currentKey));
+  } else {
+    where = std::string("recno ") + pCompare + " CAST(? AS bigint)";
+  }
+  params.push_back(value(current));
+  return rSuccess;
+}
+
+void ServerTable::dropWindow() {
+  window.isValid = false;
+  window.rows.clear();
+}
+
+std::string ServerTable::windowKey() const {
+  if (window.at == 0) return window.anchorKey;
+  const SqlRow& row = window.rows[window.at - 1];
+  return row.size() > fields.size() + 2 ? row.back().text : std::string();
+}
+
+bool ServerTable::isOnWindow() const {
+  if (!window.isValid || window.pTag != pSelected || onEof) return false;
+  if (window.at == 0) return window.anchor == current;
+  return std::strtoll(window.rows[window.at - 1][0].text.c_str(), nullptr, 10) == current;
+}
+
+// The current row, just read or written with its key as the server has it
+// now, becomes the window's anchor; the window goes when the key moved.
+void ServerTable::anchorWindow(const std::string& key) {
+  if (!isOnWindow()) return;
+  if (pSelected && key != windowKey()) {
+    dropWindow();
+    return;
+  }
+  window.rows.erase(window.rows.begin(), window.rows.begin() + static_cast<std::ptrdiff_t>(window.at));
+  window.anchor = current;
+  window.anchorKey = key;
+  window.at = 0;
+}
+
+int ServerTable::fetchWindow(std::int64_t atLeast) {
   std::string where;
   std::vector<SqlValue> params;
-  if (!onEof) {
-    const char* pCompare = (pSelected ? isForward != pSelected->isDescending : isForward) ? ">" : "<";
-    if (pSelected) {
-      const int rc = knowKey();
+  int rc = afterCurrent(true, where, params);
+  if (rc != rSuccess) return rc;
+  windowSize = std::min(largestWindow, std::max(firstWindow, windowSize * 2));
+  const std::int64_t limit = std::max(atLeast, windowSize);
+  params.push_back(value(limit));
+  std::vector<SqlRow> rows;
+  rc = session.run(selectFrom(where, true, true), params, &rows);
+  if (rc != 0) return rc;
+  window.isLast = static_cast<std::int64_t>(rows.size()) < limit;
+  window.rows = std::move(rows);
+  window.pTag = pSelected;
+  window.anchor = current;
+  window.anchorKey = pSelected ? currentKey : std::string();
+  window.at = 0;
+  window.isValid = true;
+  return rSuccess;
+}
+
+int ServerTable::walkForward(std::int64_t count) {
+  for (;;) {
+    if (!isOnWindow() || (window.at == window.rows.size() && !window.isLast)) {
+      const int rc = fetchWindow(count);
       if (rc != rSuccess) return rc;
-      const bool isNumber = pSelected->type == ValueType::Numeric || pSelected->type == ValueType::Date;
-      where = "(" + pSelected->sql + ", recno) " + pCompare + " (" + (isNumber ? "CAST(? AS numeric)" : "?") +
-              ", CAST(? AS bigint))";
-      params.push_back(value(currentKey));
-    } else {
-      where = std::string("recno ") + pCompare + " CAST(? AS bigint)";
     }
-    params.push_back(value(current));
+    const auto room = static_cast<std::int64_t>(window.rows.size() - window.at);
+    if (count <= room) {
+      window.at += static_cast<std::size_t>(count);
+      loadRow(window.rows[window.at - 1]);
+      return rSuccess;
+    }
+    if (window.isLast) {
+      setEof();
+      return rEof;
+    }
+    window.at = window.rows.size();
+    loadRow(window.rows.back());
+    count -= room;
   }
+}
+
+// Moves |count| records in the selected order: forward through the window,
+// backward in one request for the rows before the current one, the last of
+// them the new place.
+int ServerTable::step(long count) {
+  const bool isForward = count > 0;
+  if (onEof && isForward) return rEof;
+  if (isForward) return walkForward(count);
+  dropWindow();
+  windowSize = 0;
+  const std::int64_t steps = -static_cast<std::int64_t>(count);
+  std::string where;
+  std::vector<SqlValue> params;
+  int rc = afterCurrent(false, where, params);
+  if (rc != rSuccess) return rc;
   params.push_back(value(steps));
   std::vector<SqlRow> rows;
-  const int rc = session.run(selectFrom(where, isForward, true), params, &rows);
+  rc = session.run(selectFrom(where, false, true), params, &rows);
   if (rc != 0) return rc;
   if (static_cast<std::int64_t>(rows.size()) == steps) {
     loadRow(rows.back());
     return rSuccess;
-  }
-  if (isForward) {
-    setEof();
-    return rEof;
   }
   if (!rows.empty()) loadRow(rows.back());
   onBof = true;
   return rBof;
 }
 
+// A seek that lands in the window of an ascending tag: after its anchor and
+// not past its last row (or past it when the window reaches the end).
+int ServerTable::seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber) {
+  if (!window.isValid || window.pTag != pTag || pTag->isDescending) return notInWindow;
+  auto isBefore = [&](const std::string& rowKey) {
+    if (isNumber) return std::strtod(rowKey.c_str(), nullptr) < std::strtod(key.c_str(), nullptr);
+    return rowKey.compare(key) < 0;
+  };
+  if (!isBefore(window.anchorKey)) return notInWindow;
+  for (std::size_t i = 0; i < window.rows.size(); ++i) {
+    if (isBefore(window.rows[i].back().text)) continue;
+    loadRow(window.rows[i]);
+    window.at = i + 1;
+    return rSuccess;
+  }
+  if (!window.isLast) return notInWindow;
+  setEof();
+  return rEof;
+}
+
 int ServerTable::skip(long count) {
   return positioned([&]() -> int {
     if (count != 0) return step(count);
     if (onEof) return rEof;
-    return reread();
+    const int rc = reread();
+    if (rc == rSuccess) anchorWindow(currentKey);
+    return rc;
   });
 }
 
@@ -362,13 +474,17 @@ int ServerTable::seek(const char* pText) {
       where = pTag->isDescending ? "substr(" + pTag->sql + ", 1, " + std::to_string(key.size()) + ") <= ?"
                                  : pTag->sql + " >= ?";
     }
-    std::vector<SqlRow> rows;
-    const int rc = session.run(selectFrom(where, true, false), {value(key)}, &rows);
-    if (rc != 0) {
-      pSelected = pWas;
-      return rc;
+    int positionedRc = seekInWindow(pTag, key, isNumber);
+    if (positionedRc == notInWindow) {
+      windowSize = 0;
+      std::vector<SqlRow> rows;
+      const int rc = session.run(selectFrom(where, true, false), {value(key)}, &rows);
+      if (rc != 0) {
+        pSelected = pWas;
+        return rc;
+      }
+      positionedRc = positionOn(rows);
     }
-    const int positionedRc = positionOn(rows);
     const std::string found = positionedRc == rSuccess ? currentKey : std::string();
     pSelected = pWas;
     isKeyKnown = isKeyKnown && pWas == pTag;
@@ -475,6 +591,7 @@ int ServerTable::append() {
                              params, &rows);
   if (rc != 0) return session.lastState() == uniqueViolation ? rUnique : rc;
   if (rows.empty()) return rLocked;
+  dropWindow();
   current = std::strtoll(rows[0][0].text.c_str(), nullptr, 10);
   onEof = false;
   onBof = false;
@@ -505,28 +622,33 @@ int ServerTable::writeCurrent() {
   }
   params.push_back(value(current));
   params.push_back(value(recordKey(current)));
-  long changed = 0;
+  std::vector<SqlRow> written;
   const int rc = session.run("UPDATE " + sqlTable + " SET " + sets +
-                                 " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))",
-                             params, nullptr, &changed);
+                                 " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
+                                 " RETURNING " + (pSelected ? pSelected->sql : std::string("recno")),
+                             params, &written);
   if (rc != 0) {
     if (session.lastState() != uniqueViolation) return rc;
     clearPending();
+    dropWindow();
     reread();
     return rUnique;
   }
-  if (changed == 0) {
+  if (written.empty()) {
     std::vector<SqlRow> rows;
     if (session.run("SELECT 1 FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)", {value(current)}, &rows) == 0 &&
         !rows.empty()) {
       return rLocked;
     }
     clearPending();
+    dropWindow();
     setEof();
     return rEof;
   }
   clearPending();
-  isKeyKnown = false;
+  anchorWindow(written[0][0].text);
+  currentKey = written[0][0].text;
+  isKeyKnown = pSelected != nullptr;
   return rSuccess;
 }
 
@@ -538,12 +660,29 @@ int ServerTable::tryLock(std::int64_t key) {
   return !rows.empty() && rows[0][0].text == "Y" ? rSuccess : rLocked;
 }
 
+// A lock of the current record without pending changes reads the record
+// again in the same statement, so that what is written under the lock
+// starts from the server's row.
 int ServerTable::lockRecord(long record) {
   if (record < 1) return eParameter;
   if (lockedRecords.count(record)) return rSuccess;
-  const int rc = tryLock(recordKey(record));
+  const int rc = record == current && !onEof && !isChanged ? lockAndReread(record) : tryLock(recordKey(record));
   if (rc == rSuccess) lockedRecords.insert(record);
   return rc;
+}
+
+int ServerTable::lockAndReread(long record) {
+  std::string sql = "SELECT CASE WHEN pg_try_advisory_lock(CAST(? AS bigint)) THEN 'Y' ELSE 'N' END, " + selectList;
+  if (pSelected) sql += ", " + pSelected->sql;
+  sql += " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)";
+  std::vector<SqlRow> rows;
+  const int rc = session.run(sql, {value(recordKey(record)), value(std::int64_t{record})}, &rows);
+  if (rc != 0) return rc;
+  if (rows.empty()) return tryLock(recordKey(record));
+  if (rows[0][0].text != "Y") return rLocked;
+  loadRow(SqlRow(rows[0].begin() + 1, rows[0].end()));
+  anchorWindow(currentKey);
+  return rSuccess;
 }
 
 int ServerTable::lockAppend() {
@@ -569,6 +708,7 @@ int ServerTable::unlock() {
 
 int ServerTable::retakeLocks() {
   isKeyKnown = false;
+  dropWindow();
   int lost = 0;
   for (auto it = lockedRecords.begin(); it != lockedRecords.end();) {
     if (tryLock(recordKey(*it)) == rSuccess) {
@@ -609,6 +749,7 @@ int ServerTable::pack() {
   if (rc == 0 && !rows.empty() && rows[0][0].text != "0") rc = rLocked;
   if (rc == 0) rc = session.run("DELETE FROM " + sqlTable + " WHERE deleted");
   session.run("SELECT pg_advisory_unlock(CAST(? AS bigint))", {value(recordKey(packLock))});
+  dropWindow();
   setEof();
   return rc;
 }

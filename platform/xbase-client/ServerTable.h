@@ -13,8 +13,13 @@
 // One table opened on the server: its fields and tags as the catalogue
 // tables describe them, the current record and its buffer (the engine's
 // record bytes, so that fields read exactly as in local mode), and the
-// locks this handle holds. Every positioning asks the server, so a write of
-// another workstation is seen at the next one. Locks are the server's
+// locks this handle holds. A walk forward fetches the rows after the
+// current one in one statement, a window that grows while the walk goes
+// on, and serves the skips and seeks that land in it; the first and last
+// records, a seek outside the window, a lock, a write and a skip of 0 read
+// from the server, so a write of another workstation is seen at the next
+// window or lock, and a locked record is never written from a stale copy.
+// Locks are the server's
 // advisory locks of this connection: other workstations see them, and the
 // server frees them when the connection ends, also when a client dies.
 namespace xclient {
@@ -120,6 +125,18 @@ class ServerTable {
   std::set<std::int64_t> lockedRecords;
   bool isAppendLocked = false;
 
+  struct Window {
+    std::vector<SqlRow> rows;
+    ClientTag* pTag = nullptr;
+    std::string anchorKey;  // the key of the row before the first, as the server has it
+    std::int64_t anchor = 0;
+    std::size_t at = 0;     // the current row: 0 the anchor, i the row i - 1
+    bool isLast = false;    // the rows reach the end of the table
+    bool isValid = false;
+  };
+  Window window;
+  std::int64_t windowSize = 0;
+
   int load(const char* pName);
   bool isMemo(int j) const { return fields[static_cast<std::size_t>(j)].type == 'M'; }
   std::string orderBy(bool isForward) const;
@@ -137,6 +154,15 @@ class ServerTable {
   std::int64_t recordKey(std::int64_t record) const { return lockBase | record; }
   int tryLock(std::int64_t key);
   int step(long count);
+  int afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params);
+  void dropWindow();
+  std::string windowKey() const;
+  bool isOnWindow() const;
+  void anchorWindow(const std::string& key);
+  int fetchWindow(std::int64_t atLeast);
+  int walkForward(std::int64_t count);
+  int seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber);
+  int lockAndReread(long record);
 };
 
 // After a call answered connectionLost: 0 once connected again with the

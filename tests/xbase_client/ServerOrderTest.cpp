@@ -101,13 +101,23 @@ std::vector<std::string> moves(T& table) {
   return seen;
 }
 
+// Each seek from where the last one left the table, or (afterWalk) from the
+// second record after a walk, when the client answers those that land in
+// the rows the walk fetched without asking the server.
 template <class T>
-std::vector<std::string> seeks(T& table) {
+std::vector<std::string> seeks(T& table, bool afterWalk) {
   static const char* const texts[] = {"", "A", "ANN", "Ann", "SMITH", "zz", "\xC9", "\xE9mile", "0000000005",
                                       "00000000", "0", "-5", "12.5", "1000", "12.50", "19700101", "20240131",
                                       "19991230", "Y", "YTORONTO", "Smi00", "Ann000To", "2024"};
   std::vector<std::string> seen;
-  for (const char* text : texts) seen.push_back(std::string(text) + ": " + place(table, table.seek(text)));
+  for (const char* text : texts) {
+    if (afterWalk) {
+      table.top();
+      table.skip(1);
+      table.skip(1);
+    }
+    seen.push_back(std::string(text) + ": " + place(table, table.seek(text)));
+  }
   return seen;
 }
 
@@ -146,7 +156,8 @@ TEST_F(ServerOrder, EveryTagWalksAndSeeksAsTheLocalEngine) {
     EXPECT_EQ(walk(*client, false), walk(*engine, false)) << name << " backward";
     EXPECT_EQ(moves(*client), moves(*engine)) << name << " skips";
     if (!isRecordOrder) {
-      EXPECT_EQ(seeks(*client), seeks(*engine)) << name << " seeks";
+      EXPECT_EQ(seeks(*client, false), seeks(*engine, false)) << name << " seeks";
+      EXPECT_EQ(seeks(*client, true), seeks(*engine, true)) << name << " seeks after a walk";
     }
   }
 }
