@@ -108,8 +108,22 @@ int ServerTable::load(const char* pName) {
   if (rc != 0 || rows.empty()) return eOpen;
   lockBase = (std::strtoll(rows[0][0].text.c_str(), nullptr, 10) & 0x7FFFFFFF) << 32;
 
-  selectList = "recno, CASE WHEN deleted THEN '*' ELSE ' ' END";
-  for (const FieldInfo& f : fields) selectList += ", " + sqlFieldText(f);
+  // A row travels as its record number, its record bytes in one text (the
+  // fewest values to fetch) and its memo texts.
+  std::string record = "CASE WHEN deleted THEN '*' ELSE ' ' END";
+  std::string memos;
+  keyColumn = 2;
+  for (const FieldInfo& f : fields) {
+    if (f.type == 'M') {
+      record += " || repeat(' ', " + std::to_string(f.width) + ")";
+      memos += ", " + sqlFieldText(f);
+      ++keyColumn;
+      continue;
+    }
+    const std::string text = sqlFieldText(f);
+    record += " || " + (f.type == 'C' ? "rpad(" + text + ", " + std::to_string(f.width) + ")" : text);
+  }
+  selectList = "recno, " + record + memos;
   setEof();
   return rSuccess;
 }
@@ -190,21 +204,16 @@ void ServerTable::clearPending() {
 
 void ServerTable::loadRow(const SqlRow& row) {
   current = std::strtoll(row[0].text.c_str(), nullptr, 10);
-  buffer[0] = row[1].text == "*" ? '*' : ' ';
+  const std::string& record = row[1].text;
+  std::fill(buffer.begin(), buffer.end(), ' ');
+  std::memcpy(buffer.data(), record.data(), std::min(buffer.size(), record.size()));
+  buffer[0] = buffer[0] == '*' ? '*' : ' ';
+  std::size_t next = 2;
   for (std::size_t j = 0; j < fields.size(); ++j) {
-    const FieldInfo& f = fields[j];
-    const std::string& text = row[j + 2].text;
-    if (f.type == 'M') {
-      memoTexts[j] = text;
-      std::memset(buffer.data() + 1 + f.offset, ' ', static_cast<std::size_t>(f.width));
-      continue;
-    }
-    const std::size_t width = static_cast<std::size_t>(f.width);
-    std::memset(buffer.data() + 1 + f.offset, ' ', width);
-    std::memcpy(buffer.data() + 1 + f.offset, text.data(), std::min(width, text.size()));
+    if (fields[j].type == 'M') memoTexts[j] = row[next++].text;
   }
-  isKeyKnown = pSelected && row.size() > fields.size() + 2;
-  if (isKeyKnown) currentKey = row[fields.size() + 2].text;
+  isKeyKnown = pSelected && row.size() > keyColumn;
+  if (isKeyKnown) currentKey = row[keyColumn].text;
   onEof = false;
 }
 
@@ -324,7 +333,7 @@ void ServerTable::dropWindow() {
 std::string ServerTable::windowKey() const {
   if (window.at == 0) return window.anchorKey;
   const SqlRow& row = window.rows[window.at - 1];
-  return row.size() > fields.size() + 2 ? row.back().text : std::string();
+  return row.size() > keyColumn ? row.back().text : std::string();
 }
 
 bool ServerTable::isOnWindow() const {

@@ -106,6 +106,7 @@ class ServerTable {
   std::vector<std::unique_ptr<ClientField>> handles;
   std::vector<std::unique_ptr<ClientTag>> tagList;
   std::string selectList;
+  std::size_t keyColumn = 2;  // where the selected tag's key follows a row
   std::int64_t lockBase = 0;
   const unsigned char* pReadLock = nullptr;
 
