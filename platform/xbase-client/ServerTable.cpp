@@ -32,6 +32,12 @@ constexpr std::int64_t largestWindow = 1600;
 // A seek the window cannot answer.
 constexpr int notInWindow = 1;
 
+// Rows per block of a bulk append: as many as one statement's parameters
+// allow, at most 500.
+std::int64_t blockRows(std::size_t fieldCount) {
+  return std::min<std::int64_t>(500, 30000 / static_cast<std::int64_t>(fieldCount + 2));
+}
+
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -252,7 +258,7 @@ int ServerTable::knowKey() {
 
 template <class Body>
 int ServerTable::positioned(Body body) {
-  int rc = commit();
+  int rc = bulk.rows > 0 ? flushBulk() : commit();
   if (rc != rSuccess) return rc;
   const bool isReadLock = pReadLock && *pReadLock;
   std::vector<unsigned char> savedBuffer;
@@ -583,19 +589,30 @@ int ServerTable::appendStart(bool useMemo) {
   return rSuccess;
 }
 
-int ServerTable::append() {
+std::string ServerTable::columnList() const {
   std::string columns = "deleted";
+  for (const FieldInfo& f : fields) columns += ", " + sqlName(f.name);
+  return columns;
+}
+
+// The values of the record being appended as parameters, and their list.
+std::string ServerTable::valuesOf(std::vector<SqlValue>& params) const {
   std::string values = "CAST(? AS boolean)";
-  std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
+  params.push_back(value(std::string(buffer[0] == '*' ? "true" : "false")));
   for (std::size_t j = 0; j < fields.size(); ++j) {
-    const FieldInfo& f = fields[j];
-    columns += ", " + sqlName(f.name);
-    values += ", " + sqlFieldValue(f);
-    params.push_back(parameterOfText(f, fieldText(static_cast<int>(j))));
+    values += ", " + sqlFieldValue(fields[j]);
+    params.push_back(parameterOfText(fields[j], fieldText(static_cast<int>(j))));
   }
+  return values;
+}
+
+int ServerTable::append() {
+  if (bulk.isOn) return bulkAppend();
+  std::vector<SqlValue> params;
+  const std::string values = valuesOf(params);
   params.push_back(value(recordKey(0)));
   std::vector<SqlRow> rows;
-  const int rc = session.run("INSERT INTO " + sqlTable + " (" + columns + ") SELECT " + values +
+  const int rc = session.run("INSERT INTO " + sqlTable + " (" + columnList() + ") SELECT " + values +
                                  " WHERE pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING recno",
                              params, &rows);
   if (rc != 0) return session.lastState() == uniqueViolation ? rUnique : rc;
@@ -607,6 +624,80 @@ int ServerTable::append() {
   isKeyKnown = false;
   clearPending();
   return rSuccess;
+}
+
+int ServerTable::beginBulk() {
+  const int rc = commit();
+  if (rc != rSuccess) return rc;
+  bulk = Bulk{};
+  bulk.isOn = true;
+  return rSuccess;
+}
+
+// A block's transaction takes the append lock for itself, so that the
+// record numbers it gives out follow each other; the server's counter is
+// set to the last of them before the block commits.
+int ServerTable::startBlock() {
+  int rc = session.begin();
+  if (rc != 0) return rc;
+  std::vector<SqlRow> rows;
+  rc = session.run("SELECT CASE WHEN pg_try_advisory_xact_lock(CAST(? AS bigint)) THEN "
+                   "nextval(pg_get_serial_sequence(?, 'recno')) END",
+                   {value(recordKey(0)), value(sqlTable)}, &rows);
+  if (rc == 0 && (rows.empty() || rows[0][0].isNull)) rc = rLocked;
+  if (rc != 0) {
+    session.rollback();
+    return rc;
+  }
+  bulk.next = std::strtoll(rows[0][0].text.c_str(), nullptr, 10);
+  return rSuccess;
+}
+
+int ServerTable::bulkAppend() {
+  if (bulk.error != 0) return bulk.error;
+  if (bulk.next == 0) {
+    const int rc = startBlock();
+    if (rc != rSuccess) return rc;
+  }
+  bulk.params.push_back(value(bulk.next));
+  valuesOf(bulk.params);
+  current = bulk.next++;
+  ++bulk.rows;
+  onEof = false;
+  onBof = false;
+  isKeyKnown = false;
+  clearPending();
+  dropWindow();
+  return bulk.rows < blockRows(fields.size()) ? rSuccess : flushBulk();
+}
+
+int ServerTable::flushBulk() {
+  if (bulk.rows == 0) return bulk.error;
+  std::vector<SqlValue> row;
+  const std::string one = "(CAST(? AS bigint), " + valuesOf(row) + ")";
+  std::string sql = "INSERT INTO " + sqlTable + " (recno, " + columnList() + ") VALUES " + one;
+  for (std::int64_t r = 1; r < bulk.rows; ++r) sql += ", " + one;
+  int rc = session.run(sql, bulk.params);
+  if (rc == 0) {
+    rc = session.run("SELECT setval(pg_get_serial_sequence(?, 'recno'), CAST(? AS bigint))",
+                     {value(sqlTable), value(bulk.next - 1)});
+  }
+  if (rc == 0) rc = session.commit();
+  if (rc != 0) {
+    if (session.lastState() == uniqueViolation) rc = rUnique;
+    session.rollback();
+    bulk.error = rc;
+  }
+  bulk.rows = 0;
+  bulk.next = 0;
+  bulk.params.clear();
+  return rc;
+}
+
+int ServerTable::endBulk() {
+  const int rc = flushBulk();
+  bulk = Bulk{};
+  return rc;
 }
 
 int ServerTable::commit() {
@@ -703,6 +794,10 @@ int ServerTable::lockAppend() {
 
 int ServerTable::unlock() {
   int rc = commit();
+  if (bulk.isOn) {
+    const int bulkRc = endBulk();
+    if (rc == rSuccess) rc = bulkRc;
+  }
   if (lockedRecords.empty() && !isAppendLocked) return rc;
   std::string keys;
   for (const std::int64_t r : lockedRecords) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
@@ -742,7 +837,7 @@ int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& table
   return 0;
 }
 
-int ServerTable::flush() { return commit(); }
+int ServerTable::flush() { return bulk.rows > 0 ? flushBulk() : commit(); }
 
 // Removes the rows marked deleted in one statement, refused while another
 // workstation holds a lock in the table.

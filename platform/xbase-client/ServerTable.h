@@ -86,6 +86,14 @@ class ServerTable {
   int appendStart(bool useMemo);
   int append();
 
+  // Appends in a batch, as the local engine's bulk mode: until unlock,
+  // appended rows go to the server a block at a time, each block one
+  // statement in a transaction of its own under the table's append lock,
+  // which keeps other workstations' appends out meanwhile (they are
+  // answered 50). A failed block writes nothing, nor does any append after
+  // it. A positioning sends the rows appended so far first.
+  int beginBulk();
+
   int lockRecord(long record);
   int lockAppend();
   int unlock();
@@ -138,6 +146,15 @@ class ServerTable {
   Window window;
   std::int64_t windowSize = 0;
 
+  struct Bulk {
+    bool isOn = false;
+    int error = 0;           // the failure of a block: nothing more is written
+    std::int64_t next = 0;   // the record number of the next row, 0 before a block
+    std::int64_t rows = 0;
+    std::vector<SqlValue> params;
+  };
+  Bulk bulk;
+
   int load(const char* pName);
   bool isMemo(int j) const { return fields[static_cast<std::size_t>(j)].type == 'M'; }
   std::string orderBy(bool isForward) const;
@@ -164,6 +181,12 @@ class ServerTable {
   int walkForward(std::int64_t count);
   int seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber);
   int lockAndReread(long record);
+  std::string columnList() const;
+  std::string valuesOf(std::vector<SqlValue>& params) const;
+  int bulkAppend();
+  int startBlock();
+  int flushBulk();
+  int endBulk();
 };
 
 // After a call answered connectionLost: 0 once connected again with the
