@@ -851,14 +851,46 @@ int ServerTable::pack() {
                    "pid <> pg_backend_pid()",
                    {value(lockBase >> 32)}, &rows);
   if (rc == 0 && !rows.empty() && rows[0][0].text != "0") rc = rLocked;
-  if (rc == 0) rc = session.run("DELETE FROM " + sqlTable + " WHERE deleted");
+  if (rc == 0) rc = packRows();
   session.run("SELECT pg_advisory_unlock(CAST(? AS bigint))", {value(recordKey(packLock))});
   dropWindow();
   setEof();
   return rc;
 }
 
-// The server keeps memo texts in its own storage: nothing to compress.
-int ServerTable::memoCompress() { return commit(); }
+// As the local engine's pack: the rows marked deleted go, the others are
+// numbered 1, 2, ... in their order, and new rows number on after them;
+// all in one transaction. The numbers move through negatives, so that no
+// two rows ever hold one number.
+int ServerTable::packRows() {
+  int rc = session.begin();
+  if (rc != 0) return rc;
+  const std::string renumbered = "SELECT recno AS was, row_number() OVER (ORDER BY recno) AS now FROM " + sqlTable;
+  const std::string steps[] = {
+      "DELETE FROM " + sqlTable + " WHERE deleted",
+      "UPDATE " + sqlTable + " SET recno = -n.now FROM (" + renumbered + ") AS n WHERE " + sqlTable +
+          ".recno = n.was AND n.was <> n.now",
+      "UPDATE " + sqlTable + " SET recno = -recno WHERE recno < 0",
+  };
+  for (const std::string& sql : steps) {
+    if (rc == 0) rc = session.run(sql);
+  }
+  if (rc == 0) {
+    rc = session.run("SELECT setval(pg_get_serial_sequence(?, 'recno'), coalesce(max(recno), 0) + 1, false) FROM " +
+                         sqlTable,
+                     {value(sqlTable)});
+  }
+  if (rc == 0) return session.commit();
+  session.rollback();
+  return rc;
+}
+
+// The space of memo texts written over or gone with their rows is freed
+// for new ones, as the local engine's compress frees it in the memo file.
+int ServerTable::memoCompress() {
+  const int rc = commit();
+  if (rc != rSuccess) return rc;
+  return session.run("VACUUM " + sqlTable);
+}
 
 }  // namespace xclient

@@ -187,6 +187,7 @@ class ServerTable {
   int startBlock();
   int flushBulk();
   int endBulk();
+  int packRows();
 };
 
 // After a call answered connectionLost: 0 once connected again with the

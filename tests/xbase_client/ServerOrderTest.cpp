@@ -91,6 +91,16 @@ std::vector<std::string> walk(T& table, bool isForward) {
   return seen;
 }
 
+// Each record's number and key in the tag's order.
+template <class T>
+std::vector<std::string> recordNumbers(T& table) {
+  std::vector<std::string> seen;
+  for (int rc = table.top(); rc == 0 && !table.isEof(); rc = table.skip(1)) {
+    seen.push_back(std::to_string(table.recordNumber()) + " " + table.fieldText(0));
+  }
+  return seen;
+}
+
 template <class T>
 std::vector<std::string> moves(T& table) {
   std::vector<std::string> seen;
@@ -207,4 +217,9 @@ TEST_F(ServerOrder, ChangedKeysMoveTheRecordDeletedMarksStayUntilPack) {
   client->selectTag(client->tagAt(0));
   engine->selectTag(engine->tags()[0]);
   EXPECT_EQ(walk(*client, true), walk(*engine, true)) << "after the pack";
+  EXPECT_EQ(recordNumbers(*client), recordNumbers(*engine)) << "the pack numbers the records again";
+  EXPECT_EQ(client->memoCompress(), 0);
+  fill(*client);
+  fill(*engine);
+  EXPECT_EQ(recordNumbers(*client), recordNumbers(*engine)) << "new records number on after the packed ones";
 }
