@@ -141,6 +141,25 @@ double bulkAppends(T& table, long rows) {
   });
 }
 
+constexpr long gridPages = 200;
+constexpr int gridRows = 25;
+
+// A grid's page: a seek to a random key, then the rows below it.
+template <class T>
+double gridPagesOf(T& table, long rows) {
+  table.selectTag(table.tagAt(0));
+  std::mt19937 random(7);
+  return seconds([&] {
+    for (long page = 0; page < gridPages; ++page) {
+      table.seek(keyOf(1 + static_cast<long>(random() % rows)).c_str());
+      for (int r = 0; r < gridRows && !table.isEof(); ++r) {
+        (void)table.fieldText(1);
+        table.skip(1);
+      }
+    }
+  });
+}
+
 void line(const char* name, double count, double local, double server) {
   std::printf("%-28s %12.0f %12.0f %8.3f\n", name, count / local, count / server, local / server);
 }
@@ -264,6 +283,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<xclient::ServerTable> serverBulk;
     xclient::ServerTable::open(session, "BULK", nullptr, serverBulk);
     line("appends in bulk mode", rows, bulkAppends(localBulkTable, rows), bulkAppends(*serverBulk, rows));
+    line("grid pages of 25 rows", gridPages, gridPagesOf(localBulkTable, rows), gridPagesOf(*serverBulk, rows));
   }
 
   const long perWriter = rows / 10;
