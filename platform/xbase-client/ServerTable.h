@@ -19,9 +19,9 @@
 // records, a seek outside the window, a lock, a write and a skip of 0 read
 // from the server, so a write of another workstation is seen at the next
 // window or lock, and a locked record is never written from a stale copy.
-// Locks are the server's
-// advisory locks of this connection: other workstations see them, and the
-// server frees them when the connection ends, also when a client dies.
+// Locks are the server's advisory locks of this connection: other
+// workstations see them, and the server frees them when the connection
+// ends, also when a client dies.
 namespace xclient {
 
 class ServerTable;
