@@ -7,6 +7,7 @@
 #include "app/accounts/AccountDocuments.h"
 #include "app/admin/ScreenPreviewWindow.h"
 #include "app/claims/ClaimDocuments.h"
+#include "app/clinical/EncounterDocuments.h"
 #include "app/documents/DocumentFind.h"
 #include "app/documents/FormWindow.h"
 #include "app/documents/FrameMessage.h"
@@ -95,6 +96,7 @@ DocumentBuilders documentBuilders() {
   addAccountDocuments(builders);
   addMinistryDocuments(builders);
   addScheduleDocuments(builders);
+  addEncounterDocuments(builders);
   return builders;
 }
 

@@ -246,7 +246,7 @@ class DemoWriter {
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
               writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
-              writeReports();
+              writeReports() && writeEncounters();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -254,7 +254,7 @@ class DemoWriter {
     counters.values[0] = keys_.text();
     counters.values[1] = claimNumbers_.text();
     for (int i = 2; i <= 9; ++i) counters.values[i] = std::to_string(counterStart);
-    counters.values[5].clear();
+    counters.values[5] = visitNumberText(nextVisitNumber_);
     counters.values[6] = std::to_string(nextChart_);
     return true;
   }
@@ -816,8 +816,65 @@ class DemoWriter {
     return true;
   }
 
+  static std::string visitNumberText(int number) {
+    std::string text = std::to_string(number);
+    return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
+  }
+
+  // A few encounters of each doctor's first patients over the last weeks,
+  // each with a diagnosis, and each doctor's default assessment text.
+  bool writeEncounters() {
+    static const struct {
+      const char* reason;
+      const char* bp;
+      const char* temp;
+      const char* pulse;
+      const char* assessment;
+      const char* plan;
+      const char* diagnosis;
+    } visits[] = {
+        {"Cough and fever", "124/82", "38.2", "88", "Chest clear, throat red.", "Fluids and rest; return if worse.",
+         "Acute pharyngitis"},
+        {"Blood pressure check", "148/94", "36.8", "76", "Blood pressure above target.",
+         "Reduce salt; recheck in four weeks.", "Essential hypertension"},
+        {"Back pain", "130/84", "36.9", "72", "Lumbar strain, no neurological signs.",
+         "Stretching exercises; ibuprofen as needed.", "Lumbar strain"},
+    };
+    Row visit = rowOf("VISIT");
+    Row diagnosis = rowOf("VISITDIA");
+    Row text = rowOf("DEFAULT");
+    for (std::size_t doctor = 0; doctor < doctors_.size(); ++doctor) {
+      const Doctor& d = doctors_[doctor];
+      text.clear();
+      text.set("KEY", keys_.next()).set("LOCATION", std::string("9700") + d.pProvider).set("DESC", "DEFAULT");
+      text.set("TEXT", "History:\r\nExamination:\r\n");
+      if (!put(text)) return false;
+      int written = 0;
+      for (const Patient& p : patients_) {
+        if (p.doctor != static_cast<int>(doctor) || written == static_cast<int>(std::size(visits))) continue;
+        const auto& v = visits[written];
+        const int day = options_.today - 3 - 7 * written;
+        const std::string key = keys_.next();
+        visit.clear();
+        visit.set("KEY", key).set("PATIENT", p.key).set("DOCTOR", d.key).set("DATE", dateText(day));
+        visit.set("STATE", written == 2 ? "A" : "C").set("VISITNO", visitNumberText(nextVisitNumber_++));
+        visit.set("REASON", v.reason).set("BP", v.bp).set("TEMP", v.temp).set("PULSE", v.pulse);
+        visit.set("RESP", "16").set("WEIGHT", "72").set("HEIGHT", "170");
+        visit.set("ASSESSMENT", v.assessment).set("PLAN", v.plan).set("CPP", false);
+        visit.set("EDITDATE", dateText(day)).set("EDITTIME", std::to_string(11 * 3600));
+        if (!put(visit)) return false;
+        diagnosis.clear();
+        diagnosis.set("KEY", keys_.next()).set("VISIT", key).set("DIAGNOSIS", v.diagnosis);
+        if (!put(diagnosis)) return false;
+        ++written;
+      }
+    }
+    return true;
+  }
+
   RowTarget& target_;
   const DemoOptions& options_;
+  int nextVisitNumber_ = 1;
   DemoRandom random_;
   Counter keys_;
   Counter claimNumbers_;
