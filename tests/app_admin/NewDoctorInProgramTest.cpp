@@ -1,0 +1,188 @@
+// Through the program on the demo practice: the day access code opens the
+// support mode, whose switch lets a new billing doctor be given a provider
+// number; the doctor's claim then goes into a claim file of its own.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/admin/AccessCodeWindow.h"
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFind.h"
+#include "app/ministry/MohProcessingWindow.h"
+#include "app/reference/DoctorWindow.h"
+#include "app/shell/MainFrame.h"
+#include "framework/core/Qel.h"
+#include "framework/data/Link.h"
+#include "framework/ui/Box.h"
+#include "framework/ui/Dialog.h"
+#include "framework/ui/Message.h"
+#include "schema/Columns.h"
+#include "tests/docharness/DocumentHarness.h"
+#include "tests/harness/GuiHarness.h"
+
+using kvo::test::DocumentHarness;
+using kvo::test::GuiHarness;
+
+namespace {
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  return names;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class NewDoctorInProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DocumentHarness::Options o;
+    o.demo = true;
+    o.demoPatients = 5;
+    o.mainFrame = true;
+    d = std::make_unique<DocumentHarness>(o);
+    frame = MainFrame::instance();
+    ASSERT_NE(frame, nullptr);
+    code = frame->dayAccessCode().pText();
+    ASSERT_EQ(code.size(), 9u);
+  }
+  void TearDown() override { Qel::editDoctor = 0; }
+
+  // Answers the next box: the text typed into its answer field, noted.
+  void answer(const std::string& typed, int command = Message::kCommandOk) {
+    d->gui().answerModal([this, typed, command](Window* w) {
+      auto* box = static_cast<Message*>(w);
+      std::string line;
+      for (Window* child : Box::windowsOf(box->childList())) {
+        const std::string text = child->getWindowText().pText();
+        if (text.size() > line.size()) line = text;
+      }
+      d->boxes.push_back({"", line});
+      if (box->pWinAnswer1) box->pWinAnswer1->setWindowText(typed.c_str());
+      PostMessageA(box->hwnd(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    });
+  }
+  void support(const std::string& typed) {
+    answer(typed);
+    GuiHarness::command(d->gui().applicWindow(), cmd::kSupport);
+    d->gui().pumpPending();
+  }
+  // A due claim of the demo practice, given to the doctor.
+  std::string giveClaimTo(const std::string& doctorKey) {
+    for (Record& c : d->rows(tbl::kClaim)) {
+      if (DocumentHarness::str(c, col::claim::kStatus) != "C" ||
+          DocumentHarness::str(c, col::claim::kPayer) != "0000000000" || c.getLong(col::claim::kPayprog) != 0 ||
+          c.getLong(col::claim::kClaimdate) > DocumentHarness::day(2024, 3, 15)) {
+        continue;
+      }
+      const std::string key = DocumentHarness::str(c, 0);
+      List links(1);
+      links.insert(new Link(0, Link::linkCharacter, col::claim::kClaimkey, 0, 0));
+      links.insert(new Link(1, Link::linkCharacter, col::claim::kDoctor, 0, 0));
+      Vue view;
+      view.setLinks(links);
+      List paths(1);
+      paths.insert(new String(d->tablePath(tbl::kClaim).c_str()));
+      view.setDataBases(paths);
+      view.body()->indexNumber = 0;
+      String sought(key.c_str());
+      int found = 0;
+      Record row = view.seek(sought, found);
+      row.setString(String(doctorKey.c_str()), 1);
+      String written;
+      view.write(row, written);
+      return key;
+    }
+    return std::string();
+  }
+
+  std::unique_ptr<DocumentHarness> d;
+  MainFrame* frame = nullptr;
+  std::string code;
+};
+
+TEST_F(NewDoctorInProgram, TheDayCodeOpensSupportModeAndANewDoctorBillsIntoItsOwnClaimFile) {
+  support("161" + std::string("000000000"));
+  ASSERT_EQ(d->boxes.size(), 2u);
+  EXPECT_EQ(d->boxes[1].text, "ACCESS REFUSED: Invalid QIRA password");
+  EXPECT_EQ(Qel::editDoctor, 0);
+  d->boxes.clear();
+
+  support("161" + code);
+  EXPECT_EQ(Qel::editDoctor, 1) << "the day code and operation 161";
+  EXPECT_EQ(d->boxes.size(), 1u) << "a switch shows no wait window and no end message";
+
+  if (!frame->isSupervisorAccepted()) answer(code);
+  Record none;
+  auto* doctors = dynamic_cast<DoctorWindow*>(frame->openers.open(doc::kDoctors, none));
+  ASSERT_NE(doctors, nullptr);
+  d->gui().pumpPending();
+  using D = DoctorWindow;
+  for (int field : {D::kProvider, D::kGroup, D::kSpecialty, D::kOperator}) {
+    ASSERT_TRUE(DocumentHarness::control(doctors, field)->isWindowEnabled()) << "record field " << field;
+  }
+  d->setText(doctors, D::kSurname, "NEWMAN");
+  d->setText(doctors, D::kFirstName, "NORA");
+  d->setText(doctors, D::kProvider, "045678");
+  d->setText(doctors, D::kSpecialty, "00");
+  d->press(doctors, Dialog::kSave);
+  std::string doctorKey;
+  for (Record& r : d->rows(tbl::kDoctor)) {
+    if (DocumentHarness::str(r, col::doctor::kProvider) == "045678") doctorKey = DocumentHarness::str(r, 0);
+  }
+  ASSERT_FALSE(doctorKey.empty()) << "the new doctor is saved with the provider number";
+  doctors->pDialog()->close();
+  d->gui().pumpPending();
+
+  const std::string claimKey = giveClaimTo(doctorKey);
+  ASSERT_FALSE(claimKey.empty());
+  auto* batch = dynamic_cast<MohProcessingWindow*>(frame->openers.open(doc::kMohProcessing, none));
+  ASSERT_NE(batch, nullptr);
+  d->click(batch->selectAllButton);
+  d->click(batch->billClaimsBox);
+  d->click(batch->completedBox);
+  for (int i = 0; i < 12; ++i) answer("", Message::kCommandCancel);
+  d->click(batch->startButton);
+  for (int i = 0; i < 5000 && d->isOpen(batch) && batch->engine().isRunning(); ++i) {
+    d->gui().advanceClock(100);
+    d->gui().pumpPending();
+  }
+  const std::string outbox = d->dataDirectory() + "RAS\\DRS\\045678\\OUT\\MOH";
+  const std::vector<std::string> files = filesIn(outbox);
+  ASSERT_EQ(files.size(), 1u) << "the new doctor's own claim file";
+  const std::string bytes = readFile(outbox + "\\" + files[0]);
+  EXPECT_EQ(bytes.rfind("HEBV03", 0), 0u);
+  EXPECT_NE(bytes.substr(0, 79).find("045678"), std::string::npos) << "the batch header names the provider";
+  for (Record& c : d->rows(tbl::kClaim)) {
+    if (DocumentHarness::str(c, 0) != claimKey) continue;
+    EXPECT_EQ(DocumentHarness::str(c, col::claim::kStatus), "T");
+  }
+}
+
+TEST_F(NewDoctorInProgram, TheLocksmithShowsTheCodeOnlyBehindTheSupervisorsPassword) {
+  frame->guard.setSupervisorAccepted(0);
+  frame->settings.setupRecord.setString(String("not blank"), 1);
+  answer("wrong");
+  answer("");
+  Record none;
+  EXPECT_EQ(frame->openers.open(doc::kAccessCode, none), nullptr);
+  answer(code);
+  auto* locksmith = dynamic_cast<AccessCodeWindow*>(frame->openers.open(doc::kAccessCode, none));
+  ASSERT_NE(locksmith, nullptr) << "the day code is the supervisor's password too";
+}
+
+}  // namespace
