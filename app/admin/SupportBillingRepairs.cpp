@@ -133,7 +133,9 @@ void rebuildSequenceCounter(SupportState& state) {
   Vue counter;
   sv::openTable(counter, tbl::kOdometer, {{col::odometer::kSeqno, kChar}}, 0);
   DataBase* table = counter.pDataBaseAt(0, 1);
-  if (!table || !table->lockFresh()) return;
+  if (!table) return;
+  table->goTop();
+  if (table->isEof() || !table->lockFresh()) return;
   const String current = sv::trimmed(table->getString(col::odometer::kSeqno));
   if (!isTenDigits(current) || std::string(highest.pText()) > std::string(current.pText())) {
     state.found = 1;

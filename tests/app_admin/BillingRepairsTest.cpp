@@ -136,7 +136,7 @@ TEST_F(BillingRepairs, RejectedClaimsOfCode35GoWithTheirItems) {
   d.addRow(tbl::kClaim, {{0, "2000000002"}, {cc::kStatus, "R"}});
   d.addRow(tbl::kClaim, {{0, "2000000003"}, {cc::kStatus, "R"}});
   d.addRow(tbl::kClaim, {{0, "2000000004"}, {cc::kStatus, "C"}});
-  item("2000000011", "2000000001", "10.00", "0.00", "", " 35");
+  item("2000000011", "2000000001", "10.00", "0.00", "", "35");
   item("2000000012", "2000000001", "10.00", "0.00", "", "35");
   item("2000000021", "2000000002", "10.00", "0.00", "", "20");
   item("2000000022", "2000000002", "10.00", "0.00", "", "35");
@@ -200,13 +200,13 @@ TEST_F(BillingRepairs, RemittedClaimsTakeTheStatusTheirItemsGive) {
 }
 
 TEST_F(BillingRepairs, RemittanceRunRowsAreMarkedAndTheMissingOnesRebuilt) {
-  d.addRow(tbl::kMoney, {{0, "2000000001"}, {mc::kStamp, "S1"}, {mc::kDoctor, "A"}});
-  d.addRow(tbl::kMoney, {{0, "2000000002"}, {mc::kStamp, "S1"}, {mc::kDoctor, "B"}});
-  d.addRow(tbl::kMoney, {{0, "2000000003"}, {mc::kStamp, "S2"}, {mc::kDoctor, "A"}});
+  d.addRow(tbl::kMoney, {{0, "2900000001"}, {mc::kStamp, "S1"}, {mc::kDoctor, "A"}});
+  d.addRow(tbl::kMoney, {{0, "2900000002"}, {mc::kStamp, "S1"}, {mc::kDoctor, "B"}});
+  d.addRow(tbl::kMoney, {{0, "2900000003"}, {mc::kStamp, "S2"}, {mc::kDoctor, "A"}});
   markRaRunContinuations(state);
-  EXPECT_EQ(value(tbl::kMoney, "2000000001", mc::kRunmark), "");
-  EXPECT_EQ(value(tbl::kMoney, "2000000002", mc::kRunmark), "X");
-  EXPECT_EQ(value(tbl::kMoney, "2000000003", mc::kRunmark), "");
+  EXPECT_EQ(value(tbl::kMoney, "2900000001", mc::kRunmark), "");
+  EXPECT_EQ(value(tbl::kMoney, "2900000002", mc::kRunmark), "X");
+  EXPECT_EQ(value(tbl::kMoney, "2900000003", mc::kRunmark), "");
 
   auto claim = [this](const char* key, const char* stamp, const char* doctor) {
     d.addRow(tbl::kClaim, {{0, key},
@@ -215,11 +215,11 @@ TEST_F(BillingRepairs, RemittanceRunRowsAreMarkedAndTheMissingOnesRebuilt) {
                            {cc::kRafile, "PC1234.001"},
                            {cc::kRadate, "20240320"}});
   };
-  claim("2000000011", "S1", "A");
-  claim("2000000012", "S1", "B");
-  claim("2000000013", "S3", "A");
-  claim("2000000014", "S3", "B");
-  claim("2000000015", "S3", "B");
+  claim("2900000011", "S1", "A");
+  claim("2900000012", "S1", "B");
+  claim("2900000013", "S3", "A");
+  claim("2900000014", "S3", "B");
+  claim("2900000015", "S3", "B");
   rebuildRaRunRows(state);
   int s1 = 0;
   std::vector<std::pair<std::string, std::string>> s3;
@@ -262,7 +262,7 @@ TEST_F(BillingRepairs, StatementItemsAreRebuiltForEveryPaymentAndClaim) {
 TEST_F(BillingRepairs, PaymentsAreQueuedAndOnlyTheAutomaticOnesStartAgainFromNothing) {
   d.addRow(tbl::kPayxclai, {{0, "2000000011"}, {col::payxclai::kPaid, "5.00"}, {col::payxclai::kAdjust, "1.00"}});
   d.addRow(tbl::kPayment, {{0, "2000000001"}, {col::payment::kStmtkey, "2000000011"}, {col::payment::kApplied, "5.00"}});
-  d.addRow(tbl::kPayment, {{0, "2000000002"}, {col::payment::kApplied, "7.00"}, {col::payment::kManual, "T"}});
+  d.addRow(tbl::kPayment, {{0, "2000000002"}, {col::payment::kApplied, "7.00"}, {col::payment::kManual, "1"}});
   reapplyAllPayments(state);
   EXPECT_EQ(Qel::onReapplyPayments, 1);
   EXPECT_EQ(value(tbl::kPayment, "2000000001", col::payment::kApplied), "0.00");

@@ -45,7 +45,8 @@ class MailMergeTest : public ::testing::Test {
                                       {rc::kAddress1, "2 KING ST, SUITE 5"},
                                       {rc::kCity, "OTTAWA"},
                                       {rc::kProvince, "ON"},
-                                      {rc::kPhone, "5550199"}});
+                                      {rc::kPhone, "5550199"},
+                                      {rc::kBusphone, "613 5550"}});
     first = d.addRow(tbl::kPatient, {{pc::kSurname, "SMITH"},
                                      {pc::kFirstname, "JOHN"},
                                      {pc::kReferkey, referKey},
@@ -53,7 +54,7 @@ class MailMergeTest : public ::testing::Test {
                                      {pc::kHealthno, "1234567897"},
                                      {pc::kVersion, "AB"},
                                      {pc::kChartno, "C100"},
-                                     {pc::kPhoneno, "416 555 0123"},
+                                     {pc::kPhoneno, "4165550123"},
                                      {pc::kAddr1, "3 QUEEN ST"},
                                      {pc::kCity, "TORONTO"},
                                      {pc::kProvince, "ON"},

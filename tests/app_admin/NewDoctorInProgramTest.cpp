@@ -116,7 +116,10 @@ class NewDoctorInProgram : public ::testing::Test {
 };
 
 TEST_F(NewDoctorInProgram, TheDayCodeOpensSupportModeAndANewDoctorBillsIntoItsOwnClaimFile) {
-  support("161" + std::string("000000000"));
+  answer("161000000000");
+  answer("");
+  GuiHarness::command(d->gui().applicWindow(), cmd::kSupport);
+  d->gui().pumpPending();
   ASSERT_EQ(d->boxes.size(), 2u);
   EXPECT_EQ(d->boxes[1].text, "ACCESS REFUSED: Invalid QIRA password");
   EXPECT_EQ(Qel::editDoctor, 0);

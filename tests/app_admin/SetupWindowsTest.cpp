@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/admin/AccessCodeWindow.h"
 #include "app/admin/CardReaderSetupWindow.h"
 #include "app/admin/RefreshSetupWindow.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
+#include "framework/ui/Box.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
@@ -83,19 +85,27 @@ TEST_F(RefreshSetup, CheckingOffers300AndShortOrBadTimesAreStoredAs15) {
 
 Record setupRow(DocumentHarness& d) { return d.rows(tbl::kSetup)[0]; }
 
-TEST(CardReaderSetup, AFreshRowShowsTheFirstChoicesAndASaveStoresTheChosenPositions) {
+// The radio button of a setting's group at its position.
+Window* choice(CardReaderSetupWindow* w, int field, std::size_t position) {
+  Window* group = DocumentHarness::control(w, field);
+  if (!group) return nullptr;
+  std::vector<Window*> buttons = Box::windowsOf(group->childList());
+  return position < buttons.size() ? buttons[position] : nullptr;
+}
+
+TEST(CardReaderSetup, TheStoredChoicesAreShownAndASaveStoresTheChosenPositionsAndReloads) {
   DocumentHarness d;
   Record setup = setupRow(d);
   auto* w = d.open<CardReaderSetupWindow>(setup, 0);
   Record shown = w->getRecord();
   for (int field : {CardReaderSetupWindow::kPort, CardReaderSetupWindow::kBaudRate, CardReaderSetupWindow::kParity,
                     CardReaderSetupWindow::kDataBits, CardReaderSetupWindow::kStopBits}) {
-    EXPECT_EQ(shown.getLong(field), 0) << field;
+    EXPECT_EQ(shown.getLong(field), setup.getLong(field)) << field;
+    EXPECT_EQ(DocumentHarness::control(w, field)->getCheckAt(), setup.getLong(field)) << field;
   }
-  shown.setLong(4, CardReaderSetupWindow::kPort);
-  shown.setLong(6, CardReaderSetupWindow::kBaudRate);
-  shown.setLong(1, CardReaderSetupWindow::kStopBits);
-  w->pDialog()->setRecord(shown, 0, 1, 1, 0);
+  d.click(choice(w, CardReaderSetupWindow::kPort, 4));
+  d.click(choice(w, CardReaderSetupWindow::kBaudRate, 6));
+  d.click(choice(w, CardReaderSetupWindow::kStopBits, 1));
   d.press(w, Dialog::kSave);
   Record stored = setupRow(d);
   EXPECT_EQ(stored.getLong(col::setup::kCrport), 4) << "None:";
@@ -107,12 +117,11 @@ TEST(CardReaderSetup, CancelWritesNothing) {
   DocumentHarness d;
   Record setup = setupRow(d);
   auto* w = d.open<CardReaderSetupWindow>(setup, 0);
-  Record shown = w->getRecord();
-  shown.setLong(2, CardReaderSetupWindow::kPort);
-  w->pDialog()->setRecord(shown, 0, 1, 1, 0);
+  const long port = setup.getLong(col::setup::kCrport);
+  d.click(choice(w, CardReaderSetupWindow::kPort, port == 2 ? 1 : 2));
   d.answer(Message::kAnswerNo);
   d.press(w, Dialog::kCancel);
-  EXPECT_EQ(setupRow(d).getLong(col::setup::kCrport), 0);
+  EXPECT_EQ(setupRow(d).getLong(col::setup::kCrport), port);
 }
 
 }  // namespace
