@@ -142,6 +142,7 @@ TEST_F(NewDoctorInProgram, TheDayCodeOpensSupportModeAndANewDoctorBillsIntoItsOw
   d->setText(doctors, D::kFirstName, "NORA");
   d->setText(doctors, D::kProvider, "045678");
   d->setText(doctors, D::kSpecialty, "00");
+  d->setText(doctors, D::kOffice, "N");
   d->press(doctors, Dialog::kSave);
   std::string doctorKey;
   for (Record& r : d->rows(tbl::kDoctor)) {
@@ -159,8 +160,9 @@ TEST_F(NewDoctorInProgram, TheDayCodeOpensSupportModeAndANewDoctorBillsIntoItsOw
   d->click(batch->billClaimsBox);
   d->click(batch->completedBox);
   for (int i = 0; i < 12; ++i) answer("", Message::kCommandCancel);
+  WindowGuard open(batch->pDialog());
   d->click(batch->startButton);
-  for (int i = 0; i < 5000 && d->isOpen(batch) && batch->engine().isRunning(); ++i) {
+  for (int i = 0; i < 5000 && open.alive() && batch->engine().isRunning(); ++i) {
     d->gui().advanceClock(100);
     d->gui().pumpPending();
   }
