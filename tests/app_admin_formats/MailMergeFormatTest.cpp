@@ -28,8 +28,8 @@ TEST(MailMergeFormat, QuotesInAValueAreDoubledAndCommasKept) {
   values[1] = "O\"NEIL";
   values[2] = "2 KING ST, SUITE 5";
   const std::string line = mailmerge::recordLine(values);
-  EXPECT_EQ(line.substr(0, 43), "\"MARY\",\"O\"\"NEIL\",\"2 KING ST, SUITE 5\",\"\",");
-  EXPECT_EQ(line.substr(line.size() - 5), "\"\"\r\n");
+  EXPECT_EQ(line.rfind("\"MARY\",\"O\"\"NEIL\",\"2 KING ST, SUITE 5\",\"\",", 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - 5), ",\"\"\r\n");
   int separators = 0;
   bool inside = false;
   for (char c : line) {
