@@ -111,14 +111,6 @@ void openDoctors(Vue& doctors) {
                 tag::doctor::kKey);
 }
 
-void deleteAll(Vue& view) {
-  for (Record row = view.goBeg(); !row.isBlank(); row = view.goBeg()) {
-    int deleted = 0;
-    view.del(row, 0, deleted);
-    if (!deleted) return;
-  }
-}
-
 }  // namespace
 
 void rebuildSequenceCounter(SupportState& state) {
@@ -221,7 +213,7 @@ void purgeRejectedClaims(SupportState&) {
     }
     if (candidate) {
       // The items go with their claim, so that none is left without one.
-      deleteAll(items);
+      sv::removeAll(items);
       claims.del(claim, 0);
     }
     claim = after;
@@ -383,7 +375,7 @@ void reapplyAllPayments(SupportState&) {
 void rebuildStatementItems(SupportState&) {
   Vue items;
   openStatementItems(items);
-  deleteAll(items);
+  sv::removeAll(items);
   items.index(0, 0, 0);
   Vue payments;
   sv::openTable(payments, tbl::kPayment,

@@ -208,23 +208,12 @@ bool isSalvageTable(const String& name) {
   return std::strncmp(upper.pText(), "MEMOHOLD", 8) == 0;
 }
 
-void emptyHold(Vue& hold) {
-  hold.body()->nodeFragment = -1;
-  Record none;
-  hold.setNodeRecord(none);
-  for (Record row = hold.goBeg(); !row.isBlank(); row = hold.goBeg()) {
-    int deleted = 0;
-    hold.del(row, 0, deleted);
-    if (!deleted) break;
-  }
-}
-
 }  // namespace
 
 void repairMemoSignatures(SupportState& state) {
   Vue hold;
   sv::openTable(hold, tbl::kMemohold, {{hc::kKey, kKey}, {hc::kTable, kChar}}, tag::memohold::kTable);
-  emptyHold(hold);
+  sv::removeAll(hold);
   Qel::memoSignatureError = 0;
   hold.index(0, 0, 0);
   Vue salvage;
@@ -236,9 +225,7 @@ void repairMemoSignatures(SupportState& state) {
   }
   hold.index(0, 0, 0);
   if (left) {
-    Qel::setHourGlass(0);
-    if (state.waitWindow) state.waitWindow->close();
-    state.waitWindow = nullptr;
+    support::closeWaitWindow(state);
     List none(1);
     contextReports(frameLookUpHost(), 0, 1, kSalvageReports, none, {}, {});
   }

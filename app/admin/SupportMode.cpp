@@ -7,13 +7,12 @@
 
 #include "app/admin/SupportRepairs.h"
 #include "app/admin/SupportText.h"
+#include "app/documents/DatedLog.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/PasswordHash.h"
-#include "framework/core/Clock.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
-#include "framework/data/LogDataBase.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 
@@ -110,13 +109,6 @@ void refuse(SupportState& state) {
   Message::make(text::support::kAccessRefused, text::support::kTitle, Message::kOk, kIconExclamation, 1, none);
 }
 
-void closeWaitWindow(SupportState& state) {
-  Qel::setHourGlass(0);
-  if (!state.waitWindow) return;
-  state.waitWindow->close();
-  state.waitWindow = nullptr;
-}
-
 void run(SupportState& state, const Operation& operation) {
   log(state, formatted(text::support::kLogRun, operation.number));
   if (operation.wrapping == W::kPlain) {
@@ -152,16 +144,14 @@ int requestedOperation(const String& typed, const String& dayCode) {
   return number.value();
 }
 
-void log(SupportState& state, const String& text) {
-  String folder(state.dataDirectory);
-  if (folder.length() == 0) return;
-  folder.subString(0, folder.length() - 1);
-  const SYSTEMTIME now = Clock::now();
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d:%02d:%02d ", now.wYear, now.wMonth, now.wDay, now.wHour,
-                now.wMinute, now.wSecond);
-  LogDataBase::writeLine(folder, String(stamp) + text);
+void closeWaitWindow(SupportState& state) {
+  Qel::setHourGlass(0);
+  if (!state.waitWindow) return;
+  state.waitWindow->close();
+  state.waitWindow = nullptr;
 }
+
+void log(SupportState& state, const String& text) { datedlog::write(state.dataDirectory, text); }
 
 }  // namespace support
 

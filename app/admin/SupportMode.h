@@ -30,6 +30,8 @@ const Operation* findOperation(int number);
 // after it is today's; 0 when it is refused (no code today, a wrong code,
 // fewer than three characters before it).
 int requestedOperation(const String& typed, const String& dayCode);
+// Takes the hourglass and the wait window away, without an end message.
+void closeWaitWindow(SupportState& state);
 // Appends a dated line to LOG\LOG.TXT of the state's data directory.
 void log(SupportState& state, const String& text);
 

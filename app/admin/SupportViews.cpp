@@ -37,6 +37,14 @@ Record removeAndNext(Vue& view, Record& row) {
   return after;
 }
 
+void removeAll(Vue& view) {
+  for (Record row = view.goBeg(); !row.isBlank(); row = view.goBeg()) {
+    int deleted = 0;
+    view.del(row, 0, deleted);
+    if (!deleted) return;
+  }
+}
+
 Record find(Vue& view, const String& key) {
   if (key.length() == 0) return Record();
   String sought(key);

@@ -24,6 +24,8 @@ Record next(Vue& view, Record& row);
 // Deletes the row and answers the row after it; blank when it was the
 // last.
 Record removeAndNext(Vue& view, Record& row);
+// Deletes the view's rows from the first; stops at a row that stays.
+void removeAll(Vue& view);
 // The row of the exact key (the view's order must be its tag 0); blank
 // when no row has it.
 Record find(Vue& view, const String& key);

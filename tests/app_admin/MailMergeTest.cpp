@@ -5,26 +5,22 @@
 #include <windows.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/admin/MailMerge.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "tests/app_admin/AdminBoxes.h"
 #include "tests/docharness/DocumentHarness.h"
 
 using kvo::test::DocumentHarness;
+using kvo::test::readFile;
 
 namespace {
 
 namespace pc = col::patient;
 namespace dc = col::doctor;
 namespace rc = col::refer;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class MailMergeTest : public ::testing::Test {
  protected:

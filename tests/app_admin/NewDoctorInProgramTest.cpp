@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,14 +16,16 @@
 #include "app/shell/MainFrame.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
-#include "framework/ui/Box.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "tests/app_admin/AdminBoxes.h"
 #include "tests/docharness/DocumentHarness.h"
 #include "tests/harness/GuiHarness.h"
 
+using kvo::test::answerBox;
 using kvo::test::DocumentHarness;
+using kvo::test::readFile;
 using kvo::test::GuiHarness;
 
 namespace {
@@ -40,11 +40,6 @@ std::vector<std::string> filesIn(const std::string& folder) {
   } while (FindNextFileA(h, &found));
   FindClose(h);
   return names;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class NewDoctorInProgram : public ::testing::Test {
@@ -62,20 +57,7 @@ class NewDoctorInProgram : public ::testing::Test {
   }
   void TearDown() override { Qel::editDoctor = 0; }
 
-  // Answers the next box: the text typed into its answer field, noted.
-  void answer(const std::string& typed, int command = Message::kCommandOk) {
-    d->gui().answerModal([this, typed, command](Window* w) {
-      auto* box = static_cast<Message*>(w);
-      std::string line;
-      for (Window* child : Box::windowsOf(box->childList())) {
-        const std::string text = child->getWindowText().pText();
-        if (text.size() > line.size()) line = text;
-      }
-      d->boxes.push_back({"", line});
-      if (box->pWinAnswer1) box->pWinAnswer1->setWindowText(typed.c_str());
-      PostMessageA(box->hwnd(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
-    });
-  }
+  void answer(const std::string& typed, int command = Message::kCommandOk) { answerBox(*d, typed, command); }
   void support(const std::string& typed) {
     answer(typed);
     GuiHarness::command(d->gui().applicWindow(), cmd::kSupport);

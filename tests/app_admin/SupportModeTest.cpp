@@ -1,47 +1,24 @@
 // The support mode's access code, its operation table and its wrapping.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/admin/SupportMode.h"
 #include "framework/core/Qel.h"
-#include "framework/ui/Box.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "tests/app_admin/AdminBoxes.h"
 #include "tests/docharness/DocumentHarness.h"
 
+using kvo::test::answerBox;
 using kvo::test::DocumentHarness;
+using kvo::test::readFile;
 
 namespace {
 
 constexpr const char* kCode = "123456789";
 
-// Answers the next box: types into its answer field (when it has one),
-// notes its title and line and presses the command.
-void answerBox(DocumentHarness& d, const std::string& typed, int command = Message::kCommandOk) {
-  d.gui().answerModal([&d, typed, command](Window* w) {
-    auto* box = static_cast<Message*>(w);
-    char title[256] = {};
-    GetWindowTextA(box->hwnd(), title, sizeof title);
-    std::string line;
-    for (Window* child : Box::windowsOf(box->childList())) {
-      const std::string text = child->getWindowText().pText();
-      if (text.size() > line.size()) line = text;
-    }
-    d.boxes.push_back({title, line});
-    if (box->pWinAnswer1) box->pWinAnswer1->setWindowText(typed.c_str());
-    PostMessageA(box->hwnd(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
-  });
-}
-
-std::string logText(DocumentHarness& d) {
-  std::ifstream in(d.dataDirectory() + "LOG\\LOG.TXT", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string logText(DocumentHarness& d) { return readFile(d.dataDirectory() + "LOG\\LOG.TXT"); }
 
 class SupportModeTest : public ::testing::Test {
  protected:
