@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/admin/AccessCodeWindow.h"
+#include "app/admin/CardReaderSetupWindow.h"
 #include "app/documents/CommandIds.h"
 #include "app/documents/DocumentFind.h"
 #include "app/ministry/MohProcessingWindow.h"
@@ -16,6 +17,7 @@
 #include "app/shell/MainFrame.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
+#include "framework/ui/Box.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
@@ -170,6 +172,33 @@ TEST_F(NewDoctorInProgram, TheLocksmithShowsTheCodeOnlyBehindTheSupervisorsPassw
   answer(code);
   auto* locksmith = dynamic_cast<AccessCodeWindow*>(frame->openers.open(doc::kAccessCode, none));
   ASSERT_NE(locksmith, nullptr) << "the day code is the supervisor's password too";
+}
+
+}  // namespace
+
+namespace {
+
+// A save in the card-reader set-up has the frame read the settings again
+// at its next idle call, with the chosen positions turned into the line's
+// settings.
+TEST_F(NewDoctorInProgram, ACardReaderSaveReloadsTheFramesSettings) {
+  Record none;
+  auto* w = dynamic_cast<CardReaderSetupWindow*>(frame->openers.open(doc::kCardReaderSetup, none));
+  ASSERT_NE(w, nullptr);
+  d->gui().pumpPending();
+  Window* baud = DocumentHarness::control(w, CardReaderSetupWindow::kBaudRate);
+  ASSERT_NE(baud, nullptr);
+  std::vector<Window*> rates = Box::windowsOf(baud->childList());
+  ASSERT_EQ(rates.size(), 7u);
+  ASSERT_NE(frame->setupRecord().getLong(col::setup::kCrbaud), 19200);
+  d->click(rates[6]);
+  d->press(w, Dialog::kSave);
+  for (int i = 0; i < 50 && !frame->settings.isLoaded(); ++i) {
+    d->gui().advanceClock(10);
+    d->gui().pumpPending();
+  }
+  ASSERT_EQ(frame->settings.isLoaded(), 1);
+  EXPECT_EQ(frame->setupRecord().getLong(col::setup::kCrbaud), 19200);
 }
 
 }  // namespace
