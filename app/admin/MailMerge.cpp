@@ -32,8 +32,10 @@ constexpr int kBackupName = 1167;
 constexpr int kDocumentDoctorField = 29;
 constexpr int kClaimReferField = 32;
 constexpr int kRequisitionReferField = 30;
-constexpr int kDoctorDocuments[] = {doc::kClaim, doc::kLabReport, doc::kLabRequisition, 1030, doc::kAppointment,
-                                    doc::kEncounter};
+// The prescription document keeps its type id though it is not opened.
+constexpr int kPrescription = 1030;
+constexpr int kDoctorDocuments[] = {doc::kClaim,   doc::kLabReport,   doc::kLabRequisition,
+                                    kPrescription, doc::kAppointment, doc::kEncounter};
 
 enum class Kind { kText, kPhone, kDate };
 struct Source {

@@ -275,7 +275,8 @@ void rederiveRaClaimStatus(SupportState& state, bool withArchived) {
 
 void markRaRunContinuations(SupportState&) {
   Vue money;
-  sv::openTable(money, tbl::kMoney, {{col::money::kKey, kKey}, {col::money::kStamp, kChar}, {col::money::kRunmark, kChar}},
+  sv::openTable(money, tbl::kMoney,
+                {{col::money::kKey, kKey}, {col::money::kStamp, kChar}, {col::money::kRunmark, kChar}},
                 tag::money::kStamp);
   const String continuation(text::support::kRaContinuation, 1);
   String runStamp;

@@ -2,7 +2,6 @@
 
 #include "app/documents/TableViews.h"
 #include "framework/data/Link.h"
-#include "schema/Catalogue.h"
 
 namespace supportviews {
 
@@ -80,11 +79,6 @@ String trimmed(const String& text) {
   t.trim();
   t.lTrim();
   return t;
-}
-
-String tableName(int tableId) {
-  const schema::Table* table = schema::tableById(tableId);
-  return table ? String(table->pName) : String();
 }
 
 }  // namespace supportviews

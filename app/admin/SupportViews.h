@@ -37,7 +37,5 @@ int write(Vue& view, Record& row, String& key);
 int add(Vue& view, Record& row, const String& key);
 // The text trimmed on both sides.
 String trimmed(const String& text);
-// The table's name in the catalogue (its file name without ".DBF").
-String tableName(int tableId);
 
 }  // namespace supportviews

@@ -261,7 +261,8 @@ TEST_F(BillingRepairs, StatementItemsAreRebuiltForEveryPaymentAndClaim) {
 
 TEST_F(BillingRepairs, PaymentsAreQueuedAndOnlyTheAutomaticOnesStartAgainFromNothing) {
   d.addRow(tbl::kPayxclai, {{0, "2000000011"}, {col::payxclai::kPaid, "5.00"}, {col::payxclai::kAdjust, "1.00"}});
-  d.addRow(tbl::kPayment, {{0, "2000000001"}, {col::payment::kStmtkey, "2000000011"}, {col::payment::kApplied, "5.00"}});
+  d.addRow(tbl::kPayment,
+           {{0, "2000000001"}, {col::payment::kStmtkey, "2000000011"}, {col::payment::kApplied, "5.00"}});
   d.addRow(tbl::kPayment, {{0, "2000000002"}, {col::payment::kApplied, "7.00"}, {col::payment::kManual, "1"}});
   reapplyAllPayments(state);
   EXPECT_EQ(Qel::onReapplyPayments, 1);
