@@ -101,6 +101,12 @@ void DocumentFrame::showCalendar() {}
 void DocumentFrame::notImplemented() { frame::notImplemented(); }
 String DocumentFrame::labName() { return String(); }
 
+String DocumentFrame::dayAccessCode() { return String(); }
+
+void DocumentFrame::startRefreshTimer() {}
+
+void DocumentFrame::reloadSetup() {}
+
 DocumentFrame& DocumentFrame::get() {
   static DocumentFrame none;
   Window** applic = Qel::pApplic();

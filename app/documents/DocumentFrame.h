@@ -83,6 +83,15 @@ class DocumentFrame {
   virtual void notImplemented();
   // The laboratory last chosen for the laboratory codes.
   virtual String labName();
+  // Starts or stops the periodic refresh of the documents as this
+  // workstation's settings say.
+  virtual void startRefreshTimer();
+  // The site settings are read again, and the card reader reopened from
+  // them, at the next idle call.
+  virtual void reloadSetup();
+  // Today's day access code; empty without the program's frame or when the
+  // installation has none.
+  virtual String dayAccessCode();
 
   // The application window's services, or the harmless default.
   static DocumentFrame& get();

@@ -16,6 +16,7 @@ constexpr int kInsurers = 1011;
 constexpr int kLabCodes = 1012;
 constexpr int kLabReportList = 1013;
 constexpr int kLabRequisitionList = 1014;
+constexpr int kAccessCode = 1015;
 constexpr int kMail = 1016;
 constexpr int kMailList = 1017;
 constexpr int kPatientCodes = 1018;

@@ -96,6 +96,19 @@ String trimmed(String text) { return text.trim(); }
 
 }  // namespace
 
+void DoctorWindow::activate() {
+  DataDocument::activate();
+  if (!Qel::editDoctor) return;
+  for (int i = 0; i < fields.used(); ++i) {
+    auto* f = static_cast<Field*>(fields.pObjectAt(i));
+    if (!f || !f->pWin) continue;
+    for (int lockedField : {kProvider, kGroup, kSpecialty, kOperator, kNoDialUp}) {
+      if (f->fieldIndex == lockedField) f->pWin->enableWindow(1);
+    }
+  }
+  if (dialUpPasswordEdit) dialUpPasswordEdit->enableWindow(1);
+}
+
 DoctorWindow::DoctorWindow(Record& initial, int hidden)
     : DataDocument(Rect(0, 0, 480, 295), texts::kDoctorTitle, 3, 4, initial, hidden) {
   gridVue.body()->isBuffered = 1;

@@ -66,6 +66,9 @@ class DoctorWindow : public DataDocument {
 
   DoctorWindow(Record& initial, int hidden);
   int isA(ClassType typeId) override { return typeId == kTypeId ? 1 : 0; }
+  // Brought forward after doctor editing was switched on, the window lets
+  // the Ministry numbers be edited too.
+  void activate() override;
   int helpContext() override { return 20; }
   int docuNumber() override { return 50100; }
   int screenSaveNumber() override { return 25; }

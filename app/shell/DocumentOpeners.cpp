@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/accounts/AccountDocuments.h"
+#include "app/admin/AdminDocuments.h"
 #include "app/admin/ScreenPreviewWindow.h"
 #include "app/claims/ClaimDocuments.h"
 #include "app/clinical/EncounterDocuments.h"
@@ -46,6 +47,7 @@ constexpr O::Entry entries[] = {
     {doc::kLabCodes, O::kLaboratoryPick, 1, O::kNoCarry, O::kGivenRecord},
     {doc::kLabReportList, O::kNoGuard, 0, O::kNoCarry, O::kGivenRecord},
     {doc::kLabRequisitionList, O::kDoctorGuard, 0, O::kNoCarry, O::kGivenRecord},
+    {doc::kAccessCode, O::kSupervisorGuard, 0, O::kNoCarry, O::kGivenRecord},
     {doc::kMail, O::kMailThenDoctor, 1, O::kNoCarry, O::kGivenRecord},
     {doc::kMailList, O::kMailThenDoctor, 0, O::kNoCarry, O::kGivenRecord},
     {doc::kPatientCodes, O::kNoGuard, 1, O::kNoCarry, O::kGivenRecord},
@@ -97,6 +99,7 @@ DocumentBuilders documentBuilders() {
   addMinistryDocuments(builders);
   addScheduleDocuments(builders);
   addEncounterDocuments(builders);
+  addAdminDocuments(builders);
   return builders;
 }
 

@@ -108,6 +108,8 @@ void MainFrame::wireServices() {
   memoSigner.isCommStation = [this] { return startup.isCommStation(); };
   memoSigner.isUpgradeRunning = [] { return frame::pDatabaseUpgrade && frame::pDatabaseUpgrade->state != 8 ? 1 : 0; };
   guard.pSupervisorAccepted = &frame::supervisorAccepted;
+  supportState.dayAccessCode = [this] { return dayAccessCode(); };
+  supportState.resignAllMemos = [this] { memoSigner.resignAllMemos(); };
   logOn.nameBoxText = [] { return frame::pDoctorNameBox ? frame::pDoctorNameBox->getWindowText() : String(); };
   logOn.showDoctor = [](const String& name, const String& alias, const String& group) {
     if (frame::pDoctorNameBox) frame::pDoctorNameBox->setWindowText(name.pText());

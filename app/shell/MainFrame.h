@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/admin/SupportState.h"
 #include "app/comms/InboxSweep.h"
 #include "app/documents/CounterService.h"
 #include "app/documents/DocumentFrame.h"
@@ -21,12 +22,6 @@
 #include "framework/core/Time.h"
 #include "framework/core/Timer.h"
 #include "framework/data/Vue.h"
-
-// The object on which the support command runs the support mode.
-class SupportSession : public Object {
- public:
-  ~SupportSession() override = default;
-};
 
 // The program's MDI frame and its application window (Qel::pApplic): it owns
 // the data paths, the frame's views and records, the timers and the engines
@@ -77,6 +72,8 @@ class MainFrame : public Frame, public DocumentFrame {
   void askLogOn() override;
   void notImplemented() override;
   String labName() override;
+  String dayAccessCode() override;
+  void reloadSetup() override;
 
   // Help, calendar and date/time stamp (MainFrameHelp.cpp).
   void showHelp(int helpCommand, long data);
@@ -93,7 +90,7 @@ class MainFrame : public Frame, public DocumentFrame {
 
   // Periodic refresh (MainFrameRefresh.cpp).
   void refreshAllDocuments();
-  void startRefreshTimer();
+  void startRefreshTimer() override;
   void refreshTick(Event& e);
 
   // Guarded administrative commands (MainFrameAdmin.cpp).
@@ -127,7 +124,8 @@ class MainFrame : public Frame, public DocumentFrame {
   String dataSourcePath;
   // The table locations with their per-table cache of the doctor's folder.
   TableLocator tables;
-  SupportSession supportSession;
+  // The support mode's state and what it asks of the frame.
+  SupportState supportState;
   String labId;
   String dataDirectory;
   std::int16_t processorCursor = 0;

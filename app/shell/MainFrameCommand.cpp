@@ -1,6 +1,9 @@
 #include <iterator>
 
+#include "app/admin/MailMerge.h"
+#include "app/admin/SupportMode.h"
 #include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFind.h"
 #include "app/documents/FrameMessage.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "app/reference/ContextReports.h"
@@ -35,6 +38,15 @@ void printContextReports(MainFrame&) {
   contextReports(frameLookUpHost(), 0, 1, 0, none, {}, {});
 }
 
+// The patient of the active document, with its doctor and referring
+// doctor, into the mail-merge list.
+void mailMerge(MainFrame& f) {
+  Record carried;
+  const String patient = f.openers.carryPatient(carried) ? carried.getString(DocumentOpeners::kPatientField) : String();
+  MailMerge merge(activeDocument(), patient, f.doctorRecord(), f.dataDirectory);
+  merge.run();
+}
+
 // The frame's commands. Commands whose documents or engines are still to
 // come say so.
 const Command kCommands[] = {
@@ -43,7 +55,7 @@ const Command kCommands[] = {
     {cmd::kLookUp, [](MainFrame&) { runLookUp(frameLookUpHost()); }},
     {cmd::kMohBatch, openDocument<doc::kMohProcessing>},
     {cmd::kPrint, printContextReports},
-    {cmd::kMailMerge, notImplemented},
+    {cmd::kMailMerge, mailMerge},
     {cmd::kRefresh, [](MainFrame& f) { f.refreshAllDocuments(); }},
     {cmd::kCardReader, [](MainFrame& f) { f.cardReader.promptCardSwipe(); }},
     {cmd::kDateTimeStamp, [](MainFrame& f) { f.dateTimeStamp(); }},
@@ -74,7 +86,11 @@ const Command kCommands[] = {
     {cmd::kUpdateFeeCodes, [](MainFrame& f) { f.updateFeeCodesCommand(); }},
     {cmd::kUndoBatchRa, [](MainFrame& f) { f.undoBatchRaCommand(); }},
     {cmd::kPrepareRaDisk, [](MainFrame& f) { f.prepareRaDiskCommand(); }},
-    {cmd::kSupport, notImplemented},
+    {cmd::kSupport,
+     [](MainFrame& f) {
+       f.supportState.dataDirectory = f.dataDirectory;
+       supportMode(f.supportState);
+     }},
     {cmd::kIndexAll, [](MainFrame& f) { f.indexAllCommand(); }},
     {cmd::kAddPatient, openDocument<doc::kPatientInfo, 1, -1, 1>},
     {cmd::kAddBilling, openDocument<doc::kClaim, 1, -1>},

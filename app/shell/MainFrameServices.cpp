@@ -3,6 +3,7 @@
 #include "app/documents/FrameMessage.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
+#include "framework/core/Qel.h"
 
 void MainFrame::openDocument(int typeId, Record& record, int first, int second, int reuse) {
   openers.open(typeId, record, first, second, reuse);
@@ -27,3 +28,10 @@ void MainFrame::askLogOn() { dispatchCommand(cmd::kLogOn); }
 void MainFrame::notImplemented() { frame::notImplemented(); }
 
 String MainFrame::labName() { return openers.labId; }
+
+String MainFrame::dayAccessCode() { return guard.dayAccessCode(); }
+
+void MainFrame::reloadSetup() {
+  settings.requestReload();
+  Qel::onIdle = 1;
+}

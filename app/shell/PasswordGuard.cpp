@@ -2,15 +2,13 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
+#include "app/documents/DatedLog.h"
 #include "app/documents/FrameNote.h"
 #include "app/documents/PasswordHash.h"
 #include "app/documents/ServiceText.h"
 #include "app/documents/TableLocator.h"
 #include "app/shell/DayAccessCode.h"
 #include "app/shell/SiteSettings.h"
-#include "framework/core/Clock.h"
 #include "framework/core/List.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
@@ -107,14 +105,7 @@ String PasswordGuard::dayAccessCode() {
 }
 
 void PasswordGuard::logAccessCodeUse() {
-  String folder(locator.dataDirectory);
-  if (folder.length() == 0) return;
-  folder.subString(0, folder.length() - 1);
-  const SYSTEMTIME now = Clock::now();
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d:%02d:%02d ", now.wYear, now.wMonth, now.wDay, now.wHour,
-                now.wMinute, now.wSecond);
-  LogDataBase::writeLine(folder, String(stamp) + String(text::services::kAccessCodeUsed, 1));
+  datedlog::write(locator.dataDirectory, String(text::services::kAccessCodeUsed, 1));
 }
 
 int PasswordGuard::storeInSetup(const String& stored) {

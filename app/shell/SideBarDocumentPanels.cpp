@@ -13,12 +13,13 @@ using B = SideBarPanel::Button;
 
 constexpr B kPatientButtons[] = {{51, 3028}, {53, 3030}, {54, 3031}, {55, 3032}, {58, 3035}, {59, 3036}, {60, 3037}};
 constexpr B kSetupButtons[] = {{61, 3082}, {62, 3083}, {63, 3084}, {64, 3085}, {65, 3086}, {66, 3087}, {67, 3088},
-                               {68, 3089}, {69, 3090}, {70, 3091}, {72, 3093}, {73, 3094}, {74, 3095}, {75, 3096}};
+                               {68, 3089}, {69, 3090}, {70, 3091}, {72, 3093}, {73, 3094}, {74, 3095}, {75, 3096},
+                               {76, 3097}};
 
 constexpr int kSetupWindows[] = {doc::kSetup,          doc::kCardReaderSetup, doc::kCommSetup,      doc::kRefreshSetup,
                                  doc::kDoctors,        doc::kReferringDoctors, doc::kHospitals,     doc::kDiagCodes,
                                  doc::kFeeCodes,       doc::kLabCodes,        doc::kPatientCodes,   doc::kAddresses,
-                                 doc::kInsurers,       doc::kReportDefinitions};
+                                 doc::kInsurers,       doc::kReportDefinitions, doc::kAccessCode};
 
 // Documents whose own record starts with the patient key, and documents
 // whose record carries it in the patient field.

@@ -307,6 +307,12 @@ TEST_F(DoctorWindowTest, TheMinistryNumbersAreLockedWithoutDoctorEditing) {
   for (int field : {D::kSurname, D::kTeam, D::kOffice, D::kPayee}) {
     EXPECT_TRUE(DocumentHarness::control(w, field)->isWindowEnabled()) << "record field " << field;
   }
+  Qel::editDoctor = 1;
+  w->activate();
+  for (int field : {D::kProvider, D::kGroup, D::kSpecialty, D::kOperator, D::kNoDialUp}) {
+    EXPECT_TRUE(DocumentHarness::control(w, field)->isWindowEnabled()) << "switched on: record field " << field;
+  }
+  EXPECT_TRUE(w->dialUpPasswordEdit->isWindowEnabled());
 }
 
 // A laboratory chosen from the list on an account becomes that account's

@@ -94,6 +94,9 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kUndoBatchRa, "Undo Batch/RA Processing"},
       {cmd::kPrepareRaDisk, "Prepare RA Diskette"},
       {cmd::kIndexAll, "Indexing"},
+      {cmd::kSupport, "QIRA Support"},
+      // The patient form has no patient yet.
+      {cmd::kMailMerge, "Doctor/Refer/Patient Mail-Merge"},
       {cmd::kUpgradeDatabase, "Upgrade Database Process"},
       // The doctor-bound documents' guard: nobody is logged on.
       {cmd::kListBilling, "Error"},

@@ -179,7 +179,7 @@ TEST(SideBar, EveryButtonReachesItsDocument) {
                  doc::kScheduleList, doc::kPayerStatement})},
       {3, opens({doc::kSetup, doc::kCardReaderSetup, doc::kCommSetup, doc::kRefreshSetup, doc::kDoctors,
                  doc::kReferringDoctors, doc::kHospitals, doc::kDiagCodes, doc::kFeeCodes, doc::kLabCodes,
-                 doc::kPatientCodes, doc::kAddresses, doc::kInsurers, doc::kReportDefinitions})},
+                 doc::kPatientCodes, doc::kAddresses, doc::kInsurers, doc::kReportDefinitions, doc::kAccessCode})},
       {4, {{doc::kMohBatches, 0}, {doc::kMohBatches, 1}, {doc::kMohBatches, 2}, {doc::kRasLog, -1}}},
       {7, lab},
       {9, states(doc::kCompletedEncounters, 0, 2)},

@@ -414,6 +414,8 @@ def bitmaps():
         74: ('sinsurers.bmp', side(lambda c, x, y, s: (book(c, x, y, s, MAROON), umbrella(c, x + s // 2,
                                                                                            y + s // 2, s // 2)))),
         75: ('sreports.bmp', side(printer)),
+        76: ('slocksmith.bmp', side(lambda c, x, y, s: (sheet(c, x, y, s - 6, s), key(c, x + s // 3, y + s // 3,
+                                                                                      s * 2 // 3)))),
         80: ('slrqcomplete.bmp', lab(tick)),
         81: ('slrqincomplete.bmp', lab(ellipsis)),
         82: ('slrqprinted.bmp', lab(printed)),

@@ -1,0 +1,13 @@
+#include "app/admin/AdminDocuments.h"
+
+#include "app/admin/AccessCodeWindow.h"
+#include "app/admin/CardReaderSetupWindow.h"
+#include "app/admin/RefreshSetupWindow.h"
+#include "app/documents/DocumentTypes.h"
+
+void addAdminDocuments(DocumentBuilders& builders) {
+  using A = DocumentArgs;
+  builders[doc::kAccessCode] = [](A& a) -> FormWindow* { return new AccessCodeWindow(a.record, 0); };
+  builders[doc::kRefreshSetup] = [](A& a) -> FormWindow* { return new RefreshSetupWindow(a.record, 0); };
+  builders[doc::kCardReaderSetup] = [](A& a) -> FormWindow* { return new CardReaderSetupWindow(a.record, 0); };
+}
