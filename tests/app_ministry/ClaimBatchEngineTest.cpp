@@ -340,6 +340,23 @@ TEST(ClaimBatchEngine, NoFreeSequenceNumberRefusesTheDoctorsBatch) {
   EXPECT_EQ(f.read("REP\\HC1234.001"), "");
 }
 
+// A group or provider number that would lead out of the exchange's folders
+// never names a folder or a file.
+TEST(ClaimBatchEngine, ADoctorWhoseNumbersCannotNameAFileIsRefused) {
+  for (const char* group : {"..\\", "12:4", "a/b"}) {
+    BatchFixture f;
+    f.addDoctor("D1", group, "012345", false);
+    f.addPatient("P1", "1234567897", "ON", "F");
+    f.addSimpleClaim("C1", "00001234");
+    f.start({"D1"}, f.completedOptions(), f.settings());
+    ASSERT_TRUE(f.runToEnd());
+    EXPECT_EQ(f.host.messagesWith("Batch Refused / The group or provider number cannot name a file"), 1) << group;
+    EXPECT_TRUE(f.filesIn("REP").empty()) << group;
+    EXPECT_TRUE(f.moneyRows().empty()) << group;
+    EXPECT_EQ(status(f, "C1"), "C") << group;
+  }
+}
+
 TEST(ClaimBatchEngine, PassTwoMarksExactlyTheClaimsPassOneWrote) {
   BatchFixture f;
   practice(f);
