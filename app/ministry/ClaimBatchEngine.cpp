@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "app/claims/ClaimLayout.h"
+#include "app/claims/rules/PlainFileName.h"
+#include "app/documents/TableViews.h"
 #include "app/ministry/MinistryText.h"
 #include "app/ministry/RaDiskette.h"
 #include "app/ministry/RemittanceText.h"
@@ -71,21 +73,12 @@ long today() {
 
 std::string ansiDate(long day) { return toStd(Date(day).ansi(0)); }
 
-String tablePath(const String& folder, int tableId) {
-  return folder + String(schema::tableById(tableId)->pName);
-}
-
 void addLink(List& links, int field, long flags, int column, int table, int extra = 0) {
   links.insert(new Link(field, flags, column, table, extra));
 }
 
 void openView(Vue& view, List& links, std::initializer_list<int> tableIds, const String& folder, int index) {
-  List paths(1);
-  for (int id : tableIds) paths.insert(new String(tablePath(folder, id)));
-  view.setLinks(links);
-  view.setDataBases(paths);
-  view.body()->indexNumber = index;
-  view.body()->nodeFragment = 0;
+  tableviews::openView(view, links, tableIds, index, folder);
 }
 
 bool fileExists(const String& path) { return GetFileAttributesA(path.pText()) != INVALID_FILE_ATTRIBUTES; }
@@ -178,7 +171,7 @@ int ClaimBatchEngine::isSkippingKinds() const { return isDoctorAbandoned && pass
 void ClaimBatchEngine::makeViews() {
   if (isViewsMade) return;
   isViewsMade = 1;
-  const String folder = settings.dataDirectory;
+  const String folder = settings.tableFolder;
   namespace cc = col::claim;
   namespace pc = col::patient;
   {
@@ -398,7 +391,7 @@ void ClaimBatchEngine::runBatchStep(Event&) {
       engineStep = 14;
       if (!options.isProcessRa) break;
       host.appendProgressLine(text(ministrytext::kProcessRa));
-      remittance.beginRun(currentStamp, settings.dataDirectory);
+      remittance.beginRun(currentStamp, settings.tableFolder, settings.dataDirectory);
       engineStep = 11;
       break;
     case 11:
@@ -656,6 +649,15 @@ int ClaimBatchEngine::chooseFileName(ClaimFileName& name) {
 }
 
 int ClaimBatchEngine::openBatchFile() {
+  const std::string folderName = doctorFolderName(toStd(doctor.getString(DoctorField::kGroup)),
+                                                  toStd(doctor.getString(DoctorField::kProvider)));
+  if (!isPlainFileName(folderName) || !isPlainFileName("HA" + folderName + ".001")) {
+    isDoctorAbandoned = 1;
+    host.callAttention();
+    host.showMessage(text(ministrytext::kBadDoctorName) + doctorLabel(), text(ministrytext::kNoFileNameTitle),
+                     kButtonOk, kIconStop);
+    return 0;
+  }
   ClaimFileName name;
   if (!chooseFileName(name)) {
     isDoctorAbandoned = 1;

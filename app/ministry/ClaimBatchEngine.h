@@ -55,8 +55,11 @@ struct BatchOptions {
 
 // The installation's settings and the places a run writes to.
 struct BatchSettings {
-  // The data directory, ending in a backslash.
+  // The data directory, ending in a backslash: the claim files, the
+  // exchange's folders and the batch reports go there.
   String dataDirectory;
+  // The folder the tables are opened from; empty: where the frame keeps them.
+  String tableFolder;
   String siteNo;
   String defaultOperatorNo = "000000";
   int maxBatchClaims = kvo::ministry::kDefaultBatchClaims;

@@ -8,6 +8,7 @@
 #include "app/documents/TableViews.h"
 #include "app/documents/formats/PlainText.h"
 #include "app/ministry/EdtText.h"
+#include "app/ministry/FrameDataFolder.h"
 #include "app/ministry/formats/ReceivedLines.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
@@ -35,12 +36,6 @@ String text(int id) { return String(id, 1); }
 std::string str(const String& s) { return std::string(s.pText()); }
 
 std::string trimmed(const String& s) { return kvo::trimmedText(s.pText()); }
-
-std::string frameDataDirectory() {
-  std::string path = str((*Qel::pApplic())->tablePath(tbl::kClaim, 0));
-  const std::size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 bool isReadOnlyFile(const WIN32_FIND_DATAA& found) {
   return !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
@@ -93,7 +88,9 @@ EdtResponseProcessor::~EdtResponseProcessor() {
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
-std::string EdtResponseProcessor::folder() const { return dataDirectory.empty() ? frameDataDirectory() : dataDirectory; }
+std::string EdtResponseProcessor::folder() const {
+  return dataDirectory.empty() ? kvo::ministry::frameDataFolder() : dataDirectory;
+}
 
 void EdtResponseProcessor::makeViews() {
   if (isViewsMade) return;
@@ -111,7 +108,7 @@ void EdtResponseProcessor::makeViews() {
     const int errorColumns[] = {cc::kErrcode1, cc::kErrcode2, cc::kErrcode3, cc::kErrcode4, cc::kErrcode5};
     for (int i = 0; i < kvo::ministry::kErrorCodes; ++i)
       addLink(links, claimrec::kErrorCode1 + i, kCharacter, errorColumns[i], 0);
-    openView(claimView, links, {tbl::kClaim}, tag::claim::kClaimno, String(folder().c_str()));
+    openView(claimView, links, {tbl::kClaim}, tag::claim::kClaimno, String(dataDirectory.c_str()));
   }
   {
     namespace sc = col::service;
@@ -125,7 +122,7 @@ void EdtResponseProcessor::makeViews() {
     const int errorColumns[] = {sc::kEdterr1, sc::kEdterr2, sc::kEdterr3, sc::kEdterr4, sc::kEdterr5};
     for (int i = 0; i < kvo::ministry::kErrorCodes; ++i)
       addLink(links, itemrec::kEdtError1 + i, kCharacter, errorColumns[i], 0);
-    openView(itemView, links, {tbl::kService}, tag::service::kClaimkey, String(folder().c_str()));
+    openView(itemView, links, {tbl::kService}, tag::service::kClaimkey, String(dataDirectory.c_str()));
   }
   {
     namespace mc = col::money;
@@ -133,14 +130,14 @@ void EdtResponseProcessor::makeViews() {
     addLink(links, mc::kKey, kKey, mc::kKey, 0);
     addLink(links, mc::kFilename, kCharacter | kNode0, mc::kFilename, 0, 0);
     for (int c : {mc::kEdtstatus, mc::kEdtdetail, mc::kEdtstamp}) addLink(links, c, kCharacter, c, 0);
-    openView(moneyView, links, {tbl::kMoney}, tag::money::kFilename, String(folder().c_str()));
+    openView(moneyView, links, {tbl::kMoney}, tag::money::kFilename, String(dataDirectory.c_str()));
   }
   {
     namespace pc = col::patient;
     List links(1);
     addLink(links, pc::kPatkey, kKey, pc::kPatkey, 0);
     addLink(links, pc::kHealthno, kCharacter, pc::kHealthno, 0);
-    openView(patientView, links, {tbl::kPatient}, tag::patient::kPatkey, String(folder().c_str()));
+    openView(patientView, links, {tbl::kPatient}, tag::patient::kPatkey, String(dataDirectory.c_str()));
   }
 }
 
@@ -436,7 +433,7 @@ void EdtResponseProcessor::readErrorExplanation(const ErrorRecord& r) {
       List links(1);
       addLink(links, ec::kKey, kKey, ec::kKey, 0);
       for (int c : {ec::kItemkey, ec::kExplcode, ec::kText}) addLink(links, c, kCharacter, c, 0);
-      openView(explainView, links, {tbl::kExpcode}, 0, String(folder().c_str()));
+      openView(explainView, links, {tbl::kExpcode}, 0, String(dataDirectory.c_str()));
     }
     Record row;
     row.setString(currentItem.getString(itemrec::kItemKey), col::expcode::kItemkey);

@@ -11,6 +11,7 @@
 #include "app/documents/FrameHelpers.h"
 #include "app/documents/FrameMessage.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/ministry/FrameDataFolder.h"
 #include "app/ministry/RaDiskette.h"
 #include "framework/core/Dictionary.h"
 #include "framework/core/Long.h"
@@ -264,11 +265,7 @@ std::vector<Record> MohBatchWindow::selectedRows() {
   return rows;
 }
 
-String MohBatchWindow::dataDirectory() {
-  const std::string path = tablePath(tbl::kClaim).pText();
-  const std::size_t slash = path.find_last_of("\\/");
-  return String(slash == std::string::npos ? "" : path.substr(0, slash + 1).c_str());
-}
+String MohBatchWindow::dataDirectory() { return String(kvo::ministry::frameDataFolder().c_str()); }
 
 String MohBatchWindow::exchangeFolderName(Record& doctor) {
   const std::string group = trimmed(doctor.getString(col::doctor::kGroupno));

@@ -5,6 +5,7 @@
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/ReportQueue.h"
+#include "app/ministry/FrameDataFolder.h"
 #include "app/ministry/MinistryText.h"
 #include "app/ministry/RaDiskette.h"
 #include "app/reference/ContextReports.h"
@@ -297,11 +298,7 @@ int MohProcessingWindow::checkMohSelection(int count) {
   return 0;
 }
 
-String MohProcessingWindow::dataDirectory() {
-  const std::string path = tablePath(tbl::kClaim).pText();
-  const std::size_t slash = path.find_last_of("\\/");
-  return String(slash == std::string::npos ? "" : path.substr(0, slash + 1).c_str());
-}
+String MohProcessingWindow::dataDirectory() { return String(kvo::ministry::frameDataFolder().c_str()); }
 
 void MohProcessingWindow::startMohProcessing(Event& e) {
   e.handled = 0;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <vector>
 
+#include "app/claims/rules/PlainFileName.h"
+#include "app/ministry/FrameDataFolder.h"
 #include "app/claims/ClaimLayout.h"
 #include "app/documents/TableViews.h"
 #include "app/ministry/ClaimBatchEngine.h"
@@ -83,7 +85,7 @@ RemittanceRun::~RemittanceRun() {
 }
 
 void RemittanceRun::makeViews() {
-  const String& folder = dataDirectory;
+  const String& folder = tableFolder;
   if (isViewsMade) return;
   isViewsMade = 1;
   namespace cc = col::claim;
@@ -154,7 +156,8 @@ void RemittanceRun::makeViews() {
   tables.makeViews(folder);
 }
 
-void RemittanceRun::beginRun(const String& stamp, const String& folder) {
+void RemittanceRun::beginRun(const String& stamp, const String& tablesFolder, const String& folder) {
+  tableFolder = tablesFolder;
   dataDirectory = folder;
   makeViews();
   batchStamp = stamp;
@@ -171,14 +174,11 @@ void RemittanceRun::progress(int textId, const String& more) { progress(text(rem
 String RemittanceRun::folderFor(Record& doctor, int isDiskette, const String& driveLetter) {
   if (isDiskette) return driveLetter + String(":\\");
   std::string path(dataDirectory.pText());
-  if (path.empty()) {
-    path = (*Qel::pApplic())->tablePath(tbl::kClaim, 0).pText();
-    const std::size_t slash = path.find_last_of('\\');
-    path = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  }
+  if (path.empty()) path = kvo::ministry::frameDataFolder();
   const std::string group(trimmed(doctor.getString(remittancedoctor::kGroup)).pText());
   const std::string provider(trimmed(doctor.getString(remittancedoctor::kProvider)).pText());
   const std::string doctorFolder = group.empty() || group == "0000" ? provider : group;
+  if (!isPlainFileName(doctorFolder)) return String();
   return tableviews::text(path + "RAS\\DRS\\" + doctorFolder + "\\IN\\MOH\\");
 }
 
@@ -217,6 +217,11 @@ int RemittanceRun::processRaFiles(Record& doctor, int isDiskette, const String& 
       moneyDoctor = trimmed(doctor.getString(remittancedoctor::kKey));
       moneyDoctorRow = doctor;
       String name;
+      if (folder.length() == 0) {
+        progress(text(remittancetext::kBadFolderName) + trimmed(doctor.getString(remittancedoctor::kGroup)) +
+                 String(" ") + trimmed(doctor.getString(remittancedoctor::kProvider)));
+        return 1;
+      }
       if (!findFile(folder, isDiskette, name, 0)) {
         progress(text(remittancetext::kNoFileIn) + folder);
         return 1;

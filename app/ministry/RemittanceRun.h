@@ -30,7 +30,7 @@ class RemittanceRun {
 
   // Opens the views over the data directory's tables (the frame's when the
   // folder is empty); the run's flags and counts start again.
-  void beginRun(const String& batchStamp, const String& dataDirectory = String());
+  void beginRun(const String& batchStamp, const String& tableFolder = String(), const String& dataDirectory = String());
   // One step for the doctor (a record of the batch window's doctor list);
   // answers 1 when the doctor is done. Reading works through blocks for up
   // to sliceMs milliseconds per step.
@@ -92,6 +92,7 @@ class RemittanceRun {
   int isViewsMade = 0;
 
   int step = 0;
+  String tableFolder;
   String dataDirectory;
   String folder;
   String fileName;

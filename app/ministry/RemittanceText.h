@@ -23,6 +23,7 @@ constexpr int kRepeatedOf = 4218;
 constexpr int kRepeatedEnd = 4219;
 constexpr int kRepeatedFiles = 4220;
 constexpr int kNoFileIn = 4221;
+constexpr int kBadFolderName = 4222;
 constexpr int kMoreFiles = 652;
 }  // namespace remittancetext
 

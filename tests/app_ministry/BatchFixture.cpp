@@ -175,6 +175,7 @@ BatchOptions BatchFixture::completedOptions() const {
 BatchSettings BatchFixture::settings() const {
   BatchSettings s;
   s.dataDirectory = String(data.c_str());
+  s.tableFolder = s.dataDirectory;
   s.siteNo = String("0");
   return s;
 }

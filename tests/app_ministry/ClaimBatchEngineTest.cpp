@@ -170,6 +170,45 @@ TEST(ClaimBatchEngine, WritesCompletedAndCorrectedFilesJournalsThemAndMarksTheir
   EXPECT_EQ(f.host.ends, 1);
 }
 
+// Each claim the Ministry would reject is held back with its reason: the
+// claim file carries only the sound claim, the reason is in the window's
+// log and the held-back claim stays Completed, not batched.
+TEST(ClaimBatchEngine, EachClaimTheMinistryWouldRejectIsHeldBackWithItsReason) {
+  struct Case {
+    const char* reason;
+    const char* healthNo;
+    ItemSpec item;
+  } cases[] = {
+      {"health number fails its check digit", "1234567890", {"C2"}},
+      {"item without a service code", "1234567897", {"C2", "", "33.70", "1", "250.00", "R"}},
+      {"item without a service date", "1234567897", {"C2", "A007", "33.70", "1", "250.00", "", ""}},
+      {"item dated after the batch", "1234567897", {"C2", "A007", "33.70", "1", "250.00", "", "20240316"}},
+      {"fee not a whole multiple of the number of services", "1234567897", {"C2", "A007", "10.01", "2", "250.00"}},
+  };
+  for (const Case& k : cases) {
+    BatchFixture f;
+    practice(f);
+    f.addPatient("P3", k.healthNo, "ON", "F");
+    f.addSimpleClaim("C1", "00001234");
+    ClaimSpec rejected;
+    rejected.key = "C2";
+    rejected.claimNo = "00001235";
+    rejected.patientKey = "P3";
+    f.addClaim(rejected);
+    f.addItem(k.item);
+    f.start({"D1"}, f.completedOptions(), f.settings());
+    ASSERT_TRUE(f.runToEnd()) << k.reason;
+    const std::string sound = expectedFile("1001", {{ontarian("00001234"), {item("A007", "33.70", "1", "250.00")}}});
+    EXPECT_EQ(f.read("REP\\HC1234.001"), sound) << k.reason;
+    EXPECT_EQ(f.read(kOutbox + "\\HC1234.001"), sound) << k.reason;
+    EXPECT_EQ(f.host.linesWith(std::string("HELD BACK: 00001235 : SMITH : ANNE : ") + k.reason), 1) << k.reason;
+    EXPECT_EQ(f.host.messagesWith("1 claim(s) held back"), 1) << k.reason;
+    EXPECT_EQ(status(f, "C1"), "T") << k.reason;
+    EXPECT_EQ(status(f, "C2"), "C") << k.reason;
+    EXPECT_EQ(stamp(f, "C2"), "") << k.reason;
+  }
+}
+
 TEST(ClaimBatchEngine, TheEndOfARunOffersTheReportOfItsBatchStamps) {
   for (int answer : {Message::kAnswerNo, Message::kAnswerYes}) {
     SCOPED_TRACE(answer);
@@ -338,6 +377,23 @@ TEST(ClaimBatchEngine, NoFreeSequenceNumberRefusesTheDoctorsBatch) {
   EXPECT_TRUE(f.moneyRows().empty());
   EXPECT_EQ(status(f, "C1"), "C");
   EXPECT_EQ(f.read("REP\\HC1234.001"), "");
+}
+
+// A group or provider number that would lead out of the exchange's folders
+// never names a folder or a file.
+TEST(ClaimBatchEngine, ADoctorWhoseNumbersCannotNameAFileIsRefused) {
+  for (const char* group : {"..\\", "12:4", "a/b"}) {
+    BatchFixture f;
+    f.addDoctor("D1", group, "012345", false);
+    f.addPatient("P1", "1234567897", "ON", "F");
+    f.addSimpleClaim("C1", "00001234");
+    f.start({"D1"}, f.completedOptions(), f.settings());
+    ASSERT_TRUE(f.runToEnd());
+    EXPECT_EQ(f.host.messagesWith("Batch Refused / The group or provider number cannot name a file"), 1) << group;
+    EXPECT_TRUE(f.filesIn("REP").empty()) << group;
+    EXPECT_TRUE(f.moneyRows().empty()) << group;
+    EXPECT_EQ(status(f, "C1"), "C") << group;
+  }
 }
 
 TEST(ClaimBatchEngine, PassTwoMarksExactlyTheClaimsPassOneWrote) {

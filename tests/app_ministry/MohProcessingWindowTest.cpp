@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "app/ministry/MohProcessingWindow.h"
+#include "framework/core/Qel.h"
 #include "framework/ui/Box.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
+#include "tests/harness/TempFolder.h"
 
 using kvo::test::DocumentHarness;
 
@@ -226,8 +228,14 @@ TEST(MohProcessingWindow, ARunOverTheDemoPracticeWritesCompleteFilesJournalsAndM
   }
 }
 
-TEST(MohProcessingWindow, ProcessRaHandsTheDoctorToTheRemittanceRun) {
+// The remittance is read from the inbox under the frame's data directory;
+// in client/server mode that is not the folder of any table.
+void processRaFromTheInbox(bool isDataApartFromTables) {
   DocumentHarness d;
+  kvo::test::TempFolder apart("kvodata-");
+  const String tablesData = *Qel::pStringData;
+  if (isDataApartFromTables) *Qel::pStringData = String(apart.path().c_str());
+  const std::string data = isDataApartFromTables ? apart.path() + "\\" : dataFolder(d);
   const std::string doctor = d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "HARTLEY"},
                                                      {col::doctor::kGroupno, "0000"},
                                                      {col::doctor::kProvider, "123456"}});
@@ -242,7 +250,11 @@ TEST(MohProcessingWindow, ProcessRaHandsTheDoctorToTheRemittanceRun) {
                            {col::service::kSuffix, "A"}, {col::service::kUnits, "1"},
                            {col::service::kServdate, "20240301"}, {col::service::kFeesub, "30.00"},
                            {col::service::kPatkey, patient}, {col::service::kDoctor, doctor}});
-  std::string inbox = dataFolder(d) + "RAS\\DRS\\123456";
+  std::string inbox = data + "RAS";
+  CreateDirectoryA(inbox.c_str(), nullptr);
+  inbox += "\\DRS";
+  CreateDirectoryA(inbox.c_str(), nullptr);
+  inbox += "\\123456";
   for (const char* level : {"", "\\IN", "\\MOH"}) {
     inbox += level;
     CreateDirectoryA(inbox.c_str(), nullptr);
@@ -267,6 +279,11 @@ TEST(MohProcessingWindow, ProcessRaHandsTheDoctorToTheRemittanceRun) {
       EXPECT_EQ(DocumentHarness::str(c, col::claim::kStatus), "A");
     }
   }
+  *Qel::pStringData = tablesData;
 }
+
+TEST(MohProcessingWindow, ProcessRaHandsTheDoctorToTheRemittanceRun) { processRaFromTheInbox(false); }
+
+TEST(MohProcessingWindow, TheInboxLiesInTheFramesDataDirectoryWhereverTheTablesAre) { processRaFromTheInbox(true); }
 
 }  // namespace

@@ -55,6 +55,7 @@ class DemoReports : public ::testing::Test {
   // Runs the REPORT row's report with the parameter texts into a file.
   std::string run(const char* docu, const char* description, const std::vector<std::string>& parameters) {
     const std::string out = data + "\\OUT.TXT";
+    DeleteFileA(out.c_str());
     d.gui().answerModal([out](Window* w) {
       auto* dialog = dynamic_cast<PrintOptionsDialog*>(w);
       ASSERT_NE(dialog, nullptr);
@@ -94,7 +95,8 @@ TEST_F(DemoReports, TheDemoPracticeHasItsReportsAndTheirTemplates) {
                                          "31000 Batch Report BATCHRPT"}));
 }
 
-// The batch report lists exactly the claims of the batch it is given.
+// The batch report lists exactly the claims of the batch it is given, with
+// both parameter sets the end of an M.O.H. run hands it.
 TEST_F(DemoReports, TheBatchReportPrintsTheClaimsOfItsBatch) {
   std::string stamp;
   int claims = 0;
@@ -104,11 +106,28 @@ TEST_F(DemoReports, TheBatchReportPrintsTheClaimsOfItsBatch) {
     if (!stamp.empty() && batch == stamp) ++claims;
   }
   ASSERT_FALSE(stamp.empty()) << "the demo practice has batched claims";
-  const std::string text = run("31000", "Batch Report", {stamp});
-  EXPECT_NE(text.find("BATCH REPORT"), std::string::npos) << text;
-  EXPECT_NE(text.find("Batch " + stamp), std::string::npos);
   const std::string total = "Batch total: " + std::to_string(claims) + (claims == 1 ? " claim" : " claims");
-  EXPECT_NE(text.find(total), std::string::npos) << text;
+  for (const char* mark : {"", "C"}) {
+    const std::string text = run("31000", "Batch Report", {stamp, mark});
+    EXPECT_NE(text.find("BATCH REPORT"), std::string::npos) << text;
+    EXPECT_NE(text.find("Batch " + stamp), std::string::npos);
+    EXPECT_EQ(text.find("corrected claims") != std::string::npos, *mark == 'C') << text;
+    EXPECT_NE(text.find(total), std::string::npos) << text;
+  }
+}
+
+// Every report of the demo practice runs with the parameters its callers
+// hand it: the Reports/Queries window's eight, the batch window's two.
+TEST_F(DemoReports, EveryDemoReportRunsWithItsCallersParameters) {
+  const std::vector<std::string> reportsWindow = {"20240101", "20241231", "", "0000000000", "", "", "", ""};
+  for (Record& r : d.rows(tbl::kReport)) {
+    const std::string docu = DocumentHarness::str(r, col::report::kDocu);
+    const std::string description = DocumentHarness::str(r, col::report::kDescriptio);
+    const std::vector<std::string> parameters =
+        docu == "31000" ? std::vector<std::string>{"0000000001", "C"} : reportsWindow;
+    const std::string text = run(docu.c_str(), description.c_str(), parameters);
+    EXPECT_FALSE(text.empty()) << description;
+  }
 }
 
 TEST_F(DemoReports, TheClaimsByDoctorReportRunsFromItsRow) {

@@ -223,7 +223,7 @@ TEST_F(Engine, ExportsTextAndCsvFilesThatMatchTheExpectedOnes) {
   location.structSize = 258;
   ASSERT_TRUE(lib.getNthTableLocation(job, 0, &location));
   EXPECT_EQ(std::string(location.location), data + "\\CLAIM.DBF");
-  EXPECT_EQ(lib.getNFormulas(job), 8);
+  EXPECT_EQ(lib.getNFormulas(job), 14);
   setJanuary(job);
 
   KvoFileOptions options{6, 0, 0};
@@ -401,7 +401,7 @@ TEST_F(Engine, NamesTheFaultOfEveryRefusedCall) {
   EXPECT_TRUE(lib.setFormula(job, "param1", "'someday'"));
   EXPECT_FALSE(lib.startPrintJob(job, TRUE));
   EXPECT_EQ(lib.getJobStatus(job, nullptr), kvoJobFailed);
-  EXPECT_EQ(lib.errorText(job), "Error in the selection formula: line 31, column 26: 'someday' is not a date (YYYYMMDD)");
+  EXPECT_EQ(lib.errorText(job), "Error in the selection formula: line 38, column 26: 'someday' is not a date (YYYYMMDD)");
   EXPECT_FALSE(std::filesystem::exists(data + "\\x.txt"));
   EXPECT_FALSE(lib.outputToFile(job, (data + "\\x.txt").c_str(), 9, nullptr));
   EXPECT_EQ(lib.errorText(job), "File type 9 is not one the engine writes");

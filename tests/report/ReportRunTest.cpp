@@ -193,7 +193,7 @@ TEST(ReportRun, NamesTheFaultOfARunThatCannotComplete) {
     Template t = load("CLAIMDR");
     std::string error;
     ASSERT_TRUE(t.setFormula("param1", "'soon'", error));
-    EXPECT_EQ(runFails(t), "Error in the selection formula: line 31, column 26: 'soon' is not a date (YYYYMMDD)");
+    EXPECT_EQ(runFails(t), "Error in the selection formula: line 38, column 26: 'soon' is not a date (YYYYMMDD)");
   }
   {
     Template t = inlineTemplate("TABLE CLAIM LOCATION \"C:\\OLD\\NOTHERE.DBF\"\n");

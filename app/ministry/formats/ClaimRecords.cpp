@@ -2,6 +2,7 @@
 
 #include "app/patients/rules/PatientRules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -133,7 +134,8 @@ MriRecord makeItemRecord(const ItemFields& item) {
   r.putNumber(11, cents, 6);
   r.putNumber(17, parseUnits(item.units), 2);
   r.copyField(19, item.serviceDate, 8);
-  std::string diag = item.diagCode;
+  // A code stored with leading blanks is sent left-justified.
+  std::string diag = item.diagCode.substr(std::min(item.diagCode.find_first_not_of(' '), item.diagCode.size()));
   for (char& c : diag) {
     if (c == '.') c = ' ';
   }
