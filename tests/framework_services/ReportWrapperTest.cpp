@@ -539,7 +539,8 @@ TEST_F(ReportWrapperTest, FailuresShowTheirMessageAndEndTheRunOnce) {
       {"a path", "", "C:\\KVO\\OUTSIDE", {}, 0, "",
        {{"Report Engine Error", "Failed to open report " + rpt + "C:\\KVO\\OUTSIDE.RPT"}}},
       {"a bad selection", "", "PATLIST", {"A", "B", "{PATIENT.SURNAME} = "}, 1, "", {{"Report Engine Error", ""}}},
-      {"a parameter without formula field", "", "PATLIST", {"A", "B"}, 0, "", {{"Report Engine Error", ""}}},
+      {"a parameter without formula field", "", "PATLIST", {"A", "B", "C", "D", "E", "F", "G", "H", "I"}, 0, "",
+       {{"Report Engine Error", ""}}},
       {"an unknown printer", "", "PATLIST", {}, 0, "KVO No Such Printer,DRIVER,LPT9:", {{"Report Engine Error", ""}}},
   };
   for (const Case& c : cases) {
