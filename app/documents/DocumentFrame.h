@@ -83,6 +83,10 @@ class DocumentFrame {
   virtual void notImplemented();
   // The laboratory last chosen for the laboratory codes.
   virtual String labName();
+  // The logged-on doctor's laboratory becomes the chosen row of the
+  // doctor's laboratories (key, account, name, code table and plug-in in
+  // fields 4, 5, 8, 10 and 11), for the next requisitions.
+  virtual void takeLaboratory(Record& chosen);
 
   // The application window's services, or the harmless default.
   static DocumentFrame& get();

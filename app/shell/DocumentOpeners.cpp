@@ -7,6 +7,7 @@
 #include "app/accounts/AccountDocuments.h"
 #include "app/admin/ScreenPreviewWindow.h"
 #include "app/claims/ClaimDocuments.h"
+#include "app/clinical/LabDocuments.h"
 #include "app/documents/DocumentFind.h"
 #include "app/documents/FormWindow.h"
 #include "app/documents/FrameMessage.h"
@@ -93,6 +94,7 @@ DocumentBuilders documentBuilders() {
   addClaimDocuments(builders);
   addAccountDocuments(builders);
   addMinistryDocuments(builders);
+  addLabDocuments(builders);
   return builders;
 }
 

@@ -77,6 +77,7 @@ class MainFrame : public Frame, public DocumentFrame {
   void askLogOn() override;
   void notImplemented() override;
   String labName() override;
+  void takeLaboratory(Record& chosen) override;
 
   // Help, calendar and date/time stamp (MainFrameHelp.cpp).
   void showHelp(int helpCommand, long data);

@@ -27,3 +27,15 @@ void MainFrame::askLogOn() { dispatchCommand(cmd::kLogOn); }
 void MainFrame::notImplemented() { frame::notImplemented(); }
 
 String MainFrame::labName() { return openers.labId; }
+
+void MainFrame::takeLaboratory(Record& chosen) {
+  const struct {
+    int from;
+    int to;
+  } fields[] = {{4, SiteSettings::kLabKey},
+                {5, SiteSettings::kLabAccount},
+                {8, SiteSettings::kLabName},
+                {10, SiteSettings::kLabCodeTable},
+                {11, SiteSettings::kLabPrefix}};
+  for (const auto& f : fields) settings.setupRecord.setString(chosen.getString(f.from), f.to);
+}
