@@ -14,3 +14,25 @@ constexpr int kPluginEnd = 371;
 constexpr int kSendFailure = 2160;
 constexpr int kSendFailureTitle = 2161;
 }  // namespace labtext
+
+// The requisition document's and the requisition lists' texts.
+namespace labtext {
+constexpr int kTitle = 388;
+constexpr int kFirstListTitle = 734;
+constexpr int kFirstBoxCaption = 2116;
+constexpr int kByPatient = 517;
+constexpr int kByDoctor = 518;
+constexpr int kByStatus = 519;
+constexpr int kCompleted = 522;
+constexpr int kIncompleted = 523;
+constexpr int kArchived = 530;
+constexpr int kPrinted = 2147;
+constexpr int kSent = 2148;
+constexpr int kReported = 2149;
+constexpr int kTestNotAvailable = 2150;
+constexpr int kIncompleteCodeTable = 2151;
+constexpr int kPrivateWarning = 2152;
+constexpr int kPrivateTitle = 2153;
+constexpr int kNoItems = 2154;
+constexpr int kNoItemsTitle = 2155;
+}  // namespace labtext

@@ -100,6 +100,7 @@ void DocumentFrame::askLogOn() {}
 void DocumentFrame::showCalendar() {}
 void DocumentFrame::notImplemented() { frame::notImplemented(); }
 String DocumentFrame::labName() { return String(); }
+void DocumentFrame::takeLaboratory(Record&) {}
 
 String DocumentFrame::dayAccessCode() { return String(); }
 

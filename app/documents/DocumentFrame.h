@@ -92,6 +92,10 @@ class DocumentFrame {
   // Today's day access code; empty without the program's frame or when the
   // installation has none.
   virtual String dayAccessCode();
+  // The logged-on doctor's laboratory becomes the chosen row of the
+  // doctor's laboratories (key, account, name, code table and plug-in in
+  // fields 4, 5, 8, 10 and 11), for the next requisitions.
+  virtual void takeLaboratory(Record& chosen);
 
   // The application window's services, or the harmless default.
   static DocumentFrame& get();

@@ -9,6 +9,7 @@
 #include "app/admin/ScreenPreviewWindow.h"
 #include "app/claims/ClaimDocuments.h"
 #include "app/clinical/EncounterDocuments.h"
+#include "app/clinical/LabDocuments.h"
 #include "app/documents/DocumentFind.h"
 #include "app/documents/FormWindow.h"
 #include "app/documents/FrameMessage.h"
@@ -100,6 +101,7 @@ DocumentBuilders documentBuilders() {
   addScheduleDocuments(builders);
   addEncounterDocuments(builders);
   addAdminDocuments(builders);
+  addLabDocuments(builders);
   return builders;
 }
 

@@ -74,6 +74,7 @@ class MainFrame : public Frame, public DocumentFrame {
   String labName() override;
   String dayAccessCode() override;
   void reloadSetup() override;
+  void takeLaboratory(Record& chosen) override;
 
   // Help, calendar and date/time stamp (MainFrameHelp.cpp).
   void showHelp(int helpCommand, long data);

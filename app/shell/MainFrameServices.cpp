@@ -35,3 +35,15 @@ void MainFrame::reloadSetup() {
   settings.requestReload();
   Qel::onIdle = 1;
 }
+
+void MainFrame::takeLaboratory(Record& chosen) {
+  const struct {
+    int from;
+    int to;
+  } fields[] = {{4, SiteSettings::kLabKey},
+                {5, SiteSettings::kLabAccount},
+                {8, SiteSettings::kLabName},
+                {10, SiteSettings::kLabCodeTable},
+                {11, SiteSettings::kLabPrefix}};
+  for (const auto& f : fields) settings.setupRecord.setString(chosen.getString(f.from), f.to);
+}

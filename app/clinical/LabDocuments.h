@@ -1,0 +1,6 @@
+#pragma once
+
+#include "app/documents/DocumentBuilders.h"
+
+// The laboratory documents, for the frame's openers.
+void addLabDocuments(DocumentBuilders& builders);
