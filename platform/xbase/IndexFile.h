@@ -103,6 +103,10 @@ class IndexFile {
   // nodes the change touched and marks the file as consistent.
   int beginChange();
   int endChange();
+  // Writes up to `nodes` of those a change touched, keeping the mark; the
+  // change is ready to end once none is held.
+  int writeBack(std::size_t nodes);
+  std::size_t heldNodes() const { return dirty.size(); }
   // Between operations: drops the nodes kept once they are too many,
   // writing those a change touched first.
   int trimCache();
@@ -160,6 +164,7 @@ class IndexFile {
   int readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode);
   int writeNode(IndexNode& node, const Tag& tag);
   int writeDirty();
+  int writeDirty(std::size_t limit);
   int allocate(std::uint32_t& offset);
   int writeRoot(Tag& tag);
   int descend(Tag& tag, const std::string& key, std::size_t length, std::uint32_t record, bool isAfter,
