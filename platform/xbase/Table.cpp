@@ -29,7 +29,7 @@ constexpr std::size_t bulkLimit = 256u << 10;  // bytes of a batch kept before i
 // clears the change mark when none is left: a program reading the files
 // without the engine's locks finds the index at most about 100 ms behind
 // the rows, and no one row write pays for many nodes.
-constexpr auto markAge = std::chrono::milliseconds(30);
+constexpr auto markAge = std::chrono::milliseconds(20);
 constexpr std::size_t heldLimit = 32;
 constexpr std::size_t pieceNodes = 16;
 // Bytes of the table header that other xBase programs leave as zero: how
