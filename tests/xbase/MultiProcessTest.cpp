@@ -92,30 +92,19 @@ int writeForeverRole(const std::vector<std::string>& args) {
 }
 
 // Appends rows until it is killed, waiting out an append lock held
-// elsewhere; says when it has started.
-int appendForeverRole(const std::vector<std::string>& args) {
-  Engine engine;
-  Table* t = d4open(&engine.block, args.at(0).c_str());
-  if (!t) return 10;
-  for (int i = 0;; ++i) {
-    std::string key = keyOf("A", i);
-    if (appendWithRetries(t, key, "N" + key, i, "") != 0) return 11;
-    if (i == 30) raiseSignal(args.at(1), "started");
-  }
-}
-
-// Appends a row about every millisecond until it is killed, so that its
+// elsewhere; says when it has started. A steady writer appends a row about
+// every millisecond with names in no order and a memo each, so that its
 // latch is always in use and nobody waits for it.
-int appendSteadilyRole(const std::vector<std::string>& args) {
+int appendUntilKilled(const std::vector<std::string>& args, bool isSteady) {
   Engine engine;
   Table* t = d4open(&engine.block, args.at(0).c_str());
   if (!t) return 10;
   for (int i = 0;; ++i) {
     std::string key = keyOf("A", i);
-    std::string name = "N" + std::to_string((i * 7919) % 10007);
-    if (appendWithRetries(t, key, name, i, "memo " + key) != 0) return 11;
+    std::string name = isSteady ? "N" + std::to_string((i * 7919) % 10007) : "N" + key;
+    if (appendWithRetries(t, key, name, i, isSteady ? "memo " + key : "") != 0) return 11;
     if (i == 30) raiseSignal(args.at(1), "started");
-    pauseMs(1);
+    if (isSteady) pauseMs(1);
   }
 }
 
@@ -204,10 +193,10 @@ int runChild() {
   if (role == "walk") return walkRole(args);
   if (role == "batch") return appendBatchForeverRole(args);
   if (role == "once") return appendOnceRole(args);
-  if (role == "appendForever") return appendForeverRole(args);
+  if (role == "appendForever") return appendUntilKilled(args, false);
   if (role == "maintain") return maintainRole(args);
   if (role == "holdRecord") return holdRecordRole(args);
-  if (role == "appendSteadily") return appendSteadilyRole(args);
+  if (role == "appendSteadily") return appendUntilKilled(args, true);
   if (role == "waitForRecord") return waitForRecordRole(args);
   return 2;
 }
