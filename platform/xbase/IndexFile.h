@@ -100,7 +100,11 @@ class IndexFile {
   int refresh(bool& needsRepair);
   std::uint32_t counter() const { return knownCounter; }
   // Brackets a change: marks the file as being written, then writes the
-  // nodes the change touched and marks the file as consistent.
+  // nodes the change touched and marks the file as consistent. Both move
+  // the counter, and every byte of a change goes out between the two, so a
+  // program reading the file without locks has a consistent index when the
+  // mark is clear and the counter the same before and after it read the
+  // file to its end.
   int beginChange();
   int endChange();
   // Writes up to `nodes` of those a change touched, keeping the mark; the
