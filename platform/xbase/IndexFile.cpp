@@ -354,10 +354,11 @@ int IndexFile::writeNode(IndexNode& node, const Tag& tag) {
   return file.write(node.offset, buffer, nodeSize) ? rSuccess : eWrite;
 }
 
-// Writes the noted nodes in file order, neighbouring blocks in one write.
-// A write that fails leaves the mark of the change on the file, so the
-// index is rebuilt; this handle forgets what it holds and reads it again.
-int IndexFile::writeDirty() {
+// Writes noted nodes in file order, neighbouring blocks in one write, up
+// to `limit` of them. A write that fails leaves the mark of the change on
+// the file, so the index is rebuilt; this handle forgets what it holds and
+// reads it again.
+int IndexFile::writeDirty(std::size_t limit) {
   std::vector<unsigned char> run;
   std::uint32_t runStart = 0;
   int rc = rSuccess;
@@ -365,25 +366,31 @@ int IndexFile::writeDirty() {
     if (rc == rSuccess && !run.empty() && !file.write(runStart, run.data(), run.size())) rc = eWrite;
     run.clear();
   };
-  for (const auto& [offset, trail] : dirty) {
-    IndexNode* pNode = cache.find(offset);
+  auto it = dirty.begin();
+  for (std::size_t written = 0; it != dirty.end() && written < limit; ++it, ++written) {
+    IndexNode* pNode = cache.find(it->first);
     if (!pNode) continue;
-    if (!run.empty() && runStart + run.size() != offset) put();
-    if (run.empty()) runStart = offset;
+    if (!run.empty() && runStart + run.size() != it->first) put();
+    if (run.empty()) runStart = it->first;
     Tag shape;
     shape.keyLength = pNode->keyLength;
-    shape.trailByte = trail;
+    shape.trailByte = it->second;
     run.resize(run.size() + nodeSize);
     if (!encode(*pNode, shape, run.data() + run.size() - nodeSize)) rc = eDamaged;
   }
   put();
-  dirty.clear();
+  dirty.erase(dirty.begin(), it);
   if (rc != rSuccess) {
+    dirty.clear();
     forget();
     knownCounter = noNode;
   }
   return rc;
 }
+
+int IndexFile::writeDirty() { return writeDirty(dirty.size()); }
+
+int IndexFile::writeBack(std::size_t nodes) { return isMarked ? writeDirty(nodes) : rSuccess; }
 
 int IndexFile::allocate(std::uint32_t& offset) {
   long long end = ((fileSize + nodeSize - 1) / nodeSize) * nodeSize;

@@ -100,9 +100,17 @@ class IndexFile {
   int refresh(bool& needsRepair);
   std::uint32_t counter() const { return knownCounter; }
   // Brackets a change: marks the file as being written, then writes the
-  // nodes the change touched and marks the file as consistent.
+  // nodes the change touched and marks the file as consistent. Both move
+  // the counter, and every byte of a change goes out between the two, so a
+  // program reading the file without locks has a consistent index when the
+  // mark is clear and the counter the same before and after it read the
+  // file to its end.
   int beginChange();
   int endChange();
+  // Writes up to `nodes` of those a change touched, keeping the mark; the
+  // change is ready to end once none is held.
+  int writeBack(std::size_t nodes);
+  std::size_t heldNodes() const { return dirty.size(); }
   // Between operations: drops the nodes kept once they are too many,
   // writing those a change touched first.
   int trimCache();
@@ -160,6 +168,7 @@ class IndexFile {
   int readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode);
   int writeNode(IndexNode& node, const Tag& tag);
   int writeDirty();
+  int writeDirty(std::size_t limit);
   int allocate(std::uint32_t& offset);
   int writeRoot(Tag& tag);
   int descend(Tag& tag, const std::string& key, std::size_t length, std::uint32_t record, bool isAfter,

@@ -24,6 +24,14 @@ constexpr std::uint64_t fileLockLength = 0x100000001ull;
 constexpr int latchRounds = 5050;  // about five seconds
 constexpr std::size_t cacheLimit = 64u << 20;
 constexpr std::size_t bulkLimit = 256u << 10;  // bytes of a batch kept before it is written
+// A writer that keeps its latch writes the index nodes it holds back, a
+// piece at a time, once its change is this old or holds this many, and
+// clears the change mark when none is left: a program reading the files
+// without the engine's locks finds the index at most about 100 ms behind
+// the rows, and no one row write pays for many nodes.
+constexpr auto markAge = std::chrono::milliseconds(20);
+constexpr std::size_t heldLimit = 32;
+constexpr std::size_t pieceNodes = 16;
 // Bytes of the table header that other xBase programs leave as zero: how
 // many packs and memo compresses the table has seen (so that a handle
 // opened before one knows that its record numbers or memo blocks moved),
@@ -376,6 +384,25 @@ int Table::closeIndexChange() {
   return rSuccess;
 }
 
+int Table::beginIndexChange() {
+  int rc = index.beginChange();
+  if (rc == rSuccess) changeStart = std::chrono::steady_clock::now();
+  return rc;
+}
+
+std::size_t Table::heldIndexNodes() const { return hasIndex ? index.heldNodes() : 0; }
+
+// A piece of `nodes` at most; the change ends with the last one. A write
+// that fails leaves the change cut, and the latch goes back.
+int Table::writeBackIndex(std::size_t nodes) {
+  if (!hasIndex || !index.isChanging() || isBulk || isChangeCut) return rSuccess;
+  if (index.heldNodes() < heldLimit && std::chrono::steady_clock::now() - changeStart < markAge) return rSuccess;
+  int rc = index.writeBack(nodes);
+  if (rc != rSuccess) isChangeCut = true;
+  if (rc != rSuccess || index.heldNodes() == 0) return closeIndexChange();
+  return rSuccess;
+}
+
 // Without the keeper's thread a lease would outlast the operation.
 void Table::endRead() {
   if (!isKept) releaseLease();
@@ -436,7 +463,10 @@ bool Table::expireLease() {
   if (!guard.owns_lock()) return true;
   if (!isLeased) return false;
   auto now = std::chrono::steady_clock::now();
-  if (now - leaseStart >= LeaseKeeper::leaseLength) renewLease(now);
+  if (now - leaseStart < LeaseKeeper::leaseLength || !renewLease(now)) return isLeased;
+  // A writer busy reading between its writes gets its index written back
+  // here, between two of its operations.
+  if (isWriteLease && writeBackIndex(pieceNodes) != rSuccess) releaseLease();
   return isLeased;
 }
 
@@ -563,8 +593,13 @@ int Table::beginWrite() {
   if (dbf.isReadOnly()) return eWrite;
   if (!isWritable) return eExpression;
   // The exclusive latch held since the last write: nothing else has changed.
-  if (hasWriteLease()) return trimIndexCache();
+  if (hasWriteLease()) {
+    int rc = trimIndexCache();
+    heldAtStart = heldIndexNodes();
+    return rc;
+  }
   releaseLease();
+  heldAtStart = 0;
   int rc = latch(true);
   if (rc != rSuccess) return rc;
   rc = refreshForWrite();
@@ -605,6 +640,9 @@ int Table::refreshForWrite() {
 void Table::endWrite() {
   cacheVersion = hasIndex ? index.counter() : 0;
   if (isBulk) return;
+  // The piece grows by what this write added, so that what is held shrinks.
+  const std::size_t held = heldIndexNodes();
+  if (isKept) writeBackIndex(pieceNodes + (held > heldAtStart ? held - heldAtStart : 0));
   if (!isKept || isChangeCut) {
     if (isLeased) releaseLease();
     else unlatch();
@@ -1213,7 +1251,7 @@ int Table::addRecord() {
     if (found != rEof && found != rSuccess) return found;
   }
   int rc = writeMemos(buffer.data());
-  if (rc == rSuccess && hasIndex && !index.isChanging()) rc = index.beginChange();
+  if (rc == rSuccess && hasIndex && !index.isChanging()) rc = beginIndexChange();
   if (rc != rSuccess) return rc;
   rc = isBulk ? bufferRecord(record) : writeNewRecord(record);
   if (rc == rSuccess) {
@@ -1362,7 +1400,7 @@ int Table::commit() {
     // a writer stopped halfway leaves the mark that has the index rebuilt.
     // Its change counter moves with every write, which tells other processes
     // to forget the records they keep.
-    if (rc == rSuccess && hasIndex && !index.isChanging()) rc = index.beginChange();
+    if (rc == rSuccess && hasIndex && !index.isChanging()) rc = beginIndexChange();
     bool isInChange = rc == rSuccess;
     if (rc == rSuccess) rc = writeRecord(current, buffer.data());
     if (rc == rSuccess) {

@@ -185,6 +185,8 @@ class Table {
   std::uint32_t cacheVersion = 0;
 
   bool isChangeCut = false;  // a write failed in the middle of an index change
+  std::chrono::steady_clock::time_point changeStart;  // when this handle marked the index
+  std::size_t heldAtStart = 0;  // index nodes held when the write began
   bool isBulk = false;
   bool isBulkBroken = false;  // a batch write failed: nothing more is written
   std::vector<unsigned char> bulkRecords;  // appended records from bulkFirst on
@@ -208,6 +210,9 @@ class Table {
   int latch(bool isExclusive);
   void unlatch();
   int closeIndexChange();
+  int beginIndexChange();
+  int writeBackIndex(std::size_t nodes);
+  std::size_t heldIndexNodes() const;
   int trimIndexCache();
   bool tryLockRanges(const std::vector<LockRange>& ranges);
   bool lockGivenBackByLeases(const std::vector<LockRange>& ranges);

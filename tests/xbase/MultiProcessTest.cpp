@@ -92,15 +92,19 @@ int writeForeverRole(const std::vector<std::string>& args) {
 }
 
 // Appends rows until it is killed, waiting out an append lock held
-// elsewhere; says when it has started.
-int appendForeverRole(const std::vector<std::string>& args) {
+// elsewhere; says when it has started. A steady writer appends a row about
+// every millisecond with names in no order and a memo each, so that its
+// latch is always in use and nobody waits for it.
+int appendUntilKilled(const std::vector<std::string>& args, bool isSteady) {
   Engine engine;
   Table* t = d4open(&engine.block, args.at(0).c_str());
   if (!t) return 10;
   for (int i = 0;; ++i) {
     std::string key = keyOf("A", i);
-    if (appendWithRetries(t, key, "N" + key, i, "") != 0) return 11;
+    std::string name = isSteady ? "N" + std::to_string((i * 7919) % 10007) : "N" + key;
+    if (appendWithRetries(t, key, name, i, isSteady ? "memo " + key : "") != 0) return 11;
     if (i == 30) raiseSignal(args.at(1), "started");
+    if (isSteady) pauseMs(1);
   }
 }
 
@@ -189,9 +193,10 @@ int runChild() {
   if (role == "walk") return walkRole(args);
   if (role == "batch") return appendBatchForeverRole(args);
   if (role == "once") return appendOnceRole(args);
-  if (role == "appendForever") return appendForeverRole(args);
+  if (role == "appendForever") return appendUntilKilled(args, false);
   if (role == "maintain") return maintainRole(args);
   if (role == "holdRecord") return holdRecordRole(args);
+  if (role == "appendSteadily") return appendUntilKilled(args, true);
   if (role == "waitForRecord") return waitForRecordRole(args);
   return 2;
 }
@@ -354,6 +359,116 @@ TEST_F(MultiProcess, AReaderThatFallsIdleLetsAWriterIn) {
     EXPECT_EQ(waitChild(writer), 0) << key;
   }
   EXPECT_EQ(walk(t), (std::vector<std::string> {"K1", "K2", "K3"}));
+}
+
+// Bytes of a file from `at`, read without the engine's locks, up to its end
+// as the last read found it: a length taken first misses what a writer
+// added meanwhile, nodes that the rest of the index read after it points to.
+std::vector<unsigned char> rawBytes(const xbase::OsFile& f, std::size_t limit = SIZE_MAX) {
+  constexpr std::size_t block = 64u << 10;
+  std::vector<unsigned char> bytes;
+  while (bytes.size() < limit) {
+    const std::size_t at = bytes.size();
+    const std::size_t want = std::min(block, limit - at);
+    bytes.resize(at + want);
+    const long long n = f.read(at, bytes.data() + at, want);
+    bytes.resize(at + static_cast<std::size_t>(std::max(0ll, n)));
+    if (n < static_cast<long long>(want)) break;
+  }
+  return bytes;
+}
+
+std::uint32_t le32At(const std::vector<unsigned char>& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+// The index header's change counter, when its change mark is clear.
+bool clearIndexCounter(const std::vector<unsigned char>& cdx, std::uint32_t& counter) {
+  if (cdx.size() < 20 || le32At(cdx, 16) != 0) return false;
+  counter = le32At(cdx, 8);
+  return true;
+}
+
+// What a program reading the files as another xBase tool does (no locks)
+// may take as the index: the file read to its end while its change mark is
+// clear and its counter the same before and after.
+bool consistentIndex(const xbase::OsFile& cdx, std::vector<unsigned char>& bytes) {
+  std::uint32_t before = 0, after = 0;
+  if (!clearIndexCounter(rawBytes(cdx, 20), before)) return false;
+  bytes = rawBytes(cdx);
+  return clearIndexCounter(rawBytes(cdx, 20), after) && after == before;
+}
+
+void writeCopy(const std::string& file, const std::vector<unsigned char>& bytes) {
+  xbase::OsFile f;
+  ASSERT_TRUE(f.create(file.c_str(), true));
+  ASSERT_TRUE(f.write(0, bytes.data(), bytes.size()));
+}
+
+// The engine opens such a copy with the rows read after it: each tag holds
+// the first rows exactly, at least `atLeast` of them.
+void expectIndexOfTheRows(const std::string& copy, std::uint32_t atLeast) {
+  Engine engine;
+  Table* t = d4open(&engine.block, copy.c_str());
+  ASSERT_NE(t, nullptr);
+  d4tagSelect(t, d4tag(t, "KEY"));
+  std::vector<std::string> keys = walk(t);
+  EXPECT_GE(keys.size(), atLeast);
+  EXPECT_LE(keys.size(), t->recordCount());
+  for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(keys[i], keyOf("A", static_cast<int>(i)));
+  for (const char* tag : {"NAME", "BORN"}) {
+    d4tagSelect(t, d4tag(t, tag));
+    std::vector<std::string> ordered = walk(t);
+    std::sort(ordered.begin(), ordered.end());
+    EXPECT_EQ(ordered, keys) << tag;
+  }
+  d4close(t);
+}
+
+// A writer that keeps its latch because nobody waits still brings the
+// index on disk up to its rows and clears the change mark, again and again:
+// another program finds a consistent index at least every 100 ms, holding
+// every row counted in the table 100 ms before.
+TEST_F(MultiProcess, AnotherProgramReadingTheFilesFindsTheIndexOfTheRowsWithin100Ms) {
+  using std::chrono::milliseconds;
+  using std::chrono::steady_clock;
+  Child writer;
+  ASSERT_TRUE(startChild("appendSteadily", {path, token}, writer));
+  ASSERT_TRUE(waitSignal(token, "started"));
+  xbase::OsFile dbf, cdx, fpt;
+  ASSERT_TRUE(dbf.openReadOnly((path + ".DBF").c_str()));
+  ASSERT_TRUE(cdx.openReadOnly((path + ".CDX").c_str()));
+  ASSERT_TRUE(fpt.openReadOnly((path + ".FPT").c_str()));
+  std::vector<std::pair<steady_clock::time_point, std::uint32_t>> counted;
+  auto lastFound = steady_clock::now();
+  auto longest = milliseconds(0);
+  auto nextCopy = lastFound;
+  int copies = 0;
+  for (auto end = lastFound + milliseconds(1500); steady_clock::now() < end;) {
+    std::vector<unsigned char> header = rawBytes(dbf, 8);
+    if (header.size() == 8) counted.emplace_back(steady_clock::now(), le32At(header, 4));
+    const auto now = steady_clock::now();
+    std::vector<unsigned char> index;
+    if (!consistentIndex(cdx, index)) continue;
+    longest = std::max(longest, std::chrono::duration_cast<milliseconds>(now - lastFound));
+    lastFound = now;
+    if (now < nextCopy) continue;
+    std::uint32_t atLeast = 0;
+    for (const auto& [when, count] : counted) {
+      if (when <= now - milliseconds(100)) atLeast = count;
+    }
+    const std::string copy = folder.path("COPY" + std::to_string(copies++));
+    writeCopy(copy + ".CDX", index);
+    writeCopy(copy + ".DBF", rawBytes(dbf));
+    writeCopy(copy + ".FPT", rawBytes(fpt));
+    expectIndexOfTheRows(copy, atLeast);
+    if (::testing::Test::HasFailure()) break;
+    nextCopy = steady_clock::now() + milliseconds(100);
+    lastFound = steady_clock::now();
+  }
+  killChild(writer);
+  EXPECT_GE(copies, 3);
+  EXPECT_LE(longest.count(), 100) << "no consistent index for longer";
 }
 
 TEST_F(MultiProcess, AReadLockHeldElsewhereKeepsTheRecordFromAnotherReader) {
