@@ -8,6 +8,7 @@
 #include "app/admin/ScreenPreviewWindow.h"
 #include "app/claims/ClaimDocuments.h"
 #include "app/clinical/EncounterDocuments.h"
+#include "app/clinical/PrescriptionDocuments.h"
 #include "app/documents/DocumentFind.h"
 #include "app/documents/FormWindow.h"
 #include "app/documents/FrameMessage.h"
@@ -85,6 +86,12 @@ constexpr O::Entry entries[] = {
     {doc::kReportDefinitions, O::kSupervisorGuard, 1, O::kNoCarry, O::kGivenRecord},
     {doc::kCompletedEncounters, O::kDoctorGuard, 0, O::kNoCarry, O::kGivenRecord},
     {doc::kHealthCare, O::kDoctorGuard, 1, O::kCarryToHealthCare, O::kGivenRecord},
+    {doc::kPrescription, O::kDoctorGuard, 1, O::kCarry, O::kGivenRecord},
+    {doc::kDrugUsageDetail, O::kNoGuard, 0, O::kNoCarry, O::kGivenRecord},
+    {doc::kPrescriptionList, O::kNoGuard, 0, O::kNoCarry, O::kGivenRecord},
+    {doc::kDrugUsageList, O::kNoGuard, 0, O::kNoCarry, O::kGivenRecord},
+    {doc::kPrescriptionStatusList, O::kDoctorGuard, 0, O::kNoCarry, O::kGivenRecord},
+    {doc::kTodoList, O::kNoGuard, 0, O::kNoCarry, O::kGivenRecord},
 };
 
 // Every subsystem's documents.
@@ -97,6 +104,7 @@ DocumentBuilders documentBuilders() {
   addMinistryDocuments(builders);
   addScheduleDocuments(builders);
   addEncounterDocuments(builders);
+  addPrescriptionDocuments(builders);
   return builders;
 }
 
@@ -125,6 +133,8 @@ int DocumentOpeners::patientFieldOf(int typeId) {
     case doc::kScheduleList:
     case doc::kPayerStatement:
     case doc::kHealthCare:
+    case doc::kPrescriptionList:
+    case doc::kDrugUsageList:
       return 0;
     case doc::kClaim:
     case doc::kLabReport:
@@ -132,6 +142,8 @@ int DocumentOpeners::patientFieldOf(int typeId) {
     case doc::kCashReceipt:
     case doc::kAppointment:
     case doc::kEncounter:
+    case doc::kPrescription:
+    case doc::kDrugUsageDetail:
       return kPatientField;
     default:
       return -1;
