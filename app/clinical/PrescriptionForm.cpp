@@ -74,11 +74,11 @@ const FieldRow kForm[] = {
     {ctEdit, kFormRow, 0, 245, 3, 50, 19, "", r::kCost, kShown, kScroll, nullptr},
     {ctEdit, kFormRow, 0, 338, 3, 60, 19, "", r::kManufacturer, kShown, kScroll, nullptr},
     {ctGroup, 0, kQuantityRow, 4, 186, 406, 25, "", kNone, 0x1, 0, &PrescriptionDoc::quantityRow},
-    {ctEdit, kQuantityRow, 0, 30, 3, 34, 19, "", r::kQuantity, kText, kNumberEdit, &PrescriptionDoc::quantityField},
-    {ctEdit, kQuantityRow, 0, 90, 3, 60, 19, "", r::kSig, typed(0x57), kScroll, &PrescriptionDoc::sigField},
-    {ctEdit, kQuantityRow, 0, 184, 3, 28, 19, "", r::kDose, kText, kNumberEdit, &PrescriptionDoc::doseField},
-    {ctEdit, kQuantityRow, 0, 240, 3, 24, 19, "", r::kRepeats, kText, kNumberEdit, &PrescriptionDoc::repeatsField},
-    {ctEdit, kQuantityRow, 0, 292, 3, 30, 19, "", r::kDuration, kText, kNumberEdit, &PrescriptionDoc::durationField},
+    {ctEdit, kQuantityRow, 0, 48, 3, 30, 19, "", r::kQuantity, kText, kNumberEdit, &PrescriptionDoc::quantityField},
+    {ctEdit, kQuantityRow, 0, 104, 3, 50, 19, "", r::kSig, typed(0x57), kScroll, &PrescriptionDoc::sigField},
+    {ctEdit, kQuantityRow, 0, 184, 3, 26, 19, "", r::kDose, kText, kNumberEdit, &PrescriptionDoc::doseField},
+    {ctEdit, kQuantityRow, 0, 238, 3, 22, 19, "", r::kRepeats, kText, kNumberEdit, &PrescriptionDoc::repeatsField},
+    {ctEdit, kQuantityRow, 0, 286, 3, 34, 19, "", r::kDuration, kText, kNumberEdit, &PrescriptionDoc::durationField},
     {ctEditDate, kQuantityRow, 0, 348, 3, 54, 19, "", r::kEndDate, kDateField, 0, nullptr},
     {ctGroup, 0, kDiagnosisRow, 4, 214, 406, 25, "", kNone, 0x1, 0, nullptr},
     {ctEdit, kDiagnosisRow, 0, 50, 3, 60, 19, "", r::kDiagCode, typed(0x87), kUpper | kScroll, nullptr},
@@ -188,11 +188,11 @@ void PrescriptionDoc::paintHeader(Event& e) {
     }
   };
   paint(isEditable() ? kBlack : kWhite, {{"Doctor", 8, 80}, {"Pres. #", 170, 80}, {"Date", 290, 80},
-                                         {"Trade", 8, 108}, {"Quantity", 6, 192}, {"SIG", 72, 192},
-                                         {"Dose", 157, 192}, {"Rep.", 218, 192}});
+                                         {"Trade", 8, 108}, {"Quantity", 8, 192}, {"SIG", 86, 192},
+                                         {"Dose", 160, 192}, {"Rep.", 216, 192}});
   paint(kWhite, {{"D.I.N.", 272, 108}, {"Generic", 8, 136}, {"Code", 272, 136}, {"Form", 8, 164},
                  {"Strength", 106, 164}, {"Cost", 218, 164}, {"Manu.", 304, 164}});
-  paint(hasInterval() ? kWhite : kBlack, {{"Dur.", 270, 192}});
+  paint(hasInterval() ? kWhite : kBlack, {{"Dur.", 266, 192}});
   paint(kBlack, {{"End", 328, 192}, {"Diag.", 8, 220}});
   dialog->textColor(kBlack);
 }
