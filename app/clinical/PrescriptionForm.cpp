@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/clinical/PrescriptionDoc.h"
+#include "app/clinical/FormRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Point.h"
 #include "framework/data/Link.h"
@@ -16,10 +17,6 @@ namespace {
 namespace r = rxrec;
 namespace rc = col::rx;
 
-using Member = Window* PrescriptionDoc::*;
-
-Window* Object::* member(Member m) { return m ? static_cast<Window* Object::*>(m) : nullptr; }
-
 constexpr int kHeaderGroup = 20;
 constexpr int kDoctorRow = 21;
 constexpr int kDrugRow = 22;
@@ -27,7 +24,7 @@ constexpr int kNamesRow = 23;
 constexpr int kFormRow = 24;
 constexpr int kQuantityRow = 25;
 constexpr int kDiagnosisRow = 26;
-constexpr int kNone = -1;
+constexpr int kNone = FormRow<PrescriptionDoc>::kNoField;
 constexpr int kOff = -10000;
 
 // Edit styles: digits, "-" and "." only; the first key replaces the text;
@@ -44,17 +41,7 @@ constexpr unsigned long kShown = 0x00080080;
 constexpr unsigned long kDateField = 0x88000002;
 constexpr unsigned long typed(unsigned long code) { return (code << 24) | 0x400000UL | kText; }
 
-struct FieldRow {
-  ClassType kind;
-  int parent;
-  int own;
-  int x, y, width, height;
-  const char* caption;
-  int field;
-  unsigned long style;
-  unsigned long editStyle;
-  Member handle;
-};
+using FieldRow = FormRow<PrescriptionDoc>;
 
 const FieldRow kForm[] = {
     {ctGroup, 0, kDoctorRow, 4, 74, 406, 25, "", kNone, 0x1, 0, nullptr},
@@ -107,13 +94,8 @@ constexpr int kDiagnosisTable = 4;
 
 void PrescriptionDoc::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 0, 1);
+  addFormRows(fields, this, kForm, std::size(kForm));
   CallBack none;
-  for (const FieldRow& f : kForm) {
-    Attr attr(nullptr, Rect(f.x, f.y, f.width, f.height), String(f.caption), 0, static_cast<long>(f.editStyle));
-    const int field = f.field == kNone ? 0 : f.field;
-    fields.insert(new Field(attr, none, static_cast<long>(f.style), field, f.kind, f.parent, f.own,
-                            f.handle ? this : nullptr, member(f.handle)));
-  }
   Attr hidden(nullptr, Rect(kOff, kOff, 0, 0), String(), 0, 0);
   fields.insert(new Field(hidden, none, 0x00080020, r::kCpp, ctCheckBox, kHeaderGroup, 0, this,
                           static_cast<Window* Object::*>(&PatientDoc::cppCheckBox)));

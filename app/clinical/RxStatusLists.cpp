@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/clinical/GridNode.h"
 #include "app/clinical/PrescriptionLayout.h"
 #include "app/clinical/PrescriptionStatusListWindow.h"
 #include "app/clinical/PrescriptionTexts.h"
@@ -49,18 +50,6 @@ void gridOnly(Array& fields, DataDocument* doc, int width) {
                           static_cast<Window* Object::*>(&DataDocument::gridTable)));
 }
 
-void selectRows(DataDocument* doc) {
-  Record node;
-  int fragment = 0;
-  doc->gridNodeRecord(node, fragment);
-  doc->gridVue.body()->nodeFragment = fragment;
-  doc->gridVue.setNodeRecord(node);
-  if (!doc->gridTable) return;
-  doc->gridTable->doTableMove(Table::kMoveBegin);
-  doc->gridTable->updateWindow(nullptr, 1, 1);
-  doc->gridTable->clearSelectRecords();
-}
-
 String letter(char c) { return String(std::string(1, c).c_str()); }
 
 }  // namespace
@@ -95,7 +84,7 @@ void PrescriptionStatusListWindow::gridNodeRecord(Record& node, int& fragment) {
   node.setString(stateLetter(), kStatus);
 }
 
-void PrescriptionStatusListWindow::reselect() { selectRows(this); }
+void PrescriptionStatusListWindow::reselect() { selectGridNode(*this); }
 
 void PrescriptionStatusListWindow::setState(int newState) {
   if (newState < 0 || newState >= rxstatus::kCount) return;
@@ -171,7 +160,7 @@ void TodoListWindow::gridNodeRecord(Record& node, int& fragment) {
   node.setString(stateLetter(), kStatus);
 }
 
-void TodoListWindow::reselect() { selectRows(this); }
+void TodoListWindow::reselect() { selectGridNode(*this); }
 
 void TodoListWindow::setState(int state) {
   if (state != kOpenState && state != kCompletedState) return;
