@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/clinical/DrugCodeWindow.h"
+#include "app/clinical/DrugUsageDetailWindow.h"
 #include "app/clinical/DrugUsageListWindow.h"
 #include "app/clinical/PrescriptionDoc.h"
 #include "app/clinical/PrescriptionListWindow.h"
@@ -259,6 +260,45 @@ TEST_F(PrescriptionTest, AnArchivedPrescriptionCannotBeChanged) {
   EXPECT_EQ(e.handled, 1) << "the delete is refused";
 }
 
+// Deleting one of two prescriptions of a drug leaves the history with the
+// other's expiry.
+TEST_F(PrescriptionTest, TheHistoryKeepsTheRemainingPrescriptionsExpiry) {
+  const std::string older = addPrescription(complete, amoxil, "20240101");
+  const std::string newer = addPrescription(complete, amoxil, "20240201");
+  d.addRow(tbl::kRxhistor, {{col::rxhistor::kPatient, complete}, {col::rxhistor::kDrug, amoxil},
+                            {col::rxhistor::kExpiry, "20240201"}});
+  Record initial;
+  initial.setString(String(newer.c_str()), 0);
+  initial.setString(String(complete.c_str()), r::kPatientKey);
+  auto* doc = d.open<PrescriptionDoc>(rxwalk::kByPatient, -1, initial, 0);
+  ASSERT_EQ(std::string(doc->getRecord().getString(r::kKey).pText()), newer);
+  d.answer(Message::kAnswerOk);
+  d.press(doc, Dialog::kDelete);
+  std::vector<Record> history = historyOf(complete);
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].getLong(col::rxhistor::kExpiry), DocumentHarness::day(2024, 1, 1));
+  ASSERT_EQ(d.rows(tbl::kRx).size(), 1u);
+  EXPECT_EQ(DocumentHarness::str(d.rows(tbl::kRx)[0], rc::kKey), older);
+}
+
+// Another doctor's prescription is read only until that doctor's password
+// was given or the supervisor's.
+TEST_F(PrescriptionTest, AnotherDoctorsPrescriptionNeedsTheirPassword) {
+  const std::string drJones = d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "JONES"},
+                                                      {col::doctor::kProvider, "654321"},
+                                                      {col::doctor::kPassword, "SECRET"}});
+  const std::string key = d.addRow(tbl::kRx, {{rc::kPatient, complete}, {rc::kDrug, amoxil}, {rc::kDoctor, drJones},
+                                              {rc::kDate, "20240301"}, {rc::kStatus, "C"}, {rc::kSig, "QD"}});
+  Record initial;
+  initial.setString(String(key.c_str()), 0);
+  initial.setString(String(complete.c_str()), r::kPatientKey);
+  auto* doc = d.open<PrescriptionDoc>(rxwalk::kByPatient, -1, initial, 0);
+  ASSERT_EQ(std::string(doc->getRecord().getString(r::kKey).pText()), key);
+  EXPECT_EQ(doc->isEditable(), 0);
+  frame::supervisorAccepted = 1;
+  EXPECT_EQ(doc->isEditable(), 1);
+}
+
 // ---- the lists ------------------------------------------------------------
 
 TEST_F(PrescriptionTest, TheListsShowTheNewestFirst) {
@@ -300,6 +340,35 @@ TEST_F(PrescriptionTest, TheDrugUsageListShowsThePatientsDrugs) {
   initial.setString(String(complete.c_str()), 0);
   auto* list = d.open<DrugUsageListWindow>(initial, 0);
   EXPECT_EQ(gridColumn(list, DrugUsageListWindow::kTrade), std::vector<std::string>{"AMOXIL"});
+}
+
+// The usage detail walks the patient's drugs; its grid shows the shown
+// drug's prescriptions newest first, and its form is never saved.
+TEST_F(PrescriptionTest, TheUsageDetailShowsEachDrugsPrescriptions) {
+  addPrescription(complete, amoxil, "20240101");
+  addPrescription(complete, amoxil, "20240201");
+  addPrescription(complete, lipitor, "20240301");
+  addPrescription(incomplete, amoxil, "20240401");
+  const std::string row = d.addRow(tbl::kRxhistor, {{col::rxhistor::kPatient, complete},
+                                                    {col::rxhistor::kDrug, amoxil},
+                                                    {col::rxhistor::kExpiry, "20240201"}});
+  Record initial;
+  initial.setString(String(row.c_str()), 0);
+  initial.setString(String(complete.c_str()), r::kPatientKey);
+  auto* detail = d.open<DrugUsageDetailWindow>(initial, 0);
+  EXPECT_EQ(DocumentHarness::text(detail, DrugUsageDetailWindow::kTrade), "AMOXIL");
+  std::vector<long> dates;
+  for (Record rx = detail->gridVue.goBeg(); !rx.isBlank();) {
+    dates.push_back(rx.getLong(DrugUsageDetailWindow::kRxDate));
+    int one = 1;
+    rx = detail->gridVue.goOffSet(rx, one, 0);
+    if (one == 0) break;
+  }
+  EXPECT_EQ(dates, (std::vector<long>{DocumentHarness::day(2024, 2, 1), DocumentHarness::day(2024, 1, 1)}));
+  Event save;
+  detail->okSave(save);
+  EXPECT_EQ(save.handled, 0);
+  EXPECT_EQ(DocumentHarness::button(detail, Dialog::kSave), nullptr);
 }
 
 // Only todo entries (kind 107) of the state's status appear.
