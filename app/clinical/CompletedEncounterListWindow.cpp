@@ -2,6 +2,7 @@
 
 #include "app/clinical/EncounterLayout.h"
 #include "app/clinical/EncounterTexts.h"
+#include "app/clinical/GridNode.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
@@ -60,17 +61,7 @@ void CompletedEncounterListWindow::gridNodeRecord(Record& node, int& fragment) {
   node.setString(stateLetter(), G::kState);
 }
 
-void CompletedEncounterListWindow::reselect() {
-  Record node;
-  int fragment = 0;
-  gridNodeRecord(node, fragment);
-  gridVue.body()->nodeFragment = fragment;
-  gridVue.setNodeRecord(node);
-  if (!gridTable) return;
-  gridTable->doTableMove(Table::kMoveBegin);
-  gridTable->updateWindow(nullptr, 1, 1);
-  gridTable->clearSelectRecords();
-}
+void CompletedEncounterListWindow::reselect() { selectGridNode(*this); }
 
 void CompletedEncounterListWindow::doctorChanged() { reselect(); }
 

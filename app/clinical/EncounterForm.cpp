@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/clinical/EncounterDoc.h"
+#include "app/clinical/FormRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Point.h"
 #include "framework/data/Link.h"
@@ -17,29 +18,15 @@ namespace {
 namespace r = encounterrec;
 namespace vc = col::visit;
 
-using Member = Window* EncounterDoc::*;
-
-Window* Object::* member(Member m) { return m ? static_cast<Window* Object::*>(m) : nullptr; }
-
 constexpr int kHeaderGroup = 20;
 constexpr int kDoctorGroup = 21;
 constexpr int kNumberGroup = 22;
 constexpr int kReasonGroup = 23;
 constexpr int kVitalsGroup = 24;
-constexpr int kNone = -1;
+constexpr int kNone = FormRow<EncounterDoc>::kNoField;
 constexpr int kOff = -10000;
 
-struct FieldRow {
-  ClassType kind;
-  int parent;
-  int own;
-  int x, y, width, height;
-  const char* caption;
-  int field;
-  unsigned long style;
-  unsigned long editStyle;
-  Member handle;
-};
+using FieldRow = FormRow<EncounterDoc>;
 
 const FieldRow kForm[] = {
     {ctGroup, 0, kDoctorGroup, 4, 74, 164, 25, "", kNone, 0x1, 0, nullptr},
@@ -70,17 +57,6 @@ const FieldRow kForm[] = {
     {ctPushButton, 0, 0, 466, 80, 51, 17, "P.H.C.", kNone, 0x1, 0, &EncounterDoc::healthCareButton},
 };
 
-void addRows(Array& fields, EncounterDoc* doc, const FieldRow* rows, std::size_t count) {
-  CallBack none;
-  for (std::size_t n = 0; n < count; ++n) {
-    const FieldRow& f = rows[n];
-    Attr attr(nullptr, Rect(f.x, f.y, f.width, f.height), String(f.caption), 0, static_cast<long>(f.editStyle));
-    const int field = f.field == kNone ? 0 : f.field;
-    fields.insert(new Field(attr, none, static_cast<long>(f.style), field, f.kind, f.parent, f.own,
-                            f.handle ? doc : nullptr, member(f.handle)));
-  }
-}
-
 constexpr long kChar = Link::linkCharacter;
 constexpr long kReadOnly = Link::linkReadOnly | Link::linkCharacter;
 constexpr long kNoColumn = Link::linkNoColumn;
@@ -98,7 +74,7 @@ constexpr int kDoctorTable = 2;
 
 void EncounterDoc::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 0, 1);
-  addRows(fields, this, kForm, std::size(kForm));
+  addFormRows(fields, this, kForm, std::size(kForm));
   CallBack none;
   Attr grid(nullptr, Rect(294, 102, 300, 75), String(), 0,
             static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
@@ -153,7 +129,7 @@ void EncounterDoc::makeGridFields(Array& columns) {
   columns.insert(new Field(marker, none, static_cast<long>(Table::kKindDelete), 0, ClassType(0), 0, 0));
   Attr diagnosis(nullptr, Rect(0, 0, 165, 0), String("Diagnoses"), 0, 0x80);
   columns.insert(new Field(diagnosis, none, 0x24000080, diagnosisrec::kDiagnosis, ctEdit, 0, 0, this,
-                           member(&EncounterDoc::diagnosisCell)));
+                           static_cast<Window* Object::*>(&EncounterDoc::diagnosisCell)));
 }
 
 void EncounterDoc::makeGridLinks(List& links) {

@@ -10,6 +10,7 @@
 #include "app/claims/ClaimDocuments.h"
 #include "app/clinical/EncounterDocuments.h"
 #include "app/clinical/LabDocuments.h"
+#include "app/clinical/PrescriptionDocuments.h"
 #include "app/documents/DocumentFind.h"
 #include "app/documents/FormWindow.h"
 #include "app/documents/FrameMessage.h"
@@ -88,6 +89,12 @@ constexpr O::Entry entries[] = {
     {doc::kReportDefinitions, O::kSupervisorGuard, 1, O::kNoCarry, O::kGivenRecord},
     {doc::kCompletedEncounters, O::kDoctorGuard, 0, O::kNoCarry, O::kGivenRecord},
     {doc::kHealthCare, O::kDoctorGuard, 1, O::kCarryToHealthCare, O::kGivenRecord},
+    {doc::kPrescription, O::kDoctorGuard, 1, O::kCarry, O::kGivenRecord},
+    {doc::kDrugUsageDetail, O::kNoGuard, 0, O::kNoCarry, O::kGivenRecord},
+    {doc::kPrescriptionList, O::kNoGuard, 0, O::kNoCarry, O::kGivenRecord},
+    {doc::kDrugUsageList, O::kNoGuard, 0, O::kNoCarry, O::kGivenRecord},
+    {doc::kPrescriptionStatusList, O::kDoctorGuard, 0, O::kNoCarry, O::kGivenRecord},
+    {doc::kTodoList, O::kNoGuard, 0, O::kNoCarry, O::kGivenRecord},
 };
 
 // Every subsystem's documents.
@@ -102,6 +109,7 @@ DocumentBuilders documentBuilders() {
   addEncounterDocuments(builders);
   addAdminDocuments(builders);
   addLabDocuments(builders);
+  addPrescriptionDocuments(builders);
   return builders;
 }
 
@@ -130,6 +138,8 @@ int DocumentOpeners::patientFieldOf(int typeId) {
     case doc::kScheduleList:
     case doc::kPayerStatement:
     case doc::kHealthCare:
+    case doc::kPrescriptionList:
+    case doc::kDrugUsageList:
       return 0;
     case doc::kClaim:
     case doc::kLabReport:
@@ -137,6 +147,8 @@ int DocumentOpeners::patientFieldOf(int typeId) {
     case doc::kCashReceipt:
     case doc::kAppointment:
     case doc::kEncounter:
+    case doc::kPrescription:
+    case doc::kDrugUsageDetail:
       return kPatientField;
     default:
       return -1;

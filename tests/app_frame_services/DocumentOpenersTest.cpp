@@ -95,7 +95,7 @@ TEST(DocumentOpeners, EveryOpenerAppliesItsGuard) {
   setSupervisorPassword(o, "boss");
   o.openers.pickLaboratory = [](Record&) { return Message::kAnswerCancel; };
   const std::vector<int> types = Openers::allTypes();
-  ASSERT_EQ(types.size(), 53u) << "every opener of the table";
+  ASSERT_EQ(types.size(), 59u) << "every opener of the table";
   for (int typeId : types) {
     const DocumentOpeners::Entry* entry = DocumentOpeners::entryOf(typeId);
     const size_t boxesBefore = boxes.texts.size();

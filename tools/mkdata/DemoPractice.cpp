@@ -246,7 +246,7 @@ class DemoWriter {
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
               writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
-              writeReports() && writeEncounters();
+              writeReports() && writeEncounters() && writePrescriptions();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -254,6 +254,7 @@ class DemoWriter {
     counters.values[0] = keys_.text();
     counters.values[1] = claimNumbers_.text();
     for (int i = 2; i <= 9; ++i) counters.values[i] = std::to_string(counterStart);
+    counters.values[4] = std::to_string(2000000000LL + nextPrescription_ - 1);
     counters.values[5] = visitNumberText(nextVisitNumber_);
     counters.values[6] = std::to_string(nextChart_);
     return true;
@@ -872,8 +873,93 @@ class DemoWriter {
     return true;
   }
 
+  // The frequencies and a few drugs; each doctor's first two patients with
+  // a prescription and its drug history; and two todo entries, one open
+  // and one completed.
+  bool writePrescriptions() {
+    static const struct {
+      const char* code;
+      const char* desc;
+      const char* hours;
+    } frequencies[] = {
+        {"QD", "Once a day", "24"}, {"BID", "Twice a day", "12"}, {"TID", "Three times a day", "8"},
+        {"QID", "Four times a day", "6"},
+    };
+    static const struct {
+      const char* din;
+      const char* code;
+      const char* trade;
+      const char* generic;
+      const char* strength;
+      const char* form;
+      const char* sig;
+      const char* hours;
+    } drugs[] = {
+        {"02230243", "AMOX", "AMOXIL", "AMOXICILLIN", "500 MG", "CAP", "TID", "8"},
+        {"02230711", "ATOR", "LIPITOR", "ATORVASTATIN", "20 MG", "TAB", "QD", "24"},
+        {"00559407", "IBUP", "MOTRIN", "IBUPROFEN", "400 MG", "TAB", "QID", "6"},
+    };
+    Row frequency = rowOf("RXFREQ");
+    for (const auto& f : frequencies) {
+      frequency.clear();
+      frequency.set("KEY", keys_.next()).set("CODE", f.code).set("DESC", f.desc).set("INTERVAL", f.hours);
+      if (!put(frequency)) return false;
+    }
+    Row drug = rowOf("RXCODE");
+    std::vector<std::string> drugKeys;
+    for (const auto& g : drugs) {
+      drugKeys.push_back(keys_.next());
+      drug.clear();
+      drug.set("KEY", drugKeys.back()).set("DIN", g.din).set("CODE", g.code).set("TRADE", g.trade);
+      drug.set("GENERIC", g.generic).set("STRENGTH", g.strength).set("FORM", g.form).set("MANU", "DEMO");
+      drug.set("COST", "0.25").set("SIG", g.sig).set("INTERVAL", g.hours);
+      drug.set("EDITDATE", dateText(options_.today - 30)).set("EDITTIME", std::to_string(10 * 3600));
+      if (!put(drug)) return false;
+    }
+    Row rx = rowOf("RX");
+    Row history = rowOf("RXHISTOR");
+    for (std::size_t doctor = 0; doctor < doctors_.size(); ++doctor) {
+      int written = 0;
+      for (const Patient& p : patients_) {
+        if (p.doctor != static_cast<int>(doctor) || written == 2) continue;
+        const std::size_t g = (doctor + written) % std::size(drugs);
+        const int day = options_.today - 5 - 10 * written;
+        // 30 units, one a dose, no repeats: the days are 30 over the doses a day.
+        const int days = 30 * std::stoi(drugs[g].hours) / 24;
+        rx.clear();
+        rx.set("KEY", keys_.next()).set("PATIENT", p.key).set("DOCTOR", doctors_[doctor].key);
+        rx.set("DRUG", drugKeys[g]).set("DATE", dateText(day)).set("EXPIRY", dateText(day + days));
+        rx.set("STATUS", "C").set("RXNO", rxNumberText(nextPrescription_++)).set("QUANTITY", "30");
+        rx.set("DOSE", "1").set("DURATION", std::to_string(days)).set("REPEATS", "0");
+        rx.set("SIG", drugs[g].sig).set("INTERVAL", drugs[g].hours).set("CPP", false);
+        rx.set("EDITDATE", dateText(day)).set("EDITTIME", std::to_string(11 * 3600));
+        if (!put(rx)) return false;
+        history.clear();
+        history.set("KEY", keys_.next()).set("PATIENT", p.key).set("DRUG", drugKeys[g]);
+        history.set("EXPIRY", dateText(day + days));
+        if (!put(history)) return false;
+        ++written;
+      }
+    }
+    Row todo = rowOf("CPP");
+    for (int n = 0; n < 2 && n < static_cast<int>(patients_.size()); ++n) {
+      todo.clear();
+      todo.set("KEY", keys_.next()).set("PATIENT", patients_[n].key).set("TYPE", "107");
+      todo.set("DESCRIPTIO", n == 0 ? "Blood work results" : "Flu shot").set("ACTION", n == 0 ? "Call patient" : "Given");
+      todo.set("STATUS", n == 0 ? "O" : "X").set("DATE", dateText(options_.today - 2 - n));
+      if (!put(todo)) return false;
+    }
+    return true;
+  }
+
+  static std::string rxNumberText(int number) {
+    std::string text = std::to_string(number);
+    return std::string(text.size() < 8 ? 8 - text.size() : 0, '0') + text;
+  }
+
   RowTarget& target_;
   const DemoOptions& options_;
+  int nextPrescription_ = 1;
   int nextVisitNumber_ = 1;
   DemoRandom random_;
   Counter keys_;
