@@ -18,6 +18,7 @@
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
+#include "framework/ui/Field.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 
@@ -85,10 +86,28 @@ PatientScheduleDoc::PatientScheduleDoc(int orderMode, Record& initial, int hidde
     }
     initialRecord.setLong(date.dayNumber, a::kInitialDate);
   }
+  // The form's first show reads the initial record into the view's
+  // layout, where these fields hold the patient's birth date and the
+  // doctor's name.
+  initialStart = initialRecord.getString(a::kInitialStart);
+  initialDay = initialRecord.getLong(a::kInitialDate);
+  initialPatient = initialRecord.getString(a::kPatient);
   initDocument(1);
   openProvinceView();
+  findStateRadios();
   registerCallBacks();
   afterCreate();
+}
+
+void PatientScheduleDoc::findStateRadios() {
+  for (int i = 0; i < fields.used(); ++i) {
+    auto* f = static_cast<Field*>(fields.pObjectAt(i));
+    if (!f || !f->pWin || !f->pWin->isA(ctRadioButton)) continue;
+    const int n = f->fieldIndex - a::kToConfirm;
+    if (n >= 0 && n < kStates - 2) stateRadios[n] = f->pWin;
+    if (f->fieldIndex == a::kReschedule) stateRadios[kStates - 2] = f->pWin;
+    if (f->fieldIndex == a::kCanceled) stateRadios[kStates - 1] = f->pWin;
+  }
 }
 
 void PatientScheduleDoc::registerCallBacks() {
@@ -133,7 +152,7 @@ void PatientScheduleDoc::nodeRecord(Record& node, int& fragment) {
   String suffix;
   if (mode == kByPatient) {
     fragment = 1;
-    node.setString(initialRecord.getString(a::kPatient), a::kPatient);
+    node.setString(initialPatient, a::kPatient);
     suffix = String(t::kByPatient, 1);
   } else {
     fragment = 0;
@@ -282,11 +301,16 @@ void PatientScheduleDoc::afterShowRecord(Event& e) {
   e.handled = 0;
   if (!dialog) return;
   Record rec = dialog->getRecord();
+  if (!rec.isBlank()) replacing = String();
+  enableSavedButtons(rec);
+  takeSearchStartFromForm();
+}
+
+// Rebook and Recur work on a saved appointment only.
+void PatientScheduleDoc::enableSavedButtons(Record& rec) {
   const int saved = rec.isBlank() ? 0 : 1;
-  if (saved) replacing = String();
   if (rebookButton) rebookButton->enableWindow(saved);
   if (recurButton) recurButton->enableWindow(saved);
-  takeSearchStartFromForm();
 }
 
 void PatientScheduleDoc::initRecord(Event& e) {
@@ -300,13 +324,12 @@ void PatientScheduleDoc::initRecord(Event& e) {
   rec.setString(doctor.getString(logondoctor::kProvider), a::kProvider);
   rec.setString(doctor.getString(logondoctor::kSurname), a::kDoctorSurname);
   rec.setLong(1, a::kConfirmed);
-  const long initialDate = initialRecord.getLong(a::kInitialDate);
-  const Date date = initialDate && initialDate != Date::kBlank ? Date(initialDate) : today();
+  const Date date = initialDay && initialDay != Date::kBlank ? Date(initialDay) : today();
   rec.setLong(date.dayNumber, a::kDate);
   ScheduleBook book;
   const long minutes = book.defaultMinutes(rec.getString(a::kProvider), date);
   rec.setString(String(std::to_string(minutes).c_str()), a::kMinutes);
-  rec.setString(initialRecord.getString(a::kInitialStart), a::kStart);
+  rec.setString(initialStart, a::kStart);
   if (trimmed(rec.getString(a::kPatientReferKey)).length()) loadReferrer(rec);
   if (!trimmed(rec.getString(patientheader::kCardProvince)).length()) {
     rec.setString(String(kHomeProvince), patientheader::kCardProvince);
@@ -396,6 +419,7 @@ void PatientScheduleDoc::writeRecord(Event& e) {
   // The switch of a blocking appointment's write holds for that write only.
   Qel::doUnLink = 0;
   Record rec = dialog->getRecord();
+  enableSavedButtons(rec);
   const Date before = loaded.isBlank() ? Date() : Date(loaded.getLong(a::kDate));
   scheduleviews::tellAppointmentsChanged(before, Date(rec.getLong(a::kDate)));
   if (!replacing.length()) return;
@@ -450,8 +474,10 @@ void PatientScheduleDoc::rebook(Event&) {
     replacing = rec.getString(a::kKey);
     replacingDate = Date(rec.getLong(a::kDate));
   }
+  // The copy is shown as loaded, so that the re-reading of the saved
+  // original does not bring the original back over it.
   rec.setString(String(), a::kKey);
-  dialog->setRecord(rec, 1, 0, 0, 0);
+  dialog->setRecord(rec, 1, 1, 0, 0);
   rebooking = 0;
   if (!timeEdit) return;
   timeEdit->setFocus();

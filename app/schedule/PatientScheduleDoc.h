@@ -89,6 +89,8 @@ class PatientScheduleDoc : public PatientDoc {
   std::array<Window*, kStates> stateRadios{};
 
  private:
+  void findStateRadios();
+  void enableSavedButtons(Record& rec);
   void registerCallBacks();
   void takeSearchStartFromForm();
   void findNext(ScheduleBook::Across across);
@@ -101,6 +103,9 @@ class PatientScheduleDoc : public PatientDoc {
   int saveShown();
 
   int mode = kByDoctor;
+  String initialStart;
+  long initialDay = 0;
+  String initialPatient;
   int rebooking = 0;
   String replacing;
   Date replacingDate;
