@@ -328,7 +328,7 @@ void PatientScheduleDoc::initRecord(Event& e) {
   rec.setLong(date.dayNumber, a::kDate);
   ScheduleBook book;
   const long minutes = book.defaultMinutes(rec.getString(a::kProvider), date);
-  rec.setString(String(std::to_string(minutes).c_str()), a::kMinutes);
+  rec.setString(minutes > 0 ? String(std::to_string(minutes).c_str()) : String(), a::kMinutes);
   rec.setString(initialStart, a::kStart);
   if (trimmed(rec.getString(a::kPatientReferKey)).length()) loadReferrer(rec);
   if (!trimmed(rec.getString(patientheader::kCardProvince)).length()) {

@@ -44,7 +44,7 @@ const FieldRow kForm[] = {
     {ctGroup, 0, kWhenGroup, 171, 74, 239, 25, "", kNone, 0x1, 0, nullptr},
     {ctEditDate, kWhenGroup, 0, 4, 3, 80, 19, "", a::kDate, 0x88000002, 0, &PatientScheduleDoc::dateEdit},
     {ctEditTime, kWhenGroup, 0, 105, 3, 58, 19, "", a::kStart, 0x47000004, 0, &PatientScheduleDoc::timeEdit},
-    {ctEdit, kWhenGroup, 0, 186, 3, 28, 19, "", a::kMinutes, 0x80, 0x08000000, &PatientScheduleDoc::minutesEdit},
+    {ctEdit, kWhenGroup, 0, 186, 3, 28, 19, "", a::kMinutes, 0x80, 0x80000000, &PatientScheduleDoc::minutesEdit},
     {ctGroup, 0, kTypeGroup, 4, 102, 406, 25, "", kNone, 0x1, 0, nullptr},
     {ctEdit, kTypeGroup, 0, 36, 3, 66, 19, "", a::kType, 0x80, 0x80, nullptr},
     {ctPushButton, kTypeGroup, 0, 106, 3, 72, 19, "Next (Dr.)", kNone, 0x1, 0, &PatientScheduleDoc::nextDoctorButton},
