@@ -41,6 +41,8 @@ constexpr int kChosenProvider = 7;
 // The C.P.P. mark of an appointment.
 constexpr int kCppField = a::kHiddenFlag;
 constexpr const char* kNoteLocation = "9500";
+constexpr int kDefaultLocationWidth = 10;
+constexpr const char* kDefaultDescription = "DEFAULT";
 constexpr const char* kHomeProvince = "ON";
 
 bool isPatientPick(long code) {
@@ -65,6 +67,23 @@ Date today() {
 int ask(int textId, int titleId, int buttons) {
   Record answers;
   return Message::make(textId, titleId, buttons, Message::kQuestion, 1, answers);
+}
+
+// The doctor's standard text that fills the note of a new appointment.
+String defaultNote(const String& provider) {
+  Vue defaults;
+  List links(1);
+  tableviews::addLink(links, col::defaults::kKey, Link::linkCharacter, col::defaults::kKey, 0);
+  tableviews::addLink(links, col::defaults::kLocation, Link::linkCharacter, col::defaults::kLocation, 0);
+  tableviews::addLink(links, col::defaults::kDesc, Link::linkCharacter, col::defaults::kDesc, 0);
+  tableviews::addLink(links, col::defaults::kText, Link::linkCharacter, col::defaults::kText, 0);
+  tableviews::openView(defaults, links, {tbl::kDefault}, tag::defaults::kLocation);
+  String key = String(kNoteLocation) + trimmed(provider);
+  key.pad(kDefaultLocationWidth);
+  key += String(kDefaultDescription);
+  int found = 0;
+  Record row = defaults.seek(key, found);
+  return found ? row.getString(col::defaults::kText) : String();
 }
 
 // The doctor record of the first open schedule view that answers one.
@@ -330,6 +349,7 @@ void PatientScheduleDoc::initRecord(Event& e) {
   const long minutes = book.defaultMinutes(rec.getString(a::kProvider), date);
   rec.setString(minutes > 0 ? String(std::to_string(minutes).c_str()) : String(), a::kMinutes);
   rec.setString(initialStart, a::kStart);
+  rec.setString(defaultNote(viewDoctorProvider()), a::kNote);
   if (trimmed(rec.getString(a::kPatientReferKey)).length()) loadReferrer(rec);
   if (!trimmed(rec.getString(patientheader::kCardProvince)).length()) {
     rec.setString(String(kHomeProvince), patientheader::kCardProvince);

@@ -82,7 +82,7 @@ void addLink(List& links, int field, long flags, int column, int table, int extr
 }  // namespace
 
 void PatientScheduleDoc::makeFields(Array& fields) {
-  makePatientHeaderFields(fields, 0, 1);
+  makePatientHeaderFields(fields, 1, 1);
   CallBack none;
   for (const FieldRow& f : kForm) {
     Attr attr(nullptr, Rect(f.x, f.y, f.width, f.height), String(f.caption), 0, static_cast<long>(f.editStyle));

@@ -108,6 +108,16 @@ class PatientScheduleTest : public ::testing::Test {
     return Record();
   }
 
+  // An appointment of the patient at 9:00 in the series id.
+  std::string seriesAppointment(long day, const char* id) {
+    return d.addRow(tbl::kSchedule, {{cs::kPatient, patient},
+                                     {cs::kDoctor, "111111"},
+                                     {cs::kDate, Date(day).ansi(0).pText()},
+                                     {cs::kStart, timeText(9, 0)},
+                                     {cs::kMinutes, "15"},
+                                     {cs::kRecurid, id}});
+  }
+
   std::string shownKey(PatientScheduleDoc* doc) {
     String key = doc->getRecord().getString(a::kKey);
     key.trim();
@@ -123,6 +133,9 @@ class PatientScheduleTest : public ::testing::Test {
 // A new appointment takes the logged-on doctor, today, the doctor's length
 // and the patient's referring doctor, and is stored as the form shows it.
 TEST_F(PatientScheduleTest, BooksAnAppointmentWithItsDefaults) {
+  d.addRow(tbl::kDefault, {{col::defaults::kLocation, "9500111111"},
+                           {col::defaults::kDesc, "DEFAULT"},
+                           {col::defaults::kText, "Bring the health card"}});
   PatientScheduleDoc* doc = open(true, at(10, 0));
   EXPECT_EQ(DocumentHarness::text(doc, a::kDoctorSurname), "ABLE");
   EXPECT_EQ(doc->scheduleDate().dayNumber, kFriday);
@@ -130,6 +143,10 @@ TEST_F(PatientScheduleTest, BooksAnAppointmentWithItsDefaults) {
   EXPECT_EQ(DocumentHarness::text(doc, a::kReferSurname), "WELBY");
   EXPECT_EQ(DocumentHarness::text(doc, patientheader::kSurname), "SMITH");
   EXPECT_TRUE(doc->stateRadios[1]->getCheck());
+  EXPECT_EQ(DocumentHarness::text(doc, a::kNote), "Bring the health card");
+  Record node;
+  doc->lookUpNode(0x28000000L, node);
+  EXPECT_EQ(std::string(node.getString(0).pText()), "9500111111");
   EXPECT_NE(std::string(doc->pDialog()->getWindowText().pText()).find("Patient Schedule (By Doctor)"), std::string::npos);
 
   ASSERT_TRUE(save(doc));
@@ -144,6 +161,7 @@ TEST_F(PatientScheduleTest, BooksAnAppointmentWithItsDefaults) {
   EXPECT_EQ(DocumentHarness::str(row, cs::kMinutes), "15");
   EXPECT_EQ(DocumentHarness::str(row, cs::kReferdr), referrer);
   EXPECT_EQ(row.getLong(cs::kConfirmed), 1);
+  EXPECT_EQ(DocumentHarness::str(row, cs::kNote), "Bring the health card");
   EXPECT_TRUE(doc->rebookButton->isWindowEnabled());
 }
 
@@ -274,6 +292,31 @@ TEST_F(PatientScheduleTest, NextRotatesThroughTheDoctors) {
   }
 }
 
+// Recur saves the appointment and hands it to the recurring appointments
+// through the frame; Add starts a new appointment for the same patient.
+TEST_F(PatientScheduleTest, RecurAndAddStartFromTheShownAppointment) {
+  PatientScheduleDoc* doc = open(true, at(11, 30));
+  EXPECT_FALSE(doc->recurButton->isWindowEnabled());
+  DocumentHarness::control(doc, a::kReason)->setWindowText("Recall");
+  d.click(doc->recurButton);
+  EXPECT_TRUE(appointments().empty()) << "a new appointment cannot recur";
+  ASSERT_TRUE(save(doc));
+  d.boxes.clear();
+  d.answer(Message::kAnswerOk);
+  d.click(doc->recurButton);
+  ASSERT_EQ(d.boxes.size(), 1u);
+  EXPECT_NE(d.boxes[0].text.find("Not implemented"), std::string::npos) << d.boxes[0].text;
+
+  d.press(doc, Dialog::kAdd);
+  EXPECT_EQ(shownKey(doc), "");
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kSurname), "SMITH");
+  EXPECT_EQ(DocumentHarness::text(doc, a::kReason), "");
+  setStart(doc, 14, 0);
+  ASSERT_TRUE(save(doc));
+  ASSERT_EQ(appointments().size(), 2u);
+  for (Record r : appointments()) EXPECT_EQ(DocumentHarness::str(r, cs::kPatient), patient);
+}
+
 // Rebook: No keeps the original beside the copy; Yes lets the original go
 // only once the copy is saved, and an abandoned copy leaves it. The copy
 // keeps the patient and opens the picker.
@@ -317,23 +360,12 @@ TEST_F(PatientScheduleTest, RebookKeepsOrReplacesTheOriginal) {
 // Deleting an appointment of a series offers the rest of it dated on or
 // after the deleted one and not before today; No keeps them.
 TEST_F(PatientScheduleTest, DeletesTheRestOfASeries) {
-  auto series = [&](long day, const char* id) {
-    const std::string key = addAppointment(d, "111111", day, at(9, 0), 15, patient);
-    d.deleteRow(tbl::kSchedule, key);
-    return d.addRow(tbl::kSchedule, {{cs::kKey, key},
-                                     {cs::kPatient, patient},
-                                     {cs::kDoctor, "111111"},
-                                     {cs::kDate, Date(day).ansi(0).pText()},
-                                     {cs::kStart, timeText(9, 0)},
-                                     {cs::kMinutes, "15"},
-                                     {cs::kRecurid, id}});
-  };
   for (int answer : {Message::kAnswerNo, Message::kAnswerYes}) {
-    const std::string past = series(kFriday - 7, "S1");
-    const std::string first = series(kFriday + 7, "S1");
-    series(kFriday + 14, "S1");
-    series(kFriday + 21, "S1");
-    series(kFriday + 14, "S2");
+    const std::string past = seriesAppointment(kFriday - 7, "S1");
+    const std::string first = seriesAppointment(kFriday + 7, "S1");
+    seriesAppointment(kFriday + 14, "S1");
+    seriesAppointment(kFriday + 21, "S1");
+    seriesAppointment(kFriday + 14, "S2");
     Record initial;
     initial.setString(String(first.c_str()), a::kKey);
     auto* doc = d.open<PatientScheduleDoc>(PatientScheduleDoc::kByDoctor, initial, 0);
@@ -355,18 +387,8 @@ TEST_F(PatientScheduleTest, DeletesTheRestOfASeries) {
 // Without a series, or with only past rows of it left, nothing is asked.
 TEST_F(PatientScheduleTest, NoSeriesQuestionWithoutFutureRows) {
   const std::string single = addAppointment(d, "111111", kFriday + 7, at(9, 0), 15, patient);
-  const std::string past = d.addRow(tbl::kSchedule, {{cs::kPatient, patient},
-                                                     {cs::kDoctor, "111111"},
-                                                     {cs::kDate, Date(kFriday - 7).ansi(0).pText()},
-                                                     {cs::kStart, timeText(9, 0)},
-                                                     {cs::kMinutes, "15"},
-                                                     {cs::kRecurid, "S9"}});
-  const std::string last = d.addRow(tbl::kSchedule, {{cs::kPatient, patient},
-                                                     {cs::kDoctor, "111111"},
-                                                     {cs::kDate, Date(kFriday + 1).ansi(0).pText()},
-                                                     {cs::kStart, timeText(9, 0)},
-                                                     {cs::kMinutes, "15"},
-                                                     {cs::kRecurid, "S9"}});
+  const std::string past = seriesAppointment(kFriday - 7, "S9");
+  const std::string last = seriesAppointment(kFriday + 1, "S9");
   for (const std::string& key : {single, last}) {
     Record initial;
     initial.setString(String(key.c_str()), a::kKey);
