@@ -200,7 +200,7 @@ void PatientScheduleDoc::acceptLookUp(long lookUpCode, Record& chosen) {
     return;
   }
   if (lookUpCode == kTimePick) {
-    if (chosen.isBlank() && !chosen.getString(slotrow::kStart).length()) return;
+    if (!trimmed(chosen.getString(slotrow::kStart)).length()) return;
     if (dateEdit) dateEdit->setWindowLong(chosen.getLong(slotrow::kDate));
     showTime(chosen.getString(slotrow::kStart));
     if (minutesEdit) minutesEdit->setWindowText(trimmed(chosen.getString(slotrow::kMinutes)).pText());
