@@ -3,6 +3,7 @@
 #include "app/documents/DocumentTypes.h"
 #include "app/reference/AvailableTimesLookUp.h"
 #include "app/schedule/AvailableTimesDialog.h"
+#include "app/schedule/PatientScheduleDoc.h"
 #include "app/schedule/ScheduleCodeWindows.h"
 
 namespace {
@@ -15,5 +16,6 @@ void addScheduleDocuments(DocumentBuilders& builders) {
   using A = DocumentArgs;
   builders[doc::kReapptCodes] = [](A& a) -> FormWindow* { return new ReapptCodeWindow(a.record, 0); };
   builders[doc::kScheduleGroups] = [](A& a) -> FormWindow* { return new ScheduleGroupWindow(a.record, 0); };
+  builders[doc::kAppointment] = [](A& a) -> FormWindow* { return new PatientScheduleDoc(a.first, a.record, 0); };
   setAvailableTimesMaker(&makeAvailableTimes);
 }

@@ -70,9 +70,8 @@ TEST(Menu, EveryItemReachesItsHandler) {
   const std::map<int, std::string> boxes = {
       {cmd::kCalendar, "<calendar>"},
       {cmd::kLogOn, "Lookup: Billing Doctors"},
-      // The patient form (Add Patient comes first in the menu) is active:
-      // its focused field lists the patients, and it shows a new record,
-      // which has no reports.
+      // A patient-bound form (the appointment document, the last Add item
+      // that opens one) is active: its focused field lists the patients.
       {cmd::kLookUp, "Lookup: Patients"},
       {cmd::kPrint, "Reporting"},
       {cmd::kRefresh, ""},
@@ -110,8 +109,10 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kAddEncounter, "Error"},
       {cmd::kAddMail, "Error"},
       {cmd::kAddPayment, "Error"},
-      // The patient information document and the patient list open.
+      // The patient information document, the appointment document and the
+      // patient list open.
       {cmd::kAddPatient, ""},
+      {cmd::kAddSchedule, ""},
       {cmd::kListPatient, ""},
   };
   for (int id : ids) {
