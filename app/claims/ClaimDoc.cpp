@@ -178,7 +178,7 @@ void ClaimDoc::setClaimNode(int walkNumber) {
 }
 
 void ClaimDoc::walkAllClaims() {
-  if (walk != claimwalk::kByDoctor) setClaimNode(claimwalk::kByDoctor);
+  if (walk != claimwalk::kAll) setClaimNode(claimwalk::kAll);
 }
 
 char ClaimDoc::shownStatus() {

@@ -134,7 +134,11 @@ TEST_F(ClaimSaveTest, CopyAddsOneClaimPerChosenDate) {
   ASSERT_EQ(copies.size(), 3u);
   for (Record& claim : copies) {
     const std::string key = str(claim, cc::kClaimkey);
-    EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, key).size(), 2u) << key;
+    std::vector<Record> items = rowsWhere(tbl::kService, cs::kClaimkey, key);
+    EXPECT_EQ(items.size(), 2u) << key;
+    for (Record& item : items) {
+      EXPECT_EQ(item.getLong(cs::kServdate), claim.getLong(cc::kClaimdate)) << "a copy's services are on its day";
+    }
     if (key != oneDate) {
       EXPECT_EQ(rowsWhere(tbl::kPayxclai, cx::kSourcekey, key).size(), 1u) << key;
     }
@@ -304,6 +308,25 @@ TEST_F(ClaimSaveTest, MultiAddsTheItemOnEachDate) {
   std::vector<Record> items = rowsWhere(tbl::kService, cs::kClaimkey, key);
   ASSERT_EQ(items.size(), 3u);
   for (Record& item : items) EXPECT_EQ(str(item, cs::kFeecode), "A007");
+}
+
+// Multi on the new row below the items is refused though a cell window
+// still shows a fee code: the row itself has none.
+TEST_F(ClaimSaveTest, MultiOnARowWithoutAFeeCodeIsRefused) {
+  const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  doc->gridTable->doTableMove(Table::kMoveLastEdit);
+  doc->feeCell->setFocus();
+  d.key(VK_DOWN);
+  ASSERT_TRUE(doc->gridTable->getRecord().isBlank());
+  doc->feeCell->setWindowText("A007");
+  d.answer(Message::kAnswerOk);
+  Event multi;
+  doc->multi(multi);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Multiple Services Processing"});
+  EXPECT_EQ(d.gui().modalAnswersLeft(), 0) << "no calendar";
 }
 
 }  // namespace
