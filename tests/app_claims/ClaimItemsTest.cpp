@@ -331,11 +331,7 @@ TEST_F(ClaimItemsTest, APremiumOnASavedClaimSumsItsItems) {
   const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
   addItem(key, patientA, "A007", "20240310");
   addItem(key, patientA, "A007", "20240310");
-  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
-  d.press(doc, Dialog::kFirst);
-  doc->gridTable->doTableMove(Table::kMoveLastEdit);
-  doc->feeCell->setFocus();
-  d.key(VK_DOWN);
+  ClaimDoc* doc = openOnNewItemRow();
   ASSERT_TRUE(doc->gridTable->getRecord().isBlank()) << "a new row below the items";
   doc->feeCell->setWindowText("E400");
   ASSERT_EQ(doc->enterItemFeeCode(), 1);

@@ -73,6 +73,26 @@ TEST_F(ClaimSaveTest, SavedClaimsAreNumberedWithAndWithoutSite) {
   EXPECT_EQ(numbers, (std::vector<std::string>{"00000001", "01200003", "03000002"}));
 }
 
+// When the counter gives no claim number the save is refused with its
+// message and nothing is written; the claim stays in the form.
+TEST_F(ClaimSaveTest, AClaimIsNeverSavedWithoutANumber) {
+  const std::string key = addClaim({drSmith, patientA, "", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  std::vector<Record> counters = d.rows(tbl::kOdometer);
+  ASSERT_EQ(counters.size(), 1u);
+  d.deleteRow(tbl::kOdometer, str(counters[0], 0));
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  d.setText(doc, r::kVisitNo, "V1");
+  d.answer(Message::kAnswerOk);
+  d.press(doc, Dialog::kSave);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Claim Number"});
+  Record stored = rowsWhere(tbl::kClaim, cc::kClaimkey, key).at(0);
+  EXPECT_EQ(str(stored, cc::kClaimno), "");
+  EXPECT_EQ(str(stored, cc::kVisitno), "") << "nothing written";
+  EXPECT_EQ(DocumentHarness::text(doc, r::kVisitNo), "V1");
+}
+
 // A save completes the claim: status, totals, the Ministry payer, the entry
 // date, the items' copies of the claim and the statement item.
 TEST_F(ClaimSaveTest, SaveWritesTheClaimItsItemsAndItsStatementItem) {
@@ -315,11 +335,7 @@ TEST_F(ClaimSaveTest, MultiAddsTheItemOnEachDate) {
 TEST_F(ClaimSaveTest, MultiOnARowWithoutAFeeCodeIsRefused) {
   const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
   addItem(key, patientA, "A007", "20240310");
-  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
-  d.press(doc, Dialog::kFirst);
-  doc->gridTable->doTableMove(Table::kMoveLastEdit);
-  doc->feeCell->setFocus();
-  d.key(VK_DOWN);
+  ClaimDoc* doc = openOnNewItemRow();
   ASSERT_TRUE(doc->gridTable->getRecord().isBlank());
   doc->feeCell->setWindowText("A007");
   d.answer(Message::kAnswerOk);
