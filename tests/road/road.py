@@ -30,6 +30,15 @@ CLAIM_SURNAME = (149, 107)
 CLAIM_SAVE = (495, 155)
 CLAIM_FIRST_FEE = (100, 350)
 FILE_MENU = (14, 30)
+# Points of the M.O.H. Batch window: "Bill Claims", "Completed/Corrected
+# Claims", the first doctor of its list (HARTLEY) and "Start".
+BATCH_BILL = (122, 177)
+BATCH_COMPLETED = (66, 206)
+BATCH_FIRST_DOCTOR = (84, 293)
+BATCH_START = (372, 177)
+# A document window is a child of the frame, with no title of its own on
+# the X server: the time it is given to come up.
+DOCUMENT_SETTLE = float(os.environ.get("KVO_ROAD_SETTLE", "3"))
 # A diagnostic code of the demo practice, for the fee codes that need one.
 DIAGNOSIS = "250.00"
 
@@ -52,15 +61,27 @@ class Road:
     # ---- the machinery: X server, wine, windows, keys ----
 
     def start_display(self):
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = os.read(read, 16).decode().strip()
-        os.close(read)
-        self.processes.append(xvfb)
-        self.display = ":" + number
-        self.env["DISPLAY"] = self.display
+        # A display number of its own, away from the ones people and other
+        # runs take, tried until one X server stays up.
+        first = 200 + os.getpid() % 400
+        for number in range(first, first + 50):
+            if os.path.exists("/tmp/.X%d-lock" % number):
+                continue
+            xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            socket = "/tmp/.X11-unix/X%d" % number
+            end = time.time() + 10
+            while time.time() < end and xvfb.poll() is None and not os.path.exists(socket):
+                time.sleep(0.1)
+            if xvfb.poll() is None and os.path.exists(socket):
+                self.processes.append(xvfb)
+                self.display = ":%d" % number
+                self.env["DISPLAY"] = self.display
+                print("road: X display " + self.display, flush=True)
+                return
+            if xvfb.poll() is None:
+                xvfb.kill()
+        raise StepFailed("no X server could be started")
 
     def wine(self, prefix, *args, background=False, cwd=None):
         env = dict(self.env, KVO_WINEPREFIX=os.path.join(ROOT, ".wine", prefix))
@@ -206,6 +227,32 @@ class Road:
         self.wait_for("the new claim in CLAIM",
                       lambda: len([c for c in self.rows("CLAIM") if c["PATKEY"] == key]) > self.facts["claims_before"])
 
+    def close_document(self):
+        """Ctrl+F4 closes the active document; a saved claim asks nothing."""
+        self.key("ctrl+F4")
+        time.sleep(DOCUMENT_SETTLE)
+        if any(n == "Record Changed" for n in self.windows().values()):
+            raise StepFailed('closing the saved claim asked "Record Changed"')
+
+    def moh_run(self):
+        self.click(FILE_MENU)
+        self.key("b")
+        time.sleep(DOCUMENT_SETTLE)
+        for point in (BATCH_BILL, BATCH_COMPLETED, BATCH_FIRST_DOCTOR, BATCH_START):
+            self.click(point)
+        # A box for each kind of claim the run wrote a file for, then the
+        # end of the run.
+        while True:
+            found = self.wait_window(r"^(Complete\.|Batch complete$)", timeout=WAIT)
+            name = self.windows().get(found, "")
+            self.xdo("windowfocus", "--sync", found)
+            self.key("Return")
+            if name == "Batch complete":
+                break
+            time.sleep(0.5)
+        # The run ends by offering its batch report's print options.
+        self.wait_window(r"^Batch Report$")
+
     # ---- the checks ----
 
     def check_claim(self):
@@ -223,8 +270,32 @@ class Road:
             raise StepFailed("the claim is stored with status %r and number %r" % (claim["STATUS"], claim["CLAIMNO"]))
         self.facts["claim"] = claim
 
+    def check_claim_file(self):
+        claim = self.facts["claim"]
+        number = claim["CLAIMNO"].strip()
+        folder = os.path.join(self.data, "REP")
+        items = None
+        for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+            lines = open(os.path.join(folder, name), "rb").read().decode("latin-1").split("\r\n")
+            for n, line in enumerate(lines):
+                if line.startswith("HEH") and line[23:31] == number:
+                    items = []
+                    for item in lines[n + 1:]:
+                        if not item.startswith("HET"):
+                            break
+                        items.append((item[3:7], int(item[10:16])))
+        if items is None:
+            raise StepFailed("no claim file in %s holds the claim %s" % (folder, number))
+        wanted = sorted((s["FEECODE"].strip(), int(round(float(s["FEESUB"]) * 100)))
+                        for s in self.rows("SERVICE") if s["CLAIMKEY"] == claim["CLAIMKEY"])
+        if sorted(items) != wanted:
+            raise StepFailed("the claim file bills %s for the claim, its items are %s" % (sorted(items), wanted))
+        stored = [c for c in self.rows("CLAIM") if c["CLAIMKEY"] == claim["CLAIMKEY"]][0]
+        if stored["STATUS"] != "T" or not stored["BATCHREF"].strip():
+            raise StepFailed("the billed claim has status %r and batch %r" % (stored["STATUS"], stored["BATCHREF"]))
+
     STEPS = ["make_practice", "start_display", "start_program", "log_on", "choose_patient", "add_claim",
-             "check_claim"]
+             "check_claim", "close_document", "moh_run", "check_claim_file"]
 
     def run(self):
         try:
