@@ -177,6 +177,7 @@ class ClaimDoc : public PatientDoc {
   // The key (in the item buffer) of the default row last written.
   String defaultItemKey;
   std::int16_t defaultItemRow = -1;
+  Record defaultItemWritten;
   Date defaultDate;
   std::int16_t referDrawn = -1;
   std::int16_t hospitalDrawn = -1;

@@ -132,6 +132,7 @@ void ClaimDoc::gridSetRecord(Event& e) {
     String noKey;
     row = gridVue.write(row, noKey);
     defaultItemKey = row.getString(ir::kItemKey);
+    defaultItemWritten = row;
     defaultItemRow = gridEditRow();
   }
   gridTable->setRecord(row, 0, 1, 0, 0);

@@ -294,6 +294,7 @@ TEST_F(ClaimItemsTest, APickedPatientKeepsOneDefaultItem) {
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(std::string(items[0].getString(ir::kDiagCode).pText()), "250.00");
   EXPECT_EQ(cellText(doc->diagCell), "250.00") << "the row shows the carried code";
+  d.setText(doc, r::kVisitNo, "V1");
   d.press(doc, Dialog::kSave);
   std::vector<Record> claims = rowsWhere(tbl::kClaim, cc::kPatkey, patientA);
   ASSERT_EQ(claims.size(), 2u);
@@ -324,6 +325,25 @@ TEST_F(ClaimItemsTest, AFeeCodePickedIntoTheNewRowIsOneItem) {
   EXPECT_EQ(d.gui().modalAnswersLeft(), 0);
   d.press(doc, Dialog::kSave);
   EXPECT_EQ(itemsOf(onlyClaimOf(patientA)).size(), 2u);
+}
+
+// Cancel on a new claim whose default row nobody touched closes it without
+// asking; a changed row is asked about.
+TEST_F(ClaimItemsTest, AnUntouchedNewClaimClosesWithoutAsking) {
+  Record doctor = d.frame().doctor;
+  doctor.setString(String("A007"), logondoctor::kFeeCode);
+  d.frame().doctor = doctor;
+  ClaimDoc* doc = newClaim();
+  d.press(doc, Dialog::kCancel);
+  EXPECT_TRUE(d.boxes.empty());
+  EXPECT_FALSE(d.isOpen(doc));
+  doc = newClaim();
+  doc->unitsCell->setWindowText("2");
+  ASSERT_EQ(doc->gridTable->doSaveRecord(), 1);
+  d.answer(Message::kAnswerNo);
+  d.press(doc, Dialog::kCancel);
+  EXPECT_EQ(d.answersLeft(), 0) << "a changed item is asked about";
+  EXPECT_TRUE(d.rows(tbl::kClaim).empty());
 }
 
 // On a saved claim the premium sums the stored items too.
