@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
   python3 python3-dbfread python3-dbf libdbd-xbase-perl
   libsqlite3-dev libbenchmark-dev
-  poppler-utils mscompress socat xvfb
+  poppler-utils mscompress socat xvfb xdotool
   postgresql unixodbc odbc-postgresql
 )
 

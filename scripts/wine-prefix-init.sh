@@ -2,6 +2,8 @@
 # Creates and configures the project-local wine prefix once.
 #   null     windows without an X server (tests)
 #   desktop  a wine virtual desktop on $DISPLAY (screenshots, manual runs)
+#   x11      each window its own X window on $DISPLAY (the road test finds
+#            windows by title and types into them as a user does)
 set -euo pipefail
 MODE="${1:-null}"
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
@@ -26,7 +28,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f 9>&-
     if [[ "$MODE" == null ]]; then
       wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f 9>&-
-    else
+    elif [[ "$MODE" == desktop ]]; then
       wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f 9>&-
       wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f 9>&-
     fi

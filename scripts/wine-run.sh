@@ -6,6 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 MODE=null
 [[ "$WINEPREFIX" == */desktop ]] && MODE=desktop
+[[ "$WINEPREFIX" == */x11 ]] && MODE=x11
 KVO_WINEPREFIX="$WINEPREFIX" "$ROOT/scripts/wine-prefix-init.sh" "$MODE"
 (
   for fd in /proc/$BASHPID/fd/*; do

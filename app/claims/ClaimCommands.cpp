@@ -122,12 +122,24 @@ void ClaimDoc::prepareClaimCopy(long day) {
   gridVue.body()->isCopy = 1;
   dialog->setRecord(rec, 1, 1, 0, 0);
   gridVue.body()->isCopy = 0;
+  if (day != Date::kBlank) moveItemsTo(day);
   copySource = String();
   Record changed = dialog->getRecord();
   Record compared = changed;
   compared.setString(String(), r::kSurname);
   dialog->setRecord(compared, 0, 1, 0, 0);
   dialog->setRecord(changed, 0, 0, 0, 0);
+}
+
+// The copy's services are given on the copy's day.
+void ClaimDoc::moveItemsTo(long day) {
+  for (Record& item : gridItems()) {
+    item.setLong(day, ir::kServiceDate);
+    String noKey;
+    gridVue.write(item, noKey);
+  }
+  defaultDate = Date(day);
+  if (gridTable) gridTable->refresh();
 }
 
 void ClaimDoc::copyClaimToDates() {
@@ -159,7 +171,8 @@ void ClaimDoc::copyClaimToDates() {
 }
 
 void ClaimDoc::addServiceOnDates() {
-  if (!gridTable || !feeCell || !String(feeCell->getWindowText()).trim().length()) {
+  // The row the grid is on, not whatever a cell window shows.
+  if (!gridTable || !feeCell || !String(gridTable->getRecord().getString(ir::kFeeCode)).trim().length()) {
     MessageBeep(0);
     say(claimtext::kNoFeeCode, claimtext::kMultiTitle, Message::kOk, Message::kStop);
     return;

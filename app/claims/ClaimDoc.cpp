@@ -178,7 +178,7 @@ void ClaimDoc::setClaimNode(int walkNumber) {
 }
 
 void ClaimDoc::walkAllClaims() {
-  if (walk != claimwalk::kByDoctor) setClaimNode(claimwalk::kByDoctor);
+  if (walk != claimwalk::kAll) setClaimNode(claimwalk::kAll);
 }
 
 char ClaimDoc::shownStatus() {
@@ -222,7 +222,20 @@ void ClaimDoc::okDelete(Event& e) {
 void ClaimDoc::okCpp(Event& e) { e.handled = 1; }
 void ClaimDoc::okIncomplete(Event& e) { e.handled = 1; }
 
-void ClaimDoc::compareRecord(Event& e) { e.handled = gridVue.body()->isBufferChanged ? 1 : 0; }
+// A new claim whose only item is the default row as it was written is no
+// change of the user's.
+void ClaimDoc::compareRecord(Event& e) {
+  e.handled = gridVue.body()->isBufferChanged ? 1 : 0;
+  if (!e.handled || !dialog || !dialog->getRecord().isBlank() || !defaultItemKey.length()) return;
+  std::vector<Record> items = gridItems();
+  if (items.size() != 1 || !(items[0].getString(itemrec::kItemKey) == defaultItemKey)) return;
+  for (int field : {itemrec::kFeeCode, itemrec::kSuffix, itemrec::kDiagCode, itemrec::kUnits, itemrec::kPercent,
+                    itemrec::kFeeSubmitted, itemrec::kFeePaid}) {
+    if (!(items[0].getString(field) == defaultItemWritten.getString(field))) return;
+  }
+  if (items[0].getLong(itemrec::kServiceDate) != defaultItemWritten.getLong(itemrec::kServiceDate)) return;
+  e.handled = 0;
+}
 
 void ClaimDoc::add(Event& e) {
   walkAllClaims();

@@ -99,6 +99,7 @@ class ClaimDoc : public PatientDoc {
   // Turns the shown claim into a new, unsaved copy dated day whose items
   // are the claim's, marked new.
   void prepareClaimCopy(long day);
+  void moveItemsTo(long day);
   // Moves the document to the logged-on doctor's walk (Add and Copy).
   void walkAllClaims();
   // Shows one of the payer places: 0 the payment programmes, 1 the private
@@ -150,6 +151,8 @@ class ClaimDoc : public PatientDoc {
   // super code's items, the diagnostic code's check, the row's fee.
   int enterItemFeeCode();
   void addSuperCodeItems(Record& superCode);
+  Record heldDefaultRow();
+  std::int16_t gridEditRow();
   int checkItemDiagCode();
   // Prices item; fromCells: the grid's cells hold its values.
   void computeItemFee(Record& item, int fromCells, Record& feeCode);
@@ -171,6 +174,10 @@ class ClaimDoc : public PatientDoc {
   String shownHospital;
   String shownReferrer;
   String carriedDiagCode;
+  // The key (in the item buffer) of the default row last written.
+  String defaultItemKey;
+  std::int16_t defaultItemRow = -1;
+  Record defaultItemWritten;
   Date defaultDate;
   std::int16_t referDrawn = -1;
   std::int16_t hospitalDrawn = -1;

@@ -117,6 +117,7 @@ void ClaimDoc::gridSetRecord(Event& e) {
   defaultDate = Date(claimDate ? claimDate->getWindowLong() : static_cast<long>(Date::kBlank));
   Record doctor = DocumentFrame::get().doctorRecord();
   Record row = gridTable->getRecord();
+  if (row.isBlank()) row = heldDefaultRow();
   row.setLong(defaultDate.dayNumber, ir::kServiceDate);
   row.setString(doctor.getString(logondoctor::kSuffix), ir::kSuffix);
   row.setString(carriedDiagCode.length() ? carriedDiagCode : doctor.getString(logondoctor::kDiagCode), ir::kDiagCode);
@@ -130,8 +131,28 @@ void ClaimDoc::gridSetRecord(Event& e) {
     computeItemFee(row, 0, none);
     String noKey;
     row = gridVue.write(row, noKey);
+    defaultItemKey = row.getString(ir::kItemKey);
+    defaultItemWritten = row;
+    defaultItemRow = gridEditRow();
   }
   gridTable->setRecord(row, 0, 1, 0, 0);
+}
+
+std::int16_t ClaimDoc::gridEditRow() {
+  auto* grid = dynamic_cast<Table*>(gridTable);
+  return grid ? grid->editRow : -1;
+}
+
+// The grid's row list does not hold the default row written for a new row
+// until it is shown again, so the grid may enter that same row as new once
+// more (or hand a blank row to the carried defaults): the row written then
+// is rewritten in place, never written a second time.
+Record ClaimDoc::heldDefaultRow() {
+  if (!defaultItemKey.length() || gridEditRow() != defaultItemRow) return Record();
+  for (Record& item : gridItems()) {
+    if (item.getString(ir::kItemKey) == defaultItemKey) return item;
+  }
+  return Record();
 }
 
 void ClaimDoc::gridSaveRecord(Event& e) {

@@ -193,6 +193,10 @@ void ClaimDoc::carryFromLastClaim(Record& claim, int intoRecord) {
   if (intoRecord || !gridTable) return;
   Event newRow;
   gridSetRecord(newRow);
+  // The cells show the row again, so that the carried code is what the
+  // grid saves when the user leaves the row.
+  Record row = gridTable->getRecord();
+  if (!row.isBlank()) gridTable->setRecord(row, 1, 1, 0, 0);
   gridTable->updateWindow(nullptr, 0, 1);
 }
 
@@ -283,9 +287,7 @@ void ClaimDoc::validateRecord(Event& e) {
     if (!q.when) continue;
     const int answer = ask(q.text, q.title, q.buttons);
     if (answer == Message::kAnswerRetry) return refuse(e, 0);
-    // A service not yet given cannot be billed: a future-dated claim is
-    // held whatever the answer, like the questions that offer Cancel.
-    if (q.buttons == retryCancel || q.text == claimtext::kFuture) return refuse(e, 1);
+    if (q.buttons == retryCancel) return refuse(e, 1);
   }
   if (f.needDiagFee.length()) {
     const int answer = ask(trimmedText(f.needDiagFee) + String(claimtext::kNeedDiag, 1), claimtext::kNeedDiagTitle,
@@ -372,6 +374,18 @@ void ClaimDoc::validateRecord(Event& e) {
     if (program != payprogram::kInsured) rec.setString(String(claimpayer::kMinistry), r::kPayer);
   }
   if (rec.getString(r::kReferKey).length()) rec.setString(rec.getString(r::kReferKey), r::kPatientReferKey);
+  // The number is taken before anything is written, so that no claim is
+  // ever stored without one.
+  if (!rec.getString(r::kClaimNo).length()) {
+    const String number = newClaimNumber();
+    if (!number.length()) {
+      MessageBeep(0);
+      Record answers;
+      Message::make(claimtext::kNoClaimNumber, claimtext::kClaimNumberTitle, Message::kOk, Message::kStop, 1, answers);
+      return refuse(e, 0);
+    }
+    rec.setString(number, r::kClaimNo);
+  }
   dialog->setRecord(rec, 0, 0, 0, 0);
   e.handled = 0;
 }
@@ -383,17 +397,6 @@ void ClaimDoc::writeRecord(Event& e) {
   Record loaded = dialog->getRecordLoaded();
   Record rec = dialog->getRecord();
   bool writeAgain = false;
-  if (!rec.getString(r::kClaimNo).length()) {
-    const String number = newClaimNumber();
-    if (number.length()) {
-      rec.setString(number, r::kClaimNo);
-      writeAgain = true;
-    } else {
-      MessageBeep(0);
-      Record answers;
-      Message::make(claimtext::kNoClaimNumber, claimtext::kClaimNumberTitle, Message::kOk, Message::kStop, 1, answers);
-    }
-  }
   appendClaimNote(rec, 0);
   if (!loaded.isBlank() && !(loaded.getString(r::kClaimPatient) == rec.getString(r::kClaimPatient))) {
     appendClaimNote(loaded, 1);

@@ -7,6 +7,7 @@
 #include "app/claims/ClaimLayout.h"
 #include "app/claims/rules/PlainFileName.h"
 #include "app/documents/TableViews.h"
+#include "app/claims/rules/TaxLines.h"
 #include "app/ministry/MinistryText.h"
 #include "app/ministry/RaDiskette.h"
 #include "app/ministry/RemittanceText.h"
@@ -522,7 +523,10 @@ void ClaimBatchEngine::loadItems(Record& claim, std::vector<ItemFields>& items) 
   Record item = serviceView.goBeg();
   while (!item.isBlank()) {
     const String feeCode = trimmedText(item.getString(itemrec::kFeeCode));
-    if (feeCode.length() || trimmedText(item.getString(itemrec::kRMark)).length()) {
+    // A sales-tax line the Ministry does not pay (one kept for its
+    // payment after the claim went to the Ministry) is no service.
+    const bool taxLine = feeCode == String(kvo::claims::kPstCode) || feeCode == String(kvo::claims::kGstCode);
+    if (!taxLine && (feeCode.length() || trimmedText(item.getString(itemrec::kRMark)).length())) {
       ItemFields f;
       f.feeCode = toStd(item.getString(itemrec::kFeeCode));
       f.suffix = toStd(item.getString(itemrec::kSuffix));

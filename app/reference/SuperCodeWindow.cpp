@@ -121,7 +121,7 @@ void SuperCodeWindow::afterShowRecord(Event& e) {
 }
 
 void SuperCodeWindow::writeRecord(Event& e) {
-  e.handled = 0;
+  e.handled = 1;
   if (!gridVue.body()->isBufferChanged) return;
   Record written = getRecord();
   const String key = written.getString(col::supercod::kKey);

@@ -17,33 +17,12 @@
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
+#include "tests/docharness/HarnessLookUpHost.h"
 
 using kvo::test::DocumentHarness;
+using HarnessHost = kvo::test::HarnessLookUpHost;
 
 namespace {
-
-// The program's lookups, run for the test frame's F9 on its data
-// directory.
-class HarnessHost : public LookUpHost {
- public:
-  explicit HarnessHost(DocumentHarness& d) : d(d) {}
-  Window* owner() override { return *Qel::pApplic(); }
-  FormWindow* activeDocument() override { return ::activeDocument(); }
-  String tablePath(int tableId, int) override { return String(d.tablePath(tableId).c_str()); }
-  int isDoctorBox(Window*) override { return 0; }
-  void logOn() override {}
-  void showCalendar() override {}
-  void notImplemented() override {}
-  void errorBeep() override {}
-  int checkDoctorPassword(const String&, int) override { return 1; }
-  void open(LookUpWindow, Record&) override {}
-  String labName() override { return String(); }
-  ReportQueue& reportQueue() override { return queue; }
-  void openReportQueryWindow() override {}
-
-  DocumentHarness& d;
-  ReportQueue queue;
-};
 
 // A patient whose insurance names one insurer, with an insured claim's
 // statement item of 70.00.

@@ -54,6 +54,22 @@ TEST(HistoryMemo, AnEmptyNoteOrAnUnknownBlockChangesNothing) {
   EXPECT_FALSE(changed) << "removing a block that is not there adds nothing";
 }
 
+// A claim without a number, or whose number begins another's, finds only
+// its own block: the header is matched up to the date.
+TEST(HistoryMemo, AHeaderMatchesOnlyItsOwnClaimsBlock) {
+  bool changed = false;
+  const std::string other = block("00000001", "03/10/24", "another claim");
+  std::string memo = put(other, {"", "03/11/24", "unnumbered"}, changed);
+  EXPECT_EQ(memo, block("", "03/11/24", "unnumbered") + other);
+  memo = put(memo, {"", "03/11/24", "unnumbered, changed"}, changed);
+  EXPECT_EQ(memo, block("", "03/11/24", "unnumbered, changed") + other);
+  const std::string longer = block("000000011", "03/12/24", "longer number");
+  EXPECT_EQ(put(longer, {"00000001", "03/12/24", "shorter"}, changed),
+            block("00000001", "03/12/24", "shorter") + longer);
+  EXPECT_EQ(claimHistoryMemo(other, {"", "03/10/24", "gone"}, kTexts, true, changed), other);
+  EXPECT_FALSE(changed);
+}
+
 TEST(HistoryMemo, AFullMemoLosesItsOldestLinesWhole) {
   std::string older;
   while (older.size() < kMemoLimit) older += "an older line of the patient's history\r\n";

@@ -70,6 +70,21 @@ TEST_F(ClaimWalkTest, EveryWalkShowsItsClaimsInOrder) {
   }
 }
 
+// Add (and a copy) move the document to the walk over every claim, from
+// whichever walk it was opened on.
+TEST_F(ClaimWalkTest, WalkAllClaimsWalksEveryClaim) {
+  const std::string a1 = addClaim({drSmith, patientA, "C", "20240110"});
+  const std::string j1 = addClaim({drJones, patientB, "C", "20240101"});
+  for (int walk : {claimwalk::kByDoctor, claimwalk::kByPatient}) {
+    ClaimDoc* doc = open(walk, ClaimDoc::kNoStatus, initialWith({{1, patientA}}));
+    doc->walkAllClaims();
+    EXPECT_EQ(doc->walk, claimwalk::kAll) << walk;
+    EXPECT_EQ(walked(doc), (std::vector<std::string>{a1, j1})) << walk;
+    doc->pDialog()->close();
+    d.gui().pumpPending();
+  }
+}
+
 // The title carries the claim's status, or the correction under way.
 TEST_F(ClaimWalkTest, TitleNamesTheStatus) {
   const std::string batched = addClaim({drSmith, patientA, "T", "20240110"});

@@ -1,9 +1,12 @@
 #include "tests/app_claims/ClaimFixture.h"
 
+#include <windows.h>
+
 #include "app/shell/FrameState.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
+#include "framework/ui/Table.h"
 #include "schema/Columns.h"
 
 namespace kvo::test {
@@ -87,6 +90,15 @@ std::string ClaimFixture::addItem(const std::string& claimKey, const std::string
 
 ClaimDoc* ClaimFixture::open(int walk, int statusMode, Record initial) {
   return d.open<ClaimDoc>(walk, statusMode, initial, 0);
+}
+
+ClaimDoc* ClaimFixture::openOnNewItemRow() {
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  doc->gridTable->doTableMove(Table::kMoveLastEdit);
+  doc->feeCell->setFocus();
+  d.key(VK_DOWN);
+  return doc;
 }
 
 std::string ClaimFixture::shownKey(ClaimDoc* doc) {

@@ -32,6 +32,8 @@ class ClaimFixture : public ::testing::Test {
   std::string addItem(const std::string& claimKey, const std::string& patient, const std::string& fee,
                       const std::string& date, const std::string& diag = "");
   ClaimDoc* open(int walk, int statusMode, Record initial);
+  // The doctor's first claim, its grid on the new row below its items.
+  ClaimDoc* openOnNewItemRow();
   // The keys of the claims the navigation steps through, First to Last.
   std::vector<std::string> walked(ClaimDoc* doc);
   static std::string shownKey(ClaimDoc* doc);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
+#include "app/claims/ClaimViews.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -14,6 +15,9 @@
 #include "framework/ui/Table.h"
 #include "schema/Columns.h"
 #include "tests/app_claims/ClaimFixture.h"
+#include "tests/docharness/HarnessLookUpHost.h"
+#include "app/reference/LookUpDispatcher.h"
+#include "framework/ui/LookUp.h"
 
 using kvo::test::ClaimFixture;
 using kvo::test::DocumentHarness;
@@ -171,6 +175,34 @@ TEST_F(ClaimItemsTest, ASuperCodeExpandsIntoItsItems) {
   EXPECT_EQ(itemsOf(super).size(), 2u) << "the super code keeps its items";
 }
 
+// A super code picked from its list through "S.C's" adds its items once;
+// the claim stays usable, and a cancelled pick adds nothing.
+TEST_F(ClaimItemsTest, ASuperCodePickedFromItsListAddsItsItemsOnce) {
+  const std::string super = d.addRow(tbl::kSupercod, {{col::supercod::kCode, "SC1"}, {col::supercod::kDesc, "VISIT"}});
+  for (const char* fee : {"A007", "P009"}) {
+    d.addRow(tbl::kService, {{cs::kClaimkey, super}, {cs::kFeecode, fee}, {cs::kSuffix, "A"}, {cs::kUnits, "1"},
+                             {cs::kPercent, "0"}});
+  }
+  kvo::test::HarnessLookUpHost host(d);
+  d.frame().onLookUp = [&host](Event&) { runLookUp(host); };
+  ClaimDoc* doc = newClaim();
+  for (int command : {LookUp::kCommandCancel, LookUp::kCommandOk}) {
+    d.gui().answerModal([command](Window* list) {
+      PostMessageA(list->hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    });
+    d.click(doc->superCodeButton);
+    d.gui().pumpPending();
+    EXPECT_EQ(d.gui().modalAnswersLeft(), 0);
+  }
+  std::vector<Record> items = doc->gridItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(std::string(items[0].getString(ir::kFeeCode).pText()), "A007");
+  EXPECT_EQ(std::string(items[1].getString(ir::kFeeCode).pText()), "P009");
+  d.press(doc, Dialog::kSave);
+  EXPECT_EQ(itemsOf(onlyClaimOf(patientA)).size(), 2u);
+  d.frame().onLookUp = nullptr;
+}
+
 // "Std." clears the referring doctor and the hospital; "Refer" brings the
 // referring doctor back; unchecking the last box checks "Std." again.
 TEST_F(ClaimItemsTest, TheClaimKindBoxesKeepAndRestoreTheirFields) {
@@ -246,16 +278,80 @@ TEST_F(ClaimItemsTest, NewRowsFollowTheDoctorAndTheClaimDate) {
   EXPECT_EQ(items[0].getLong(ir::kServiceDate), DocumentHarness::day(2024, 3, 12));
 }
 
+// A patient picked for a new claim whose last claim is carried over keeps
+// the one default item, rewritten with the carried diagnosis: the claim is
+// billed once.
+TEST_F(ClaimItemsTest, APickedPatientKeepsOneDefaultItem) {
+  const std::string last = addClaim({drSmith, patientA, "C", "20240301"});
+  addItem(last, patientA, "A007", "20240301", "250.00");
+  Record doctor = d.frame().doctor;
+  doctor.setString(String("A007"), logondoctor::kFeeCode);
+  d.frame().doctor = doctor;
+  ClaimDoc* doc = newClaim();
+  Record none;
+  doc->acceptLookUp(static_cast<long>(0x82000000UL), none);
+  std::vector<Record> items = doc->gridItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(std::string(items[0].getString(ir::kDiagCode).pText()), "250.00");
+  EXPECT_EQ(cellText(doc->diagCell), "250.00") << "the row shows the carried code";
+  d.setText(doc, r::kVisitNo, "V1");
+  d.press(doc, Dialog::kSave);
+  std::vector<Record> claims = rowsWhere(tbl::kClaim, cc::kPatkey, patientA);
+  ASSERT_EQ(claims.size(), 2u);
+  for (Record& claim : claims) {
+    EXPECT_EQ(itemsOf(DocumentHarness::str(claim, cc::kClaimkey)).size(), 1u);
+  }
+}
+
+// A fee code picked with F9 into the new row below a default item fills
+// that row: the claim holds one item per row the user sees.
+TEST_F(ClaimItemsTest, AFeeCodePickedIntoTheNewRowIsOneItem) {
+  Record doctor = d.frame().doctor;
+  doctor.setString(String("A007"), logondoctor::kFeeCode);
+  d.frame().doctor = doctor;
+  kvo::test::HarnessLookUpHost host(d);
+  d.frame().onLookUp = [&host](Event&) { runLookUp(host); };
+  ClaimDoc* doc = newClaim();
+  doc->feeCell->setFocus();
+  d.key(VK_DOWN);
+  d.gui().answerModal([](Window* list) {
+    PostMessageA(list->hWnd, WM_COMMAND, MAKEWPARAM(LookUp::kCommandOk, 0), 0);
+  });
+  doc->feeCell->setFocus();
+  Event f9;
+  doc->DataDocument::find(f9);
+  d.gui().pumpPending();
+  d.frame().onLookUp = nullptr;
+  EXPECT_EQ(d.gui().modalAnswersLeft(), 0);
+  d.press(doc, Dialog::kSave);
+  EXPECT_EQ(itemsOf(onlyClaimOf(patientA)).size(), 2u);
+}
+
+// Cancel on a new claim whose default row nobody touched closes it without
+// asking; a changed row is asked about.
+TEST_F(ClaimItemsTest, AnUntouchedNewClaimClosesWithoutAsking) {
+  Record doctor = d.frame().doctor;
+  doctor.setString(String("A007"), logondoctor::kFeeCode);
+  d.frame().doctor = doctor;
+  ClaimDoc* doc = newClaim();
+  d.press(doc, Dialog::kCancel);
+  EXPECT_TRUE(d.boxes.empty());
+  EXPECT_FALSE(d.isOpen(doc));
+  doc = newClaim();
+  doc->unitsCell->setWindowText("2");
+  ASSERT_EQ(doc->gridTable->doSaveRecord(), 1);
+  d.answer(Message::kAnswerNo);
+  d.press(doc, Dialog::kCancel);
+  EXPECT_EQ(d.answersLeft(), 0) << "a changed item is asked about";
+  EXPECT_TRUE(d.rows(tbl::kClaim).empty());
+}
+
 // On a saved claim the premium sums the stored items too.
 TEST_F(ClaimItemsTest, APremiumOnASavedClaimSumsItsItems) {
   const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
   addItem(key, patientA, "A007", "20240310");
   addItem(key, patientA, "A007", "20240310");
-  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
-  d.press(doc, Dialog::kFirst);
-  doc->gridTable->doTableMove(Table::kMoveLastEdit);
-  doc->feeCell->setFocus();
-  d.key(VK_DOWN);
+  ClaimDoc* doc = openOnNewItemRow();
   ASSERT_TRUE(doc->gridTable->getRecord().isBlank()) << "a new row below the items";
   doc->feeCell->setWindowText("E400");
   ASSERT_EQ(doc->enterItemFeeCode(), 1);

@@ -45,7 +45,7 @@ TEST_F(ClaimQuestionTest, EachQuestionWithEachAnswer) {
       {"181 days, no", {{"A007", "20230916"}}, Message::kAnswerNo, "Stale Dated Service Items", true, "C"},
       {"today", {{"A007", "20240315"}}, 0, "", true, "C"},
       {"tomorrow, retry", {{"A007", "20240316"}}, Message::kAnswerRetry, "Future Dated Service Items", false, ""},
-      {"tomorrow, no", {{"A007", "20240316"}}, Message::kAnswerNo, "Future Dated Service Items", false, ""},
+      {"tomorrow, no", {{"A007", "20240316"}}, Message::kAnswerNo, "Future Dated Service Items", true, "C"},
       {"no date", {{"A007", ""}}, Message::kAnswerCancel, "Date required on an item", false, ""},
       {"diagnosis, A", {{"A007", "20240310", "A", true}}, Message::kAnswerCancel, "Diagnostic code required",
        false, ""},

@@ -73,6 +73,26 @@ TEST_F(ClaimSaveTest, SavedClaimsAreNumberedWithAndWithoutSite) {
   EXPECT_EQ(numbers, (std::vector<std::string>{"00000001", "01200003", "03000002"}));
 }
 
+// When the counter gives no claim number the save is refused with its
+// message and nothing is written; the claim stays in the form.
+TEST_F(ClaimSaveTest, AClaimIsNeverSavedWithoutANumber) {
+  const std::string key = addClaim({drSmith, patientA, "", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  std::vector<Record> counters = d.rows(tbl::kOdometer);
+  ASSERT_EQ(counters.size(), 1u);
+  d.deleteRow(tbl::kOdometer, str(counters[0], 0));
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.press(doc, Dialog::kFirst);
+  d.setText(doc, r::kVisitNo, "V1");
+  d.answer(Message::kAnswerOk);
+  d.press(doc, Dialog::kSave);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Claim Number"});
+  Record stored = rowsWhere(tbl::kClaim, cc::kClaimkey, key).at(0);
+  EXPECT_EQ(str(stored, cc::kClaimno), "");
+  EXPECT_EQ(str(stored, cc::kVisitno), "") << "nothing written";
+  EXPECT_EQ(DocumentHarness::text(doc, r::kVisitNo), "V1");
+}
+
 // A save completes the claim: status, totals, the Ministry payer, the entry
 // date, the items' copies of the claim and the statement item.
 TEST_F(ClaimSaveTest, SaveWritesTheClaimItsItemsAndItsStatementItem) {
@@ -134,7 +154,11 @@ TEST_F(ClaimSaveTest, CopyAddsOneClaimPerChosenDate) {
   ASSERT_EQ(copies.size(), 3u);
   for (Record& claim : copies) {
     const std::string key = str(claim, cc::kClaimkey);
-    EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, key).size(), 2u) << key;
+    std::vector<Record> items = rowsWhere(tbl::kService, cs::kClaimkey, key);
+    EXPECT_EQ(items.size(), 2u) << key;
+    for (Record& item : items) {
+      EXPECT_EQ(item.getLong(cs::kServdate), claim.getLong(cc::kClaimdate)) << "a copy's services are on its day";
+    }
     if (key != oneDate) {
       EXPECT_EQ(rowsWhere(tbl::kPayxclai, cx::kSourcekey, key).size(), 1u) << key;
     }
@@ -304,6 +328,21 @@ TEST_F(ClaimSaveTest, MultiAddsTheItemOnEachDate) {
   std::vector<Record> items = rowsWhere(tbl::kService, cs::kClaimkey, key);
   ASSERT_EQ(items.size(), 3u);
   for (Record& item : items) EXPECT_EQ(str(item, cs::kFeecode), "A007");
+}
+
+// Multi on the new row below the items is refused though a cell window
+// still shows a fee code: the row itself has none.
+TEST_F(ClaimSaveTest, MultiOnARowWithoutAFeeCodeIsRefused) {
+  const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = openOnNewItemRow();
+  ASSERT_TRUE(doc->gridTable->getRecord().isBlank());
+  doc->feeCell->setWindowText("A007");
+  d.answer(Message::kAnswerOk);
+  Event multi;
+  doc->multi(multi);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Multiple Services Processing"});
+  EXPECT_EQ(d.gui().modalAnswersLeft(), 0) << "no calendar";
 }
 
 }  // namespace

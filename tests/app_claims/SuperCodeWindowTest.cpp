@@ -82,6 +82,19 @@ TEST(SuperCodeWindow, ItemsAreStoredUnderTheSuperCodeWhenItIsSaved) {
 
 namespace {
 
+// OK stores a new super code once and closes its window.
+TEST(SuperCodeWindow, OkSavesOnceAndCloses) {
+  DocumentHarness d;
+  Record blank;
+  auto* w = d.open<SuperCodeWindow>(blank, 0);
+  d.setText(w, sc::kCode, "SC2");
+  d.setText(w, sc::kDesc, "HOME VISIT");
+  d.press(w, Dialog::kOk);
+  EXPECT_FALSE(d.isOpen(w));
+  EXPECT_EQ(d.rows(tbl::kSupercod).size(), 1u);
+  EXPECT_TRUE(d.boxes.empty());
+}
+
 // A super code's items go with it.
 TEST(SuperCodeWindow, DeletingASuperCodeDeletesItsItems) {
   DocumentHarness d;

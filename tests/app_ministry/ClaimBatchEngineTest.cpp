@@ -209,6 +209,22 @@ TEST(ClaimBatchEngine, EachClaimTheMinistryWouldRejectIsHeldBackWithItsReason) {
   }
 }
 
+// A paid sales-tax line kept on a claim billed to the Ministry is no
+// service of the claim file and holds nothing back.
+TEST(ClaimBatchEngine, AKeptTaxLineStaysOutOfTheClaimFile) {
+  BatchFixture f;
+  practice(f);
+  f.addSimpleClaim("C1", "00001234");
+  ItemSpec pst{"C1", "PST", "0.00", "1", ""};
+  pst.rMark = "R";
+  f.addItem(pst);
+  f.start({"D1"}, f.completedOptions(), f.settings());
+  ASSERT_TRUE(f.runToEnd());
+  EXPECT_EQ(f.read("REP\\HC1234.001"), expectedFile("1001", {{ontarian("00001234"), {item("A007", "33.70", "1", "250.00")}}}));
+  EXPECT_EQ(status(f, "C1"), "T");
+  EXPECT_EQ(f.host.linesWith("HELD BACK"), 0);
+}
+
 TEST(ClaimBatchEngine, TheEndOfARunOffersTheReportOfItsBatchStamps) {
   for (int answer : {Message::kAnswerNo, Message::kAnswerYes}) {
     SCOPED_TRACE(answer);

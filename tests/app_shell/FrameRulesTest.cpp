@@ -23,7 +23,7 @@ TEST(RefreshSchedule, DeadlineWrapsAtMidnight) {
   const struct {
     long now;
     int due;
-  } cases[] = {{before, 0}, {kSecondsPerDay - 1, 0}, {0, 0}, {9, 0}, {10, 0}, {11, 1}, {3600, 1}};
+  } cases[] = {{before, 0}, {kSecondsPerDay - 1, 0}, {0, 0}, {9, 0}, {10, 1}, {11, 1}, {3600, 1}};
   for (const auto& c : cases) EXPECT_EQ(refreshDue(c.now, deadline), c.due) << "at " << c.now;
 }
 
@@ -33,7 +33,7 @@ TEST(RefreshSchedule, DueWhenTheDeadlineLiesLessThanHalfADayBack) {
     long deadline;
     int due;
   } cases[] = {
-      {1000, 1000, 0}, {1001, 1000, 1},         {1000 + 43199, 1000, 1}, {1000 + 43200, 1000, 0},
+      {1000, 1000, 1}, {1001, 1000, 1},         {1000 + 43199, 1000, 1}, {1000 + 43200, 1000, 0},
       {999, 1000, 0},  {100, kSecondsPerDay - 100, 1}, {kSecondsPerDay - 100, 100, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(refreshDue(c.now, c.deadline), c.due) << c.now << " vs " << c.deadline;

@@ -24,7 +24,7 @@ CountingDocument* openDocument() {
 }
 
 // The seconds between the first two refreshes, stepping the clock by the
-// timer's period. The first one comes once the starting second has passed.
+// timer's period.
 int secondsBetweenRefreshes(FrameRun& run, CountingDocument* doc) {
   constexpr long kStep = 15;
   long elapsed = 0;
@@ -45,17 +45,17 @@ TEST(Refresh, IntervalFromKvoIni) {
     const char* ini;
     int seconds;
   } cases[] = {
-      {"[Refresh]\r\nEnable=1\r\nTime=5\r\n", 16},
-      {"[Refresh]\r\nEnable=1\r\nTime=16\r\n", 17},
-      {"[Refresh]\r\nEnable=1\r\nTime=40\r\n", 41},
-      {"[Refresh]\r\nEnable=1\r\n", 16},
+      {"[Refresh]\r\nEnable=1\r\nTime=5\r\n", 15},
+      {"[Refresh]\r\nEnable=1\r\nTime=16\r\n", 16},
+      {"[Refresh]\r\nEnable=1\r\nTime=40\r\n", 40},
+      {"[Refresh]\r\nEnable=1\r\n", 15},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini);
     FrameRun run(c.ini);
     CountingDocument* doc = openDocument();
     EXPECT_NE(run.frame()->refreshTimer.active, 0u);
-    // Due once the deadline has passed: one second after it.
+    // Due at the deadline's own second.
     EXPECT_EQ(secondsBetweenRefreshes(run, doc), c.seconds);
   }
 }
@@ -86,12 +86,12 @@ TEST(Refresh, ADeadlinePastMidnightFallsDueAfterMidnight) {
   run.frame()->startRefreshTimer();
   run.harness->advanceClock(1100);
   ASSERT_EQ(doc->refreshes, 1);
-  EXPECT_EQ(run.frame()->refreshDeadline.seconds, 11) << "23:59:51 + 20 s is 00:00:11";
-  run.harness->advanceClock(20000);
-  EXPECT_EQ(doc->refreshes, 1) << "00:00:11 is not past the deadline yet";
+  EXPECT_EQ(run.frame()->refreshDeadline.seconds, 10) << "23:59:50 + 20 s is 00:00:10";
+  run.harness->advanceClock(18000);
+  EXPECT_EQ(doc->refreshes, 1) << "00:00:09 is before the deadline";
   run.harness->advanceClock(1000);
-  EXPECT_EQ(doc->refreshes, 2) << "due after midnight";
-  run.harness->advanceClock(20000);
+  EXPECT_EQ(doc->refreshes, 2) << "due at the deadline, after midnight";
+  run.harness->advanceClock(19000);
   EXPECT_EQ(doc->refreshes, 2);
   run.harness->advanceClock(1000);
   EXPECT_EQ(doc->refreshes, 3) << "and every 20 seconds after";

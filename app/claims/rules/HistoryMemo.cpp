@@ -19,10 +19,12 @@ std::string claimHistoryMemo(const std::string& memo, const ClaimNoteFacts& clai
                              bool remove, bool& changed) {
   changed = false;
   if (claim.history.empty()) return memo;
-  const std::string header = texts.headerLead + claim.claimNumber;
+  // The header runs to the date's lead, so that a claim without a number,
+  // or with a number another one begins with, finds only its own block.
+  const std::string header = texts.headerLead + claim.claimNumber + texts.dateLead;
   const std::string footer = std::string(kLineEnd) + kLineEnd + texts.footerRule + kLineEnd + kLineEnd;
   const std::string block =
-      header + texts.dateLead + claim.claimDate + texts.headerEnd + kLineEnd + kLineEnd + claim.history + footer;
+      header + claim.claimDate + texts.headerEnd + kLineEnd + kLineEnd + claim.history + footer;
   std::string prefix;
   std::string tail = memo;
   const std::size_t at = memo.find(header);

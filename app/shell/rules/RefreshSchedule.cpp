@@ -20,7 +20,9 @@ long refreshDeadline(long nowSeconds, int intervalSeconds) {
 
 int refreshDue(long nowSeconds, long deadlineSeconds) {
   const long d = nowSeconds - deadlineSeconds;
-  return (d > 0 && d < kHalfDay) || (d > -kSecondsPerDay && d < -kHalfDay) ? 1 : 0;
+  // Due at the deadline's own second: a strict comparison would come a
+  // second late each time.
+  return (d >= 0 && d < kHalfDay) || (d > -kSecondsPerDay && d < -kHalfDay) ? 1 : 0;
 }
 
 }  // namespace kvo::shell

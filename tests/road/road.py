@@ -1,0 +1,335 @@
+"""The road test: KVORS699.EXE on a fresh demo practice, driven only through
+its windows with keystrokes and clicks sent through the X server as a
+user's are, then the tables it wrote are read back.
+
+    road.py <build folder>
+
+Each step is one function of Road, run in the order of STEPS; a step that
+fails saves a picture of the screen in the build folder (road-<step>.png)
+and the run ends with its message. Points are in the main frame's client
+area as the program lays it out at its start size.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xshot  # noqa: E402
+
+from dbfread import DBF  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+WAIT = float(os.environ.get("KVO_ROAD_WAIT", "60"))
+
+# Points of the claim document as it opens inside the frame.
+CLAIM_SURNAME = (149, 107)
+CLAIM_SAVE = (495, 155)
+CLAIM_FIRST_FEE = (100, 350)
+FILE_MENU = (14, 30)
+# Points of the M.O.H. Batch window: "Bill Claims", "Completed/Corrected
+# Claims", the first doctor of its list (HARTLEY) and "Start".
+BATCH_BILL = (122, 177)
+BATCH_COMPLETED = (66, 206)
+BATCH_FIRST_DOCTOR = (84, 293)
+BATCH_START = (372, 177)
+# A document window is a child of the frame, with no title of its own on
+# the X server: the time it is given to come up.
+DOCUMENT_SETTLE = float(os.environ.get("KVO_ROAD_SETTLE", "3"))
+# A diagnostic code of the demo practice, for the fee codes that need one.
+DIAGNOSIS = "250.00"
+
+
+class StepFailed(Exception):
+    pass
+
+
+class Road:
+    def __init__(self, build):
+        self.build = os.path.abspath(build)
+        self.bin = os.path.join(self.build, "bin")
+        self.work = tempfile.mkdtemp(prefix="kvo-road-")
+        self.data = os.path.join(self.work, "DATA")
+        self.processes = []
+        self.display = None
+        self.env = dict(os.environ)
+        self.facts = {}
+
+    # ---- the machinery: X server, wine, windows, keys ----
+
+    def start_display(self):
+        # A display number of its own, away from the ones people and other
+        # runs take, tried until one X server stays up.
+        first = 200 + os.getpid() % 400
+        for number in range(first, first + 50):
+            if os.path.exists("/tmp/.X%d-lock" % number):
+                continue
+            xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            socket = "/tmp/.X11-unix/X%d" % number
+            end = time.time() + 10
+            while time.time() < end and xvfb.poll() is None and not os.path.exists(socket):
+                time.sleep(0.1)
+            if xvfb.poll() is None and os.path.exists(socket):
+                self.processes.append(xvfb)
+                self.display = ":%d" % number
+                self.env["DISPLAY"] = self.display
+                print("road: X display " + self.display, flush=True)
+                return
+            if xvfb.poll() is None:
+                xvfb.kill()
+        raise StepFailed("no X server could be started")
+
+    def wine(self, prefix, *args, background=False, cwd=None):
+        env = dict(self.env, KVO_WINEPREFIX=os.path.join(ROOT, ".wine", prefix))
+        command = [os.path.join(ROOT, "scripts", "wine-run.sh")] + list(args)
+        if background:
+            p = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.processes.append(p)
+            return p
+        return subprocess.run(command, env=env, cwd=cwd, capture_output=True, text=True, timeout=600)
+
+    def xdo(self, *args):
+        return subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True).stdout
+
+    def windows(self):
+        found = {}
+        for line in self.xdo("search", "--onlyvisible", "--name", ".").split():
+            name = self.xdo("getwindowname", line).strip()
+            if name:
+                found[line] = name
+        return found
+
+    def wait_window(self, title, timeout=WAIT):
+        pattern = re.compile(title)
+        end = time.time() + timeout
+        while time.time() < end:
+            for window, name in self.windows().items():
+                if pattern.search(name):
+                    return window
+            time.sleep(0.2)
+        raise StepFailed('no window "%s" came; windows: %s' % (title, sorted(self.windows().values())))
+
+    def wait_gone(self, title, timeout=WAIT):
+        pattern = re.compile(title)
+        end = time.time() + timeout
+        while time.time() < end:
+            if not any(pattern.search(n) for n in self.windows().values()):
+                return
+            time.sleep(0.2)
+        raise StepFailed('the window "%s" did not close' % title)
+
+    def answer(self, title, key="Return"):
+        window = self.wait_window(title)
+        self.xdo("windowfocus", "--sync", window)
+        self.xdo("key", key)
+        self.wait_gone(title)
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdo("key", k)
+            time.sleep(0.15)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "60", text)
+
+    def click(self, point):
+        self.xdo("mousemove", str(point[0]), str(point[1]), "click", "1")
+        time.sleep(0.3)
+
+    def pick(self, opener, list_title, text):
+        """Opens a pick list (opener sends the keys), types the search text
+        and takes the row it finds."""
+        end = time.time() + WAIT
+        while True:
+            opener()
+            try:
+                self.wait_window(list_title, timeout=min(8.0, max(end - time.time(), 1.0)))
+                break
+            except StepFailed:
+                if time.time() > end:
+                    raise
+        self.type(text)
+        time.sleep(0.5)
+        self.key("Return")
+        self.wait_gone(list_title)
+
+    def wait_for(self, what, predicate, timeout=WAIT):
+        end = time.time() + timeout
+        while time.time() < end:
+            value = predicate()
+            if value:
+                return value
+            time.sleep(0.5)
+        raise StepFailed("waited in vain for " + what)
+
+    def rows(self, table):
+        return list(DBF(os.path.join(self.data, table + ".DBF"), char_decode_errors="replace"))
+
+    # ---- the steps ----
+
+    def make_practice(self):
+        result = self.wine("null", os.path.join(self.bin, "KVODATA.EXE"), self.data, "--demo")
+        if result.returncode != 0 or not os.path.isfile(os.path.join(self.data, "CLAIM.DBF")):
+            raise StepFailed("KVODATA did not make the demo practice: " + result.stdout + result.stderr)
+
+    def start_program(self):
+        self.program = self.wine("x11", os.path.join(self.bin, "KVORS699.EXE"), "/L", "DATA", background=True,
+                                 cwd=self.work)
+        self.answer(r"^Security$")
+
+    def log_on(self):
+        def open_log_on():
+            self.click(FILE_MENU)
+            self.key("g")
+        self.pick(open_log_on, r"^Lookup: Billing Doctors$", "HART")
+        doctors = [d for d in self.rows("DOCTOR") if d["SURNAME"].startswith("HART")]
+        if not doctors:
+            raise StepFailed("the demo practice has no doctor HARTLEY")
+        self.facts["doctor"] = doctors[0]
+
+    def choose_patient(self):
+        counts = {}
+        for claim in self.rows("CLAIM"):
+            counts[claim["PATKEY"]] = counts.get(claim["PATKEY"], 0) + 1
+        patients = sorted(self.rows("PATIENT"), key=lambda p: (p["SURNAME"], p["FIRSTNAME"]))
+        first = patients[0]
+        if counts.get(first["PATKEY"], 0) == 0:
+            raise StepFailed("the first patient of the list has no earlier claim")
+        self.facts["patient"] = first
+        self.facts["claims_before"] = counts[first["PATKEY"]]
+
+    def add_claim(self):
+        patient = self.facts["patient"]
+
+        def open_claim_and_look_up():
+            self.key("F3")
+            time.sleep(1.0)
+            self.click(CLAIM_SURNAME)
+            self.key("F9")
+        self.pick(open_claim_and_look_up, r"^Lookup: Patients$", patient["SURNAME"])
+        for n, code in enumerate(("A001", "A008")):
+            def fee_look_up(first=(n == 0)):
+                if first:
+                    self.click(CLAIM_FIRST_FEE)
+                self.key("F9")
+            self.pick(fee_look_up, r"^Lookup: Fee Codes$", code)
+            self.key("Tab", "Tab", "ctrl+a")
+            self.type(DIAGNOSIS)
+            self.key("shift+Tab", "shift+Tab")
+            if n == 0:
+                self.key("Down")
+        self.click(CLAIM_SAVE)
+        key = patient["PATKEY"]
+        self.wait_for("the new claim in CLAIM",
+                      lambda: len([c for c in self.rows("CLAIM") if c["PATKEY"] == key]) > self.facts["claims_before"])
+
+    def close_document(self):
+        """Ctrl+F4 closes the active document; a saved claim asks nothing."""
+        self.key("ctrl+F4")
+        time.sleep(DOCUMENT_SETTLE)
+        if any(n == "Record Changed" for n in self.windows().values()):
+            raise StepFailed('closing the saved claim asked "Record Changed"')
+
+    def moh_run(self):
+        self.click(FILE_MENU)
+        self.key("b")
+        time.sleep(DOCUMENT_SETTLE)
+        for point in (BATCH_BILL, BATCH_COMPLETED, BATCH_FIRST_DOCTOR, BATCH_START):
+            self.click(point)
+        # A box for each kind of claim the run wrote a file for, then the
+        # end of the run.
+        while True:
+            found = self.wait_window(r"^(Complete\.|Batch complete$)", timeout=WAIT)
+            name = self.windows().get(found, "")
+            self.xdo("windowfocus", "--sync", found)
+            self.key("Return")
+            if name == "Batch complete":
+                break
+            time.sleep(0.5)
+        # The run ends by offering its batch report's print options.
+        self.wait_window(r"^Batch Report$")
+
+    # ---- the checks ----
+
+    def check_claim(self):
+        key = self.facts["patient"]["PATKEY"]
+        claims = [c for c in self.rows("CLAIM") if c["PATKEY"] == key]
+        claim = max(claims, key=lambda c: c["CLAIMKEY"])
+        items = [s for s in self.rows("SERVICE") if s["CLAIMKEY"] == claim["CLAIMKEY"]]
+        codes = sorted(s["FEECODE"].strip() for s in items)
+        if codes != ["A001", "A008"]:
+            raise StepFailed("the claim holds the items %s, not one each of A001 and A008" % codes)
+        total = sum(int(round(float(s["FEESUB"]) * 100)) for s in items)
+        if int(round(float(claim["AMOUNT"]) * 100)) != total:
+            raise StepFailed("the claim's amount %s is not its items' total %.2f" % (claim["AMOUNT"], total / 100))
+        if claim["STATUS"] != "C" or len(claim["CLAIMNO"].strip()) != 8:
+            raise StepFailed("the claim is stored with status %r and number %r" % (claim["STATUS"], claim["CLAIMNO"]))
+        self.facts["claim"] = claim
+
+    def check_claim_file(self):
+        claim = self.facts["claim"]
+        number = claim["CLAIMNO"].strip()
+        folder = os.path.join(self.data, "REP")
+        items = None
+        for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+            lines = open(os.path.join(folder, name), "rb").read().decode("latin-1").split("\r\n")
+            for n, line in enumerate(lines):
+                if line.startswith("HEH") and line[23:31] == number:
+                    items = []
+                    for item in lines[n + 1:]:
+                        if not item.startswith("HET"):
+                            break
+                        items.append((item[3:7], int(item[10:16])))
+        if items is None:
+            raise StepFailed("no claim file in %s holds the claim %s" % (folder, number))
+        wanted = sorted((s["FEECODE"].strip(), int(round(float(s["FEESUB"]) * 100)))
+                        for s in self.rows("SERVICE") if s["CLAIMKEY"] == claim["CLAIMKEY"])
+        if sorted(items) != wanted:
+            raise StepFailed("the claim file bills %s for the claim, its items are %s" % (sorted(items), wanted))
+        stored = [c for c in self.rows("CLAIM") if c["CLAIMKEY"] == claim["CLAIMKEY"]][0]
+        if stored["STATUS"] != "T" or not stored["BATCHREF"].strip():
+            raise StepFailed("the billed claim has status %r and batch %r" % (stored["STATUS"], stored["BATCHREF"]))
+
+    STEPS = ["make_practice", "start_display", "start_program", "log_on", "choose_patient", "add_claim",
+             "check_claim", "close_document", "moh_run", "check_claim_file"]
+
+    def run(self):
+        try:
+            for step in self.STEPS:
+                print("road: " + step, flush=True)
+                try:
+                    getattr(self, step)()
+                except (StepFailed, subprocess.TimeoutExpired, OSError, KeyError, ValueError) as failure:
+                    picture = os.path.join(self.build, "road-%s.png" % step)
+                    if self.display and xshot.screenshot(self.display, picture):
+                        print("road: the screen is in " + picture)
+                    print("road: FAILED at %s: %s" % (step, failure))
+                    return 1
+            print("road: passed")
+            return 0
+        finally:
+            self.stop()
+
+    def stop(self):
+        prefix = os.path.join(ROOT, ".wine", "x11")
+        if os.path.isdir(prefix):
+            subprocess.run(["wineserver", "-k"], env=dict(self.env, WINEPREFIX=prefix), capture_output=True)
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        print(__doc__)
+        sys.exit(2)
+    sys.exit(Road(sys.argv[1]).run())
