@@ -1,0 +1,35 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "framework/core/Api.h"
+
+// A received program file and its detached signature (ECDSA P-256 over the
+// file's SHA-256, 64 bytes r then s), checked against the public key file
+// shipped beside the program (the system's public-key blob of that curve).
+// The file stays open without write or delete sharing while the check is
+// held, so what was checked is what gets started.
+class KVO_API PackageSignature {
+ public:
+  static constexpr const char* kPublicKeyFile = "KVOUP.KEY";
+  static constexpr const char* kSignatureExtension = ".SIG";
+
+  PackageSignature(const std::string& packagePath, const std::string& signaturePath, const std::string& publicKeyPath);
+  ~PackageSignature();
+  PackageSignature(const PackageSignature&) = delete;
+  PackageSignature& operator=(const PackageSignature&) = delete;
+
+  int isVerified() const { return verified; }
+
+  // The signature file's name beside a package: the package name with its
+  // extension replaced.
+  static std::string signatureNameOf(const std::string& packageName);
+  // The public key file in the folder of the running program.
+  static std::string programKeyPath();
+
+ private:
+  HANDLE package = INVALID_HANDLE_VALUE;
+  int verified = 0;
+};

@@ -1,0 +1,91 @@
+#include "tests/app_upgrade/UpgradeFiles.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace upgradefiles {
+
+std::string binFolder() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, length);
+  return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+namespace {
+
+void removeTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        removeTree(path + "\\");
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
+
+std::string freshFolder(const std::string& name) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "kvo_upgrade_" + std::to_string(GetCurrentProcessId()) + "_" + name + "\\";
+  removeTree(folder);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
+}
+
+void makeFolders(const std::string& root, const std::string& relative) {
+  std::string path = root;
+  std::stringstream parts(relative);
+  std::string part;
+  while (std::getline(parts, part, '\\')) {
+    path += part + "\\";
+    CreateDirectoryA(path.c_str(), nullptr);
+  }
+}
+
+bool copy(const std::string& from, const std::string& to) { return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; }
+
+void write(const std::string& path, const std::string& bytes) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void setReadOnly(const std::string& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); }
+
+bool placeProbe(const std::string& path) { return copy(binFolder() + "upgrade_probe.exe", path); }
+
+std::vector<std::string> starts(const std::string& folder, bool wait) {
+  const std::string record = folder + "STARTED.TXT";
+  for (int i = 0; wait && i < 200 && !exists(record); ++i) Sleep(50);
+  Sleep(wait ? 100 : 0);
+  std::vector<std::string> lines;
+  std::stringstream in(read(record));
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace upgradefiles
