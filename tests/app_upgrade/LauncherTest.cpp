@@ -78,6 +78,8 @@ struct Installation {
       if (!box.window) continue;
       std::string text;
       EnumChildWindows(box.window, addText, reinterpret_cast<LPARAM>(&text));
+      // A box seen while it is still being made has no text yet.
+      if (!IsWindowVisible(box.window) || text.find("KVO") == std::string::npos) continue;
       boxTexts.push_back(text);
       PostMessageA(box.window, WM_COMMAND, IDOK, 0);
     }
