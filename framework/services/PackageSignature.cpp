@@ -63,7 +63,7 @@ bool readSmallFile(const std::string& path, std::vector<unsigned char>& bytes, s
   return !bytes.empty() && bytes.size() <= limit;
 }
 
-bool digestOf(HANDLE file, std::vector<unsigned char>& digest) {
+bool fileDigest(HANDLE file, std::vector<unsigned char>& digest) {
   AlgorithmHandle sha(BCRYPT_SHA256_ALGORITHM);
   if (!sha.handle) return false;
   HashHandle hash(sha.handle);
@@ -104,12 +104,16 @@ PackageSignature::PackageSignature(const std::string& packagePath, const std::st
   std::vector<unsigned char> digest;
   if (!readSmallFile(signaturePath, signature, kSignatureBytes) || signature.size() != kSignatureBytes) return;
   if (!readSmallFile(publicKeyPath, keyBlob, kMaxKeyBytes)) return;
-  if (!digestOf(package, digest)) return;
+  if (!fileDigest(package, digest)) return;
   verified = signatureMatches(digest, signature, keyBlob) ? 1 : 0;
 }
 
 PackageSignature::~PackageSignature() {
   if (package != INVALID_HANDLE_VALUE) CloseHandle(package);
+}
+
+int PackageSignature::digestOf(HANDLE file, std::vector<unsigned char>& digest) {
+  return fileDigest(file, digest) ? 1 : 0;
 }
 
 std::string PackageSignature::signatureNameOf(const std::string& packageName) {

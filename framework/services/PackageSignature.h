@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/core/Api.h"
 
@@ -26,6 +27,8 @@ class KVO_API PackageSignature {
   // The signature file's name beside a package: the package name with its
   // extension replaced.
   static std::string signatureNameOf(const std::string& packageName);
+  // The SHA-256 digest of an open file's bytes from its current position.
+  static int digestOf(HANDLE file, std::vector<unsigned char>& digest);
   // The public key file in the folder of the running program.
   static std::string programKeyPath();
 

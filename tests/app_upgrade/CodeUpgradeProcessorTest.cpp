@@ -8,7 +8,7 @@
 #include "app/comms/CodeUpgradeProcessor.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
-#include "tests/app_upgrade/TestSigningKey.h"
+#include "tools/upsign/SigningKey.h"
 #include "tests/app_upgrade/UpgradeFiles.h"
 #include "tests/docharness/DocumentHarness.h"
 
@@ -28,7 +28,7 @@ struct SentMail {
 // without dial-up; its code inbox and a processor over it.
 struct Station {
   DocumentHarness d;
-  TestSigningKey key;
+  SigningKey key;
   std::string data, inbox, archive, keyPath;
   CodeUpgradeProcessor p;
   std::vector<SentMail> sent;
@@ -40,6 +40,7 @@ struct Station {
     inbox = data + "RAS\\IN\\CODE\\";
     archive = inbox + "ARC\\";
     keyPath = data + "KVOUP.KEY";
+    key.generate();
     key.writePublicKey(keyPath);
     doctor("HARTLEY", "JOHN", "111111", "1234", "0");
     doctor("ABBOTT", "MARY", "222222", "1234", "0");

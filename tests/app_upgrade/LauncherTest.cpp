@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app_upgrade/TestSigningKey.h"
+#include "tools/upsign/SigningKey.h"
 #include "tests/app_upgrade/UpgradeFiles.h"
 #include "tools/launcher/Launcher.h"
 
@@ -41,12 +41,13 @@ BOOL CALLBACK addText(HWND child, LPARAM data) {
 // A program folder with the launcher, the framework library, the program's
 // public key and two main programs, and a data directory below it.
 struct Installation {
-  TestSigningKey key;
+  SigningKey key;
   std::string folder;
   std::string archive;
   std::vector<std::string> boxTexts;
 
   explicit Installation(const std::string& name) : folder(uf::freshFolder(name)) {
+    key.generate();
     uf::copy(uf::binFolder() + "KVO.EXE", folder + "KVO.EXE");
     uf::copy(uf::binFolder() + "KVOR1699.DLL", folder + "KVOR1699.DLL");
     key.writePublicKey(folder + "KVOUP.KEY");
