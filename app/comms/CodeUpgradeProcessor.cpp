@@ -31,7 +31,6 @@ constexpr long kKey = 0x88;
 constexpr long kTimeBase = 1000000;
 constexpr int kShowMinimizedNoActivate = SW_SHOWMINNOACTIVE;
 constexpr const char* kNoGroup = "0000";
-constexpr const char* kRejected = "REJECTED\\";
 
 std::string str(const String& s) { return std::string(s.pText()); }
 
@@ -60,11 +59,6 @@ void deleteNormalFiles(const std::string& folder) {
     SetFileAttributesA((folder + search.name).c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA((folder + search.name).c_str());
   } while (search.next());
-}
-
-bool moveInto(const std::string& from, const std::string& to) {
-  SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
 }
 
 long secondsOfDay() {
@@ -187,14 +181,7 @@ void CodeUpgradeProcessor::runUpgrade(const std::string& archiveFolder, const st
 }
 
 void CodeUpgradeProcessor::refuse(const std::string& archiveFolder, const std::string& package) {
-  const std::string rejected = archiveFolder + kRejected;
-  const std::string signature = PackageSignature::signatureNameOf(package);
-  CreateDirectoryA(rejected.c_str(), nullptr);
-  if (exists(archiveFolder + signature)) moveInto(archiveFolder + signature, rejected + signature);
-  if (!moveInto(archiveFolder + package, rejected + package)) {
-    SetFileAttributesA((archiveFolder + package).c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA((archiveFolder + package).c_str());
-  }
+  PackageSignature::setAside(archiveFolder, package);
   const std::string message = replaced(text(commstext::kUpgradeRefused), package);
   log(message);
   if (tell) tell(message);

@@ -92,6 +92,11 @@ bool signatureMatches(std::vector<unsigned char>& digest, std::vector<unsigned c
                                          kSignatureBytes, 0));
 }
 
+bool moveInto(const std::string& from, const std::string& to) {
+  SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+}
+
 }  // namespace
 
 PackageSignature::PackageSignature(const std::string& packagePath, const std::string& signaturePath,
@@ -119,6 +124,16 @@ int PackageSignature::digestOf(HANDLE file, std::vector<unsigned char>& digest) 
 std::string PackageSignature::signatureNameOf(const std::string& packageName) {
   const std::size_t dot = packageName.find_last_of('.');
   return (dot == std::string::npos ? packageName : packageName.substr(0, dot)) + kSignatureExtension;
+}
+
+int PackageSignature::setAside(const std::string& folder, const std::string& packageName) {
+  const std::string rejected = folder + kRejectedFolder;
+  CreateDirectoryA(rejected.c_str(), nullptr);
+  const std::string signature = signatureNameOf(packageName);
+  if (GetFileAttributesA((folder + signature).c_str()) != INVALID_FILE_ATTRIBUTES)
+    moveInto(folder + signature, rejected + signature);
+  if (moveInto(folder + packageName, rejected + packageName)) return 1;
+  return DeleteFileA((folder + packageName).c_str()) != 0;
 }
 
 std::string PackageSignature::programKeyPath() {

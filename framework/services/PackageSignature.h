@@ -16,6 +16,7 @@ class KVO_API PackageSignature {
  public:
   static constexpr const char* kPublicKeyFile = "KVOUP.KEY";
   static constexpr const char* kSignatureExtension = ".SIG";
+  static constexpr const char* kRejectedFolder = "REJECTED\\";
 
   PackageSignature(const std::string& packagePath, const std::string& signaturePath, const std::string& publicKeyPath);
   ~PackageSignature();
@@ -29,6 +30,10 @@ class KVO_API PackageSignature {
   static std::string signatureNameOf(const std::string& packageName);
   // The SHA-256 digest of an open file's bytes from its current position.
   static int digestOf(HANDLE file, std::vector<unsigned char>& digest);
+  // Moves a package that failed its check, with its signature, into the
+  // folder's REJECTED folder (deleted where it cannot be moved), so that it
+  // is never started; 1 when the package left the folder.
+  static int setAside(const std::string& folder, const std::string& packageName);
   // The public key file in the folder of the running program.
   static std::string programKeyPath();
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/harness/RemoveTree.h"
+
 namespace upgradefiles {
 
 std::string binFolder() {
@@ -14,35 +16,11 @@ std::string binFolder() {
   return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
-namespace {
-
-void removeTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        removeTree(path + "\\");
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-}  // namespace
-
 std::string freshFolder(const std::string& name) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   const std::string folder = std::string(temp) + "kvo_upgrade_" + std::to_string(GetCurrentProcessId()) + "_" + name + "\\";
-  removeTree(folder);
+  kvo::test::removeTree(folder.substr(0, folder.size() - 1));
   CreateDirectoryA(folder.c_str(), nullptr);
   return folder;
 }

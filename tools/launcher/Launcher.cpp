@@ -14,7 +14,6 @@ constexpr const char* kMainPattern = "\\KVORS???.EXE";
 constexpr const char* kDefaultData = "\\DATA";
 constexpr const char* kPackageFolder = "\\RAS\\IN\\CODE\\ARC\\";
 constexpr const char* kPackagePattern = "KVOUP???.EXE";
-constexpr const char* kRejectedFolder = "REJECTED\\";
 
 std::string currentDirectory() {
   char folder[MAX_PATH];
@@ -43,11 +42,6 @@ std::string replaced(std::string pattern, const std::string& value) {
   const std::size_t at = pattern.find("%s");
   if (at != std::string::npos) pattern.replace(at, 2, value);
   return pattern;
-}
-
-bool moveInto(const std::string& from, const std::string& to) {
-  SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
 }
 
 void tellRejected(HINSTANCE instance, const std::string& packageName) {
@@ -95,16 +89,6 @@ int findNewestFile(std::string& name, const std::string& pattern) {
   return 1;
 }
 
-int setAsideRejected(const std::string& packageFolder, const std::string& packageName) {
-  const std::string rejected = packageFolder + kRejectedFolder;
-  CreateDirectoryA(rejected.c_str(), nullptr);
-  const std::string signature = PackageSignature::signatureNameOf(packageName);
-  if (GetFileAttributesA((packageFolder + signature).c_str()) != INVALID_FILE_ATTRIBUTES)
-    moveInto(packageFolder + signature, rejected + signature);
-  if (moveInto(packageFolder + packageName, rejected + packageName)) return 1;
-  return DeleteFileA((packageFolder + packageName).c_str()) != 0;
-}
-
 int runLauncher(HINSTANCE instance, HINSTANCE, const std::string& commandLine, int show) {
   const std::string current = currentDirectory();
   if (current.empty() || current.size() > programstart::kMaxPath) {
@@ -140,7 +124,7 @@ int runLauncher(HINSTANCE instance, HINSTANCE, const std::string& commandLine, i
     }
   }
   if (!packageName.empty()) {
-    setAsideRejected(packageFolder, packageName);
+    PackageSignature::setAside(packageFolder, packageName);
     tellRejected(instance, packageName);
   }
   const programstart::Result result = programstart::start(mainProgram, {"/L"}, show, commandLine);

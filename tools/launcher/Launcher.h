@@ -20,10 +20,6 @@ std::string dataDirectoryWord(const std::string& commandLine);
 // matches, into `name`; 0 and `name` untouched when none does.
 int findNewestFile(std::string& name, const std::string& pattern);
 
-// Moves a package that failed its check, with its signature, into the
-// archive's REJECTED folder; 1 when the package left the archive.
-int setAsideRejected(const std::string& packageFolder, const std::string& packageName);
-
 int runLauncher(HINSTANCE instance, HINSTANCE previous, const std::string& commandLine, int show);
 
 }  // namespace launcher
