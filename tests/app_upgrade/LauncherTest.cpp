@@ -73,6 +73,8 @@ struct Installation {
     ASSERT_TRUE(CreateProcessA((folder + "KVO.EXE").c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                folder.c_str(), &startup, &process));
     for (int i = 0; i < 400 && WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT; ++i) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
       Box box;
       box.process = process.dwProcessId;
       EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
@@ -194,4 +196,24 @@ TEST(Launcher, StartsNothingWithoutAMainProgramOrWithAPathOverTheLimit) {
   EXPECT_TRUE(uf::starts(i.folder, false).empty());
   EXPECT_TRUE(uf::starts(i.archive, false).empty());
   EXPECT_TRUE(uf::exists(i.archive + "KVOUP700.EXE"));
+}
+
+TEST(Launcher, WhenWindowsRefusesTheStartTheRunningFrameComesForwardMaximized) {
+  Installation i("refused");
+  for (const char* name : {"KVORS698.EXE", "KVORS699.EXE"}) uf::write(i.folder + name, "not a program");
+  WNDCLASSA frameClass{};
+  frameClass.lpfnWndProc = DefWindowProcA;
+  frameClass.hInstance = GetModuleHandleA(nullptr);
+  frameClass.lpszClassName = "QELFRAME";
+  RegisterClassA(&frameClass);
+  HWND frame = CreateWindowA("QELFRAME", "running", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                             frameClass.hInstance, nullptr);
+  ASSERT_NE(frame, nullptr);
+  i.launch("DATA");
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  EXPECT_TRUE(IsZoomed(frame));
+  EXPECT_TRUE(IsWindowVisible(frame));
+  DestroyWindow(frame);
+  UnregisterClassA("QELFRAME", frameClass.hInstance);
 }
