@@ -42,11 +42,12 @@ BOOL CALLBACK addText(HWND child, LPARAM data) {
 // public key and two main programs, and a data directory below it.
 struct Installation {
   SigningKey key;
+  uf::Folder root;
   std::string folder;
   std::string archive;
   std::vector<std::string> boxTexts;
 
-  explicit Installation(const std::string& name) : folder(uf::freshFolder(name)) {
+  explicit Installation(const std::string& name) : root(name), folder(root.path) {
     key.generate();
     uf::copy(uf::binFolder() + "KVO.EXE", folder + "KVO.EXE");
     uf::copy(uf::binFolder() + "KVOR1699.DLL", folder + "KVOR1699.DLL");
@@ -112,7 +113,8 @@ TEST(LauncherCommandLine, TheDataDirectoryIsTheFirstWordThatIsNoSwitch) {
 }
 
 TEST(LauncherFiles, TheGreatestNameOfTheNormalFilesIsFound) {
-  const std::string folder = uf::freshFolder("newest");
+  const uf::Folder root("newest");
+  const std::string& folder = root.path;
   for (const char* name : {"KVORS698.EXE", "KVORS699.EXE", "KVORS700.EXE", "KVORS701.EXE"})
     uf::write(folder + name, "x");
   SetFileAttributesA((folder + "KVORS700.EXE").c_str(), FILE_ATTRIBUTE_HIDDEN);

@@ -9,7 +9,8 @@
 namespace uf = upgradefiles;
 
 TEST(PackageSignature, AKeyReadBackFromItsFileSignsWhatThePublicKeyVerifies) {
-  const std::string folder = uf::freshFolder("keys");
+  const uf::Folder root("keys");
+  const std::string& folder = root.path;
   {
     SigningKey made;
     ASSERT_TRUE(made.generate());

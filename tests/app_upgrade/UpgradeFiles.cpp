@@ -16,14 +16,22 @@ std::string binFolder() {
   return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
-std::string freshFolder(const std::string& name) {
+namespace {
+
+std::string tempFolder(const std::string& name) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
-  const std::string folder = std::string(temp) + "kvo_upgrade_" + std::to_string(GetCurrentProcessId()) + "_" + name + "\\";
-  kvo::test::removeTree(folder.substr(0, folder.size() - 1));
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
+  return std::string(temp) + "kvo_upgrade_" + std::to_string(GetCurrentProcessId()) + "_" + name + "\\";
 }
+
+}  // namespace
+
+Folder::Folder(const std::string& name) : path(tempFolder(name)) {
+  kvo::test::removeTree(path.substr(0, path.size() - 1));
+  CreateDirectoryA(path.c_str(), nullptr);
+}
+
+Folder::~Folder() { kvo::test::removeTree(path.substr(0, path.size() - 1)); }
 
 void makeFolders(const std::string& root, const std::string& relative) {
   std::string path = root;

@@ -8,8 +8,16 @@
 namespace upgradefiles {
 
 std::string binFolder();
-// A new empty folder below the temporary folder, with a closing backslash.
-std::string freshFolder(const std::string& name);
+// A new empty folder below the temporary folder (path with a closing
+// backslash), removed with everything in it at the end of the test.
+class Folder {
+ public:
+  explicit Folder(const std::string& name);
+  ~Folder();
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  const std::string path;
+};
 void makeFolders(const std::string& root, const std::string& relative);
 bool copy(const std::string& from, const std::string& to);
 void write(const std::string& path, const std::string& bytes);
