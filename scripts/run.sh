@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the program and starts it under wine on the demo practice, as the
-# launcher would ("/L" first, then the switches given, then the data
-# directory): `scripts/run.sh /C` starts it in client/server mode. On a
-# machine without a display it runs on a virtual X server, which is stopped
-# again when the program ends.
+# Builds the program and starts it under wine on the demo practice through
+# the launcher KVO.EXE, as the users do: the launcher starts the newest main
+# program of the program folder with "/L" and its own command line (the
+# switches given, then the data directory): `scripts/run.sh /C` starts it
+# in client/server mode. On a machine without a display it runs on a
+# virtual X server, which is stopped again when the program ends.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -15,7 +16,7 @@ cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # Only what the program needs: the program, its libraries (the client
 # library of /C too) and the data directory tool; the tests and benchmarks
 # are left alone. The build shows its own progress.
-cmake --build build -j "$(nproc)" --target KVORS699 KVOR1699 KVOR2630 KVOR3600 KVOR6630 KVODATA
+cmake --build build -j "$(nproc)" --target KVO KVORS699 KVOR1699 KVOR2630 KVOR3600 KVOR6630 KVODATA
 
 DEMO="$ROOT/build/demo"
 if [[ ! -d "$DEMO/DATA" ]]; then
@@ -34,5 +35,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 export KVO_WINEPREFIX="$ROOT/.wine/desktop"
 scripts/wine-prefix-init.sh desktop
-cd "$DEMO"
-"$ROOT/scripts/wine-run.sh" "$ROOT/build/bin/KVORS699.EXE" /L "$@" DATA
+# The launcher looks for the main program in its current directory and
+# hands over at once; the script then waits for the program to end.
+cd "$ROOT/build/bin"
+"$ROOT/scripts/wine-run.sh" "$ROOT/build/bin/KVO.EXE" "$@" "Z:${DEMO//\//\\}\\DATA"
+WINEPREFIX="$KVO_WINEPREFIX" wineserver -w

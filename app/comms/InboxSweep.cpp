@@ -1,5 +1,6 @@
 #include "app/comms/InboxSweep.h"
 
+#include "app/comms/CodeUpgradeProcessor.h"
 #include "app/comms/IdleProcessor.h"
 #include "app/ministry/EdtResponseProcessor.h"
 
@@ -17,6 +18,7 @@ InboxSweep::~InboxSweep() { stop(); }
 
 std::unique_ptr<InboxProcessor> InboxSweep::makeProgramProcessor(int kind) {
   switch (kind) {
+    case kCodeUpgrades: return std::make_unique<CodeUpgradeProcessor>();
     case kEdtResponses: return std::make_unique<EdtResponseProcessor>();
     case kIdle: return std::make_unique<IdleProcessor>();
     default: return nullptr;

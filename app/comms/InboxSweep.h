@@ -20,6 +20,7 @@
 class InboxSweep : public Object {
  public:
   static constexpr int kKinds = 6;
+  static constexpr int kCodeUpgrades = 1;
   static constexpr int kEdtResponses = 2;
   static constexpr int kIdle = 5;
   static constexpr int kTickMilliseconds = 500;

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/comms/CodeUpgradeProcessor.h"
+#include "framework/ui/Message.h"
+#include "schema/Columns.h"
+#include "tools/upsign/SigningKey.h"
+#include "tests/app_upgrade/UpgradeFiles.h"
+#include "tests/docharness/DocumentHarness.h"
+
+using kvo::test::DocumentHarness;
+using S = DocumentHarness;
+namespace uf = upgradefiles;
+namespace dc = col::doctor;
+namespace mc = col::mail;
+
+namespace {
+
+struct SentMail {
+  std::string doctor, text;
+};
+
+// A practice with two groups and two doctors without a group, one of them
+// without dial-up; its code inbox and a processor over it.
+struct Station {
+  DocumentHarness d;
+  SigningKey key;
+  std::string data, inbox, archive, keyPath;
+  CodeUpgradeProcessor p;
+  std::vector<SentMail> sent;
+  int sendResult = 1;
+
+  Station() {
+    data = d.frame().dataDirectory;
+    uf::makeFolders(data, "RAS\\IN\\CODE");
+    inbox = data + "RAS\\IN\\CODE\\";
+    archive = inbox + "ARC\\";
+    keyPath = data + "KVOUP.KEY";
+    key.generate();
+    key.writePublicKey(keyPath);
+    doctor("HARTLEY", "JOHN", "111111", "1234", "0");
+    doctor("ABBOTT", "MARY", "222222", "1234", "0");
+    doctor("CHEN", "LI", "333333", "5678", "0");
+    doctor("DUBOIS", "ANNE", "444444", "0000", "0");
+    doctor("EVANS", "TOM", "555555", "0000", "1");
+    p.dataDirectory = [this] { return data; };
+    p.publicKeyPath = keyPath;
+    p.sendMail = [this](Record& mail, String& text) {
+      sent.push_back({S::str(mail, mc::kDoctor), std::string(text.pText())});
+      if (sendResult) mail.setString(String("RAS\\DRS\\1234\\OUT\\MSG\\00.001"), mc::kFilename);
+      return sendResult;
+    };
+  }
+
+  void doctor(const char* surname, const char* first, const char* provider, const char* group, const char* noRas) {
+    d.addRow(tbl::kDoctor, {{dc::kSurname, surname}, {dc::kFirstname, first}, {dc::kProvider, provider},
+                            {dc::kGroupno, group}, {dc::kNoras, noRas}});
+  }
+
+  // A package received into the inbox: the stand-in program, signed or not,
+  // read-only once complete.
+  void receive(const std::string& name, bool isSigned, bool isComplete = true) {
+    ASSERT_TRUE(uf::placeProbe(inbox + name));
+    const std::string signature = inbox + name.substr(0, name.size() - 4) + ".SIG";
+    if (isSigned) {
+      ASSERT_TRUE(key.sign(inbox + name, signature));
+    }
+    if (!isComplete) return;
+    uf::setReadOnly(inbox + name);
+    if (isSigned) uf::setReadOnly(signature);
+  }
+
+  void pass() {
+    p.beginPass();
+    for (int step = 0; step < 100 && !p.isDone(); ++step) p.continueWork();
+    EXPECT_TRUE(p.isDone());
+  }
+
+  std::string log() { return uf::read(data + "LOG\\LOG.TXT"); }
+};
+
+}  // namespace
+
+TEST(CodeUpgradeReceiver, ArchivesVerifiesAndStartsASignedPackageThenSendsTheNotices) {
+  Station s;
+  s.receive("KVOUP700.EXE", true);
+  s.pass();
+  EXPECT_FALSE(uf::exists(s.inbox + "KVOUP700.EXE"));
+  EXPECT_TRUE(uf::exists(s.archive + "KVOUP700.EXE"));
+  EXPECT_TRUE(uf::exists(s.archive + "KVOUP700.SIG"));
+  const std::vector<std::string> started = uf::starts(s.archive);
+  ASSERT_EQ(started.size(), 1u);
+  // The archive folder's closing backslash reaches the package as it is.
+  EXPECT_EQ(started[0], "\"" + s.archive + "KVOUP700.EXE\" -o " + s.archive);
+
+  std::vector<Record> mail = s.d.rows(tbl::kMail);
+  ASSERT_EQ(mail.size(), 3u);
+  std::vector<std::string> accounts;
+  for (Record& m : mail) accounts.push_back(S::str(m, mc::kFromprov) + "/" + S::str(m, mc::kFromgroup));
+  EXPECT_EQ(accounts, (std::vector<std::string>{"444444/0000", "111111/1234", "333333/5678"}));
+  Record& first = mail[0];
+  EXPECT_EQ(S::str(first, mc::kDoctor), "444444");
+  EXPECT_EQ(S::str(first, mc::kState), "S");
+  EXPECT_EQ(S::str(first, mc::kType), "M");
+  EXPECT_EQ(S::str(first, mc::kToname), "KVO Inc. Customer Services");
+  EXPECT_EQ(S::str(first, mc::kFromname), "DUBOIS, A");
+  EXPECT_EQ(S::str(first, mc::kSubject), "Upgrade KVOUP700.EXE");
+  EXPECT_EQ(S::str(first, mc::kText), "KVOUP700.EXE has now been received and processed.");
+  EXPECT_EQ(S::str(first, mc::kTime), "1032400");
+  EXPECT_EQ(first.getLong(mc::kDate), S::day(2024, 3, 15));
+  EXPECT_EQ(first.getLong(mc::kEdittime), 32400);
+  EXPECT_EQ(S::str(first, mc::kFilename), "RAS\\DRS\\1234\\OUT\\MSG\\00.001");
+  ASSERT_EQ(s.sent.size(), 3u);
+  EXPECT_EQ(s.sent[0].text, "KVOUP700.EXE has now been received and processed.");
+}
+
+TEST(CodeUpgradeReceiver, LeavesAPackageStillBeingWrittenAndHandlesTwoInOnePass) {
+  Station s;
+  s.receive("KVOUP700.EXE", true, false);
+  s.pass();
+  EXPECT_TRUE(uf::exists(s.inbox + "KVOUP700.EXE"));
+  EXPECT_FALSE(uf::exists(s.archive + "KVOUP700.EXE"));
+  EXPECT_TRUE(uf::starts(s.archive, false).empty());
+
+  uf::setReadOnly(s.inbox + "KVOUP700.EXE");
+  uf::setReadOnly(s.inbox + "KVOUP700.SIG");
+  s.receive("KVOUP701.EXE", true);
+  s.p.beginPass();
+  s.p.continueWork();
+  // The first package has ended before the second empties the archive.
+  EXPECT_EQ(uf::starts(s.archive).size(), 1u);
+  for (int step = 0; step < 100 && !s.p.isDone(); ++step) s.p.continueWork();
+  EXPECT_FALSE(uf::exists(s.inbox + "KVOUP700.EXE"));
+  EXPECT_FALSE(uf::exists(s.inbox + "KVOUP701.EXE"));
+  // The archive keeps only the package handled last, with its signature.
+  int archived = 0;
+  for (const char* name : {"KVOUP700.EXE", "KVOUP700.SIG", "KVOUP701.EXE", "KVOUP701.SIG"})
+    archived += uf::exists(s.archive + name) ? 1 : 0;
+  EXPECT_EQ(archived, 2);
+  EXPECT_EQ(s.d.rows(tbl::kMail).size(), 6u);
+}
+
+TEST(CodeUpgradeReceiver, RefusesAnUnsignedOrAlteredPackageUnrunAndTellsTheUser) {
+  for (const bool isAltered : {false, true}) {
+    Station s;
+    s.receive("KVOUP700.EXE", isAltered);
+    if (isAltered) {
+      SetFileAttributesA((s.inbox + "KVOUP700.EXE").c_str(), FILE_ATTRIBUTE_NORMAL);
+      std::string bytes = uf::read(s.inbox + "KVOUP700.EXE");
+      bytes[bytes.size() / 2] ^= 1;
+      uf::write(s.inbox + "KVOUP700.EXE", bytes);
+      uf::setReadOnly(s.inbox + "KVOUP700.EXE");
+    }
+    s.d.answer(Message::kAnswerOk);
+    s.pass();
+    EXPECT_EQ(s.d.answersLeft(), 0);
+    ASSERT_EQ(s.d.boxTitles(), (std::vector<std::string>{"Code Upgrade"}));
+    EXPECT_FALSE(uf::exists(s.archive + "KVOUP700.EXE"));
+    EXPECT_TRUE(uf::exists(s.archive + "REJECTED\\KVOUP700.EXE"));
+    EXPECT_EQ(uf::exists(s.archive + "REJECTED\\KVOUP700.SIG"), isAltered);
+    Sleep(300);
+    EXPECT_TRUE(uf::starts(s.archive, false).empty());
+    EXPECT_TRUE(uf::starts(s.archive + "REJECTED\\", false).empty());
+    EXPECT_TRUE(s.d.rows(tbl::kMail).empty());
+    EXPECT_NE(s.log().find("KVOUP700.EXE was not started"), std::string::npos);
+  }
+}
+
+TEST(CodeUpgradeReceiver, AFailedStartIsLoggedAndSendsNoNotice) {
+  Station s;
+  uf::write(s.inbox + "KVOUP700.EXE", "not a program");
+  ASSERT_TRUE(s.key.sign(s.inbox + "KVOUP700.EXE", s.inbox + "KVOUP700.SIG"));
+  uf::setReadOnly(s.inbox + "KVOUP700.EXE");
+  s.pass();
+  EXPECT_TRUE(uf::exists(s.archive + "KVOUP700.EXE"));
+  EXPECT_TRUE(s.sent.empty());
+  EXPECT_TRUE(s.d.rows(tbl::kMail).empty());
+  EXPECT_NE(s.log().find("KVOUP700.EXE could not be started"), std::string::npos);
+}
+
+TEST(CodeUpgradeReceiver, ANoticeWhoseMailFileFailedIsNotStored) {
+  Station s;
+  s.sendResult = 0;
+  s.receive("KVOUP700.EXE", true);
+  s.pass();
+  EXPECT_EQ(uf::starts(s.archive).size(), 1u);
+  EXPECT_EQ(s.sent.size(), 3u);
+  EXPECT_TRUE(s.d.rows(tbl::kMail).empty());
+}
+
+TEST(CodeUpgradeReceiver, AMissingInboxEndsThePassAtOnce) {
+  Station s;
+  RemoveDirectoryA(s.inbox.c_str());
+  s.pass();
+  EXPECT_EQ(s.p.inboxFolder().length(), 0u);
+}

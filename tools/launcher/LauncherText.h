@@ -1,0 +1,7 @@
+#pragma once
+
+// The launcher's string table.
+namespace launchertext {
+constexpr unsigned kTitle = 1;
+constexpr unsigned kPackageRefused = 2;
+}  // namespace launchertext
