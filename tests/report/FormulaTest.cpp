@@ -237,6 +237,12 @@ TEST(Formula, RefusesFormulasThatNestTooDeeply) {
   for (int i = 1; i < 4; ++i) h.define("f" + std::to_string(i), "{@f" + std::to_string(i - 1) + "} + " + level);
   EXPECT_NE(h.run("{@f3}").find("nest too deeply"), std::string::npos);
   EXPECT_EQ(h.run("{@f1}"), "302");
+
+  // A long chain of formulas, each only using the one before.
+  h.define("g0", "1");
+  for (int i = 1; i < 5000; ++i) h.define("g" + std::to_string(i), "{@g" + std::to_string(i - 1) + "}");
+  EXPECT_NE(h.run("{@g4999}").find("nest too deeply"), std::string::npos);
+  EXPECT_EQ(h.run("{@g300}"), "1");
 }
 
 TEST(Formula, ReadsLineBreaksAsBlanks) {

@@ -231,6 +231,34 @@ TEST(ReportRun, NamesTheFaultOfARunThatCannotComplete) {
   }
 }
 
+// Formula k adds formula k-1 to itself: computed anew at every use, formula 24 would take
+// 16 million steps a row.
+std::string doublingChain(const std::string& first, const std::string& band) {
+  std::string text = "TABLE CLAIM LOCATION \"CLAIM\"\nFORMULA f0 = " + first + "\n";
+  for (int k = 1; k <= 24; ++k)
+    text += "FORMULA f" + std::to_string(k) + " = {@f" + std::to_string(k - 1) + "} + {@f" + std::to_string(k - 1) + "}\n";
+  return text + band;
+}
+
+TEST(ReportRun, ComputesEachFormulaOnceARowHoweverOftenItIsUsed) {
+  Template t = inlineTemplate(doublingChain("Round(ToNumber({CLAIM.CLAIMNO}))",
+                                            "BAND DETAIL\nLINE AT 1 {@f24} AT 20 {@f23}\nEND\n"
+                                            "BAND REPORTFOOTER\nLINE AT 1 Sum({@f24})\nEND\n"));
+  RenderedReport r = run(t);
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(pageText(r, 0),
+            "16777216           8388608\n33554432           16777216\n50331648           25165824\n"
+            "67108864           33554432\n83886080           41943040\n100663296          50331648\n"
+            "117440512          58720256\n469762048\n");
+}
+
+TEST(ReportRun, RefusesATextThatGrowsBeyondItsLimit) {
+  Template t = inlineTemplate(doublingChain("'x'", "BAND DETAIL\nLINE AT 1 WIDTH 10 {@f24}\nEND\n"));
+  EXPECT_EQ(runFails(t), "Error in band DETAIL: formula f16: line 18, column 22: the text grows longer than 65535 characters");
+  Template fits = inlineTemplate(doublingChain("'x'", "BAND DETAIL\nLINE AT 1 Len({@f15})\nEND\n"));
+  EXPECT_EQ(pageText(run(fits), 0).substr(0, 6), "32768\n");
+}
+
 TEST(ReportRun, ExportsCsvFieldsQuotedWhereNeeded) {
   RenderedReport r;
   r.csvHeader = {"Name", "Note"};

@@ -103,6 +103,11 @@ TEST(Template, NamesTheFaultOfABadTemplate) {
       {"TABLE T LOCATION \"T\"\nPAGE LENGTH 99999999999\n", "the number for the page length is too large"},
       {"TABLE T LOCATION \"T\"\nBAND DETAIL\nLINE AT 1 WIDTH 100000 \"x\"\nEND\n", "a width lies between 1 and 400"},
       {"TABLE T LOCATION \"unclosed\nBAND DETAIL\n", "line 1, column 18: text literal without its closing quote"},
+      {"TABLE T LOCATION \"T\"\nFORMULA a = {@a} + 1\n", "line 2, column 13: formula a refers to itself"},
+      {"TABLE T LOCATION \"T\"\nFORMULA a = {@b}\nFORMULA b = {@c} + 1\nFORMULA c = 2 * {@a}\n",
+       "line 4, column 17: formula a refers to itself through b, c"},
+      {"TABLE T LOCATION \"T\"\nFORMULA x = 1\nFORMULA a = {@x} + {@b}\nFORMULA b = If(true, {@x}, {@a})\n",
+       "line 4, column 28: formula a refers to itself through b"},
   };
   for (const Case& c : cases) {
     Template t;

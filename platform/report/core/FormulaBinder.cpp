@@ -20,9 +20,6 @@ bool FormulaBinder::fail(const Node& n, const std::string& what, std::string& er
   return false;
 }
 
-// Formulas used inside formulas add their levels; computing a value recurses through all of them.
-constexpr int maxComputeHeight = 400;
-
 int FormulaBinder::heightOf(const Node& n) const {
   int h = n.kind == Node::Kind::FormulaRef && n.formulaIndex >= 0 ? states[size_t(n.formulaIndex)].height : 0;
   for (const auto& a : n.args) h = std::max(h, heightOf(*a));
@@ -46,6 +43,11 @@ bool FormulaBinder::bindFormula(int index, std::string& error) {
     error = "formula " + formulas[size_t(index)].name + " refers to itself";
     return false;
   }
+  // Each formula used adds a level, so a chain longer than the limit is refused before it exhausts the stack.
+  if (chain >= maxComputeHeight) {
+    error = "formula " + formulas[size_t(index)].name + " uses formulas that nest too deeply";
+    return false;
+  }
   s.progress = 1;
   Node* expr = formulas[size_t(index)].expr;
   bool ok = true;
@@ -53,7 +55,9 @@ bool FormulaBinder::bindFormula(int index, std::string& error) {
   if (expr) {
     BindScope all{true, true};
     bool agg = false, page = false;
+    ++chain;
     ok = walk(*expr, all, false, agg, page, message);
+    --chain;
     State& after = states[size_t(index)];
     after.usesAggregate = agg;
     after.usesPage = page;

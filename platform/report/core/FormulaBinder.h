@@ -50,6 +50,10 @@ class FormulaBinder {
   const std::vector<TableData>& tables;
   const std::vector<NamedFormula>& formulas;
   std::vector<State> states;
+  int chain = 0;  // formulas being bound, each inside the one before
 };
+
+// Formulas used inside formulas add their levels; computing a value recurses through all of them.
+constexpr int maxComputeHeight = 400;
 
 }  // namespace kvo::report

@@ -58,18 +58,7 @@ bool FormulaEvaluator::eval(const Node& n, const EvalFrame& frame, Value& out, s
       out = tables[size_t(n.tableIndex)].value(n.fieldIndex, record);
       return true;
     }
-    case Node::Kind::FormulaRef: {
-      const Node* expr = formulas[size_t(n.formulaIndex)].expr;
-      if (!expr) {
-        out = Value::ofText("");
-        return true;
-      }
-      if (!eval(*expr, frame, out, error)) {
-        if (error.rfind("formula ", 0) != 0) error = "formula " + formulas[size_t(n.formulaIndex)].name + ": " + error;
-        return false;
-      }
-      return true;
-    }
+    case Node::Kind::FormulaRef: return formula(n, frame, out, error);
     case Node::Kind::Unary: {
       if (!eval(*n.args[0], frame, out, error)) return false;
       if (n.name == "not") out.logical = !out.logical;
@@ -80,6 +69,46 @@ bool FormulaEvaluator::eval(const Node& n, const EvalFrame& frame, Value& out, s
     case Node::Kind::Call: return call(n, frame, out, error);
   }
   return fail(n, "cannot compute this", error);
+}
+
+static bool sameFrame(const EvalFrame& a, const RowRef& aRow, const EvalFrame& b) {
+  if ((a.row == nullptr) != (b.row == nullptr)) return false;
+  if (b.row && aRow != *b.row) return false;
+  return a.rows == b.rows && a.rangeBegin == b.rangeBegin && a.rangeEnd == b.rangeEnd && a.pageNumber == b.pageNumber &&
+         a.pageCount == b.pageCount && a.recordNumber == b.recordNumber && a.printDate == b.printDate;
+}
+
+FormulaEvaluator::Memo& FormulaEvaluator::memoFor(const EvalFrame& frame) const {
+  Memo& m = memos[level];
+  if (m.used && sameFrame(m.frame, m.row, frame)) return m;
+  m.used = true;
+  m.frame = frame;
+  m.row = frame.row ? *frame.row : RowRef();
+  m.values.assign(formulas.size(), Value());
+  m.known.assign(formulas.size(), 0);
+  return m;
+}
+
+bool FormulaEvaluator::formula(const Node& n, const EvalFrame& frame, Value& out, std::string& error) const {
+  size_t index = size_t(n.formulaIndex);
+  const Node* expr = formulas[index].expr;
+  if (!expr) {
+    out = Value::ofText("");
+    return true;
+  }
+  if (memoFor(frame).known[index]) {
+    out = memos[level].values[index];
+    return true;
+  }
+  if (!eval(*expr, frame, out, error)) {
+    if (error.rfind("formula ", 0) != 0) error = "formula " + formulas[index].name + ": " + error;
+    return false;
+  }
+  // Computing the formula may have used formulas of other frames; its own frame's memo is looked up again.
+  Memo& m = memoFor(frame);
+  m.values[index] = out;
+  m.known[index] = 1;
+  return true;
 }
 
 bool FormulaEvaluator::binary(const Node& n, const EvalFrame& frame, Value& out, std::string& error) const {
@@ -113,6 +142,8 @@ bool FormulaEvaluator::binary(const Node& n, const EvalFrame& frame, Value& out,
     return true;
   }
   if (n.type == ValueType::Text) {
+    if (a.text.size() + b.text.size() > maxTextLength)
+      return fail(n, "the text grows longer than " + std::to_string(maxTextLength) + " characters", error);
     out = Value::ofText(a.text + b.text);
     return true;
   }
@@ -152,6 +183,11 @@ bool FormulaEvaluator::aggregate(const Node& n, const EvalFrame& frame, Value& o
   bool haveBest = false;
   Value best = Value::blank(n.type);
   if (frame.rows) {
+    struct Level {
+      int& value;
+      explicit Level(int& v) : value(v) { value = 1; }
+      ~Level() { value = 0; }
+    } rowsOfTotal(level);
     EvalFrame inner = frame;
     for (size_t i = frame.rangeBegin; i < frame.rangeEnd; ++i) {
       inner.row = &(*frame.rows)[i];

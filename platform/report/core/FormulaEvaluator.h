@@ -23,6 +23,11 @@ struct EvalFrame {
   int32_t printDate = 0;
 };
 
+// Texts a formula builds stay within this many characters, so that no template can make one grow without end.
+constexpr size_t maxTextLength = 65535;
+
+// Computes each formula field at most once per row: a formula used by many others, or many
+// times over, is taken from what this evaluator remembers of the row it last computed.
 class FormulaEvaluator {
  public:
   FormulaEvaluator(const std::vector<TableData>& tables, const std::vector<NamedFormula>& formulas);
@@ -35,9 +40,23 @@ class FormulaEvaluator {
   bool binary(const Node& n, const EvalFrame& frame, Value& out, std::string& error) const;
   bool aggregate(const Node& n, const EvalFrame& frame, Value& out, std::string& error) const;
   bool fail(const Node& n, const std::string& what, std::string& error) const;
+  bool formula(const Node& n, const EvalFrame& frame, Value& out, std::string& error) const;
+
+  // The values of the formulas for one frame. Totals run over rows of their own, so the
+  // rows inside a total keep a second memo and leave the band's memo as it is.
+  struct Memo {
+    bool used = false;
+    EvalFrame frame;
+    RowRef row;
+    std::vector<Value> values;
+    std::vector<char> known;
+  };
+  Memo& memoFor(const EvalFrame& frame) const;
 
   const std::vector<TableData>& tables;
   const std::vector<NamedFormula>& formulas;
+  mutable Memo memos[2];
+  mutable int level = 0;  // 1 while the rows of a total are computed
 };
 
 // Conversions the language makes on its own, shared with the engine.

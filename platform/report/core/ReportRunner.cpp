@@ -378,7 +378,7 @@ class Runner {
 
   bool renderLine(const TemplateLine& line, const EvalFrame& frame, const std::string& where, std::string& text,
                   std::vector<std::string>* csv, std::string& error) {
-    FormulaEvaluator eval(tables, named);
+    const FormulaEvaluator& eval = bandEvaluator;
     text.assign(size_t(tpl.pageWidth), ' ');
     for (const TemplateItem& it : line.items) {
       Value v;
@@ -472,6 +472,7 @@ class Runner {
   std::vector<TableData> tables;
   std::vector<std::unique_ptr<RowSource>> sources;
   std::vector<NamedFormula> named;
+  FormulaEvaluator bandEvaluator{tables, named};  // one for all lines, so that a row's formulas are computed once
   std::vector<std::pair<int, int>> linkFields;
   std::vector<std::unordered_map<std::string, int32_t>> linkIndex;
   std::vector<std::optional<std::string>> linkTags;

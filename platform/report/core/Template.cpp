@@ -77,6 +77,7 @@ class TemplateParser {
       if (atEnd()) break;
       statement();
     }
+    if (ok) checkCircles();
     if (ok) checkBands();
     return finish(error);
   }
@@ -358,6 +359,64 @@ class TemplateParser {
       if (b.level > int(out.groups.size()))
         return fail(tokens.back(), std::string("band ") + bandKindName(b.kind) + " " + std::to_string(b.level) +
                                        " names a group that no GROUP statement defines");
+  }
+
+  struct Use {
+    int formula = 0;
+    const Node* at = nullptr;
+  };
+  struct Step {
+    int formula;
+    size_t next;  // the next of its uses to follow
+  };
+
+  void usesOf(const Node& n, std::vector<Use>& uses) const {
+    if (n.kind == Node::Kind::FormulaRef) {
+      int index = out.findFormula(n.name);
+      if (index >= 0) uses.push_back({index, &n});
+    }
+    for (const auto& a : n.args) usesOf(*a, uses);
+  }
+
+  // A formula that uses itself, directly or through others, could never be computed. The walk
+  // keeps its own stack, as a template may chain many formulas.
+  void checkCircles() {
+    size_t count = out.formulas.size();
+    std::vector<std::vector<Use>> uses(count);
+    for (size_t i = 0; i < count; ++i)
+      if (out.formulas[i].expr) usesOf(*out.formulas[i].expr, uses[i]);
+    std::vector<int> state(count, 0);  // 0 not seen, 1 on the path, 2 done
+    for (size_t start = 0; start < count && ok; ++start) {
+      if (state[start]) continue;
+      std::vector<Step> path{{int(start), 0}};
+      state[start] = 1;
+      while (!path.empty()) {
+        Step& top = path.back();
+        if (top.next == uses[size_t(top.formula)].size()) {
+          state[size_t(top.formula)] = 2;
+          path.pop_back();
+          continue;
+        }
+        const Use& u = uses[size_t(top.formula)][top.next++];
+        if (state[size_t(u.formula)] == 1) return circle(path, u);
+        if (state[size_t(u.formula)] == 0) {
+          state[size_t(u.formula)] = 1;
+          path.push_back({u.formula, 0});
+        }
+      }
+    }
+  }
+
+  void circle(const std::vector<Step>& path, const Use& closing) {
+    size_t first = 0;
+    while (path[first].formula != closing.formula) ++first;
+    std::string through;
+    for (size_t i = first + 1; i < path.size(); ++i)
+      through += (through.empty() ? " through " : ", ") + out.formulas[size_t(path[i].formula)].name;
+    Token at;
+    at.line = closing.at->line;
+    at.column = closing.at->column;
+    fail(at, "formula " + out.formulas[size_t(closing.formula)].name + " refers to itself" + through);
   }
 
   const std::string& source;
