@@ -246,7 +246,7 @@ class DemoWriter {
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
               writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
-              writeReports() && writeEncounters();
+              writeReports() && writeEncounters() && writeLaboratory();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -470,6 +470,56 @@ class DemoWriter {
         hours.set(first + 4, timeText(13 * 60)).set(first + 5, timeText(17 * 60));
       }
       if (!put(hours)) return false;
+    }
+    return true;
+  }
+
+  // One laboratory every demo doctor sends to by default, with tests in the
+  // first requisition boxes and a few more for the grid ("00").
+  bool writeLaboratory() {
+    const struct {
+      const char* pCode;
+      const char* pFee;
+      const char* pType;
+      const char* pDescription;
+      bool isPrivate;
+    } tests[] = {
+        {"CBC", "L030", "01", "HEMATOLOGY PROFILE", false},
+        {"GLU", "L111", "02", "GLUCOSE - FASTING", false},
+        {"GLUR", "L112", "02", "GLUCOSE - RANDOM", false},
+        {"HBA1C", "L093", "03", "HEMOGLOBIN A1C", false},
+        {"CREA", "L065", "04", "CREATININE", false},
+        {"LYTES", "L254", "05", "ELECTROLYTES", false},
+        {"LIPID", "L222", "06", "LIPID PROFILE", false},
+        {"TSH", "L247", "07", "THYROID STIMULATING HORMONE", false},
+        {"ALT", "L223", "08", "ALANINE AMINOTRANSFERASE", false},
+        {"PSA", "L357", "09", "PROSTATE SPECIFIC ANTIGEN", true},
+        {"URIN", "L253", "10", "URINALYSIS", false},
+        {"FERR", "L081", "00", "FERRITIN", false},
+        {"B12", "L248", "00", "VITAMIN B12", false},
+        {"VITD", "L606", "00", "VITAMIN D - 25 HYDROXY", true},
+        {"INR", "L445", "00", "PROTHROMBIN TIME - INR", false},
+    };
+    Row code = rowOf("LABCODE0");
+    for (const auto& t : tests) {
+      code.clear();
+      code.set("KEY", keys_.next()).set("LABCODE", t.pCode).set("FEECODE", t.pFee).set("REQTYPE", t.pType);
+      code.set("DESC", t.pDescription).set("PRIVATE", t.isPrivate).set("EXTRA3", false).set("EXTRA4", false);
+      code.set("EXTRA5", false);
+      stamp(code, "EDITDATE", "EDITTIME");
+      if (!put(code)) return false;
+    }
+    const std::string labKey = keys_.next();
+    Row lab = rowOf("LAB");
+    lab.set("KEY", labKey).set("DESC", "CITY MEDICAL LABORATORIES").set("NAME", "CITYLAB");
+    lab.set("CODETABLE", "LABCODE0").set("PLUGIN", "KVOL1");
+    if (!put(lab)) return false;
+    Row list = rowOf("LABLIST");
+    for (const Doctor& d : doctors_) {
+      list.clear();
+      list.set("KEY", keys_.next()).set("DOCTOR", d.key).set("LAB", labKey);
+      list.set("ACCOUNT", std::string("C") + d.pProvider).set("LABNAME", "CITYLAB").set("DEFAULT", "D");
+      if (!put(list)) return false;
     }
     return true;
   }
