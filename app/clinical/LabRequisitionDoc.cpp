@@ -309,7 +309,11 @@ void LabRequisitionDoc::takeLaboratory(Record& chosen) {
     b.box->enableWindow(enabled);
   }
   gridVue.zap();
+  gridCode = String();
   if (gridTable) {
+    // The row being typed belongs to the old laboratory too.
+    Record none;
+    gridTable->setRecord(none, 1, 1, 0, 0);
     gridTable->refresh();
     gridTable->enableWindow(enabled);
   }
@@ -368,10 +372,7 @@ void LabRequisitionDoc::editNote(Event& e) {
   showNoteMark(text);
 }
 
-void LabRequisitionDoc::initRecord(Event& e) {
-  e.handled = 0;
-  if (!dialog) return;
-  Record rec = dialog->getRecord();
+void LabRequisitionDoc::takeLoggedOnDoctor(Record& rec) {
   Record doctor = DocumentFrame::get().doctorRecord();
   rec.setString(doctor.getString(logondoctor::kKey), r::kDoctor);
   rec.setString(doctor.getString(logondoctor::kProvider), r::kProvider);
@@ -379,13 +380,26 @@ void LabRequisitionDoc::initRecord(Event& e) {
   rec.setString(doctor.getString(logondoctor::kSurname), r::kDoctorSurname);
   rec.setString(doctor.getString(logondoctor::kFirstName), r::kDoctorFirstName);
   rec.setString(doctor.getString(logondoctor::kAlias), r::kDoctorAlias);
-  rec.setLong(Date().today().dayNumber, r::kDate);
+}
+
+void LabRequisitionDoc::takeDefaultLaboratory(Record& rec) {
   Record setup = DocumentFrame::get().setupRecord();
   rec.setString(setup.getString(SetupLayout::kLabKey), r::kLab);
   rec.setString(setup.getString(SetupLayout::kLabAccount), r::kAccount);
   rec.setString(setup.getString(SetupLayout::kLabCodeTable), r::kCodeTable);
   rec.setString(setup.getString(SetupLayout::kLabPrefix), r::kPlugin);
   rec.setString(setup.getString(SetupLayout::kLabName), r::kLabName);
+}
+
+void LabRequisitionDoc::initRecord(Event& e) {
+  e.handled = 0;
+  if (!dialog) return;
+  Record rec = dialog->getRecord();
+  // A new requisition is shown again after each pick (patient, doctor,
+  // laboratory): what was already chosen for it stays.
+  if (!rec.getString(r::kDoctor).length()) takeLoggedOnDoctor(rec);
+  if (!rec.getLong(r::kDate)) rec.setLong(Date().today().dayNumber, r::kDate);
+  if (!rec.getString(r::kLab).length()) takeDefaultLaboratory(rec);
   rec.setLong(0, r::kCrossIsReport);
   if (rec.getString(r::kPatientRefer).length()) {
     rec.setString(rec.getString(r::kPatientRefer), r::kRefer);

@@ -101,6 +101,8 @@ class LabRequisitionDoc : public PatientDoc {
   void warnPrivateTest(Record& labCode);
   void showNoteMark(const String& note);
   void takeLaboratory(Record& chosen);
+  void takeLoggedOnDoctor(Record& rec);
+  void takeDefaultLaboratory(Record& rec);
   // The grid's Code cell: 1 when its code was found (or is empty).
   int takeGridCode();
   void checkGridCode(Event& e);

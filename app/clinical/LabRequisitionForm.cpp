@@ -71,7 +71,7 @@ const FieldRow kHeader[] = {
     {ctGroup, 0, kHeaderGroup, 4, 74, 406, 47, "", kNone, 0x1, 0, nullptr},
     {ctEdit, kHeaderGroup, 0, 50, 3, 92, 19, "", r::kDoctorSurname, 0x86400080, 0x40000000, nullptr},
     {ctEdit, kHeaderGroup, 0, 145, 3, 45, 19, "", r::kDoctorAlias, 0x86400080, 0x40000000, nullptr},
-    {ctEdit, kHeaderGroup, 0, 227, 3, 65, 19, "", r::kNumber, 0x60000080, 0x08000000,
+    {ctEdit, kHeaderGroup, 0, 227, 3, 65, 19, "", r::kNumber, 0x60000080, 0,
      &LabRequisitionDoc::numberEdit},
     {ctEditDate, kHeaderGroup, 0, 322, 3, 80, 19, "", r::kDate, 0x88000002, 0x3, nullptr},
     {ctEdit, kHeaderGroup, 0, 50, 25, 92, 19, "", r::kLabName, 0x62400080, 0x40000000, &LabRequisitionDoc::labEdit},

@@ -26,6 +26,7 @@ namespace ct = col::labreqte;
 namespace cp = col::patient;
 
 constexpr long kTestBoxPick = 0x66000000L;
+constexpr long kLabPick = 0x62000000L;
 
 // A valid Ontario health number that begins with the nine digits.
 std::string healthNumber(const std::string& nine) {
@@ -37,8 +38,9 @@ std::string healthNumber(const std::string& nine) {
 }
 
 // A practice with two doctors, one laboratory whose code table has one
-// test for box 1, two for box 2, none for box 3 and one grid test, and a
-// complete and an incomplete patient.
+// test for box 1, two for box 2, none for box 3, a private test alone in
+// box 4, a grid test and a private grid test, and a complete and an
+// incomplete patient.
 class LabRequisitionDocTest : public ::testing::Test {
  protected:
   LabRequisitionDocTest() {
@@ -53,13 +55,13 @@ class LabRequisitionDocTest : public ::testing::Test {
       const char* code;
       const char* box;
       const char* description;
-    } codes[] = {{"GLU", "01", "GLUCOSE"},
-                 {"CRE1", "02", "CREATININE SERUM"},
-                 {"CRE2", "02", "CREATININE URINE"},
-                 {"A1C", "00", "HEMOGLOBIN A1C"}};
+      const char* isPrivate;
+    } codes[] = {{"GLU", "01", "GLUCOSE", "0"},         {"CRE1", "02", "CREATININE SERUM", "0"},
+                 {"CRE2", "02", "CREATININE URINE", "0"}, {"PSA", "04", "PROSTATE ANTIGEN", "1"},
+                 {"A1C", "00", "HEMOGLOBIN A1C", "0"},    {"VITD", "00", "VITAMIN D", "1"}};
     for (const auto& c : codes) {
       d.addRow(tbl::kLabcode0, {{cl::kLabcode, c.code}, {cl::kFeecode, "L111"}, {cl::kReqtype, c.box},
-                                {cl::kDesc, c.description}});
+                                {cl::kDesc, c.description}, {cl::kPrivate, c.isPrivate}});
     }
     complete = d.addRow(tbl::kPatient, {{cp::kSurname, "ADAMS"}, {cp::kFirstname, "ANN"},
                                         {cp::kHealthno, healthNumber("123456789")}, {cp::kHcprov, "ON"},
@@ -105,6 +107,28 @@ class LabRequisitionDocTest : public ::testing::Test {
   void check(LabRequisitionDoc* doc, int box) {
     ASSERT_NE(doc->boxes[box - 1].box, nullptr);
     doc->boxes[box - 1].box->setCheck(1, 0);
+  }
+
+  // Types a code into the grid's Code cell and leaves it.
+  int typeGridCode(LabRequisitionDoc* doc, const char* code) {
+    EXPECT_NE(doc->gridCodeEdit, nullptr);
+    if (!doc->gridCodeEdit) return 0;
+    doc->gridCodeEdit->setWindowText(code);
+    Event leave;
+    doc->checkGridCode(leave);
+    d.gui().pumpPending();
+    return leave.handled ? 0 : 1;
+  }
+
+  std::vector<Record> gridRows(LabRequisitionDoc* doc) {
+    std::vector<Record> rows;
+    for (Record row = doc->gridVue.goBeg(); !row.isBlank();) {
+      rows.push_back(row);
+      int moved = 1;
+      row = doc->gridVue.goOffSet(row, moved, 0);
+      if (!moved) break;
+    }
+    return rows;
   }
 
   void save(LabRequisitionDoc* doc) {
@@ -241,6 +265,106 @@ TEST_F(LabRequisitionDocTest, AnotherDoctorsRequisitionIsReadOnlyUntilAccepted) 
   EXPECT_TRUE(d.boxes.empty());
   frame::supervisorAccepted = 1;
   EXPECT_EQ(doc->isChangeable(), 1);
+}
+
+// The grid's Code cell takes a grid test of the laboratory whatever its
+// case and fills the row; a code the laboratory has no grid test for (a
+// box test, an unknown code) is refused, reported and emptied.
+TEST_F(LabRequisitionDocTest, TheGridCodeCellTakesOnlyTheLaboratorysGridTests) {
+  const struct {
+    const char* typed;
+    int taken;
+    const char* description;
+    std::size_t reports;
+  } cases[] = {{"a1c", 1, "HEMOGLOBIN A1C", 0}, {"GLU", 0, "", 1}, {"NOPE", 0, "", 1}, {"", 1, "", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LabRequisitionDoc* doc = openFor(complete);
+    d.boxes.clear();
+    if (c.reports) d.answer(Message::kAnswerOk);
+    EXPECT_EQ(typeGridCode(doc, c.typed), c.taken);
+    EXPECT_EQ(d.boxes.size(), c.reports);
+    if (c.taken && *c.typed) {
+      ASSERT_NE(doc->gridDescriptionEdit, nullptr);
+      EXPECT_EQ(std::string(doc->gridDescriptionEdit->getWindowText().pText()), c.description);
+      EXPECT_EQ(doc->takeGridCode(), 1) << "the same code again is still taken";
+    }
+    if (!c.taken) {
+      EXPECT_EQ(std::string(doc->gridCodeEdit->getWindowText().pText()), "");
+    }
+    EXPECT_EQ(d.answersLeft(), 0);
+  }
+}
+
+// A private test, whether alone in its box or typed into the grid, warns
+// that the patient's billing information must be sufficient.
+TEST_F(LabRequisitionDocTest, APrivateTestWarnsAboutBillingInformation) {
+  LabRequisitionDoc* doc = openFor(complete);
+  check(doc, 4);
+  doc->boxes[3].box->setFocus();
+  d.gui().pumpPending();
+  d.answer(Message::kAnswerOk);
+  Record node;
+  doc->lookUpNode(kTestBoxPick, node);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Private Billing Lab Test"});
+  EXPECT_EQ(d.boxes[0].text, "WARNING: Ensure sufficient patient billing information");
+  d.boxes.clear();
+  d.answer(Message::kAnswerOk);
+  EXPECT_EQ(typeGridCode(doc, "VITD"), 1);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Private Billing Lab Test"});
+  d.boxes.clear();
+  EXPECT_EQ(typeGridCode(doc, "A1C"), 1);
+  EXPECT_TRUE(d.boxes.empty()) << "an insured test warns of nothing";
+}
+
+// Choosing another laboratory for an unsaved requisition unchecks its boxes
+// and empties its grid, the row being typed too, since their tests were the
+// old laboratory's; the requisition then carries the new laboratory and
+// only the tests chosen after it.
+TEST_F(LabRequisitionDocTest, ChangingTheLaboratoryClearsTheUnsavedTests) {
+  LabRequisitionDoc* doc = openFor(complete);
+  check(doc, 1);
+  ASSERT_EQ(typeGridCode(doc, "A1C"), 1);
+  Record chosen;
+  chosen.setString(String("0000000077"), 4);
+  chosen.setString(String("B200"), 5);
+  chosen.setString(String("OTHERLAB"), 8);
+  chosen.setString(String("LABCODE0"), 10);
+  chosen.setString(String("KVOL0"), 11);
+  doc->acceptLookUp(kLabPick, chosen);
+  d.gui().pumpPending();
+  for (int n = 0; n < LabRequisitionDoc::kBoxes; ++n) {
+    if (doc->boxes[n].box) {
+      EXPECT_EQ(doc->boxes[n].box->getCheck(), 0) << "box " << n + 1;
+    }
+  }
+  EXPECT_TRUE(gridRows(doc).empty());
+  check(doc, 2);
+  save(doc);
+  ASSERT_EQ(requisitions().size(), 1u);
+  EXPECT_EQ(str(requisitions()[0], cq::kLab), "0000000077");
+  EXPECT_EQ(str(requisitions()[0], cq::kAccount), "B200");
+  EXPECT_EQ(str(requisitions()[0], cq::kPlugin), "KVOL0");
+  EXPECT_EQ(testCodes(), std::vector<std::string>{"CRE1"});
+}
+
+// A sent requisition saved again stays sent with its number and its tests.
+TEST_F(LabRequisitionDocTest, ASentRequisitionSavedAgainStaysSent) {
+  LabRequisitionDoc* doc = openFor(complete);
+  check(doc, 1);
+  ASSERT_EQ(typeGridCode(doc, "A1C"), 1);
+  save(doc);
+  d.press(doc, Dialog::kSend);
+  d.gui().pumpPending();
+  ASSERT_EQ(str(requisitions()[0], cq::kStatus), "T");
+  const std::vector<std::string> sentCodes = testCodes();
+  EXPECT_EQ(sentCodes.size(), 2u);
+  frame::supervisorAccepted = 1;
+  save(doc);
+  ASSERT_EQ(requisitions().size(), 1u);
+  EXPECT_EQ(str(requisitions()[0], cq::kStatus), "T");
+  EXPECT_EQ(str(requisitions()[0], cq::kReqno), "00000001");
+  EXPECT_EQ(testCodes(), sentCodes);
 }
 
 }  // namespace

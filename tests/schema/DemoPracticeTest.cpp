@@ -151,6 +151,40 @@ TEST(DemoPractice, HasThePracticeAUserExpects) {
   EXPECT_GT(healthNumbers.size(), 250u);
 }
 
+// Every doctor sends to one laboratory by default, whose code table holds
+// tests for requisition boxes and for the grid, one of them private.
+TEST(DemoPractice, EveryDoctorHasADefaultLaboratoryWithTestCodes) {
+  Demo& d = demo();
+  ASSERT_TRUE(d.isWritten) << d.error;
+  auto& rows = d.target.rows;
+  ASSERT_EQ(rows["LAB"].size(), 1u);
+  const std::string& lab = d.target.value("LAB", 0, "KEY");
+  EXPECT_EQ(d.target.value("LAB", 0, "PLUGIN"), "KVOL1");
+  const std::string& table = d.target.value("LAB", 0, "CODETABLE");
+  ASSERT_NE(schema::tableByName(table), nullptr) << table << " is a table the data directory holds";
+  std::set<std::string> doctors;
+  for (std::size_t i = 0; i < rows["LABLIST"].size(); ++i) {
+    EXPECT_EQ(d.target.value("LABLIST", i, "LAB"), lab);
+    EXPECT_EQ(d.target.value("LABLIST", i, "DEFAULT"), "D");
+    EXPECT_FALSE(d.target.value("LABLIST", i, "ACCOUNT").empty());
+    doctors.insert(d.target.value("LABLIST", i, "DOCTOR"));
+  }
+  for (std::size_t i = 0; i < rows["DOCTOR"].size(); ++i) {
+    EXPECT_EQ(doctors.count(d.target.value("DOCTOR", i, "KEY")), 1u);
+  }
+  bool hasBox = false, hasGrid = false, hasPrivate = false;
+  for (std::size_t i = 0; i < rows[table].size(); ++i) {
+    const std::string& type = d.target.value(table.c_str(), i, "REQTYPE");
+    ASSERT_EQ(type.size(), 2u);
+    hasGrid = hasGrid || type == "00";
+    hasBox = hasBox || (type >= "01" && type <= "31");
+    hasPrivate = hasPrivate || d.target.value(table.c_str(), i, "PRIVATE") == "T";
+  }
+  EXPECT_TRUE(hasBox);
+  EXPECT_TRUE(hasGrid);
+  EXPECT_TRUE(hasPrivate);
+}
+
 TEST(DemoPractice, ClaimsAreWholeAndInEveryState) {
   Demo& d = demo();
   ASSERT_TRUE(d.isWritten) << d.error;

@@ -246,7 +246,7 @@ class DemoWriter {
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
               writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
-              writeReports() && writeEncounters() && writePrescriptions();
+              writeReports() && writeEncounters() && writePrescriptions() && writeLaboratory();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -471,6 +471,65 @@ class DemoWriter {
         hours.set(first + 4, timeText(13 * 60)).set(first + 5, timeText(17 * 60));
       }
       if (!put(hours)) return false;
+    }
+    return true;
+  }
+
+  // One laboratory every demo doctor sends to by default, with tests in the
+  // first requisition boxes and a few more for the grid ("00").
+  bool writeLaboratory() {
+    const struct {
+      const char* pCode;
+      const char* pFee;
+      const char* pType;
+      const char* pDescription;
+      bool isPrivate;
+    } tests[] = {
+        {"GLUF", "L111", "01", "GLUCOSE - FASTING", false},
+        {"GLUR", "L112", "01", "GLUCOSE - RANDOM", false},
+        {"CREA", "L065", "02", "CREATININE", false},
+        {"URIC", "L252", "03", "URIC ACID", false},
+        {"NA", "L254", "04", "SODIUM", false},
+        {"K", "L251", "05", "POTASSIUM", false},
+        {"CL", "L058", "06", "CHLORIDE", false},
+        {"AST", "L223", "07", "AST (SGOT)", false},
+        {"ALP", "L191", "08", "ALKALINE PHOSPHATASE", false},
+        {"CHOL", "L057", "10", "CHOLESTEROL - TOTAL", false},
+        {"TRIG", "L249", "11", "TRIGLYCERIDES", false},
+        {"TSH", "L247", "12", "THYROID STIMULATING HORMONE", false},
+        {"UA", "L253", "13", "URINALYSIS - CHEMICAL", false},
+        {"HGB", "L030", "15", "HEMOGLOBIN", false},
+        {"WBC", "L030", "16", "WHITE BLOOD CELL COUNT", false},
+        {"PT", "L445", "18", "PROTHROMBIN TIME - INR", false},
+        {"HCG", "L482", "19", "PREGNANCY TEST - URINE", false},
+        {"RUB", "L221", "21", "RUBELLA SCREEN", false},
+        {"UCUL", "L301", "29", "URINE CULTURE", false},
+        {"FERR", "L081", "00", "FERRITIN", false},
+        {"B12", "L248", "00", "VITAMIN B12", false},
+        {"HBA1C", "L093", "00", "HEMOGLOBIN A1C", false},
+        {"PSA", "L357", "00", "PROSTATE SPECIFIC ANTIGEN", true},
+        {"VITD", "L606", "00", "VITAMIN D - 25 HYDROXY", true},
+    };
+    Row code = rowOf("LABCODE0");
+    for (const auto& t : tests) {
+      code.clear();
+      code.set("KEY", keys_.next()).set("LABCODE", t.pCode).set("FEECODE", t.pFee).set("REQTYPE", t.pType);
+      code.set("DESC", t.pDescription).set("PRIVATE", t.isPrivate).set("EXTRA3", false).set("EXTRA4", false);
+      code.set("EXTRA5", false);
+      stamp(code, "EDITDATE", "EDITTIME");
+      if (!put(code)) return false;
+    }
+    const std::string labKey = keys_.next();
+    Row lab = rowOf("LAB");
+    lab.set("KEY", labKey).set("DESC", "CITY MEDICAL LABORATORIES").set("NAME", "CITYLAB");
+    lab.set("CODETABLE", "LABCODE0").set("PLUGIN", "KVOL1");
+    if (!put(lab)) return false;
+    Row list = rowOf("LABLIST");
+    for (const Doctor& d : doctors_) {
+      list.clear();
+      list.set("KEY", keys_.next()).set("DOCTOR", d.key).set("LAB", labKey);
+      list.set("ACCOUNT", std::string("C") + d.pProvider).set("LABNAME", "CITYLAB").set("DEFAULT", "D");
+      if (!put(list)) return false;
     }
     return true;
   }

@@ -26,7 +26,8 @@ struct DemoCounters {
 
 // Writes a small practice through the target: three billing doctors with
 // their hours, referring doctors, hospitals, insurers, fee and diagnostic
-// codes, provinces and specialities, the patients, their claims with items
+// codes, provinces and specialities, a laboratory with its test codes and
+// the doctors' accounts there, the patients, their claims with items
 // and statement items in every claim state, the Ministry batches and
 // remittance runs behind them, and appointments around today. The same
 // options give the same rows. False when the target refuses a row.
