@@ -50,6 +50,7 @@ void DocumentFrame::lookUp(Event&) {}
 Record DocumentFrame::doctorRecord() { return Record(); }
 Record DocumentFrame::setupRecord() { return Record(); }
 int DocumentFrame::requireSupervisor() { return 0; }
+int DocumentFrame::reindexAll() { return 0; }
 
 String DocumentFrame::takeCounterText(int counter, int& ok) {
   ok = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/SetupLayout.h"
 #include "app/ministry/MohProcessingWindow.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Box.h"
@@ -112,6 +113,65 @@ TEST(MohProcessingWindow, SelectionRules) {
     EXPECT_EQ(seen[0].first, "Improper Selection");
     EXPECT_EQ(seen[0].second, k.expected);
     EXPECT_FALSE(w->engine().isRunning());
+  }
+}
+
+// A run starts only over tables re-indexed today: otherwise the window asks,
+// and only a re-index that finished lets the run go on. /J never asks.
+TEST(MohProcessingWindow, StartsOnlyOverTablesReIndexedToday) {
+  constexpr int kYes = Message::kAnswerYes;
+  constexpr int kNo = Message::kAnswerNo;
+  const struct Case {
+    long daysSinceIndexing;
+    bool noIndexProcess;
+    int supervisor;
+    std::vector<int> answers;
+    std::vector<std::string> titles;
+    bool reindexed;
+  } cases[] = {
+      {0, false, 1, {}, {}, false},
+      {1, true, 1, {}, {}, false},
+      {1, false, 1, {kNo}, {"Indexing Required", "Indexing Required"}, false},
+      {1, false, 0, {kYes}, {"Indexing Required", "Indexing Required"}, false},
+      {9, false, 1, {kYes, kNo}, {"Indexing Required", "Indexing", "Indexing Required"}, false},
+      {1, false, 1, {kYes, kYes}, {"Indexing Required", "Indexing"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.daysSinceIndexing) + " days, answers " + std::to_string(c.answers.size()));
+    DocumentHarness d;
+    d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "HARTLEY"}, {col::doctor::kGroupno, "0000"},
+                            {col::doctor::kProvider, "012345"}});
+    d.addRow(tbl::kPatient, {{col::patient::kSurname, "MARTIN"}});
+    d.addRow(tbl::kPatient, {{col::patient::kSurname, ""}});
+    d.addRow(tbl::kRptdump, {});
+    const long today = d.frame().setup.getLong(SetupLayout::kLastIndex);
+    d.frame().setup.setLong(today - c.daysSinceIndexing, SetupLayout::kLastIndex);
+    d.frame().supervisorAnswer = c.supervisor;
+    Qel::noIndexProcess = c.noIndexProcess ? 1 : 0;
+    Record blank;
+    auto* w = d.open<MohProcessingWindow>(blank, 0);
+    d.click(w->selectAllButton);
+    d.click(w->billClaimsBox);
+    d.click(w->completedBox);
+    for (int a : c.answers) d.answer(a);
+    const bool refused = c.daysSinceIndexing > 0 && !c.noIndexProcess && !c.reindexed;
+    if (refused) d.answer(Message::kAnswerOk);
+    d.click(w->startButton);
+    Qel::noIndexProcess = 0;
+    EXPECT_EQ(d.boxTitles(), c.titles);
+    if (refused) {
+      EXPECT_EQ(d.boxes.back().text, "Processing aborted without indexing");
+    }
+    EXPECT_EQ(d.frame().reindexRuns, c.reindexed ? 1 : 0);
+    EXPECT_EQ(w->engine().isRunning(), !refused) << "nothing starts after a refusal";
+    EXPECT_EQ(d.rows(tbl::kPatient).size(), c.reindexed ? 1u : 2u) << "the re-index drops a patient without surname";
+    EXPECT_EQ(d.rows(tbl::kRptdump).empty(), c.reindexed) << "and empties the report dump";
+    if (c.reindexed) {
+      EXPECT_EQ(d.frame().setup.getLong(SetupLayout::kLastIndex), today);
+    }
+    std::vector<std::pair<std::string, std::string>> rest;
+    for (int i = 0; i < 5; ++i) noteNextBox(d, rest);
+    ASSERT_TRUE(runWindow(d, w));
   }
 }
 
