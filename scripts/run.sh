@@ -34,5 +34,15 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 export KVO_WINEPREFIX="$ROOT/.wine/desktop"
 scripts/wine-prefix-init.sh desktop
+# The demo's workstation is the practice's communications station: its
+# private KVO.INI beside the program says so, and the received files in the
+# inbox are processed while it runs. The program is linked into a folder of
+# its own so that this KVO.INI is not the one the tests find.
+PROGRAM="$DEMO/PROGRAM"
+mkdir -p "$PROGRAM"
+for f in build/bin/*.DLL build/bin/KVORS699.EXE; do
+  ln -f "$f" "$PROGRAM/" 2>/dev/null || cp -f "$f" "$PROGRAM/"
+done
+[[ -f "$PROGRAM/KVO.INI" ]] || printf '[RAS]\r\nEnableServer=1\r\n' >"$PROGRAM/KVO.INI"
 cd "$DEMO"
-"$ROOT/scripts/wine-run.sh" "$ROOT/build/bin/KVORS699.EXE" /L "$@" DATA
+"$ROOT/scripts/wine-run.sh" "$PROGRAM/KVORS699.EXE" /L "$@" DATA

@@ -455,7 +455,9 @@ class DemoWriter {
       doctor.set("POSTAL", "M4W 2N4").set("ADDRESS1", "1200 YONGE ST").set("ADDRESS2", "SUITE 300");
       doctor.set("PHONE", "4169220" + std::to_string(100 + (&d - doctors_.data())));
       doctor.set("DEFDIAG", d.pSpecialty[0] == '1' ? "401.00" : "").set("DEFFEE", d.pSpecialty[0] == '1' ? "A138" : "A007");
-      doctor.set("NORAS", true).set("RASPEND", false);
+      // The first doctor receives the Ministry's files through the inbox;
+      // the others bill by diskette.
+      doctor.set("NORAS", &d != doctors_.data()).set("RASPEND", false);
       stamp(doctor, "EDITDATE", "EDITTIME");
       if (!put(doctor)) return false;
 
