@@ -38,7 +38,8 @@ DocumentFrame::DocumentFrame() { hidePrivateColumns(); }
 
 void DocumentFrame::hidePrivateColumns() {
   LogDataBase::hideColumn("PATIENT", col::patient::kHealthno);
-  for (int column : {col::credit::kSin, col::credit::kPolicy1, col::credit::kPolicy2, col::credit::kPolicy3,
+  LogDataBase::hideColumn("RAHEAD", col::rahead::kHealthno);
+  for (int column : {col::credit::kWcbno, col::credit::kSin, col::credit::kPolicy1, col::credit::kPolicy2, col::credit::kPolicy3,
                      col::credit::kPolicy4}) {
     LogDataBase::hideColumn("CREDIT", column);
   }

@@ -9,6 +9,7 @@
 #include "app/documents/formats/PlainText.h"
 #include "app/ministry/EdtText.h"
 #include "app/ministry/FrameDataFolder.h"
+#include "app/ministry/SystemViewer.h"
 #include "app/ministry/formats/ReceivedLines.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
@@ -54,18 +55,7 @@ std::vector<std::string> subFolders(const std::string& root) {
   return names;
 }
 
-void openInNotepad(const std::string& path) {
-  // The program and its quoted argument, never one command line built from
-  // a received file's name.
-  std::string arguments = "notepad.exe \"" + path + "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessA(nullptr, arguments.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-}
+void openInNotepad(const std::string& path) { kvo::ministry::startSystemViewer("notepad.exe", path); }
 
 std::string padded(const std::string& s, std::size_t width) {
   std::string out = s.substr(0, width);
