@@ -19,6 +19,7 @@
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
+#include "tests/harness/ClaimFileRules.h"
 #include "tests/harness/TempFolder.h"
 
 using kvo::test::DocumentHarness;
@@ -201,6 +202,8 @@ TEST(MohProcessingWindow, DisketteAndClaimKindControlsFollowTheChoices) {
 TEST(MohProcessingWindow, ARunOverTheDemoPracticeWritesCompleteFilesJournalsAndMarksTheClaims) {
   DocumentHarness::Options options;
   options.demo = true;
+  // The whole demo practice, in-hospital visits among its claims.
+  options.demoPatients = 300;
   DocumentHarness d(options);
   const long today = DocumentHarness::day(2024, 3, 15);
   std::set<std::string> due;
@@ -255,6 +258,7 @@ TEST(MohProcessingWindow, ARunOverTheDemoPracticeWritesCompleteFilesJournalsAndM
     ASSERT_GE(bytes.size(), 2u * 81 + 1) << name;
     EXPECT_EQ(bytes.back(), '\x1A');
     EXPECT_EQ(bytes.size() % 81, 1u);
+    EXPECT_EQ(kvo::test::claimFileBreaches(bytes), std::vector<std::string>{}) << name;
     const std::string trailer = bytes.substr(bytes.size() - 82, 17);
     const int claims = std::stoi(trailer.substr(3, 4));
     const int rmb = std::stoi(trailer.substr(7, 4));
