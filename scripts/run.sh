@@ -35,8 +35,19 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 export KVO_WINEPREFIX="$ROOT/.wine/desktop"
 scripts/wine-prefix-init.sh desktop
-# The launcher looks for the main program in its current directory and
-# hands over at once; the script then waits for the program to end.
-cd "$ROOT/build/bin"
-"$ROOT/scripts/wine-run.sh" "$ROOT/build/bin/KVO.EXE" "$@" "Z:${DEMO//\//\\}\\DATA"
+# The demo's workstation is the practice's communications station: its
+# private KVO.INI beside the program says so, and the received files in the
+# inbox are processed while it runs. The programs are linked into a folder of
+# their own so that this KVO.INI is not the one the tests find. The launcher
+# looks for the main program in its current directory and hands over at
+# once; the script then waits for the program to end.
+PROGRAM="$DEMO/PROGRAM"
+mkdir -p "$PROGRAM"
+for f in build/bin/*.DLL build/bin/KVORS699.EXE build/bin/KVO.EXE build/bin/KVOUP.KEY; do
+  [[ -f "$f" ]] || continue
+  ln -f "$f" "$PROGRAM/" 2>/dev/null || cp -f "$f" "$PROGRAM/"
+done
+[[ -f "$PROGRAM/KVO.INI" ]] || printf '[RAS]\r\nEnableServer=1\r\n' >"$PROGRAM/KVO.INI"
+cd "$PROGRAM"
+"$ROOT/scripts/wine-run.sh" "$PROGRAM/KVO.EXE" "$@" "Z:${DEMO//\//\\}\\DATA"
 WINEPREFIX="$KVO_WINEPREFIX" wineserver -w

@@ -38,7 +38,8 @@ DocumentFrame::DocumentFrame() { hidePrivateColumns(); }
 
 void DocumentFrame::hidePrivateColumns() {
   LogDataBase::hideColumn("PATIENT", col::patient::kHealthno);
-  for (int column : {col::credit::kSin, col::credit::kPolicy1, col::credit::kPolicy2, col::credit::kPolicy3,
+  LogDataBase::hideColumn("RAHEAD", col::rahead::kHealthno);
+  for (int column : {col::credit::kWcbno, col::credit::kSin, col::credit::kPolicy1, col::credit::kPolicy2, col::credit::kPolicy3,
                      col::credit::kPolicy4}) {
     LogDataBase::hideColumn("CREDIT", column);
   }
@@ -50,6 +51,7 @@ void DocumentFrame::lookUp(Event&) {}
 Record DocumentFrame::doctorRecord() { return Record(); }
 Record DocumentFrame::setupRecord() { return Record(); }
 int DocumentFrame::requireSupervisor() { return 0; }
+int DocumentFrame::reindexAll() { return 0; }
 
 String DocumentFrame::takeCounterText(int counter, int& ok) {
   ok = 0;

@@ -42,6 +42,9 @@ class DocumentFrame {
   virtual Record setupRecord();
   // 1 when the supervisor password was given (or none is set).
   virtual int requireSupervisor();
+  // Re-indexes every table and, when that finished, stores today as the
+  // last re-index date; 1 when it did.
+  virtual int reindexAll();
   // A text counter of ODOMETER (chart numbers): the stored value, leaving
   // the next one behind ("A0099" leaves "A0100"), taken under the counter's
   // lock; empty when the counter is blank. ok 0: the counter could not be

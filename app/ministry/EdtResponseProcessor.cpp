@@ -9,6 +9,8 @@
 #include "app/documents/formats/PlainText.h"
 #include "app/ministry/EdtText.h"
 #include "app/ministry/FrameDataFolder.h"
+#include "app/ministry/InboxArchive.h"
+#include "app/ministry/SystemViewer.h"
 #include "app/ministry/formats/ReceivedLines.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
@@ -54,18 +56,7 @@ std::vector<std::string> subFolders(const std::string& root) {
   return names;
 }
 
-void openInNotepad(const std::string& path) {
-  // The program and its quoted argument, never one command line built from
-  // a received file's name.
-  std::string arguments = "notepad.exe \"" + path + "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessA(nullptr, arguments.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-}
+void openInNotepad(const std::string& path) { kvo::ministry::startSystemViewer("notepad.exe", path); }
 
 std::string padded(const std::string& s, std::size_t width) {
   std::string out = s.substr(0, width);
@@ -205,7 +196,7 @@ int EdtResponseProcessor::openResponseFile(const std::string& name) {
   fileName = name;
   kind = kvo::ministry::edtKindOfFileName(name);
   if (kind == EdtKind::Other) {
-    Qel::rasArchive(String(inbox.c_str()), String(name.c_str()), 0);
+    kvo::ministry::archiveInboxFile(String(inbox.c_str()), String(name.c_str()));
     return 1;
   }
   file = CreateFileA((inbox + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -268,7 +259,7 @@ void EdtResponseProcessor::closeResponseFile() {
   file = INVALID_HANDLE_VALUE;
   lines.clear();
   if (errorFile.is_open()) errorFile.close();
-  Qel::rasArchive(String(inbox.c_str()), String(fileName.c_str()), 0);
+  kvo::ministry::archiveInboxFile(String(inbox.c_str()), String(fileName.c_str()));
 }
 
 // File rejects and batch edits read their one record and pass over the

@@ -55,4 +55,6 @@ constexpr int kSelectOneDoctor = 4133;
 constexpr int kSelectDoctors = 4134;
 constexpr int kSelectOneKind = 4135;
 constexpr int kSelectWhat = 4136;
+constexpr int kIndexingRequired = 4137;
+constexpr int kAbortedWithoutIndexing = 4138;
 }  // namespace ministrytext

@@ -13,6 +13,7 @@
 #include "app/documents/LogOnDoctorLayout.h"
 #include "app/ministry/FrameDataFolder.h"
 #include "app/ministry/RaDiskette.h"
+#include "app/ministry/SystemViewer.h"
 #include "framework/core/Dictionary.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -78,16 +79,7 @@ long long fileSize(const std::string& path) {
 }
 
 void startProgram(const String& program, const String& path) {
-  std::string line = std::string(program.pText()) + " \"" + path.pText() + "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
+  kvo::ministry::startSystemViewer(program.pText(), path.pText());
 }
 
 int openFileChannel(Comm& channel, int mode, const String& path) {
@@ -317,7 +309,7 @@ void MohBatchWindow::viewReport(const String& fileName) {
   if (size < 0) return;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   SetFileAttributesA(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
-  const char* program = size < kNotepadLimit ? "NOTEPAD" : "WRITE";
+  const char* program = size < kNotepadLimit ? "notepad.exe" : "write.exe";
   if (startViewer) startViewer(String(program), String(path.c_str()));
 }
 

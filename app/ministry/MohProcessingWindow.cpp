@@ -5,6 +5,8 @@
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/ReportQueue.h"
+#include "app/documents/SetupLayout.h"
+#include "app/documents/StringIds.h"
 #include "app/ministry/FrameDataFolder.h"
 #include "app/ministry/MinistryText.h"
 #include "app/ministry/RaDiskette.h"
@@ -298,6 +300,28 @@ int MohProcessingWindow::checkMohSelection(int count) {
   return 0;
 }
 
+int MohProcessingWindow::passIndexingGate() {
+  if (Qel::noIndexProcess) return 1;
+  DocumentFrame& frame = DocumentFrame::get();
+  Date today;
+  today.today();
+  if (today.dayNumber - frame.setupRecord().getLong(SetupLayout::kLastIndex) < 1) return 1;
+  const int yesNo = Message::kYes | Message::kNo;
+  MessageBeep(0);
+  const bool indexed =
+      showMessage(text(str::kWeeklyIndexing), text(ministrytext::kIndexingRequired), yesNo, Message::kQuestion) ==
+          Message::kAnswerYes &&
+      frame.requireSupervisor() &&
+      showMessage(text(str::kLengthyIndexing), text(str::kIndexing), yesNo, Message::kQuestion) ==
+          Message::kAnswerYes &&
+      frame.reindexAll();
+  if (indexed) return 1;
+  MessageBeep(0);
+  showMessage(text(ministrytext::kAbortedWithoutIndexing), text(ministrytext::kIndexingRequired), kButtonOk,
+              kIconStop);
+  return 0;
+}
+
 String MohProcessingWindow::dataDirectory() { return String(kvo::ministry::frameDataFolder().c_str()); }
 
 void MohProcessingWindow::startMohProcessing(Event& e) {
@@ -305,6 +329,7 @@ void MohProcessingWindow::startMohProcessing(Event& e) {
   if (batchEngine.isRunning()) return;
   const std::vector<Record> doctors = selectedDoctors();
   if (!checkMohSelection(static_cast<int>(doctors.size()))) return;
+  if (!passIndexingGate()) return;
   BatchSettings settings = BatchSettings::fromIni();
   settings.dataDirectory = dataDirectory();
   CreateDirectoryA((settings.dataDirectory + String("REP")).pText(), nullptr);

@@ -43,6 +43,8 @@ class MohProcessingWindow : public DataDocument, public BatchEngineHost {
 
   // 1 when the selection is proper, else 0 after its message.
   int checkMohSelection(int selectedCount);
+  // 1 when the run may start: the tables were re-indexed today, or now.
+  int passIndexingGate();
   // For a doctor record, whether the doctor bills by diskette; for a blank
   // record, whether any doctor selected in the grid does.
   int isDisketteBilling(Record& doctor);

@@ -5,6 +5,7 @@
 
 #include "app/claims/rules/PlainFileName.h"
 #include "app/ministry/FrameDataFolder.h"
+#include "app/ministry/InboxArchive.h"
 #include "app/claims/ClaimLayout.h"
 #include "app/documents/TableViews.h"
 #include "app/ministry/ClaimBatchEngine.h"
@@ -315,20 +316,7 @@ void RemittanceRun::finishFile() {
   step = 0;
 }
 
-// The archive lies in the inbox's own folder: the file is moved by its name
-// in one short step, whatever its size; a copy only where that fails.
-void RemittanceRun::archiveFile() {
-  const std::string archive = std::string(folder.pText()) + "ARC\\";
-  Qel::rasMakeDir(tableviews::text(archive));
-  const std::string source = std::string(folder.pText()) + fileName.pText();
-  const std::string target = archive + fileName.pText();
-  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return;
-  }
-  Qel::rasArchive(folder, fileName, 0);
-}
+void RemittanceRun::archiveFile() { kvo::ministry::archiveInboxFile(folder, fileName); }
 
 void RemittanceRun::takeLines(bool isAtEnd) {
   std::string line;

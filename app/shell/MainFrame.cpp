@@ -8,6 +8,7 @@
 #include "app/comms/RasSession.h"
 #include "app/documents/CommandIds.h"
 #include "app/documents/FrameMessage.h"
+#include "app/documents/TableIndexing.h"
 #include "app/reference/LookUpFrameHost.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Menu.h"
@@ -22,12 +23,7 @@ constexpr int kFrameAccelerators = 1;
 // The system's default place and size, in the 16-bit rectangle.
 constexpr int kDefaultPosition = -32768;
 
-// Until table groups can be re-indexed, Index All and the weekly offer say
-// so, and the last re-index date stays as it was.
-int reindexNotAvailable(MainFrame&) {
-  frame::notImplemented();
-  return 0;
-}
+int reindexEveryGroup(MainFrame&) { return tableindexing::indexTableGroups(1); }
 
 CallBack& noCallBack() {
   static CallBack none;
@@ -38,7 +34,7 @@ CallBack& noCallBack() {
 
 MainFrame::MainFrame(Attr& attributes)
     : Frame(attributes, noCallBack()),
-      reindexTableGroups(reindexNotAvailable),
+      reindexTableGroups(reindexEveryGroup),
       settings(tables),
       counters(tables),
       memoSigner(settings),

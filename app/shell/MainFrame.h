@@ -101,9 +101,9 @@ class MainFrame : public Frame, public DocumentFrame {
   void undoBatchRaCommand();
   void updateFeeCodesCommand();
   void upgradeDatabaseCommand();
-  // Re-indexes every table group; 1 when it succeeded. Until table groups
-  // can be re-indexed it says so and answers 0.
+  // Re-indexes every table group; 1 when it succeeded.
   int (*reindexTableGroups)(MainFrame& frame);
+  int reindexAll() override;
   // 1 when the supervisor's password was accepted.
   int requireSupervisor() override;
   // Sets the last re-index date to today and writes the settings record.

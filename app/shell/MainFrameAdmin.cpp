@@ -39,14 +39,19 @@ void MainFrame::noteReindexed() {
   settings.writeFlag(SiteSettings::kLastIndex, today.dayNumber);
 }
 
+int MainFrame::reindexAll() {
+  if (!reindexTableGroups(*this)) return 0;
+  noteReindexed();
+  return 1;
+}
+
 void MainFrame::indexAllCommand() {
   if (!requireSupervisor()) return;
   if (frame::message(str::kLengthyIndexing, str::kIndexing, Message::kYes | Message::kNo, frame::kQuestion) !=
       Message::kAnswerYes) {
     return;
   }
-  if (!reindexTableGroups(*this)) return;
-  noteReindexed();
+  if (!reindexAll()) return;
   frame::message(str::kBackupReminder, str::kBackupTitle, Message::kOk, frame::kExclamation, true);
 }
 

@@ -62,7 +62,6 @@ void MainFrame::offerWeeklyReindex() {
   if (!isYes(frame::message(str::kLengthyIndexing, str::kIndexing, Message::kYes | Message::kNo, frame::kQuestion))) {
     return;
   }
-  if (!reindexTableGroups(*this)) return;
-  noteReindexed();
+  if (!reindexAll()) return;
   frame::message(str::kBackupReminder, str::kBackupTitle, Message::kOk, frame::kExclamation, true);
 }

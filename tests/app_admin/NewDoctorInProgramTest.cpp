@@ -15,6 +15,7 @@
 #include "app/ministry/MohProcessingWindow.h"
 #include "app/reference/DoctorWindow.h"
 #include "app/shell/MainFrame.h"
+#include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Box.h"
@@ -138,6 +139,10 @@ TEST_F(NewDoctorInProgram, TheDayCodeOpensSupportModeAndANewDoctorBillsIntoItsOw
 
   const std::string claimKey = giveClaimTo(doctorKey);
   ASSERT_FALSE(claimKey.empty());
+  // The tables were re-indexed today: the run starts without the question.
+  Date today;
+  today.today();
+  frame->settings.writeFlag(SiteSettings::kLastIndex, today.dayNumber);
   auto* batch = dynamic_cast<MohProcessingWindow*>(frame->openers.open(doc::kMohProcessing, none));
   ASSERT_NE(batch, nullptr);
   d->click(batch->selectAllButton);

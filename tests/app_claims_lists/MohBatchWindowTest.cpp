@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ministry/MohBatchWindow.h"
+#include "app/ministry/SystemViewer.h"
 #include "framework/core/Date.h"
 #include "framework/core/Elements.h"
 #include "framework/ui/Message.h"
@@ -170,6 +171,18 @@ TEST_F(MohBatches, TheDriveBoxFollowsTheDoctorsDisketteBillingAndTakesOneLetter)
   }
 }
 
+// The viewers are the system folder's, never a program of the same name
+// found first on the search path.
+TEST(ReportViewer, IsStartedByItsFullSystemPath) {
+  char system[MAX_PATH] = {};
+  ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
+  for (const char* program : {"notepad.exe", "write.exe"}) {
+    const std::string path = kvo::ministry::systemViewerPath(program);
+    EXPECT_EQ(path, std::string(system) + "\\" + program);
+    EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+  }
+}
+
 TEST_F(MohBatches, ViewOpensEachSelectedReportReadOnlyInTheEditorForItsSize) {
   store(report("XE123456.001"), std::string(31999, 'x'));
   store(report("XE123456.002"), std::string(32000, 'y'));
@@ -187,7 +200,7 @@ TEST_F(MohBatches, ViewOpensEachSelectedReportReadOnlyInTheEditorForItsSize) {
 
   select(w, {"M1", "M4"});
   d.click(w->viewButton);
-  EXPECT_EQ(started, (std::vector<std::string>{"WRITE " + report("XE123456.002"), "NOTEPAD " + report("XE123456.001")}))
+  EXPECT_EQ(started, (std::vector<std::string>{"write.exe " + report("XE123456.002"), "notepad.exe " + report("XE123456.001")}))
       << "grid order";
   EXPECT_TRUE(isReadOnly(report("XE123456.001")));
   EXPECT_TRUE(isReadOnly(report("XE123456.002")));

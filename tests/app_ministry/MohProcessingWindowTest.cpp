@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/SetupLayout.h"
 #include "app/ministry/MohProcessingWindow.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Box.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
+#include "tests/harness/ClaimFileRules.h"
 #include "tests/harness/TempFolder.h"
 
 using kvo::test::DocumentHarness;
@@ -115,6 +117,65 @@ TEST(MohProcessingWindow, SelectionRules) {
   }
 }
 
+// A run starts only over tables re-indexed today: otherwise the window asks,
+// and only a re-index that finished lets the run go on. /J never asks.
+TEST(MohProcessingWindow, StartsOnlyOverTablesReIndexedToday) {
+  constexpr int kYes = Message::kAnswerYes;
+  constexpr int kNo = Message::kAnswerNo;
+  const struct Case {
+    long daysSinceIndexing;
+    bool noIndexProcess;
+    int supervisor;
+    std::vector<int> answers;
+    std::vector<std::string> titles;
+    bool reindexed;
+  } cases[] = {
+      {0, false, 1, {}, {}, false},
+      {1, true, 1, {}, {}, false},
+      {1, false, 1, {kNo}, {"Indexing Required", "Indexing Required"}, false},
+      {1, false, 0, {kYes}, {"Indexing Required", "Indexing Required"}, false},
+      {9, false, 1, {kYes, kNo}, {"Indexing Required", "Indexing", "Indexing Required"}, false},
+      {1, false, 1, {kYes, kYes}, {"Indexing Required", "Indexing"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.daysSinceIndexing) + " days, answers " + std::to_string(c.answers.size()));
+    DocumentHarness d;
+    d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "HARTLEY"}, {col::doctor::kGroupno, "0000"},
+                            {col::doctor::kProvider, "012345"}});
+    d.addRow(tbl::kPatient, {{col::patient::kSurname, "MARTIN"}});
+    d.addRow(tbl::kPatient, {{col::patient::kSurname, ""}});
+    d.addRow(tbl::kRptdump, {});
+    const long today = d.frame().setup.getLong(SetupLayout::kLastIndex);
+    d.frame().setup.setLong(today - c.daysSinceIndexing, SetupLayout::kLastIndex);
+    d.frame().supervisorAnswer = c.supervisor;
+    Qel::noIndexProcess = c.noIndexProcess ? 1 : 0;
+    Record blank;
+    auto* w = d.open<MohProcessingWindow>(blank, 0);
+    d.click(w->selectAllButton);
+    d.click(w->billClaimsBox);
+    d.click(w->completedBox);
+    for (int a : c.answers) d.answer(a);
+    const bool refused = c.daysSinceIndexing > 0 && !c.noIndexProcess && !c.reindexed;
+    if (refused) d.answer(Message::kAnswerOk);
+    d.click(w->startButton);
+    Qel::noIndexProcess = 0;
+    EXPECT_EQ(d.boxTitles(), c.titles);
+    if (refused) {
+      EXPECT_EQ(d.boxes.back().text, "Processing aborted without indexing");
+    }
+    EXPECT_EQ(d.frame().reindexRuns, c.reindexed ? 1 : 0);
+    EXPECT_EQ(w->engine().isRunning(), !refused) << "nothing starts after a refusal";
+    EXPECT_EQ(d.rows(tbl::kPatient).size(), c.reindexed ? 1u : 2u) << "the re-index drops a patient without surname";
+    EXPECT_EQ(d.rows(tbl::kRptdump).empty(), c.reindexed) << "and empties the report dump";
+    if (c.reindexed) {
+      EXPECT_EQ(d.frame().setup.getLong(SetupLayout::kLastIndex), today);
+    }
+    std::vector<std::pair<std::string, std::string>> rest;
+    for (int i = 0; i < 5; ++i) noteNextBox(d, rest);
+    ASSERT_TRUE(runWindow(d, w));
+  }
+}
+
 TEST(MohProcessingWindow, DisketteAndClaimKindControlsFollowTheChoices) {
   DocumentHarness d;
   d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "HARTLEY"}, {col::doctor::kGroupno, "1234"},
@@ -141,6 +202,8 @@ TEST(MohProcessingWindow, DisketteAndClaimKindControlsFollowTheChoices) {
 TEST(MohProcessingWindow, ARunOverTheDemoPracticeWritesCompleteFilesJournalsAndMarksTheClaims) {
   DocumentHarness::Options options;
   options.demo = true;
+  // The whole demo practice, in-hospital visits among its claims.
+  options.demoPatients = 300;
   DocumentHarness d(options);
   const long today = DocumentHarness::day(2024, 3, 15);
   std::set<std::string> due;
@@ -195,6 +258,7 @@ TEST(MohProcessingWindow, ARunOverTheDemoPracticeWritesCompleteFilesJournalsAndM
     ASSERT_GE(bytes.size(), 2u * 81 + 1) << name;
     EXPECT_EQ(bytes.back(), '\x1A');
     EXPECT_EQ(bytes.size() % 81, 1u);
+    EXPECT_EQ(kvo::test::claimFileBreaches(bytes), std::vector<std::string>{}) << name;
     const std::string trailer = bytes.substr(bytes.size() - 82, 17);
     const int claims = std::stoi(trailer.substr(3, 4));
     const int rmb = std::stoi(trailer.substr(7, 4));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ministry/formats/ClaimBatch.h"
+#include "tests/harness/ClaimFileRules.h"
 
 using namespace kvo::ministry;
 
@@ -58,11 +59,11 @@ ClaimFields patient(const char* healthNo, const char* version, const char* birth
 }
 
 TEST(ClaimFileGolden, HealthPlanClaimWithReferral) {
-  GoldenClaim c{patient("1234567890", "ab", "19600115", "00001234"), {}};
+  GoldenClaim c{patient("1234567897", "ab", "19600115", "00001234"), {}};
   c.claim.referringNo = "054321";
   // Not in hospital: the hospital's number stays out of the header.
   c.claim.hospitalNo = "0937";
-  c.items = {{"A007", "A", "250.00", "1", "20240312", "    33.70"}, {"e078", "a", "401.00", "2", "20240312", "15.25"}};
+  c.items = {{"A007", "A", "250.00", "1", "20240312", "    33.70"}, {"e078", "a", "401.00", "2", "20240312", "15.30"}};
   EXPECT_EQ(file("1001", {c}), golden("referral.mri"));
 }
 
@@ -82,18 +83,35 @@ TEST(ClaimFileGolden, OtherProvincePatientInHospitalWithManualReview) {
 }
 
 TEST(ClaimFileGolden, CorrectedClaim) {
-  GoldenClaim c{patient("9876543210", "XY", "19881231", "00001188"), {}};
+  GoldenClaim c{patient("9876543217", "XY", "19881231", "00001188"), {}};
   c.claim.payProgram = kWcb;
   c.items = {{"A001", "A", "847", "1", "20240301", "21.45"}};
   EXPECT_EQ(file("1003", {c}), golden("corrected.mri"));
 }
 
 TEST(ClaimFileGolden, RebillOfTwoClaims) {
-  GoldenClaim first{patient("1122334455", "", "20010203", "00001100"), {}};
-  first.items = {{"K013", "A", "300.00", "3", "20240205", "61.9"}};
+  GoldenClaim first{patient("1122334459", "", "20010203", "00001100"), {}};
+  first.items = {{"K013", "A", "300.00", "3", "20240205", "61.8"}};
   GoldenClaim second{patient("5566778899", "qq", "19450909", "00001101"), {}};
   second.items = {{"A007", "A", "", "1", "20240206", "33.70"}};
   EXPECT_EQ(file("1004", {first, second}), golden("rebill.mri"));
+}
+
+TEST(ClaimFileGolden, EveryGoldenFilePassesTheMinistrysPublicRules) {
+  for (const char* name : {"referral.mri", "rmb-hospital.mri", "corrected.mri", "rebill.mri"}) {
+    EXPECT_EQ(kvo::test::claimFileBreaches(golden(name)), std::vector<std::string>{}) << name;
+  }
+}
+
+// The checker itself refuses what the Ministry would.
+TEST(ClaimFileGolden, TheRuleCheckNamesEachBreach) {
+  const std::string file =
+      "HEH1234567890AB1960011500001234HCPP\r\n"
+      "HETE078A  0015250220240312401\r\n"
+      "HETC003A  0079150120240310486\r\n";
+  EXPECT_EQ(kvo::test::claimFileBreaches(file),
+            (std::vector<std::string>{"health number 1234567890 in record 1", "fee of E078 not a multiple in record 2",
+                                      "C003 without a master number in record 3"}));
 }
 
 }  // namespace

@@ -467,20 +467,30 @@ TEST(PatientLog, HealthAndInsuranceNumbersNeverReachTheLog) {
   d.setText(doc, patientheader::kSex, "F");
   d.press(doc, Dialog::kSave);
   Record saved = doc->getRecord();
-  d.addRow(tbl::kCredit, {{col::credit::kPatkey, DocumentHarness::str(saved, 0)}, {col::credit::kSin, "046454286"}});
-  const std::string logPath = d.dataDirectory() + "LOG\\LOG.TXT";
-  std::string log;
-  d.gui().pumpUntil([&] {
-    std::ifstream in(logPath, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    log = all.str();
-    return log.find("CREDIT") != std::string::npos && log.find("LOGGED") != std::string::npos;
-  });
-  ASSERT_NE(log.find("LOGGED"), std::string::npos) << log;
-  EXPECT_EQ(log.find(kValidNumber), std::string::npos) << log;
-  EXPECT_EQ(log.find("046454286"), std::string::npos) << log;
-  EXPECT_NE(log.find("**********"), std::string::npos) << log;
+  d.addRow(tbl::kCredit, {{col::credit::kPatkey, DocumentHarness::str(saved, 0)},
+                          {col::credit::kWcbno, "W7733191"},
+                          {col::credit::kSin, "046454286"},
+                          {col::credit::kPolicy1, "POL-558812"},
+                          {col::credit::kPolicy4, "POL-990041"}});
+  d.addRow(tbl::kRahead, {{col::rahead::kAccountno, "RAHEAD01"}, {col::rahead::kHealthno, "9876543225"}});
+  const char* const secrets[] = {kValidNumber, "W7733191", "046454286", "POL-558812", "POL-990041", "9876543225"};
+  // The log is written in the data directory and in the working folder.
+  for (const std::string& folder : {d.dataDirectory(), std::string(String::getCwd().pText()) + "\\"}) {
+    SCOPED_TRACE(folder);
+    const std::string logPath = folder + "LOG\\LOG.TXT";
+    std::string log;
+    d.gui().pumpUntil([&] {
+      std::ifstream in(logPath, std::ios::binary);
+      std::stringstream all;
+      all << in.rdbuf();
+      log = all.str();
+      return log.find("RAHEAD01") != std::string::npos && log.find("LOGGED") != std::string::npos;
+    });
+    ASSERT_NE(log.find("RAHEAD01"), std::string::npos) << log;
+    ASSERT_NE(log.find("LOGGED"), std::string::npos) << log;
+    for (const char* secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+    EXPECT_NE(log.find("**********"), std::string::npos) << log;
+  }
 }
 
 }  // namespace

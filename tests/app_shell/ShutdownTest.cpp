@@ -7,10 +7,13 @@
 #include "app/accounts/PaymentApplier.h"
 #include "app/claims/ClaimLayout.h"
 #include "app/comms/RasSession.h"
+#include "app/documents/TableViews.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
+#include "framework/data/Vue.h"
 #include "framework/ui/Message.h"
+#include "schema/Columns.h"
 #include "tests/app_shell/FrameFixture.h"
 
 using kvo::test::FrameRun;
@@ -42,6 +45,25 @@ int reindexAnswer = 1;
 int reindexStub(MainFrame&) {
   ++reindexed;
   return reindexAnswer;
+}
+
+// The surnames of the frame's PATIENT rows, in the table's order.
+std::vector<std::string> surnames() {
+  Vue patients;
+  List links(1);
+  tableviews::addLink(links, col::patient::kPatkey, 0x88, col::patient::kPatkey, 0);
+  tableviews::addLink(links, col::patient::kSurname, 0x8, col::patient::kSurname, 0);
+  tableviews::openView(patients, links, {tbl::kPatient}, 0);
+  std::vector<std::string> names;
+  for (Record row = patients.goBeg(); !row.isBlank();) {
+    String name = row.getString(col::patient::kSurname);
+    name.trim();
+    names.emplace_back(name.pText());
+    int n = 1;
+    row = patients.goOffSet(row, n, 0);
+    if (n != 1) break;
+  }
+  return names;
 }
 
 }  // namespace
@@ -145,6 +167,36 @@ TEST(Shutdown, IndexAllWritesTheDateOnlyAfterARe_IndexThatFinished) {
     f->settings.loadSetup();
     EXPECT_EQ(f->settings.setupRecord.getLong(SiteSettings::kLastIndex), result ? today() : last);
   }
+}
+
+TEST(Shutdown, IndexAllRe_IndexesEveryTableOfTheDataDirectory) {
+  FrameRun run;
+  MainFrame* f = run.frame();
+  const long last = today() - 10;
+  f->settings.writeFlag(SiteSettings::kLastIndex, last);
+  {
+    Vue patients;
+    List links(1);
+    tableviews::addLink(links, col::patient::kPatkey, 0x88, col::patient::kPatkey, 0);
+    tableviews::addLink(links, col::patient::kSurname, 0x8, col::patient::kSurname, 0);
+    tableviews::openView(patients, links, {tbl::kPatient}, 0);
+    for (const char* surname : {"MARTIN", ""}) {
+      Record row;
+      row.setString(String(surname), col::patient::kSurname);
+      String key;
+      patients.write(row, key);
+      ASSERT_EQ(patients.writeCode(), vcOk) << surname;
+    }
+  }
+  ASSERT_EQ(surnames(), (std::vector<std::string>{"MARTIN", ""}));
+  run.answerBoxes({kYes, kOk});
+  kvo::test::GuiHarness::command(run.harness->applicWindow(), 128);
+  run.harness->pumpPending();
+  EXPECT_EQ(run.titles, (std::vector<std::string>{"Indexing", "Backups Are Your Responsibility"}));
+  f->settings.requestReload();
+  f->settings.loadSetup();
+  EXPECT_EQ(f->settings.setupRecord.getLong(SiteSettings::kLastIndex), today());
+  EXPECT_EQ(surnames(), std::vector<std::string>{"MARTIN"}) << "the patient without a surname is gone";
 }
 
 TEST(Shutdown, IndexAllAnsweredNoChangesNothing) {

@@ -1,12 +1,15 @@
 #include "tests/docharness/DocumentTestFrame.h"
 
 #include "app/accounts/PaymentApplier.h"
+#include "app/documents/SetupLayout.h"
+#include "app/documents/TableIndexing.h"
 #include "app/documents/TableLocator.h"
 #include "app/shell/DoctorLogOn.h"
 #include "app/shell/DocumentOpeners.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/PasswordGuard.h"
 #include "app/shell/SiteSettings.h"
+#include "framework/core/Date.h"
 #include "framework/core/List.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
@@ -29,7 +32,11 @@ struct DocumentTestFrame::Services {
   DocumentOpeners openers;
 };
 
-DocumentTestFrame::DocumentTestFrame(Attr& attr, CallBack& callBack) : Frame(attr, callBack) {}
+DocumentTestFrame::DocumentTestFrame(Attr& attr, CallBack& callBack) : Frame(attr, callBack) {
+  Date today;
+  today.today();
+  setup.setLong(today.dayNumber, SetupLayout::kLastIndex);
+}
 
 void DocumentTestFrame::setDataDirectory(const std::string& folder) {
   dataDirectory = folder;
@@ -78,6 +85,15 @@ void DocumentTestFrame::showView(int panel, int item) { viewsShown.emplace_back(
 void DocumentTestFrame::lookUp(Event& e) {
   ++lookUps;
   if (onLookUp) onLookUp(e);
+}
+
+int DocumentTestFrame::reindexAll() {
+  ++reindexRuns;
+  if (!tableindexing::indexTableGroups(1)) return 0;
+  Date today;
+  today.today();
+  setup.setLong(today.dayNumber, SetupLayout::kLastIndex);
+  return 1;
 }
 
 int DocumentTestFrame::requireSupervisor() {

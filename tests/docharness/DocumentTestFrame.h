@@ -41,6 +41,9 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   int isSupervisorAccepted() override;
   Record setupRecord() override { return setup; }
   int requireSupervisor() override;
+  // The program's re-index over the test's data directory; the settings'
+  // last re-index date moves to today when it finished.
+  int reindexAll() override;
 
   std::string dataDirectory;
   // Side-bar panels and buttons asked for, in order.
@@ -54,7 +57,10 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // The laboratory's code-table name that names table 4 (LABCODE0), as the
   // program's laboratory pick leaves it; blank: LABCODE0 itself.
   std::string labCodeTable;
+  // The settings record; its last re-index date is today unless a test
+  // changes it.
   Record setup;
+  int reindexRuns = 0;
 
  private:
   struct Services;

@@ -456,7 +456,9 @@ class DemoWriter {
       doctor.set("POSTAL", "M4W 2N4").set("ADDRESS1", "1200 YONGE ST").set("ADDRESS2", "SUITE 300");
       doctor.set("PHONE", "4169220" + std::to_string(100 + (&d - doctors_.data())));
       doctor.set("DEFDIAG", d.pSpecialty[0] == '1' ? "401.00" : "").set("DEFFEE", d.pSpecialty[0] == '1' ? "A138" : "A007");
-      doctor.set("NORAS", true).set("RASPEND", false);
+      // The first doctor receives the Ministry's files through the inbox;
+      // the others bill by diskette.
+      doctor.set("NORAS", &d != doctors_.data()).set("RASPEND", false);
       stamp(doctor, "EDITDATE", "EDITTIME");
       if (!put(doctor)) return false;
 
@@ -687,8 +689,12 @@ class DemoWriter {
         long long amount = 0;
         long long paid = 0;
         int itemCount = random_.between(1, 4);
+        // A claim with an in-hospital code is a hospital claim, so that
+        // its file carries the hospital's master number.
+        bool isHospitalByCode = false;
         for (int i = 0; i < itemCount; ++i) {
           const FeeCode& fee = pickFee(isSpecialist);
+          if (fee.needsHospital && !isHospital) isHospitalByCode = true;
           int units = fee.pCode[0] == 'K' ? random_.between(1, 2) : 1;
           long long cents = static_cast<long long>(fee.feeCents) * units;
           if (isPrivate) cents += cents / 5;
@@ -719,6 +725,7 @@ class DemoWriter {
         if (isPrivate) claim.set("ACCOUNT", p.key);
         claim.set("REFERKEY", referKey);
         if (isHospital) claim.set("HOSPKEY", hospitalKeys_[random_.below(static_cast<int>(hospitalKeys_.size()))]);
+        if (isHospitalByCode) claim.set("HOSPKEY", hospitalKeys_[0]);
         if (pBatch) claim.set("BATCHREF", pBatch->stamp);
         if (pBatch && (isPaid || status == 'R')) {
           claim.set("RAREF", pBatch->raStamp).set("RADATE", dateText(pBatch->paidDay));
@@ -727,9 +734,10 @@ class DemoWriter {
         }
         claim.set("STMTKEY", statementKey).set("CLAIMDATE", dateText(claimDay));
         if (isHospital) claim.set("ADMITDATE", dateText(claimDay - random_.below(3)));
+        if (isHospitalByCode) claim.set("ADMITDATE", dateText(claimDay));
         claim.set("ENTRYDATE", dateText(claimDay)).set("STATUS", std::string(1, status));
         claim.set("PAYPROG", std::to_string(payProgram)).set("STANDARD", false);
-        claim.set("REFERRED", isReferred).set("INHOSP", isHospital).set("MANREVIEW", false);
+        claim.set("REFERRED", isReferred).set("INHOSP", isHospital || isHospitalByCode).set("MANREVIEW", false);
         claim.set("CLAIMNO", claimNumber).set("PAID", amountText(paid)).set("FLAG24", false);
         claim.set("AMOUNT", amountText(amount)).set("ADJUST", amountText(0));
         claim.set("EDITDATE", dateText(claimDay)).set("EDITTIME", std::to_string(9 * 3600 + random_.below(8 * 3600)));
