@@ -190,7 +190,7 @@ constexpr Tag doctorTags[] = {
 constexpr Column patientColumns[] = {
     K("PATKEY"), K("REFERKEY"), D("BIRTHDATE"), D("EXPIRY"),
     C("SURNAME", 25), C("FIRSTNAME", 20),
-    C("HEALTHNO", 10),  // the Ontario health number, compared padded to 10
+    C("HEALTHNO", 12),  // the Ontario health number, or the 12 of another province's registration
     C("HCPROV", 2), C("VERSION", 2), C("SEX", 1),
     C("CHARTNO", 10),    // as wide as a counter value
     C("SUBCHARTNO", 4),  // a short suffix shown beside the chart number

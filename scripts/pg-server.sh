@@ -3,7 +3,10 @@
 # in a new temporary folder, starts it on a free loopback port and writes
 # the ODBC connection text (no password: the cluster trusts loopback
 # connections of its own test role) to STATE/connection; `stop STATE` stops
-# it and removes the folder. Fails loudly when the server cannot start.
+# it and removes the folder; `halt STATE` and `resume STATE` stop the running
+# server and start it again on its port, keeping its databases (the tests
+# of a server restart under a running client). Fails loudly when the server
+# cannot start.
 set -euo pipefail
 action="${1:?start|stop}"
 state="${2:?state folder}"
@@ -24,11 +27,25 @@ stop() {
     as_owner "$bindir/pg_ctl" -D "$folder/db" -m immediate -w stop >/dev/null 2>&1 || true
   fi
   rm -rf "$folder"
-  rm -f "$state/folder" "$state/connection"
+  rm -f "$state/folder" "$state/connection" "$state/options"
 }
 
 if [[ "$action" == stop ]]; then
   stop
+  exit 0
+fi
+
+# A Windows caller under wine does not wait for this script: it waits for
+# the file "$state/$action.done".
+if [[ "$action" == halt || "$action" == resume ]]; then
+  rm -f "$state/$action.done"
+  folder="$(cat "$state/folder")"
+  if [[ "$action" == halt ]]; then
+    as_owner "$bindir/pg_ctl" -D "$folder/db" -m fast -w stop >/dev/null
+  else
+    as_owner "$bindir/pg_ctl" -D "$folder/db" -l "$folder/server.log" -w -t 30 -o "$(cat "$state/options")" start >/dev/null
+  fi
+  touch "$state/$action.done"
   exit 0
 fi
 
@@ -43,8 +60,9 @@ as_owner "$bindir/initdb" -D "$folder/db" -A trust -U postgres -E SQL_ASCII --lo
 # A free port: ask the kernel for one, then retry on the rare clash.
 for attempt in 1 2 3 4 5; do
   port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
-  if as_owner "$bindir/pg_ctl" -D "$folder/db" -l "$folder/server.log" -w -t 30 \
-      -o "-p $port -h 127.0.0.1 -k $folder -c fsync=off -c max_connections=60" start >/dev/null 2>&1; then
+  options="-p $port -h 127.0.0.1 -k $folder -c fsync=off -c max_connections=60"
+  if as_owner "$bindir/pg_ctl" -D "$folder/db" -l "$folder/server.log" -w -t 30 -o "$options" start >/dev/null 2>&1; then
+    echo "$options" >"$state/options"
     break
   fi
   port=""

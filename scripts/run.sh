@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program and starts it under wine on the demo practice, as the
-# launcher would ("/L" first). On a machine without a display it runs on a
-# virtual X server, which is stopped again when the program ends.
+# launcher would ("/L" first, then the switches given, then the data
+# directory): `scripts/run.sh /C` starts it in client/server mode. On a
+# machine without a display it runs on a virtual X server, which is stopped
+# again when the program ends.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -10,10 +12,10 @@ if [[ ! -f build/bin/KVORS699.EXE ]]; then
   echo "run: the first build of the program takes some minutes; its progress follows."
 fi
 cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-# Only what the program needs: the program, its libraries and the data
-# directory tool; the tests and benchmarks are left alone. The build shows
-# its own progress.
-cmake --build build -j "$(nproc)" --target KVORS699 KVOR1699 KVOR2630 KVOR3600 KVODATA
+# Only what the program needs: the program, its libraries (the client
+# library of /C too) and the data directory tool; the tests and benchmarks
+# are left alone. The build shows its own progress.
+cmake --build build -j "$(nproc)" --target KVORS699 KVOR1699 KVOR2630 KVOR3600 KVOR6630 KVODATA
 
 DEMO="$ROOT/build/demo"
 if [[ ! -d "$DEMO/DATA" ]]; then
@@ -33,4 +35,4 @@ fi
 export KVO_WINEPREFIX="$ROOT/.wine/desktop"
 scripts/wine-prefix-init.sh desktop
 cd "$DEMO"
-"$ROOT/scripts/wine-run.sh" "$ROOT/build/bin/KVORS699.EXE" /L DATA "$@"
+"$ROOT/scripts/wine-run.sh" "$ROOT/build/bin/KVORS699.EXE" /L "$@" DATA

@@ -120,6 +120,18 @@ int reasonText(ClaimProblem problem) {
       return ministrytext::kRmbSex;
     case ClaimProblem::rmbProvince:
       return ministrytext::kRmbProvince;
+    case ClaimProblem::healthNumber:
+      return ministrytext::kBadHealthNumber;
+    case ClaimProblem::rmbPayee:
+      return ministrytext::kRmbPayee;
+    case ClaimProblem::noServiceCode:
+      return ministrytext::kNoServiceCode;
+    case ClaimProblem::noServiceDate:
+      return ministrytext::kNoServiceDate;
+    case ClaimProblem::serviceAfterBatch:
+      return ministrytext::kServiceAfterBatch;
+    case ClaimProblem::feeNotMultiple:
+      return ministrytext::kFeeNotMultiple;
     case ClaimProblem::none:
       break;
   }
@@ -581,7 +593,7 @@ int ClaimBatchEngine::writeClaimRecords() {
   loadItems(cursor, items);
   if (items.empty()) return 0;
   const ClaimFields claim = claimFields(cursor);
-  const ClaimCheck check = checkClaim(claim, items, settings.limits);
+  const ClaimCheck check = checkClaim(doctorFields(), claim, items, settings.limits, ansiDate(today()));
   if (!check.isOk()) {
     holdBack(cursor, reasonText(check.problem));
     return 0;
@@ -880,6 +892,10 @@ int ClaimBatchEngine::finishRemittance(std::int32_t reportRequest) {
     host.showMessage(number(remittance.rejectedLines) + text(remittancetext::kRejectedLines),
                      text(ministrytext::kBatchComplete), kButtonOk, kIconExclamation);
   }
+  if (remittance.repeatedFiles) {
+    host.showMessage(number(remittance.repeatedFiles) + text(remittancetext::kRepeatedFiles),
+                     text(ministrytext::kBatchComplete), kButtonOk, kIconExclamation);
+  }
   if (remittance.raForeignClaims) {
     RaDiskette diskette(settings.dataDirectory.pText());
     diskette.writeRaDiskette(remittance.lastFolder(), remittance.lastFileName());
@@ -891,7 +907,8 @@ int ClaimBatchEngine::finishRemittance(std::int32_t reportRequest) {
   const String question = text(ministrytext::kPrintPrefix) + text(ministrytext::kPostRaReports) +
                           text(ministrytext::kPrintSuffix);
   if (!askBatchComplete(question)) return 0;
-  host.queueRunReports(reportRequest, kPostRaReports, {}, {});
+  // The reports after a remittance read the run's journal row.
+  host.queueRunReports(reportRequest, kPostRaReports, {remittance.lastMoneyKey()}, {0});
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
 #include "framework/data/LogDataBase.h"
+#include "framework/services/IdleHook.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 
@@ -58,20 +59,6 @@ std::vector<std::string> subFolders(const std::string& root) {
   return names;
 }
 
-// A file's bytes; false when it cannot be opened or read.
-bool readWhole(const std::string& path, std::string& bytes) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  bytes.clear();
-  char block[4096];
-  DWORD got = 0;
-  bool isRead = true;
-  while ((isRead = ReadFile(h, block, sizeof block, &got, nullptr) != 0) && got > 0) bytes.append(block, got);
-  CloseHandle(h);
-  return isRead;
-}
-
 void openInNotepad(const std::string& path) {
   // The program and its quoted argument, never one command line built from
   // a received file's name.
@@ -101,7 +88,10 @@ std::string codes(const ErrorRecord& r) {
 
 EdtResponseProcessor::EdtResponseProcessor() : openErrorFile(openInNotepad) {}
 
-EdtResponseProcessor::~EdtResponseProcessor() = default;
+EdtResponseProcessor::~EdtResponseProcessor() {
+  armIdleReader(0);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
 
 std::string EdtResponseProcessor::folder() const { return dataDirectory.empty() ? frameDataDirectory() : dataDirectory; }
 
@@ -182,6 +172,10 @@ int EdtResponseProcessor::nextFolder() {
 
 void EdtResponseProcessor::continueWork() {
   if (done || isSummaryShown) return;
+  if (isReading()) {
+    readResponseRecord();
+    return;
+  }
   if (inbox.empty() && !nextFolder()) {
     reportResults();
     return;
@@ -207,64 +201,111 @@ void EdtResponseProcessor::nextResponseFile() {
     inbox.clear();
     return;
   }
-  readFile(name);
+  openResponseFile(name);
 }
 
-int EdtResponseProcessor::readFile(const std::string& name) {
+int EdtResponseProcessor::openResponseFile(const std::string& name) {
   fileName = name;
-  const EdtKind kind = kvo::ministry::edtKindOfFileName(name);
-  if (kind != EdtKind::Other) {
-    std::string bytes;
-    if (!readWhole(inbox + name, bytes)) {
-      if (++failedOpens[name] == openTries)
-        LogDataBase::writeLine(String(folder().c_str()), text(edttext::kCannotOpen) + String((inbox + name).c_str()));
-      return 0;
-    }
-    std::vector<std::string> records;
-    std::string line;
-    while (kvo::ministry::takeReceivedLine(bytes, true, line)) records.push_back(kvo::ministry::edtRecord(line, kind));
-    readRecords(kind, records);
+  kind = kvo::ministry::edtKindOfFileName(name);
+  if (kind == EdtKind::Other) {
+    Qel::rasArchive(String(inbox.c_str()), String(name.c_str()), 0);
+    return 1;
   }
-  Qel::rasArchive(String(inbox.c_str()), String(name.c_str()), 0);
+  file = CreateFileA((inbox + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (++failedOpens[name] == openTries)
+      LogDataBase::writeLine(String(folder().c_str()), text(edttext::kCannotOpen) + String((inbox + name).c_str()));
+    return 0;
+  }
+  lines.clear();
+  isAtEnd = 0;
+  rejectRecord.clear();
+  isKindRead = 0;
+  currentClaim = Record();
+  currentItem = Record();
+  // Each report carries its own date.
+  reportDate = 0;
+  armIdleReader(1);
   return 1;
 }
 
-void EdtResponseProcessor::readRecords(EdtKind kind, std::vector<std::string>& records) {
-  currentClaim = Record();
-  currentItem = Record();
+void EdtResponseProcessor::armIdleReader(int isOn) {
+  if (isOn && !pIdleReader) pIdleReader = IdleHook::arm(CallBack(&EdtResponseProcessor::idleRead, this, evIdle));
+  if (!isOn && pIdleReader) {
+    IdleHook::disarm(pIdleReader);
+    pIdleReader = nullptr;
+  }
+}
+
+void EdtResponseProcessor::idleRead(Event& e) {
+  e.handled = readResponseRecord();
+}
+
+int EdtResponseProcessor::readResponseRecord() {
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  std::string line;
+  while (!lines.take(isAtEnd != 0, line)) {
+    if (isAtEnd) {
+      if (kind == EdtKind::FileReject && !rejectRecord.empty()) readFileReject(rejectRecord, std::string());
+      closeResponseFile();
+      return 0;
+    }
+    char block[4096];
+    DWORD got = 0;
+    if (!ReadFile(file, block, sizeof block, &got, nullptr) || got == 0) {
+      isAtEnd = 1;
+      continue;
+    }
+    lines.append(std::string_view(block, got));
+  }
+  readRecord(kvo::ministry::edtRecord(line, kind));
+  return 1;
+}
+
+// The end of a file: closed and archived; the lines file of the claims not
+// held is closed for this file too.
+void EdtResponseProcessor::closeResponseFile() {
+  armIdleReader(0);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  file = INVALID_HANDLE_VALUE;
+  lines.clear();
+  if (errorFile.is_open()) errorFile.close();
+  Qel::rasArchive(String(inbox.c_str()), String(fileName.c_str()), 0);
+}
+
+// File rejects and batch edits read their one record and pass over the
+// rest of the file.
+void EdtResponseProcessor::readRecord(const std::string& record) {
   switch (kind) {
     case EdtKind::FileReject:
-      for (std::size_t i = 0; i < records.size(); ++i) {
-        if (kvo::ministry::isFileRejectRecord(records[i])) {
-          readFileReject(records, i);
-          return;
-        }
+      if (isKindRead) return;
+      if (!rejectRecord.empty()) {
+        isKindRead = 1;
+        readFileReject(rejectRecord, record);
+        rejectRecord.clear();
+        return;
       }
+      if (kvo::ministry::isFileRejectRecord(record)) rejectRecord = record;
       return;
     case EdtKind::BatchEdit:
-      for (const std::string& record : records) {
-        if (kvo::ministry::isBatchEditRecord(record)) {
-          readBatchEdit(record);
-          return;
-        }
+      if (isKindRead || !kvo::ministry::isBatchEditRecord(record)) return;
+      isKindRead = 1;
+      readBatchEdit(record);
+      return;
+    case EdtKind::ClaimsError: {
+      const ErrorRecord r = kvo::ministry::readErrorRecord(record);
+      switch (r.type) {
+        case ErrorRecordType::ReportHeader:
+          if (reportDate == 0) reportDate = r.reportDate;
+          break;
+        case ErrorRecordType::Claim: readErrorClaim(r); break;
+        case ErrorRecordType::Item: readErrorItem(r); break;
+        case ErrorRecordType::Explanation: readErrorExplanation(r); break;
+        case ErrorRecordType::Other: break;
       }
       return;
-    case EdtKind::ClaimsError:
-      // Each report carries its own date.
-      reportDate = 0;
-      for (const std::string& record : records) {
-        const ErrorRecord r = kvo::ministry::readErrorRecord(record);
-        switch (r.type) {
-          case ErrorRecordType::ReportHeader:
-            if (reportDate == 0) reportDate = r.reportDate;
-            break;
-          case ErrorRecordType::Claim: readErrorClaim(r); break;
-          case ErrorRecordType::Item: readErrorItem(r); break;
-          case ErrorRecordType::Explanation: readErrorExplanation(r); break;
-          case ErrorRecordType::Other: break;
-        }
-      }
-      return;
+    }
     default: return;
   }
 }
@@ -274,10 +315,9 @@ std::string EdtResponseProcessor::shortDate(std::int64_t yyyymmdd) {
   return str(d.string());
 }
 
-void EdtResponseProcessor::readFileReject(const std::vector<std::string>& records, std::size_t at) {
+void EdtResponseProcessor::readFileReject(const std::string& record, const std::string& next) {
   ++rejectedFiles;
-  const std::string next = at + 1 < records.size() ? records[at + 1] : std::string();
-  const kvo::ministry::FileReject reject = kvo::ministry::readFileReject(records[at], next);
+  const kvo::ministry::FileReject reject = kvo::ministry::readFileReject(record, next);
   const String detail =
       String(shortDate(reject.date).c_str()) + text(edttext::kFileRejectReason) + String(reject.reason.c_str());
   markSubmission(reject.fileName, detail, edttext::kRejected);
@@ -416,11 +456,11 @@ void EdtResponseProcessor::appendErrorLine(const std::string& line) {
     const std::string folder = inbox + "ARC\\NONQIRA";
     Qel::rasMakeDir(String((folder + "\\").c_str()));
     errorFilePath = folder + "\\" + fileName;
-    std::ofstream create(errorFilePath, std::ios::binary | std::ios::trunc);
-    for (int id : {edttext::kHeader1, edttext::kHeader2, edttext::kHeader3}) create << str(text(id)) << "\r\n";
+    errorFile.open(errorFilePath, std::ios::binary | std::ios::trunc);
+    for (int id : {edttext::kHeader1, edttext::kHeader2, edttext::kHeader3}) errorFile << str(text(id)) << "\r\n";
   }
-  std::ofstream out(errorFilePath, std::ios::binary | std::ios::app);
-  out << line << "\r\n";
+  if (!errorFile.is_open()) errorFile.open(errorFilePath, std::ios::binary | std::ios::app);
+  errorFile << line << "\r\n";
 }
 
 String EdtResponseProcessor::summaryLine() const {

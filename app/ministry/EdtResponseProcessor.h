@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,6 +10,9 @@
 
 #include "app/documents/InboxProcessor.h"
 #include "app/ministry/formats/EdtResponse.h"
+#include "app/ministry/formats/ReceivedLines.h"
+#include "framework/core/CallBack.h"
+#include "framework/core/Event.h"
 #include "framework/core/Record.h"
 #include "framework/core/String.h"
 #include "framework/data/Vue.h"
@@ -29,7 +33,12 @@ class EdtResponseProcessor : public InboxProcessor {
 
   void setUp() override;
   void beginPass() override;
+  // Opens the next response file, or reads one record of the file open.
   void continueWork() override;
+  // One record of the file open, at each idle pass while it is read; 1
+  // while the file has more.
+  int readResponseRecord();
+  int isReading() const { return file != INVALID_HANDLE_VALUE; }
 
   // Opens the text file of errors for the user (the program and the quoted
   // path); tests put their own in.
@@ -55,9 +64,12 @@ class EdtResponseProcessor : public InboxProcessor {
   std::string folder() const;
   int nextFolder();
   void nextResponseFile();
-  int readFile(const std::string& name);
-  void readRecords(kvo::ministry::EdtKind kind, std::vector<std::string>& records);
-  void readFileReject(const std::vector<std::string>& records, std::size_t at);
+  int openResponseFile(const std::string& name);
+  void closeResponseFile();
+  void armIdleReader(int isOn);
+  void idleRead(Event& e);
+  void readRecord(const std::string& record);
+  void readFileReject(const std::string& rejectRecord, const std::string& nextRecord);
   void readBatchEdit(const std::string& record);
   void readErrorClaim(const kvo::ministry::ErrorRecord& r);
   void readErrorItem(const kvo::ministry::ErrorRecord& r);
@@ -84,4 +96,15 @@ class EdtResponseProcessor : public InboxProcessor {
   // Failed opens of each file in this pass.
   std::map<std::string, int> failedOpens;
   int isSummaryShown = 0;
+  // The file being read, its lines, and where its kind's reading stands:
+  // the file reject record waiting for the record after it; the kind's
+  // one record read.
+  HANDLE file = INVALID_HANDLE_VALUE;
+  kvo::ministry::ReceivedLines lines;
+  int isAtEnd = 0;
+  kvo::ministry::EdtKind kind = kvo::ministry::EdtKind::Other;
+  std::string rejectRecord;
+  int isKindRead = 0;
+  std::ofstream errorFile;
+  CallBack* pIdleReader = nullptr;
 };

@@ -217,7 +217,10 @@ int RemittanceRun::processRaFiles(Record& doctor, int isDiskette, const String& 
       moneyDoctor = trimmed(doctor.getString(remittancedoctor::kKey));
       moneyDoctorRow = doctor;
       String name;
-      if (!findFile(folder, isDiskette, name, 0)) return 1;
+      if (!findFile(folder, isDiskette, name, 0)) {
+        progress(text(remittancetext::kNoFileIn) + folder);
+        return 1;
+      }
       raFileFound = 1;
       fileName = name;
       step = 1;
@@ -238,6 +241,8 @@ int RemittanceRun::processRaFiles(Record& doctor, int isDiskette, const String& 
 void RemittanceRun::openFile() {
   progress(text(remittancetext::kOpenFile) + fileName);
   buffer.clear();
+  lineNumber = 0;
+  isFileHeaderSeen = isFileRepeated = 0;
   currentClaim = Record();
   pendingClaim = Record();
   postedFromFile.clear();
@@ -266,14 +271,23 @@ void RemittanceRun::readBlocks() {
     }
     if (got == 0) {
       takeLines(true);
-      CloseHandle(file);
-      file = INVALID_HANDLE_VALUE;
-      step = 3;
+      closeFile();
       return;
     }
-    buffer.append(block, got);
+    buffer.append(std::string_view(block, got));
     takeLines(false);
+    if (isFileRepeated) {
+      closeFile();
+      return;
+    }
   } while (std::chrono::steady_clock::now() < until);
+}
+
+void RemittanceRun::closeFile() {
+  CloseHandle(file);
+  file = INVALID_HANDLE_VALUE;
+  buffer.clear();
+  step = 3;
 }
 
 void RemittanceRun::abandonFile() {
@@ -290,16 +304,32 @@ void RemittanceRun::finishFile() {
   if (isDisketteDoctor) {
     raMoreFiles = findFile(folder, 1, next, 1);
   } else {
-    Qel::rasArchive(folder, fileName, 0);
+    archiveFile();
     raMoreFiles = findFile(folder, 0, next, 0);
   }
   step = 0;
 }
 
+// The archive lies in the inbox's own folder: the file is moved by its name
+// in one short step, whatever its size; a copy only where that fails.
+void RemittanceRun::archiveFile() {
+  const std::string archive = std::string(folder.pText()) + "ARC\\";
+  Qel::rasMakeDir(tableviews::text(archive));
+  const std::string source = std::string(folder.pText()) + fileName.pText();
+  const std::string target = archive + fileName.pText();
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return;
+  }
+  Qel::rasArchive(folder, fileName, 0);
+}
+
 void RemittanceRun::takeLines(bool isAtEnd) {
   std::string line;
   RaRecord record;
-  while (kvo::ministry::takeReceivedLine(buffer, isAtEnd, line)) {
+  while (!isFileRepeated && buffer.take(isAtEnd, line)) {
+    ++lineNumber;
     switch (kvo::ministry::parseRaLine(line, layout, record)) {
       case RaLineResult::Parsed: reconcile(record); break;
       case RaLineResult::Rejected:
@@ -307,14 +337,33 @@ void RemittanceRun::takeLines(bool isAtEnd) {
         MessageBeep(0);
         progress(remittancetext::kInputError);
         break;
+      case RaLineResult::TooShort:
+        ++rejectedLines;
+        MessageBeep(0);
+        progress(remittancetext::kLine, String(std::to_string(lineNumber).c_str()) + text(remittancetext::kLineTooShort));
+        break;
       case RaLineResult::Empty: break;
     }
   }
 }
 
+int RemittanceRun::isRepeatedFile(const RaRecord& header) {
+  if (isFileHeaderSeen) return 0;
+  isFileHeaderSeen = 1;
+  const String earlier = tables.processedFileOf(header, moneyDoctorRow);
+  if (!earlier.length()) return 0;
+  isFileRepeated = 1;
+  ++repeatedFiles;
+  MessageBeep(0);
+  progress(text(remittancetext::kRepeated) + fileName + text(remittancetext::kRepeatedOf) + trimmed(earlier) +
+           text(remittancetext::kRepeatedEnd));
+  return 1;
+}
+
 void RemittanceRun::reconcile(const RaRecord& record) {
   switch (record.kind) {
     case 1:
+      if (isRepeatedFile(record)) return;
       paymentDate = tableviews::dayOf(record.field(2).number);
       tables.writeMoney(moneyDoctor);
       tables.writeInfo(record, moneyDoctorRow);
@@ -343,6 +392,7 @@ void RemittanceRun::matchHeader(const RaRecord& record) {
   // The postings of the claim before are written first, so that a later
   // header of the same claim reads them back.
   writePending();
+  postedFromHeader.clear();
   currentHeader = record;
   const std::int16_t wasOdometer = Qel::isOdometer;
   Qel::isOdometer = 1;
@@ -395,6 +445,35 @@ void RemittanceRun::matchHeader(const RaRecord& record) {
   currentClaim = claim;
 }
 
+// Of items alike in code, suffix and date, a line pays one its claim header
+// has not paid yet, the first not paid in full before others; when the
+// header's lines have paid every one, the last not paid in full, else the
+// last one.
+int RemittanceRun::chooseItem(std::vector<Record>& items, const String& feeCode, const String& suffix,
+                              long serviceDay) {
+  int fresh = -1;
+  int freshOpen = 0;
+  int chosen = -1;
+  int chosenOpen = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Record& item = items[i];
+    if (!(trimmed(item.getString(itemrec::kFeeCode)) == feeCode) ||
+        !(trimmed(item.getString(itemrec::kSuffix)) == suffix) || item.getLong(itemrec::kServiceDate) != serviceDay)
+      continue;
+    const int index = static_cast<int>(i);
+    const int isOpen = !isSettled(cents(item, itemrec::kFeePaid), cents(item, itemrec::kFeeSubmitted), item);
+    if (!postedFromHeader.count(keyOf(item, itemrec::kItemKey)) && (fresh < 0 || (isOpen && !freshOpen))) {
+      fresh = index;
+      freshOpen = isOpen;
+    }
+    if (chosen < 0 || isOpen || !chosenOpen) {
+      chosen = index;
+      chosenOpen = isOpen;
+    }
+  }
+  return fresh >= 0 ? fresh : chosen;
+}
+
 void RemittanceRun::postItem(const RaRecord& record) {
   if (currentClaim.isBlank()) {
     Record none;
@@ -411,21 +490,7 @@ void RemittanceRun::postItem(const RaRecord& record) {
   const String feeCode = trimmed(tableviews::text(record.field(4).text));
   const String suffix = trimmed(tableviews::text(record.field(5).text));
   const long serviceDay = tableviews::dayOf(record.field(2).number);
-  // Of items alike in code, suffix and date, the payment goes to the last one
-  // not yet paid in full, else to the last one.
-  int chosen = -1;
-  int chosenOpen = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    Record& item = items[i];
-    if (!(trimmed(item.getString(itemrec::kFeeCode)) == feeCode) || !(trimmed(item.getString(itemrec::kSuffix)) == suffix) ||
-        item.getLong(itemrec::kServiceDate) != serviceDay)
-      continue;
-    const int isOpen = !isSettled(cents(item, itemrec::kFeePaid), cents(item, itemrec::kFeeSubmitted), item);
-    if (chosen < 0 || isOpen || !chosenOpen) {
-      chosen = static_cast<int>(i);
-      chosenOpen = isOpen;
-    }
-  }
+  const int chosen = chooseItem(items, feeCode, suffix, serviceDay);
   int allSettled = 1;
   int anyRejected = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -438,6 +503,7 @@ void RemittanceRun::postItem(const RaRecord& record) {
       anyRejected = 1;
   }
   if (chosen >= 0) {
+    postedFromHeader.insert(keyOf(items[static_cast<std::size_t>(chosen)], itemrec::kItemKey));
     postToItem(record, items[static_cast<std::size_t>(chosen)], allSettled, anyRejected);
   } else {
     addItem(record);

@@ -4,8 +4,10 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/ministry/RemittanceTables.h"
+#include "app/ministry/formats/ReceivedLines.h"
 #include "app/ministry/formats/RemittanceRecord.h"
 #include "framework/core/Record.h"
 #include "framework/core/String.h"
@@ -41,6 +43,8 @@ class RemittanceRun {
   // The folder and name of the last file processed.
   const String& lastFolder() const { return folder; }
   const String& lastFileName() const { return fileName; }
+  // The key of the last MONEY row the run wrote.
+  const String& lastMoneyKey() const { return tables.lastMoneyKey(); }
 
   // Over the run: a remittance file was found; a header named a claim
   // number no claim carries; another file waits behind the one processed;
@@ -49,6 +53,8 @@ class RemittanceRun {
   int raForeignClaims = 0;
   int raMoreFiles = 0;
   int rejectedLines = 0;
+  // Files whose remittance had been read before: archived, nothing posted.
+  int repeatedFiles = 0;
   int failedWrites() const { return tables.failedWrites + claimWritesFailed; }
   int sliceMs = 20;
   static constexpr std::size_t kBlockSize = 1024;
@@ -60,10 +66,15 @@ class RemittanceRun {
   void openFile();
   void readBlocks();
   void finishFile();
+  void closeFile();
+  void archiveFile();
+  // 1 when the file header is one read before; the file is then left.
+  int isRepeatedFile(const kvo::ministry::RaRecord& header);
   void takeLines(bool isAtEnd);
   void reconcile(const kvo::ministry::RaRecord& record);
   void matchHeader(const kvo::ministry::RaRecord& record);
   void postItem(const kvo::ministry::RaRecord& record);
+  int chooseItem(std::vector<Record>& items, const String& feeCode, const String& suffix, long serviceDay);
   void postToItem(const kvo::ministry::RaRecord& record, Record& item, int allSettled, int anyRejected);
   void addItem(const kvo::ministry::RaRecord& record);
   void switchPending(Record& item, const kvo::ministry::RaRecord& record);
@@ -86,7 +97,11 @@ class RemittanceRun {
   String fileName;
   String batchStamp;
   HANDLE file = INVALID_HANDLE_VALUE;
-  std::string buffer;
+  kvo::ministry::ReceivedLines buffer;
+  // Lines taken from the file so far, to name a line in the report.
+  long lineNumber = 0;
+  int isFileHeaderSeen = 0;
+  int isFileRepeated = 0;
   kvo::ministry::RaLayout layout;
   long paymentDate = 0;
   kvo::ministry::RaRecord currentHeader;
@@ -102,6 +117,9 @@ class RemittanceRun {
   // Claims posted from the file being read: a later header of the same
   // claim (an adjustment beside its original) is posted too.
   std::set<std::string> postedFromFile;
+  // Items paid by the lines of the current claim header: of items alike,
+  // each line pays its own.
+  std::set<std::string> postedFromHeader;
   int isDisketteDoctor = 0;
   find_t search;
 };

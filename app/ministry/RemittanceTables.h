@@ -32,6 +32,12 @@ class RemittanceTables {
   void writeInfo(const kvo::ministry::RaRecord& record, Record& doctor);
   // The doctor's MONEY row for this file, unless it already has one.
   void writeMoney(const String& doctorKey);
+  // The file a remittance with this file header (payment date, total and
+  // cheque) for the doctor's provider and group number was read from
+  // before; empty when none was.
+  String processedFileOf(const kvo::ministry::RaRecord& header, Record& doctor);
+  // The key of the last MONEY row written; blank before the first.
+  const String& lastMoneyKey() const { return moneyKey; }
 
   // A row that could not be written, for the run's closing message.
   int failedWrites = 0;
@@ -42,6 +48,7 @@ class RemittanceTables {
   Vue headView, itemView, infoView, moneyView;
   String fileName, runFileName, batchStamp;
   std::vector<String> moneyDoctors;
+  String moneyKey;
   // The first MONEY row a processing window writes has a blank mark, every
   // later one "X".
   int isMoneyMarked = 0;

@@ -16,6 +16,13 @@ constexpr int kErrorTitle = 4211;
 constexpr int kFileKept = 4212;
 constexpr int kClaimNotWritten = 4213;
 constexpr int kRejectedLines = 4214;
+constexpr int kLine = 4215;
+constexpr int kLineTooShort = 4216;
+constexpr int kRepeated = 4217;
+constexpr int kRepeatedOf = 4218;
+constexpr int kRepeatedEnd = 4219;
+constexpr int kRepeatedFiles = 4220;
+constexpr int kNoFileIn = 4221;
 constexpr int kMoreFiles = 652;
 }  // namespace remittancetext
 

@@ -98,6 +98,11 @@ void MainFrame::wireServices() {
   startup.unguardedNotice = [this] { return guard.noticeUnguarded(); };
   startup.isTransferRunning = [] { return frame::pRasSession && frame::pRasSession->inProgress ? 1 : 0; };
   startup.signMemos = [this] { return memoSigner.signMemos(); };
+  // The communications station digests what its inboxes hold.
+  startup.initRasScheduling = [this] {
+    if (startup.isCommStation && startup.isCommStation()) inboxSweep.start();
+    return 1;
+  };
   startup.preOpenTable = [this](int tableId) { openPreOpenView(tableId); };
   memoSigner.showStatus = [this](const String& text) { showStatusText(text, 1); };
   memoSigner.isCommStation = [this] { return startup.isCommStation(); };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/comms/InboxSweep.h"
 #include "app/documents/CounterService.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/ReportQueue.h"
@@ -135,6 +136,8 @@ class MainFrame : public Frame, public DocumentFrame {
   String dataDirectory;
   std::int16_t processorCursor = 0;
   Timer processorTimer;
+  // The incoming-file processors of the communications station.
+  InboxSweep inboxSweep{processorTimer, processorCursor};
   std::int16_t rasState[3] = {};
   Time rasTimes[4];
   std::int16_t rasSchedule[5] = {};

@@ -7,6 +7,7 @@
 #include "app/shell/rules/CommandLine.h"
 #include "framework/core/Qel.h"
 #include "framework/data/DataBase.h"
+#include "framework/data/ServerReconnect.h"
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
 
@@ -20,6 +21,10 @@ std::vector<std::string> programArguments() {
 
 void setText(String* target, const std::string& text) {
   if (target) *target = String(text.c_str());
+}
+
+void showServerStatus(const String& text) {
+  if (MainFrame* frame = MainFrame::instance()) frame->showStatusText(text, 1);
 }
 
 void applySwitches(const kvo::shell::CommandLineSettings& s) {
@@ -73,7 +78,11 @@ void MainFrame::parseCommandLine() {
   memoSigner.dataPath = dataPath;
   memoSigner.dataDirectory = dataDirectory;
 
+  ServerReconnect::setStatusShower(showServerStatus);
   DataBase::initialize();
+  // The engine refused the start and said why: no table is opened, and the
+  // first idle call closes the program.
+  if (Qel::cbOpenFailure) return;
   counters.open();
   settings.loadSetup();
   settings.openDoctorVue();

@@ -98,6 +98,10 @@ void StartupSequence::idle(Event& e, Window& frame) {
     Qel::close();
     return;
   }
+  if (Qel::cbOpenFailure) {
+    Qel::close();
+    return;
+  }
   if (runStep()) return;
   e.handled = 0;
   frame.Window::idle(e);

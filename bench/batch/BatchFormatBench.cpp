@@ -24,12 +24,12 @@ int main(int argc, char** argv) {
     claim.surname = "PATIENT";
     claim.firstName = "ANNE";
     claim.birthDate = "19600115";
-    claim.healthNo = std::to_string(1000000000 + c);
+    claim.healthNo = "1234567897";
     claim.versionCode = "AB";
     claim.claimNo = std::to_string(10000000 + c);
     std::vector<ItemFields> items(static_cast<std::size_t>(1 + c % 3),
                                   ItemFields{"A007", "A", "250.00", "1", "20240310", "33.70"});
-    if (!checkClaim(claim, items, ClaimLimits{}).isOk()) return 1;
+    if (!checkClaim(doctor, claim, items, ClaimLimits{}, "20240315").isOk()) return 1;
     if (!batch.canTake(static_cast<int>(items.size()))) {
       bytes += file.size() + batch.trailer().size() + 1;
       ++files;

@@ -114,6 +114,7 @@ class LocalTable {
   int appendStart(bool memo) { return table->appendStart(memo); }
   int assignText(int j, const std::string& text) { return table->assignText(j, text); }
   int append() { return table->append(); }
+  int beginBulk() { return table->beginBulk(); }
   int unlock() { return table->unlock(); }
   int seek(const char* key) { return table->seek(key); }
   int lockRecord(long r) { return table->lockRecord(static_cast<std::uint32_t>(r)); }
@@ -128,6 +129,36 @@ class LocalTable {
  private:
   std::unique_ptr<xbase::Table> table;
 };
+
+// Appends in bulk mode, as the data directory tool and the long passes
+// make them: one batch until the unlock.
+template <class T>
+double bulkAppends(T& table, long rows) {
+  return seconds([&] {
+    table.beginBulk();
+    for (long i = 1; i <= rows; ++i) appendRow(table, i);
+    table.unlock();
+  });
+}
+
+constexpr long gridPages = 200;
+constexpr int gridRows = 25;
+
+// A grid's page: a seek to a random key, then the rows below it.
+template <class T>
+double gridPagesOf(T& table, long rows) {
+  table.selectTag(table.tagAt(0));
+  std::mt19937 random(7);
+  return seconds([&] {
+    for (long page = 0; page < gridPages; ++page) {
+      table.seek(keyOf(1 + static_cast<long>(random() % rows)).c_str());
+      for (int r = 0; r < gridRows && !table.isEof(); ++r) {
+        (void)table.fieldText(1);
+        table.skip(1);
+      }
+    }
+  });
+}
 
 void line(const char* name, double count, double local, double server) {
   std::printf("%-28s %12.0f %12.0f %8.3f\n", name, count / local, count / server, local / server);
@@ -218,13 +249,16 @@ int main(int argc, char** argv) {
   if (session.connect(connection) != 0 || session.run("DROP SCHEMA public CASCADE") != 0 ||
       session.run("CREATE SCHEMA public") != 0 || xclient::createServerFunctions(session) != 0 ||
       xclient::createServerTable(session, "BENCH", fields, tags, error) != 0 ||
-      xclient::createServerTable(session, "WRITERS", fields, tags, error) != 0) {
+      xclient::createServerTable(session, "WRITERS", fields, tags, error) != 0 ||
+      xclient::createServerTable(session, "BULK", fields, tags, error) != 0) {
     std::fprintf(stderr, "the server: %s %s\n", session.lastError().c_str(), error.c_str());
     return 1;
   }
   const std::string benchPath = folder + "\\BENCH";
   const std::string writersPath = folder + "\\WRITERS";
-  if (xbase::createTable(benchPath.c_str(), fields, tags) != 0 || xbase::createTable(writersPath.c_str(), fields, tags) != 0) {
+  const std::string bulkPath = folder + "\\BULK";
+  if (xbase::createTable(benchPath.c_str(), fields, tags) != 0 || xbase::createTable(writersPath.c_str(), fields, tags) != 0 ||
+      xbase::createTable(bulkPath.c_str(), fields, tags) != 0) {
     std::fprintf(stderr, "could not create the local tables in %s\n", folder.c_str());
     return 1;
   }
@@ -242,6 +276,15 @@ int main(int argc, char** argv) {
   line("random key seeks", rows, l.seek, s.seek);
   line("walk in tag order", rows, l.walk, s.walk);
   line("locked updates", rows / 5.0, l.update, s.update);
+  {
+    std::unique_ptr<xbase::Table> localBulk;
+    xbase::Table::open(bulkPath.c_str(), nullptr, localBulk);
+    LocalTable localBulkTable(std::move(localBulk));
+    std::unique_ptr<xclient::ServerTable> serverBulk;
+    xclient::ServerTable::open(session, "BULK", nullptr, serverBulk);
+    line("appends in bulk mode", rows, bulkAppends(localBulkTable, rows), bulkAppends(*serverBulk, rows));
+    line("grid pages of 25 rows", gridPages, gridPagesOf(localBulkTable, rows), gridPagesOf(*serverBulk, rows));
+  }
 
   const long perWriter = rows / 10;
   const double localWriters = runWriters(folder, "", perWriter);

@@ -1,12 +1,14 @@
 #include "framework/data/CodeBase.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <type_traits>
 
 #include "framework/core/Qel.h"
 #include "framework/data/DataText.h"
 #include "framework/data/EngineBlock.h"
 #include "framework/data/Question.h"
+#include "platform/xbase-client/ConnectResult.h"
 
 HMODULE CodeBase::hLocal = nullptr;
 HMODULE CodeBase::hClient = nullptr;
@@ -26,11 +28,12 @@ enum Entry : int {
 };
 
 constexpr int kFirstLocalName = 509;
+constexpr int kReconnectName = 619;
 
 int localNameId(int e) { return kFirstLocalName + e; }
 
 // The client names follow the local ones; the log setting's name stands
-// apart, since the loader does not require it.
+// apart, since the loader does not require it, as does the reconnect's.
 int clientNameId(int e) {
   if (e < eSetLog) return 564 + e;
   if (e == eSetLog) return 614;
@@ -54,6 +57,7 @@ constexpr int kClientBoundIds[] = {
 
 FARPROC procs[eCount] = {};
 FARPROC procSetLog = nullptr;
+FARPROC procReconnect = nullptr;
 EngineBlock block{};
 EngineBlock* pBlock = nullptr;
 
@@ -101,10 +105,41 @@ int findsFile(const String& pattern) {
   return any;
 }
 
-void refuse(int textId) {
+// Asked while the main frame is being made: the program closes at its
+// first idle call.
+void refuse(const String& text) {
   Qel::cbOpenFailure = 1;
   MessageBeep(0);
-  Question::ask(textId, DataText::installationError, Question::buttonOk, Question::iconStop);
+  const String title(DataText::installationError, 0);
+  Question::askBeforeLoop(text.pText(), title.pText(), Question::buttonOk, Question::iconStop);
+}
+
+void refuse(int textId) { refuse(String(textId, 0)); }
+
+// The client library's reason of a failed connect, as its message.
+struct ConnectMessage {
+  int result;
+  int textId;
+};
+constexpr ConnectMessage connectMessages[] = {
+    {xclient::connectNoText, DataText::connectNoText},
+    {xclient::connectPassword, DataText::connectPassword},
+    {xclient::connectNoPassword, DataText::connectNoPassword},
+    {xclient::connectLogin, DataText::connectLogin},
+    {xclient::connectNoDatabase, DataText::connectNoDatabase},
+    {xclient::connectUnknownHost, DataText::connectUnknownHost},
+    {xclient::connectNoDriver, DataText::connectNoDriver},
+};
+
+void refuseConnection(int result, const char* serverId) {
+  int textId = DataText::connectNoAnswer;
+  for (const ConnectMessage& m : connectMessages) {
+    if (m.result == result) textId = m.textId;
+  }
+  const String format(textId, 0);
+  char text[700];
+  std::snprintf(text, sizeof text, format.pText(), serverId);
+  refuse(String(text));
 }
 
 void applyClientSettings() {
@@ -142,6 +177,8 @@ int bindClient() {
   }
   const String logName(clientNameId(eSetLog), 0);
   procSetLog = GetProcAddress(CodeBase::hClient, logName.pText());
+  const String reconnectName(kReconnectName, 0);
+  procReconnect = GetProcAddress(CodeBase::hClient, reconnectName.pText());
   return 1;
 }
 
@@ -176,6 +213,7 @@ void CodeBase::freeCodeBase() {
   hLocal = nullptr;
   for (FARPROC& p : procs) p = nullptr;
   procSetLog = nullptr;
+  procReconnect = nullptr;
 }
 
 void CodeBase::initializeCodeBase() {
@@ -192,8 +230,9 @@ void CodeBase::initializeCodeBase() {
     return;
   }
   applyClientSettings();
-  code4connect(Qel::pServerId ? Qel::pServerId->pText() : "", Qel::pProcessId ? Qel::pProcessId->pText() : "",
-               kProtocol);
+  const char* serverId = Qel::pServerId ? Qel::pServerId->pText() : "";
+  const int rc = code4connect(serverId, Qel::pProcessId ? Qel::pProcessId->pText() : "", kProtocol);
+  if (rc != xclient::connectDone) refuseConnection(rc, serverId);
 }
 
 void CodeBase::shutDown() {
@@ -261,6 +300,12 @@ int CodeBase::code4connect(const char* serverId, const char* processId, const ch
   if (!isClient()) return -1;
   return invoke<engine::ClientConnectFn>(eConnect, -1, serverId, processId, static_cast<const char*>(nullptr),
                                          static_cast<const char*>(nullptr), protocol);
+}
+
+int CodeBase::code4reconnect(long& lostLocks) {
+  lostLocks = 0;
+  const auto reconnect = reinterpret_cast<engine::ClientReconnectFn>(reinterpret_cast<void*>(procReconnect));
+  return reconnect ? reconnect(&lostLocks) : -1;
 }
 
 EngineTable* CodeBase::d4open(const char* name) {

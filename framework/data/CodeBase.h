@@ -24,6 +24,8 @@ class KVO_API CodeBase {
     // A negative code: the engine found the file damaged (a memo that
     // cannot be read, an index it may not trust).
     codeDamaged = -40,
+    // Client/server mode: the connection to the server is gone.
+    codeServerLost = -110,
   };
 
   // Loads, starts and sets up the engine; failures are shown here and set
@@ -48,6 +50,10 @@ class KVO_API CodeBase {
   static int code4initLow(const char* protocol, long version);
   static int code4initUndo();
   static int code4connect(const char* serverId, const char* processId, const char* protocol);
+  // Client/server mode, after a call answered codeServerLost: 0 when
+  // connected again (lostLocks: the locks held that another workstation
+  // took meanwhile), 1 when the connection was not lost, else negative.
+  static int code4reconnect(long& lostLocks);
   static EngineTable* d4open(const char* name);
   static int d4close(EngineTable* t);
   static int d4append(EngineTable* t);

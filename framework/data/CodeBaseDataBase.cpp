@@ -12,6 +12,7 @@
 #include "framework/data/LogDataBase.h"
 #include "framework/data/Question.h"
 #include "framework/data/RetryDelay.h"
+#include "framework/data/ServerReconnect.h"
 #include "platform/xbase/FieldInfo.h"
 
 static_assert(Date::kBlank == xbase::blankDay, "the engine and the data layer take one day number as blank");
@@ -27,16 +28,26 @@ bool stopsOn(int code, std::initializer_list<int> stops) {
   return false;
 }
 
+// A call that found the server's connection gone is made again once the
+// client is connected again.
+template <class Call>
+int reaching(Call call) {
+  int code = call();
+  while (code == CodeBase::codeServerLost && ServerReconnect::recover()) code = call();
+  return code;
+}
+
 // Repeats call after a pause until it answers a stopping code, at most
 // kRetries times after the first call; between(code) runs before each
 // repeat. Answers the last code.
 template <class Call, class Between>
 int withRetries(Call call, std::initializer_list<int> stops, Between between) {
-  int code = call();
+  int code = reaching(call);
   for (int attempt = 0; attempt < CodeBaseDataBase::kRetries && !stopsOn(code, stops); ++attempt) {
+    if (code == CodeBase::codeServerLost) break;
     RetryDelay::wait();
     between(code);
-    code = call();
+    code = reaching(call);
   }
   return code;
 }
@@ -106,8 +117,9 @@ int CodeBaseDataBase::retrySkip(long count) {
 int CodeBaseDataBase::retrySeek(const char* key) {
   EngineTable* t = table();
   bool restarted = false;
-  int code = CodeBase::d4seek(t, key);
-  for (int attempt = 0; attempt < kRetries && !stopsOn(code, {0, 2}); ++attempt) {
+  auto seek = [t, key] { return CodeBase::d4seek(t, key); };
+  int code = reaching(seek);
+  for (int attempt = 0; attempt < kRetries && !stopsOn(code, {0, 2, CodeBase::codeServerLost}); ++attempt) {
     if (code == 3) {
       if (restarted) break;
       restarted = true;
@@ -116,7 +128,7 @@ int CodeBaseDataBase::retrySeek(const char* key) {
     } else {
       RetryDelay::wait();
     }
-    code = CodeBase::d4seek(t, key);
+    code = reaching(seek);
   }
   return reportIndexDamage(code);
 }
@@ -399,8 +411,10 @@ int CodeBaseDataBase::lock(int appendLock) {
   for (;;) {
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
       if (attempt) RetryDelay::wait();
-      const int code = appendLock ? CodeBase::d4lockAppend(t) : CodeBase::d4lock(t, CodeBase::d4recNo(t));
+      const int code = reaching(
+          [t, appendLock] { return appendLock ? CodeBase::d4lockAppend(t) : CodeBase::d4lock(t, CodeBase::d4recNo(t)); });
       if (code == CodeBase::codeSuccess) return 1;
+      if (code == CodeBase::codeServerLost) return 0;
     }
     const int answer = Question::ask(DataText::retryLock, DataText::recordLocked,
                                      Question::buttonRetry | Question::buttonCancel, Question::iconQuestion);
@@ -473,8 +487,9 @@ void CodeBaseDataBase::setString(String& text, int n) {
   CodeBase::f4memoAssign(f, text.pText());
 }
 
+// The unlock writes what the record still had pending.
 void CodeBaseDataBase::unlock() {
-  if (EngineTable* t = table()) CodeBase::d4unlock(t);
+  if (EngineTable* t = table()) reaching([t] { return CodeBase::d4unlock(t); });
 }
 
 void CodeBaseDataBase::flushTable() {

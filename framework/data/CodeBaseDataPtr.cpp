@@ -6,6 +6,7 @@
 #include "framework/data/CodeBase.h"
 #include "framework/data/DataText.h"
 #include "framework/data/Question.h"
+#include "framework/data/ServerReconnect.h"
 
 int CodeBaseDataPtr::openFailure = 0;
 
@@ -37,6 +38,7 @@ void CodeBaseDataPtr::open() {
   }
   CodeBase::setEngineWindow();
   pTable = CodeBase::d4open(name.pText());
+  while (!pTable && CodeBase::isClient() && ServerReconnect::recover()) pTable = CodeBase::d4open(name.pText());
   if (!pTable) {
     openFailure = 1;
     reportOpenFailure(name, CodeBase::errorCode());

@@ -18,5 +18,19 @@ enum : int {
   loggerStop = 2111,
   // printf form: the table's path and the engine's code.
   indexDamaged = 2112,
+  serverNotReachable = 2113,
+  serverBack = 2114,
+  // printf form: the number of locks lost.
+  serverBackLocksLost = 2115,
+  serverGivenUp = 2116,
+  // printf form: the server id.
+  connectNoText = 2117,
+  connectPassword = 2118,
+  connectNoPassword = 2119,
+  connectLogin = 2120,
+  connectNoDatabase = 2121,
+  connectUnknownHost = 2122,
+  connectNoAnswer = 2123,
+  connectNoDriver = 2124,
 };
 }  // namespace DataText

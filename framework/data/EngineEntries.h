@@ -45,6 +45,7 @@ using ClientInitUndoFn = int (*)();
 using ClientOpenFn = EngineTable* (*)(const char* name);
 using ClientConnectFn = int (*)(const char* serverId, const char* processId, const char* user,
                                 const char* password, const char* protocol);
+using ClientReconnectFn = int (*)(long* lostLocks);
 // Length of a field's name or text, then the text into a buffer of length + 1.
 using ClientLengthFn = long (*)(EngineField*);
 using ClientFillFn = void (*)(char* buffer, EngineField*);

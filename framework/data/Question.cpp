@@ -63,6 +63,11 @@ int Question::ask(const char* text, const char* title, int buttons, int icon) {
   return Message::make(text, title, buttons, icon, 0, answers);
 }
 
+int Question::askBeforeLoop(const char* text, const char* title, int buttons, int icon) {
+  if (answerer) return answerer(text, title, buttons, icon);
+  return systemAnswer(text, title, buttons, icon);
+}
+
 Question::Answerer Question::setAnswerer(Answerer a) {
   const Answerer previous = answerer;
   answerer = a;

@@ -25,6 +25,10 @@ class KVO_API Question {
   static int ask(int textId, int titleId, int buttons, int icon);
   static int ask(const char* text, const char* title, int buttons, int icon);
 
+  // The answerer, else the system's box: for what is asked while the
+  // application window is still being made, whose own loop may not run.
+  static int askBeforeLoop(const char* text, const char* title, int buttons, int icon);
+
   // Null restores the message box. Answers the answerer it replaced.
   static Answerer setAnswerer(Answerer answerer);
 

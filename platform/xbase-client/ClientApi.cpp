@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/xbase/Result.h"
+#include "platform/xbase-client/ConnectResult.h"
 #include "platform/xbase-client/OdbcSession.h"
 #include "platform/xbase-client/ServerConnection.h"
 #include "platform/xbase-client/ServerTable.h"
@@ -78,12 +79,29 @@ KVO_CLIENT_EXPORT int kvocode4initUndo() {
 KVO_CLIENT_EXPORT int kvocode4connect(const char* pServer, const char* pProcess, const char*, const char*, const char*) {
   return safely(noMemory, [&] {
     const std::string connection = xclient::connectionFor(pServer ? pServer : "", pProcess ? pProcess : "");
-    if (connection.empty() || xclient::holdsPassword(connection)) {
-      settings.errorCode = xbase::eOpen;
-      return static_cast<int>(xbase::eOpen);
+    int rc = xclient::connectDone;
+    if (connection.empty()) {
+      rc = xclient::connectNoText;
+    } else if (xclient::holdsPassword(connection)) {
+      rc = xclient::connectPassword;
+    } else if (session.connect(connection) != 0) {
+      rc = xclient::connectFailureOf(session.lastState(), session.lastError());
     }
-    const int rc = session.connect(connection);
-    if (rc != 0) settings.errorCode = rc;
+    if (rc != xclient::connectDone) settings.errorCode = rc;
+    return rc;
+  });
+}
+
+// After a call answered connectionLost: 0 when connected again (the locks
+// this workstation held re-taken, those another took meanwhile counted in
+// *pLostLocks), 1 when the connection was not lost, else a negative code.
+KVO_CLIENT_EXPORT int kvocode4reconnect(long* pLostLocks) {
+  return safely(noMemory, [&] {
+    std::vector<ServerTable*> open;
+    for (auto& t : tables) open.push_back(t.get());
+    long lostLocks = 0;
+    const int rc = xclient::reconnectTables(session, open, lostLocks);
+    if (pLostLocks) *pLostLocks = lostLocks;
     return rc;
   });
 }

@@ -10,6 +10,12 @@ SQLCHAR* sqlText(const std::string& text) {
   return reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
 }
 
+// Connection exceptions (class 08) and the server's shutdown states: the
+// connection is gone, whatever the statement was.
+bool isLostState(const std::string& state) {
+  return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
+}
+
 }  // namespace
 
 OdbcSession::~OdbcSession() { disconnect(); }
@@ -27,8 +33,10 @@ void OdbcSession::takeDiagnostic(SQLSMALLINT kind, SQLHANDLE handle) {
   }
 }
 
-int OdbcSession::connect(const std::string& connection) {
+int OdbcSession::connect(const std::string& text) {
   disconnect();
+  connection = text;
+  lost = false;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
     env = nullptr;
     error = "the ODBC manager is not available";
@@ -58,6 +66,40 @@ int OdbcSession::connect(const std::string& connection) {
   return run("SELECT set_config('client_encoding', current_setting('server_encoding'), false)");
 }
 
+int OdbcSession::reconnect() {
+  const std::string text = connection;
+  const int rc = connect(text);
+  if (rc != 0) lost = true;
+  return rc;
+}
+
+// Takes the diagnostic of a failed call; a connection found gone is let go
+// of at once, so that later calls fail without waiting on the network.
+int OdbcSession::failed(SQLSMALLINT kind, SQLHANDLE handle) {
+  takeDiagnostic(kind, handle);
+  return dropIfLost();
+}
+
+// The driver names most losses only as a general error: it is asked
+// whether the connection is dead.
+bool OdbcSession::isDead() {
+  if (!dbc) return false;
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  const SQLRETURN rc = SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+  return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
+}
+
+int OdbcSession::dropIfLost() {
+  if (!isLostState(state) && !isDead()) return serverFailure;
+  const std::string why = error;
+  const std::string was = state;
+  disconnect();
+  lost = true;
+  state = was;
+  error = why;
+  return connectionLost;
+}
+
 void OdbcSession::disconnect() {
   for (auto& [sql, st] : statements) SQLFreeHandle(SQL_HANDLE_STMT, st);
   statements.clear();
@@ -77,12 +119,13 @@ SQLHSTMT OdbcSession::statementFor(const std::string& sql) {
   if (found != statements.end()) return found->second;
   SQLHSTMT st = nullptr;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
-    takeDiagnostic(SQL_HANDLE_DBC, dbc);
+    failed(SQL_HANDLE_DBC, dbc);
     return nullptr;
   }
   if (!SQL_SUCCEEDED(SQLPrepare(st, sqlText(sql), SQL_NTS))) {
     takeDiagnostic(SQL_HANDLE_STMT, st);
     SQLFreeHandle(SQL_HANDLE_STMT, st);
+    dropIfLost();
     return nullptr;
   }
   statements.emplace(sql, st);
@@ -96,10 +139,7 @@ int OdbcSession::fetch(SQLHSTMT st, std::vector<SqlRow>& rows) {
   while (columns > 0) {
     const SQLRETURN fetched = SQLFetch(st);
     if (fetched == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(fetched)) {
-      takeDiagnostic(SQL_HANDLE_STMT, st);
-      return serverFailure;
-    }
+    if (!SQL_SUCCEEDED(fetched)) return failed(SQL_HANDLE_STMT, st);
     SqlRow row(static_cast<std::size_t>(columns));
     for (SQLSMALLINT c = 1; c <= columns; ++c) {
       SqlValue& value = row[static_cast<std::size_t>(c - 1)];
@@ -108,10 +148,7 @@ int OdbcSession::fetch(SQLHSTMT st, std::vector<SqlRow>& rows) {
         const SQLRETURN got = SQLGetData(st, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, part.data(),
                                          static_cast<SQLLEN>(part.size()), &length);
         if (got == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(got)) {
-          takeDiagnostic(SQL_HANDLE_STMT, st);
-          return serverFailure;
-        }
+        if (!SQL_SUCCEEDED(got)) return failed(SQL_HANDLE_STMT, st);
         if (length == SQL_NULL_DATA) {
           value.isNull = true;
           break;
@@ -131,10 +168,10 @@ int OdbcSession::run(const std::string& sql, const std::vector<SqlValue>& params
                      long* pChanged) {
   if (!dbc) {
     error = "not connected to the server";
-    return serverFailure;
+    return lost ? connectionLost : serverFailure;
   }
   SQLHSTMT st = statementFor(sql);
-  if (!st) return serverFailure;
+  if (!st) return lost ? connectionLost : serverFailure;
   SQLFreeStmt(st, SQL_RESET_PARAMS);
   std::vector<SQLLEN> lengths(params.size());
   for (std::size_t i = 0; i < params.size(); ++i) {
@@ -147,36 +184,36 @@ int OdbcSession::run(const std::string& sql, const std::vector<SqlValue>& params
   }
   const SQLRETURN rc = SQLExecute(st);
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-    takeDiagnostic(SQL_HANDLE_STMT, st);
-    SQLFreeStmt(st, SQL_CLOSE);
-    return serverFailure;
+    const int code = failed(SQL_HANDLE_STMT, st);
+    if (dbc) SQLFreeStmt(st, SQL_CLOSE);
+    return code;
   }
   if (pChanged) {
     SQLLEN count = 0;
     SQLRowCount(st, &count);
     *pChanged = static_cast<long>(count);
   }
+  // A searched write that changed nothing has no result to fetch.
   int result = 0;
-  if (pRows) result = fetch(st, *pRows);
-  SQLFreeStmt(st, SQL_CLOSE);
+  if (pRows && rc != SQL_NO_DATA) result = fetch(st, *pRows);
+  if (dbc) SQLFreeStmt(st, SQL_CLOSE);
   return result;
 }
 
 int OdbcSession::begin() {
-  if (!dbc) return serverFailure;
+  if (!dbc) return lost ? connectionLost : serverFailure;
   const SQLRETURN rc =
       SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
   if (SQL_SUCCEEDED(rc)) return 0;
-  takeDiagnostic(SQL_HANDLE_DBC, dbc);
-  return serverFailure;
+  return failed(SQL_HANDLE_DBC, dbc);
 }
 
 int OdbcSession::commit() {
-  if (!dbc) return serverFailure;
+  if (!dbc) return lost ? connectionLost : serverFailure;
   const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
-  if (!SQL_SUCCEEDED(rc)) takeDiagnostic(SQL_HANDLE_DBC, dbc);
+  if (!SQL_SUCCEEDED(rc)) return failed(SQL_HANDLE_DBC, dbc);
   SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-  return SQL_SUCCEEDED(rc) ? 0 : serverFailure;
+  return 0;
 }
 
 void OdbcSession::rollback() {

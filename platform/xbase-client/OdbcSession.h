@@ -30,8 +30,14 @@ class OdbcSession {
 
   // 0, or a negative code with the driver's message in lastError().
   int connect(const std::string& connection);
+  // Connects again with the text of the last connect.
+  int reconnect();
   void disconnect();
   bool isConnected() const { return dbc != nullptr; }
+  // True once a call found the connection gone (the server restarted or
+  // the network dropped it): every call answers connectionLost until a
+  // reconnect succeeds.
+  bool isLost() const { return lost; }
 
   // Runs `sql` with its ? parameters. Rows go to pRows when given; the
   // count of rows changed to pChanged. 0, or a negative code.
@@ -50,6 +56,8 @@ class OdbcSession {
  private:
   SQLHENV env = nullptr;
   SQLHDBC dbc = nullptr;
+  std::string connection;
+  bool lost = false;
   std::map<std::string, SQLHSTMT> statements;
   std::string state;
   std::string error;
@@ -57,9 +65,14 @@ class OdbcSession {
   void takeDiagnostic(SQLSMALLINT kind, SQLHANDLE handle);
   SQLHSTMT statementFor(const std::string& sql);
   int fetch(SQLHSTMT st, std::vector<SqlRow>& rows);
+  int failed(SQLSMALLINT kind, SQLHANDLE handle);
+  int dropIfLost();
+  bool isDead();
 };
 
-// Result code of a failed server call.
+// Result codes of a failed server call: the server refused it, or the
+// connection to the server is gone.
 constexpr int serverFailure = -100;
+constexpr int connectionLost = -110;
 
 }  // namespace xclient

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "platform/xbase-client/ConnectResult.h"
+
 namespace xclient {
 
 namespace {
@@ -43,6 +45,29 @@ bool holdsPassword(const std::string& connection) {
     }
   }
   return false;
+}
+
+int connectFailureOf(const std::string& state, const std::string& message) {
+  if (state == "IM002" || state == "IM003") return connectNoDriver;
+  struct Sign {
+    const char* text;
+    const char* also;
+    int result;
+  };
+  // The server's own texts (libpq), most telling first.
+  static const Sign signs[] = {
+      {"no password supplied", "", connectNoPassword},
+      {"password authentication failed", "", connectLogin},
+      {"role \"", "does not exist", connectLogin},
+      {"database \"", "does not exist", connectNoDatabase},
+      {"translate host name", "", connectUnknownHost},
+  };
+  for (const Sign& sign : signs) {
+    if (message.find(sign.text) != std::string::npos && message.find(sign.also) != std::string::npos) {
+      return sign.result;
+    }
+  }
+  return connectNoAnswer;
 }
 
 }  // namespace xclient

@@ -14,5 +14,8 @@ namespace xclient {
 std::string connectionFor(const std::string& serverId, const std::string& processId);
 // True when the text carries a password (PWD= or PASSWORD=).
 bool holdsPassword(const std::string& connection);
+// The reason of a failed connect from the driver's state and message
+// (a ConnectResult).
+int connectFailureOf(const std::string& state, const std::string& message);
 
 }  // namespace xclient

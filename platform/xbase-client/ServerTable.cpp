@@ -8,6 +8,7 @@
 
 #include "platform/xbase/Result.h"
 #include "platform/xbase-client/ServerSql.h"
+#include "platform/xbase-client/ServerTableShared.h"
 #include "platform/xbase-client/SqlKey.h"
 
 namespace xclient {
@@ -23,15 +24,13 @@ constexpr std::int64_t eofRecord = 0x7FFFFFFF;
 // lock a pack takes; records lie between.
 constexpr std::int64_t packLock = 0xFFFFFFFF;
 
-constexpr const char* uniqueViolation = "23505";
+
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 
-SqlValue value(const std::string& text) { return SqlValue{text, false}; }
-SqlValue value(std::int64_t number) { return SqlValue{std::to_string(number), false}; }
 
 }  // namespace
 
@@ -101,8 +100,22 @@ int ServerTable::load(const char* pName) {
   if (rc != 0 || rows.empty()) return eOpen;
   lockBase = (std::strtoll(rows[0][0].text.c_str(), nullptr, 10) & 0x7FFFFFFF) << 32;
 
-  selectList = "recno, CASE WHEN deleted THEN '*' ELSE ' ' END";
-  for (const FieldInfo& f : fields) selectList += ", " + sqlFieldText(f);
+  // A row travels as its record number, its record bytes in one text (the
+  // fewest values to fetch) and its memo texts.
+  std::string record = "CASE WHEN deleted THEN '*' ELSE ' ' END";
+  std::string memos;
+  keyColumn = 2;
+  for (const FieldInfo& f : fields) {
+    if (f.type == 'M') {
+      record += " || repeat(' ', " + std::to_string(f.width) + ")";
+      memos += ", " + sqlFieldText(f);
+      ++keyColumn;
+      continue;
+    }
+    const std::string text = sqlFieldText(f);
+    record += " || " + (f.type == 'C' ? "rpad(" + text + ", " + std::to_string(f.width) + ")" : text);
+  }
+  selectList = "recno, " + record + memos;
   setEof();
   return rSuccess;
 }
@@ -183,21 +196,16 @@ void ServerTable::clearPending() {
 
 void ServerTable::loadRow(const SqlRow& row) {
   current = std::strtoll(row[0].text.c_str(), nullptr, 10);
-  buffer[0] = row[1].text == "*" ? '*' : ' ';
+  const std::string& record = row[1].text;
+  std::fill(buffer.begin(), buffer.end(), ' ');
+  std::memcpy(buffer.data(), record.data(), std::min(buffer.size(), record.size()));
+  buffer[0] = buffer[0] == '*' ? '*' : ' ';
+  std::size_t next = 2;
   for (std::size_t j = 0; j < fields.size(); ++j) {
-    const FieldInfo& f = fields[j];
-    const std::string& text = row[j + 2].text;
-    if (f.type == 'M') {
-      memoTexts[j] = text;
-      std::memset(buffer.data() + 1 + f.offset, ' ', static_cast<std::size_t>(f.width));
-      continue;
-    }
-    const std::size_t width = static_cast<std::size_t>(f.width);
-    std::memset(buffer.data() + 1 + f.offset, ' ', width);
-    std::memcpy(buffer.data() + 1 + f.offset, text.data(), std::min(width, text.size()));
+    if (fields[j].type == 'M') memoTexts[j] = row[next++].text;
   }
-  isKeyKnown = pSelected && row.size() > fields.size() + 2;
-  if (isKeyKnown) currentKey = row[fields.size() + 2].text;
+  isKeyKnown = pSelected && row.size() > keyColumn;
+  if (isKeyKnown) currentKey = row[keyColumn].text;
   onEof = false;
 }
 
@@ -236,7 +244,7 @@ int ServerTable::knowKey() {
 
 template <class Body>
 int ServerTable::positioned(Body body) {
-  int rc = commit();
+  int rc = bulk.rows > 0 ? flushBulk() : commit();
   if (rc != rSuccess) return rc;
   const bool isReadLock = pReadLock && *pReadLock;
   std::vector<unsigned char> savedBuffer;
@@ -265,6 +273,7 @@ int ServerTable::positioned(Body body) {
 
 int ServerTable::top() {
   return positioned([&]() -> int {
+    windowSize = 0;
     std::vector<SqlRow> rows;
     const int rc = session.run(selectFrom("", true, false), {}, &rows);
     if (rc != 0) return rc;
@@ -274,6 +283,7 @@ int ServerTable::top() {
 
 int ServerTable::bottom() {
   return positioned([&]() -> int {
+    windowSize = 0;
     std::vector<SqlRow> rows;
     const int rc = session.run(selectFrom("", false, false), {}, &rows);
     if (rc != 0) return rc;
@@ -288,50 +298,13 @@ int ServerTable::goEof() {
   });
 }
 
-// Moves |count| records in the selected order in one request: the rows
-// after (or before) the current one, the last of them the new place.
-int ServerTable::step(long count) {
-  const bool isForward = count > 0;
-  const std::int64_t steps = isForward ? count : -static_cast<std::int64_t>(count);
-  if (onEof && isForward) return rEof;
-  std::string where;
-  std::vector<SqlValue> params;
-  if (!onEof) {
-    const char* pCompare = (pSelected ? isForward != pSelected->isDescending : isForward) ? ">" : "<";
-    if (pSelected) {
-      const int rc = knowKey();
-      if (rc != rSuccess) return rc;
-      const bool isNumber = pSelected->type == ValueType::Numeric || pSelected->type == ValueType::Date;
-      where = "(" + pSelected->sql + ", recno) " + pCompare + " (" + (isNumber ? "CAST(? AS numeric)" : "?") +
-              ", CAST(? AS bigint))";
-      params.push_back(value(currentKey));
-    } else {
-      where = std::string("recno ") + pCompare + " CAST(? AS bigint)";
-    }
-    params.push_back(value(current));
-  }
-  params.push_back(value(steps));
-  std::vector<SqlRow> rows;
-  const int rc = session.run(selectFrom(where, isForward, true), params, &rows);
-  if (rc != 0) return rc;
-  if (static_cast<std::int64_t>(rows.size()) == steps) {
-    loadRow(rows.back());
-    return rSuccess;
-  }
-  if (isForward) {
-    setEof();
-    return rEof;
-  }
-  if (!rows.empty()) loadRow(rows.back());
-  onBof = true;
-  return rBof;
-}
-
 int ServerTable::skip(long count) {
   return positioned([&]() -> int {
     if (count != 0) return step(count);
     if (onEof) return rEof;
-    return reread();
+    const int rc = reread();
+    if (rc == rSuccess) anchorWindow(currentKey);
+    return rc;
   });
 }
 
@@ -362,13 +335,17 @@ int ServerTable::seek(const char* pText) {
       where = pTag->isDescending ? "substr(" + pTag->sql + ", 1, " + std::to_string(key.size()) + ") <= ?"
                                  : pTag->sql + " >= ?";
     }
-    std::vector<SqlRow> rows;
-    const int rc = session.run(selectFrom(where, true, false), {value(key)}, &rows);
-    if (rc != 0) {
-      pSelected = pWas;
-      return rc;
+    int positionedRc = seekInWindow(pTag, key, isNumber);
+    if (positionedRc == notInWindow) {
+      windowSize = 0;
+      std::vector<SqlRow> rows;
+      const int rc = session.run(selectFrom(where, true, false), {value(key)}, &rows);
+      if (rc != 0) {
+        pSelected = pWas;
+        return rc;
+      }
+      positionedRc = positionOn(rows);
     }
-    const int positionedRc = positionOn(rows);
     const std::string found = positionedRc == rSuccess ? currentKey : std::string();
     pSelected = pWas;
     isKeyKnown = isKeyKnown && pWas == pTag;
@@ -458,23 +435,35 @@ int ServerTable::appendStart(bool useMemo) {
   return rSuccess;
 }
 
-int ServerTable::append() {
+std::string ServerTable::columnList() const {
   std::string columns = "deleted";
+  for (const FieldInfo& f : fields) columns += ", " + sqlName(f.name);
+  return columns;
+}
+
+// The values of the record being appended as parameters, and their list.
+std::string ServerTable::valuesOf(std::vector<SqlValue>& params) const {
   std::string values = "CAST(? AS boolean)";
-  std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
+  params.push_back(value(std::string(buffer[0] == '*' ? "true" : "false")));
   for (std::size_t j = 0; j < fields.size(); ++j) {
-    const FieldInfo& f = fields[j];
-    columns += ", " + sqlName(f.name);
-    values += ", " + sqlFieldValue(f);
-    params.push_back(parameterOfText(f, fieldText(static_cast<int>(j))));
+    values += ", " + sqlFieldValue(fields[j]);
+    params.push_back(parameterOfText(fields[j], fieldText(static_cast<int>(j))));
   }
+  return values;
+}
+
+int ServerTable::append() {
+  if (bulk.isOn) return bulkAppend();
+  std::vector<SqlValue> params;
+  const std::string values = valuesOf(params);
   params.push_back(value(recordKey(0)));
   std::vector<SqlRow> rows;
-  const int rc = session.run("INSERT INTO " + sqlTable + " (" + columns + ") SELECT " + values +
+  const int rc = session.run("INSERT INTO " + sqlTable + " (" + columnList() + ") SELECT " + values +
                                  " WHERE pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING recno",
                              params, &rows);
   if (rc != 0) return session.lastState() == uniqueViolation ? rUnique : rc;
   if (rows.empty()) return rLocked;
+  dropWindow();
   current = std::strtoll(rows[0][0].text.c_str(), nullptr, 10);
   onEof = false;
   onBof = false;
@@ -505,28 +494,33 @@ int ServerTable::writeCurrent() {
   }
   params.push_back(value(current));
   params.push_back(value(recordKey(current)));
-  long changed = 0;
+  std::vector<SqlRow> written;
   const int rc = session.run("UPDATE " + sqlTable + " SET " + sets +
-                                 " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))",
-                             params, nullptr, &changed);
+                                 " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
+                                 " RETURNING " + (pSelected ? pSelected->sql : std::string("recno")),
+                             params, &written);
   if (rc != 0) {
     if (session.lastState() != uniqueViolation) return rc;
     clearPending();
+    dropWindow();
     reread();
     return rUnique;
   }
-  if (changed == 0) {
+  if (written.empty()) {
     std::vector<SqlRow> rows;
     if (session.run("SELECT 1 FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)", {value(current)}, &rows) == 0 &&
         !rows.empty()) {
       return rLocked;
     }
     clearPending();
+    dropWindow();
     setEof();
     return rEof;
   }
   clearPending();
-  isKeyKnown = false;
+  anchorWindow(written[0][0].text);
+  currentKey = written[0][0].text;
+  isKeyKnown = pSelected != nullptr;
   return rSuccess;
 }
 
@@ -538,12 +532,29 @@ int ServerTable::tryLock(std::int64_t key) {
   return !rows.empty() && rows[0][0].text == "Y" ? rSuccess : rLocked;
 }
 
+// A lock of the current record without pending changes reads the record
+// again in the same statement, so that what is written under the lock
+// starts from the server's row.
 int ServerTable::lockRecord(long record) {
   if (record < 1) return eParameter;
   if (lockedRecords.count(record)) return rSuccess;
-  const int rc = tryLock(recordKey(record));
+  const int rc = record == current && !onEof && !isChanged ? lockAndReread(record) : tryLock(recordKey(record));
   if (rc == rSuccess) lockedRecords.insert(record);
   return rc;
+}
+
+int ServerTable::lockAndReread(long record) {
+  std::string sql = "SELECT CASE WHEN pg_try_advisory_lock(CAST(? AS bigint)) THEN 'Y' ELSE 'N' END, " + selectList;
+  if (pSelected) sql += ", " + pSelected->sql;
+  sql += " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)";
+  std::vector<SqlRow> rows;
+  const int rc = session.run(sql, {value(recordKey(record)), value(std::int64_t{record})}, &rows);
+  if (rc != 0) return rc;
+  if (rows.empty()) return tryLock(recordKey(record));
+  if (rows[0][0].text != "Y") return rLocked;
+  loadRow(SqlRow(rows[0].begin() + 1, rows[0].end()));
+  anchorWindow(currentKey);
+  return rSuccess;
 }
 
 int ServerTable::lockAppend() {
@@ -555,6 +566,10 @@ int ServerTable::lockAppend() {
 
 int ServerTable::unlock() {
   int rc = commit();
+  if (bulk.isOn) {
+    const int bulkRc = endBulk();
+    if (rc == rSuccess) rc = bulkRc;
+  }
   if (lockedRecords.empty() && !isAppendLocked) return rc;
   std::string keys;
   for (const std::int64_t r : lockedRecords) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
@@ -567,7 +582,34 @@ int ServerTable::unlock() {
   return rc;
 }
 
-int ServerTable::flush() { return commit(); }
+int ServerTable::retakeLocks() {
+  isKeyKnown = false;
+  dropWindow();
+  int lost = 0;
+  for (auto it = lockedRecords.begin(); it != lockedRecords.end();) {
+    if (tryLock(recordKey(*it)) == rSuccess) {
+      ++it;
+      continue;
+    }
+    it = lockedRecords.erase(it);
+    ++lost;
+  }
+  if (isAppendLocked && tryLock(recordKey(0)) != rSuccess) {
+    isAppendLocked = false;
+    ++lost;
+  }
+  return lost;
+}
+
+int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& tables, long& lostLocks) {
+  lostLocks = 0;
+  if (!session.isLost()) return 1;
+  if (session.reconnect() != 0) return connectionLost;
+  for (ServerTable* t : tables) lostLocks += t->retakeLocks();
+  return 0;
+}
+
+int ServerTable::flush() { return bulk.rows > 0 ? flushBulk() : commit(); }
 
 // Removes the rows marked deleted in one statement, refused while another
 // workstation holds a lock in the table.
@@ -581,13 +623,46 @@ int ServerTable::pack() {
                    "pid <> pg_backend_pid()",
                    {value(lockBase >> 32)}, &rows);
   if (rc == 0 && !rows.empty() && rows[0][0].text != "0") rc = rLocked;
-  if (rc == 0) rc = session.run("DELETE FROM " + sqlTable + " WHERE deleted");
+  if (rc == 0) rc = packRows();
   session.run("SELECT pg_advisory_unlock(CAST(? AS bigint))", {value(recordKey(packLock))});
+  dropWindow();
   setEof();
   return rc;
 }
 
-// The server keeps memo texts in its own storage: nothing to compress.
-int ServerTable::memoCompress() { return commit(); }
+// As the local engine's pack: the rows marked deleted go, the others are
+// numbered 1, 2, ... in their order, and new rows number on after them;
+// all in one transaction. The numbers move through negatives, so that no
+// two rows ever hold one number.
+int ServerTable::packRows() {
+  int rc = session.begin();
+  if (rc != 0) return rc;
+  const std::string renumbered = "SELECT recno AS was, row_number() OVER (ORDER BY recno) AS now FROM " + sqlTable;
+  const std::string steps[] = {
+      "DELETE FROM " + sqlTable + " WHERE deleted",
+      "UPDATE " + sqlTable + " SET recno = -n.now FROM (" + renumbered + ") AS n WHERE " + sqlTable +
+          ".recno = n.was AND n.was <> n.now",
+      "UPDATE " + sqlTable + " SET recno = -recno WHERE recno < 0",
+  };
+  for (const std::string& sql : steps) {
+    if (rc == 0) rc = session.run(sql);
+  }
+  if (rc == 0) {
+    rc = session.run("SELECT setval(pg_get_serial_sequence(?, 'recno'), coalesce(max(recno), 0) + 1, false) FROM " +
+                         sqlTable,
+                     {value(sqlTable)});
+  }
+  if (rc == 0) return session.commit();
+  session.rollback();
+  return rc;
+}
+
+// The space of memo texts written over or gone with their rows is freed
+// for new ones, as the local engine's compress frees it in the memo file.
+int ServerTable::memoCompress() {
+  const int rc = commit();
+  if (rc != rSuccess) return rc;
+  return session.run("VACUUM " + sqlTable);
+}
 
 }  // namespace xclient

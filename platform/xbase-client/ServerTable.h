@@ -13,10 +13,15 @@
 // One table opened on the server: its fields and tags as the catalogue
 // tables describe them, the current record and its buffer (the engine's
 // record bytes, so that fields read exactly as in local mode), and the
-// locks this handle holds. Every positioning asks the server, so a write of
-// another workstation is seen at the next one. Locks are the server's
-// advisory locks of this connection: other workstations see them, and the
-// server frees them when the connection ends, also when a client dies.
+// locks this handle holds. A walk forward fetches the rows after the
+// current one in one statement, a window that grows while the walk goes
+// on, and serves the skips and seeks that land in it; the first and last
+// records, a seek outside the window, a lock, a write and a skip of 0 read
+// from the server, so a write of another workstation is seen at the next
+// window or lock, and a locked record is never written from a stale copy.
+// Locks are the server's advisory locks of this connection: other
+// workstations see them, and the server frees them when the connection
+// ends, also when a client dies.
 namespace xclient {
 
 class ServerTable;
@@ -81,9 +86,20 @@ class ServerTable {
   int appendStart(bool useMemo);
   int append();
 
+  // Appends in a batch, as the local engine's bulk mode: until unlock,
+  // appended rows go to the server a block at a time, each block one
+  // statement in a transaction of its own under the table's append lock,
+  // which keeps other workstations' appends out meanwhile (they are
+  // answered 50). A failed block writes nothing, nor does any append after
+  // it. A positioning sends the rows appended so far first.
+  int beginBulk();
+
   int lockRecord(long record);
   int lockAppend();
   int unlock();
+  // After a new connection: takes the locks this handle held again and
+  // forgets those another workstation took meanwhile; answers how many.
+  int retakeLocks();
   int flush();
   int pack();
   int memoCompress();
@@ -98,6 +114,7 @@ class ServerTable {
   std::vector<std::unique_ptr<ClientField>> handles;
   std::vector<std::unique_ptr<ClientTag>> tagList;
   std::string selectList;
+  std::size_t keyColumn = 2;  // where the selected tag's key follows a row
   std::int64_t lockBase = 0;
   const unsigned char* pReadLock = nullptr;
 
@@ -117,6 +134,27 @@ class ServerTable {
   std::set<std::int64_t> lockedRecords;
   bool isAppendLocked = false;
 
+  struct Window {
+    std::vector<SqlRow> rows;
+    ClientTag* pTag = nullptr;
+    std::string anchorKey;  // the key of the row before the first, as the server has it
+    std::int64_t anchor = 0;
+    std::size_t at = 0;     // the current row: 0 the anchor, i the row i - 1
+    bool isLast = false;    // the rows reach the end of the table
+    bool isValid = false;
+  };
+  Window window;
+  std::int64_t windowSize = 0;
+
+  struct Bulk {
+    bool isOn = false;
+    int error = 0;           // the failure of a block: nothing more is written
+    std::int64_t next = 0;   // the record number of the next row, 0 before a block
+    std::int64_t rows = 0;
+    std::vector<SqlValue> params;
+  };
+  Bulk bulk;
+
   int load(const char* pName);
   bool isMemo(int j) const { return fields[static_cast<std::size_t>(j)].type == 'M'; }
   std::string orderBy(bool isForward) const;
@@ -134,6 +172,27 @@ class ServerTable {
   std::int64_t recordKey(std::int64_t record) const { return lockBase | record; }
   int tryLock(std::int64_t key);
   int step(long count);
+  int afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params);
+  void dropWindow();
+  std::string windowKey() const;
+  bool isOnWindow() const;
+  void anchorWindow(const std::string& key);
+  int fetchWindow(std::int64_t atLeast);
+  int walkForward(std::int64_t count);
+  int seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber);
+  int lockAndReread(long record);
+  std::string columnList() const;
+  std::string valuesOf(std::vector<SqlValue>& params) const;
+  int bulkAppend();
+  int startBlock();
+  int flushBulk();
+  int endBulk();
+  int packRows();
 };
+
+// After a call answered connectionLost: 0 once connected again with the
+// tables' locks taken again (lostLocks: those another workstation took
+// meanwhile), 1 when the connection was not lost, else connectionLost.
+int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& tables, long& lostLocks);
 
 }  // namespace xclient

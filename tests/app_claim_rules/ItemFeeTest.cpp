@@ -79,10 +79,11 @@ TEST(ItemFee, PricesAnItemFromItsSuffixUnitsPercentageAndProgram) {
       {"negative units: once", visit, item("A", "-3", ""), payprogram::kHealthPlan, "     25.00"},
       {"50 %", visit, item("A", "1", "50"), payprogram::kHealthPlan, "     12.50"},
       {"percentage 0: the whole", visit, item("A", "1", "0"), payprogram::kHealthPlan, "     25.00"},
-      {"150.5 %", visit, item("A", "2", "150.5"), payprogram::kHealthPlan, "     75.25"},
+      {"150.5 %: cut per service", visit, item("A", "2", "150.5"), payprogram::kHealthPlan, "     75.24"},
+      {"a multiple of the services", visit, item("A", "3", "33.33"), payprogram::kHealthPlan, "     24.99"},
       {"fractions of a cent are cut", tiny, item("A", "1", "49.38"), payprogram::kHealthPlan, "      0.12"},
       {"cut toward zero below zero", credit, item("A", "1", "49.38"), payprogram::kHealthPlan, "     -0.12"},
-      {"large amounts stay exact", huge, item("A", "999", "999999"), payprogram::kHealthPlan, "9989989910100.09"},
+      {"large amounts stay exact", huge, item("A", "999", "999999"), payprogram::kHealthPlan, "9989989910100.00"},
   };
   for (const auto& c : cases) {
     const kvo::claims::ItemFee fee = kvo::claims::priceItem(c.item, c.fee, c.program, {}, std::nullopt);
@@ -98,7 +99,7 @@ TEST(ItemFee, PricesAPremiumFromTheOtherItemsOfTheBuffer) {
       f.code = "E400";
       f.premium = percent;
       f.amountCode = code;
-      f.amountPrivate = 9900;  // a premium ignores the program, the suffix and the units
+      f.amountPrivate = 9900;  // a premium ignores the program and the suffix
     });
   };
   // A new claim: nothing has a key before the buffer is committed.
@@ -119,8 +120,8 @@ TEST(ItemFee, PricesAPremiumFromTheOtherItemsOfTheBuffer) {
     const char* text;
   } cases[] = {
       {"new claim, premium held third", premium(12000, 0), fresh, 2, payprogram::kHealthPlan, "     20.00"},
-      {"new claim, premium row not yet held", premium(12000, 0), {fresh[0], fresh[1]}, std::nullopt,
-       payprogram::kHealthPlan, "     20.00"},
+      {"new claim, premium row of 3 services not yet held: cut per service", premium(12000, 0), {fresh[0], fresh[1]},
+       std::nullopt, payprogram::kHealthPlan, "     19.98"},
       {"saved claim, premium held third", premium(12000, 0), saved, 2, payprogram::kHealthPlan, "     20.00"},
       {"saved claim, private", premium(12000, 0), saved, 2, payprogram::kPrivate, "     20.00"},
       {"saved claim, premium held first", premium(12000, 0), {saved[2], saved[0], saved[1]}, 0, payprogram::kHealthPlan,

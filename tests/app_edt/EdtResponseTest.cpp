@@ -25,11 +25,12 @@ std::vector<std::string> records(const std::string& name, std::size_t block) {
   const std::string bytes = readFile(name);
   const EdtKind kind = edtKindOfFileName(name);
   std::vector<std::string> out;
-  std::string buffer, line;
+  ReceivedLines buffer;
+  std::string line;
   for (std::size_t at = 0;; at += block) {
     const bool isAtEnd = at >= bytes.size();
-    if (!isAtEnd) buffer += bytes.substr(at, block);
-    while (takeReceivedLine(buffer, isAtEnd, line)) out.push_back(edtRecord(line, kind));
+    if (!isAtEnd) buffer.append(std::string_view(bytes).substr(at, block));
+    while (buffer.take(isAtEnd, line)) out.push_back(edtRecord(line, kind));
     if (isAtEnd) return out;
   }
 }
@@ -97,15 +98,17 @@ TEST(EdtResponse, ClaimsErrorReportsReadTheSameWithAnyLineEndsAndBlocks) {
 
 TEST(EdtResponse, TruncatedAndEmptyReportsReadOnlyWhatTheyHold) {
   const std::string bytes = readFile("EA1234.001");
-  std::string buffer = bytes.substr(0, 81 + 20), line;
+  ReceivedLines buffer;
+  buffer.append(std::string_view(bytes).substr(0, 81 + 20));
+  std::string line;
   std::vector<std::string> lines;
-  while (takeReceivedLine(buffer, true, line)) lines.push_back(edtRecord(line, EdtKind::ClaimsError));
+  while (buffer.take(true, line)) lines.push_back(edtRecord(line, EdtKind::ClaimsError));
   ASSERT_EQ(lines.size(), 2u);
   const ErrorRecord cut = readErrorRecord(lines[1]);
   EXPECT_EQ(cut.type, ErrorRecordType::Claim);
   EXPECT_EQ(cut.accountingNumber, "") << "the claim number lies beyond the cut";
   buffer.clear();
-  EXPECT_FALSE(takeReceivedLine(buffer, true, line));
+  EXPECT_FALSE(buffer.take(true, line));
   EXPECT_EQ(readErrorRecord("").type, ErrorRecordType::Other);
   EXPECT_EQ(readErrorRecord("HX").type, ErrorRecordType::Other);
 }

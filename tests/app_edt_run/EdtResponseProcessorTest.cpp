@@ -63,7 +63,7 @@ struct Practice {
   void pass(EdtResponseProcessor& p, int boxes) {
     for (int i = 0; i < boxes; ++i) d.answer(Message::kAnswerOk);
     p.beginPass();
-    for (int tick = 0; tick < 100 && !p.isDone(); ++tick) p.continueWork();
+    for (int tick = 0; tick < 10000 && !p.isDone(); ++tick) p.continueWork();
     EXPECT_TRUE(p.isDone());
   }
 

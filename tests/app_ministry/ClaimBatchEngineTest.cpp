@@ -24,7 +24,7 @@ std::string stamp(BatchFixture& f, const char* key) { return f.claimColumn(key, 
 // Ontario and one of Quebec, a referring doctor and a hospital.
 void practice(BatchFixture& f) {
   f.addDoctor("D1", "1234", "012345", false);
-  f.addPatient("P1", "1234567890", "ON", "F");
+  f.addPatient("P1", "1234567897", "ON", "F");
   f.addPatient("P2", "2468013579", "QC", "f", "D'Arcy-L\xE9vesque");
   f.addReferrer("R1", "054321");
   f.addHospital("H1", "0937");
@@ -35,7 +35,7 @@ ClaimFields ontarian(const char* claimNo) {
   c.surname = "SMITH";
   c.firstName = "ANNE";
   c.birthDate = "19600115";
-  c.healthNo = "1234567890";
+  c.healthNo = "1234567897";
   c.cardProvince = "ON";
   c.versionCode = "ab";
   c.sex = "F";
@@ -64,7 +64,7 @@ TEST(ClaimBatchEngine, WritesCompletedAndCorrectedFilesJournalsThemAndMarksTheir
   referred.referKey = "R1";
   f.addClaim(referred);
   f.addItem({"C1", "A007", "33.70", "1", "250.00"});
-  f.addItem({"C1", "E078", "15.25", "2", "401.00"});
+  f.addItem({"C1", "E078", "15.26", "2", "401.00"});
   ClaimSpec reciprocal;
   reciprocal.key = "C2";
   reciprocal.claimNo = "00001235";
@@ -123,7 +123,7 @@ TEST(ClaimBatchEngine, WritesCompletedAndCorrectedFilesJournalsThemAndMarksTheir
   ClaimFields o1 = ontarian("00001240");
   o1.payProgram = 1;
   const std::string completedFile =
-      expectedFile("1001", {{c1, {item("A007", "33.70", "1", "250.00"), item("E078", "15.25", "2", "401.00")}},
+      expectedFile("1001", {{c1, {item("A007", "33.70", "1", "250.00"), item("E078", "15.26", "2", "401.00")}},
                             {c2, {item("C002", "46.50", "1", "486")}}});
   const std::string correctedFile = expectedFile("1002", {{o1, {item("A001", "21.45", "1", "847")}}});
   EXPECT_EQ(f.read("REP\\HC1234.001"), completedFile);
@@ -231,7 +231,7 @@ TEST(ClaimBatchEngine, AKindWithNoClaimToSendLeavesNoFileAndNoJournalRow) {
 TEST(ClaimBatchEngine, RebillTakesBatchedClaimsOfTheDatesAndADisketteDoctorWithoutADisketteIsAskedNoCounts) {
   BatchFixture f;
   f.addDoctor("D1", "1234", "012345", true);
-  f.addPatient("P1", "1234567890", "ON", "F");
+  f.addPatient("P1", "1234567897", "ON", "F");
   for (auto [key, date] : {std::pair{"T1", "20240301"}, {"T2", "20240310"}, {"T3", "20240311"}, {"T4", "20240229"}}) {
     ClaimSpec c;
     c.key = key;

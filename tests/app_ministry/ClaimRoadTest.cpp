@@ -93,7 +93,7 @@ TEST(ClaimRoad, BatchedClaimsComeBackRejectedOrPaid) {
   edt.setUp();
   f.harness.answerModal([](Window* w) { PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(Message::kCommandOk, 0), 0); });
   edt.beginPass();
-  for (int tick = 0; tick < 100 && !edt.isDone(); ++tick) edt.continueWork();
+  for (int tick = 0; tick < 10000 && !edt.isDone(); ++tick) edt.continueWork();
   EXPECT_EQ(edt.claimErrors, 1);
   EXPECT_EQ(f.claimColumn("C2", col::claim::kStatus), "X");
   EXPECT_EQ(f.claimColumn("C2", col::claim::kErrcode1), "EH1");
@@ -106,7 +106,11 @@ TEST(ClaimRoad, BatchedClaimsComeBackRejectedOrPaid) {
   EXPECT_EQ(f.host.messagesWith("Batch complete / Print Post R.A. Processing?"), 1);
   ASSERT_EQ(f.host.queued.size(), 1u) << "the first run's batch report was declined";
   EXPECT_EQ(f.host.queued[0].documentNumber, 31100);
-  EXPECT_TRUE(f.host.queued[0].stamps.empty()) << "the window's own parameters";
+  std::string lastRun;
+  for (auto& row : f.moneyRows())
+    if (row[col::money::kKind] == "B") lastRun = row[col::money::kKey];
+  ASSERT_EQ(f.host.queued[0].stamps.size(), 1u);
+  EXPECT_EQ(f.host.queued[0].stamps[0], lastRun) << "the key of the run's last journal row";
   EXPECT_EQ(f.host.arms, 1);
   EXPECT_EQ(f.claimColumn("C1", col::claim::kStatus), "A");
   EXPECT_EQ(f.claimColumn("C1", col::claim::kPaid), "     33.70");

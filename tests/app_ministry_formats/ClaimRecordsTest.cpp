@@ -143,6 +143,15 @@ TEST(ClaimRecords, HeaderAndTrailerFields) {
   EXPECT_EQ(field(e, 1, 17), "HEE0500001799999 ");
 }
 
+// A claim the Ministry takes: a valid health number, items dated before
+// the batch.
+ClaimFields hcpClaim() {
+  ClaimFields c;
+  c.healthNo = "1234567897";
+  return c;
+}
+constexpr const char* kBatchDay = "20240315";
+
 TEST(ClaimChecks, HoldBackWhatTheRecordsOrTheMinistryCannotTake) {
   struct Case {
     const char* fee;
@@ -164,15 +173,51 @@ TEST(ClaimChecks, HoldBackWhatTheRecordsOrTheMinistryCannotTake) {
       {"12.00", "99999999999", ClaimProblem::unitsOutOfRange},
   };
   for (const Case& k : cases) {
-    const std::vector<ItemFields> items = {{"A007", "A", "", "1", "", "1.00"}, {"A008", "A", "", k.units, "", k.fee}};
-    const ClaimCheck check = checkClaim({}, items, ClaimLimits{});
+    const std::vector<ItemFields> items = {{"A007", "A", "", "1", "20240301", "1.00"},
+                                           {"A008", "A", "", k.units, "20240301", k.fee}};
+    const ClaimCheck check = checkClaim({}, hcpClaim(), items, ClaimLimits{}, kBatchDay);
     EXPECT_EQ(check.problem, k.expected) << k.fee << " x " << k.units;
     if (!check.isOk()) {
       EXPECT_EQ(check.item, 1);
     }
   }
-  const std::vector<ItemFields> dear = {{"A007", "A", "", "1", "", "9999.99"}};
-  EXPECT_TRUE(checkClaim({}, dear, ClaimLimits{999999}).isOk());
+  const std::vector<ItemFields> dear = {{"A007", "A", "", "1", "20240301", "9999.99"}};
+  EXPECT_TRUE(checkClaim({}, hcpClaim(), dear, ClaimLimits{999999}, kBatchDay).isOk());
+}
+
+// What the Ministry rejects is held back before it goes into a file.
+TEST(ClaimChecks, HoldBackWhatTheMinistryWouldReject) {
+  struct Case {
+    const char* what;
+    const char* healthNo;
+    int payProgram;
+    const char* payee;
+    ItemFields item;
+    ClaimProblem expected;
+  } cases[] = {
+      {"taken", "1234567897", kHcp, "P", {"A007", "A", "", "3", "20240315", "63.00"}, ClaimProblem::none},
+      {"check digit", "1234567890", kHcp, "P", {"A007", "A", "", "1", "20240301", "21.00"}, ClaimProblem::healthNumber},
+      {"letters", "12345678AB", kHcp, "P", {"A007", "A", "", "1", "20240301", "21.00"}, ClaimProblem::healthNumber},
+      {"no number", "", kHcp, "P", {"A007", "A", "", "1", "20240301", "21.00"}, ClaimProblem::healthNumber},
+      {"WCB without", "", kWcb, "P", {"A007", "A", "", "1", "20240301", "21.00"}, ClaimProblem::none},
+      {"RMB payee S", "MART12345678", kRmb, "S", {"A007", "A", "", "1", "20240301", "21.00"}, ClaimProblem::rmbPayee},
+      {"RMB payee P", "MART12345678", kRmb, "P", {"A007", "A", "", "1", "20240301", "21.00"}, ClaimProblem::none},
+      {"no code", "1234567897", kHcp, "P", {"", "", "", "1", "20240301", "0.00"}, ClaimProblem::noServiceCode},
+      {"no date", "1234567897", kHcp, "P", {"A007", "A", "", "1", "        ", "21.00"}, ClaimProblem::noServiceDate},
+      {"after", "1234567897", kHcp, "P", {"A007", "A", "", "1", "20240316", "21.00"}, ClaimProblem::serviceAfterBatch},
+      {"not multiple", "1234567897", kHcp, "P", {"A007", "A", "", "3", "20240301", "64.00"},
+       ClaimProblem::feeNotMultiple},
+  };
+  for (const Case& k : cases) {
+    ClaimFields c = hcpClaim();
+    c.healthNo = k.healthNo;
+    c.payProgram = k.payProgram;
+    c.sex = "F";
+    c.cardProvince = "AB";
+    DoctorFields d;
+    d.payee = k.payee;
+    EXPECT_EQ(checkClaim(d, c, {k.item}, ClaimLimits{}, kBatchDay).problem, k.expected) << k.what;
+  }
 }
 
 TEST(ClaimChecks, ReciprocalSexAndProvince) {
@@ -192,9 +237,10 @@ TEST(ClaimChecks, ReciprocalSexAndProvince) {
     c.payProgram = kRmb;
     c.sex = k.sex;
     c.cardProvince = k.province;
-    EXPECT_EQ(checkClaim(c, {}, ClaimLimits{}).problem, k.expected) << k.sex << "/" << k.province;
+    EXPECT_EQ(checkClaim({}, c, {}, ClaimLimits{}, kBatchDay).problem, k.expected) << k.sex << "/" << k.province;
     c.payProgram = kHcp;
-    EXPECT_TRUE(checkClaim(c, {}, ClaimLimits{}).isOk());
+    c.healthNo = "1234567897";
+    EXPECT_TRUE(checkClaim({}, c, {}, ClaimLimits{}, kBatchDay).isOk());
   }
 }
 

@@ -49,15 +49,17 @@ std::string describe(const RaRecord& record) {
 // gets it from its stream, and describes every line.
 std::string readInBlocks(const std::string& bytes, std::size_t block) {
   RaLayout layout;
-  std::string buffer, out, text;
+  kvo::ministry::ReceivedLines buffer;
+  std::string out, text;
   RaRecord record;
   for (std::size_t at = 0;; at += block) {
     const bool isAtEnd = at >= bytes.size();
-    if (!isAtEnd) buffer += bytes.substr(at, block);
-    while (kvo::ministry::takeReceivedLine(buffer, isAtEnd, text)) {
+    if (!isAtEnd) buffer.append(std::string_view(bytes).substr(at, block));
+    while (buffer.take(isAtEnd, text)) {
       switch (kvo::ministry::parseRaLine(text, layout, record)) {
         case RaLineResult::Parsed: out += describe(record) + "\n"; break;
         case RaLineResult::Rejected: out += "Error in input data\n"; break;
+        case RaLineResult::TooShort: out += "Line too short\n"; break;
         case RaLineResult::Empty: break;
       }
     }
@@ -94,24 +96,49 @@ TEST(RemittanceFile, LinesEndAtCrLfLfOrCrAndTheLastLineNeedsNoEnd) {
       {"", {}},
   };
   for (const Case& c : cases) {
-    std::string buffer = c.bytes, text;
+    kvo::ministry::ReceivedLines buffer;
+    buffer.append(c.bytes);
+    std::string text;
     std::vector<std::string> got;
-    while (kvo::ministry::takeReceivedLine(buffer, true, text)) got.push_back(text);
+    while (buffer.take(true, text)) got.push_back(text);
     EXPECT_EQ(got, c.lines) << c.bytes;
   }
 }
 
 TEST(RemittanceFile, APartialLineWaitsForTheNextBlock) {
   const std::string claimHeader = line("4", {{4, "12345678901"}, {24, "00000001"}});
-  std::string buffer = claimHeader, text;
-  EXPECT_FALSE(kvo::ministry::takeReceivedLine(buffer, false, text));
-  EXPECT_EQ(buffer, claimHeader);
-  buffer += "\r";
-  EXPECT_FALSE(kvo::ministry::takeReceivedLine(buffer, false, text)) << "the LF of the pair may still come";
-  buffer += "\n";
-  ASSERT_TRUE(kvo::ministry::takeReceivedLine(buffer, false, text));
+  kvo::ministry::ReceivedLines buffer;
+  buffer.append(claimHeader);
+  std::string text;
+  EXPECT_FALSE(buffer.take(false, text));
+  EXPECT_EQ(buffer.waiting(), claimHeader.size());
+  buffer.append("\r");
+  EXPECT_FALSE(buffer.take(false, text)) << "the LF of the pair may still come";
+  buffer.append("\n");
+  ASSERT_TRUE(buffer.take(false, text));
   EXPECT_EQ(text, claimHeader);
-  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(buffer.waiting(), 0u);
+}
+
+// A long line arriving in many small blocks, and many lines in one block,
+// are each looked at once: a few megabytes go through in well under a
+// second even in a sanitizer build.
+TEST(RemittanceFile, LinesAreTakenInTimeProportionalToTheBytes) {
+  kvo::ministry::ReceivedLines buffer;
+  std::string text;
+  for (int i = 0; i < 200000; ++i) {
+    buffer.append("0123456789");
+    EXPECT_FALSE(buffer.take(false, text));
+  }
+  buffer.append("\r\n");
+  ASSERT_TRUE(buffer.take(false, text));
+  EXPECT_EQ(text.size(), 2000000u);
+  std::string many;
+  for (int i = 0; i < 100000; ++i) many += "HR8 line\r\n";
+  buffer.append(many);
+  int lines = 0;
+  while (buffer.take(true, text)) ++lines;
+  EXPECT_EQ(lines, 100000);
 }
 
 TEST(RemittanceRecord, LineShapes) {
@@ -121,8 +148,15 @@ TEST(RemittanceRecord, LineShapes) {
     int kind;
   } cases[] = {
       {"", RaLineResult::Empty, 0},
-      {line("8", {}, 45), RaLineResult::Rejected, 0},
+      {line("8", {}, 45), RaLineResult::Parsed, 8},
       {line("8", {}, 46), RaLineResult::Parsed, 8},
+      {"HR8", RaLineResult::Parsed, 8},
+      {"HR", RaLineResult::Rejected, 0},
+      {line("5", {}, 44), RaLineResult::Parsed, 5},
+      {line("5", {}, 43), RaLineResult::TooShort, 0},
+      {line("4", {}, 52), RaLineResult::Parsed, 4},
+      {line("4", {}, 51), RaLineResult::TooShort, 0},
+      {line("6", {}, 42), RaLineResult::TooShort, 0},
       {"hr8" + std::string(43, ' '), RaLineResult::Rejected, 0},
       {"XR8" + std::string(43, ' '), RaLineResult::Rejected, 0},
       {line("9", {}, 46), RaLineResult::Parsed, 9},
@@ -137,23 +171,26 @@ TEST(RemittanceRecord, LineShapes) {
   }
 }
 
-TEST(RemittanceRecord, MessageOfExactly46CharactersHoldsColumns4To46) {
+// A line that lost its trailing blanks reads as if they were there.
+TEST(RemittanceRecord, AMessageCutOfItsBlanksIsPaddedWithThem) {
   std::string text = "HR8" + std::string(43, 'm');
   RaLayout layout;
   RaRecord record;
   ASSERT_EQ(kvo::ministry::parseRaLine(text, layout, record), RaLineResult::Parsed);
-  EXPECT_EQ(record.field(2).text, std::string(43, 'm'));
+  EXPECT_EQ(record.field(2).text, std::string(43, 'm') + std::string(27, ' '));
 }
 
-TEST(RemittanceRecord, FieldsBeyondAShortLineAreEmptyText) {
-  const std::string header = line("1", {{4, "V03"}, {22, "20240320"}}, 60);
+TEST(RemittanceRecord, FieldsBeyondAShortLineAreBlanks) {
+  const std::string header = line("1", {{4, "V03"}, {22, "20240320"}, {60, "0000012345"}}, 69);
   RaLayout layout;
   RaRecord record;
   ASSERT_EQ(kvo::ministry::parseRaLine(header, layout, record), RaLineResult::Parsed);
   EXPECT_EQ(record.field(2).number, 20240320);
-  EXPECT_EQ(record.field(3).number, 0);
+  EXPECT_EQ(record.field(3).number, 12345);
   EXPECT_EQ(record.field(4).type, RaField::Type::Text);
-  EXPECT_EQ(record.field(4).text, "");
+  EXPECT_EQ(record.field(4).text, std::string(8, ' '));
+  EXPECT_EQ(kvo::ministry::parseRaLine(header.substr(0, 60), layout, record), RaLineResult::TooShort)
+      << "the total is cut";
 }
 
 TEST(RemittanceRecord, TheFileHeaderSwitchesTheLayoutForTheRecordsAfterIt) {

@@ -41,7 +41,7 @@ TEST(DemoInbox, TheDemoPracticesInboxFilesAreProcessed) {
   edt.setUp();
   d.answer(Message::kAnswerOk);
   edt.beginPass();
-  for (int tick = 0; tick < 100 && !edt.isDone(); ++tick) edt.continueWork();
+  for (int tick = 0; tick < 10000 && !edt.isDone(); ++tick) edt.continueWork();
   EXPECT_EQ(edt.claimErrors, 1);
 
   QuietHost host;

@@ -268,17 +268,87 @@ TEST(RemittanceRun, TwoItemsAlikePayTheOneNotYetPaid) {
   EXPECT_EQ(p.claimColumn(key, col::claim::kStatus), "A");
 }
 
+// Two items alike, each paid by its own line of the remittance.
+TEST(RemittanceRun, TwoEqualItemsArePaidEachByItsOwnLine) {
+  Practice p;
+  const std::string key = p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}, {"A007", "20240301", "30.00", "0.00"}});
+  p.remittance("PC123456.001", {fileHeader(), claimHeader("00000001"), item("A007", "20240301", "003000", "0002500"),
+                                item("A007", "20240301", "003000", "0003000")});
+  ProgressLog log;
+  RemittanceRun run(log);
+  p.run(run);
+  std::vector<Record> items = p.items(key);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(amount(items[0], col::service::kFeepaid), "25.00");
+  EXPECT_EQ(amount(items[1], col::service::kFeepaid), "30.00");
+  EXPECT_EQ(p.claimColumn(key, col::claim::kPaid), "     55.00");
+}
+
+// A line that lost only its trailing blanks in a transfer is posted; one
+// cut before its amounts is named by its line number.
+TEST(RemittanceRun, ShortLinesArePostedOrNamedByTheirLineNumber) {
+  Practice p;
+  const std::string key = p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
+  const std::string other = p.claim("00000002", {{"A007", "20240301", "30.00", "0.00"}});
+  std::string trimmedItem = item("A007", "20240301", "003000", "0003000");
+  trimmedItem.erase(trimmedItem.find_last_not_of(' ') + 1);
+  p.remittance("PC123456.001", {fileHeader(), claimHeader("00000001"), trimmedItem, claimHeader("00000002"),
+                                item("A007", "20240301", "003000", "0003000").substr(0, 40)});
+  ProgressLog log;
+  RemittanceRun run(log);
+  p.run(run);
+  EXPECT_EQ(trimmedItem.size(), 44u);
+  EXPECT_EQ(p.claimColumn(key, col::claim::kStatus), "A");
+  EXPECT_EQ(run.rejectedLines, 1);
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "R.A. PROCESSING: Line 5 is too short to hold its fields"),
+            log.lines.end());
+  EXPECT_EQ(amount(p.items(other).at(0), col::service::kFeepaid), "0.00");
+}
+
 TEST(RemittanceRun, LinesWithoutEndsAndRefusedLinesAreCountedNotLost) {
   Practice p;
   const std::string key = p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
-  std::string shortItem = item("A007", "20240301", "003000", "0003000").substr(0, 44);
-  p.remittance("PC123456.001", {fileHeader(), claimHeader("00000001"), shortItem,
+  p.remittance("PC123456.001", {fileHeader(), claimHeader("00000001"), "XX5 not a remittance line",
                                 item("A007", "20240301", "003000", "0003000")});
   ProgressLog log;
   RemittanceRun run(log);
   p.run(run);
   EXPECT_EQ(run.rejectedLines, 1);
   EXPECT_EQ(p.claimColumn(key, col::claim::kStatus), "A") << "the last line, without its end, is posted";
+}
+
+// The same remittance under another name (copied twice from a diskette):
+// recognised by its file header, archived, reported, posted once, and no
+// remittance row is written for it again.
+TEST(RemittanceRun, TheSameRemittanceFedTwiceIsPostedOnce) {
+  Practice p;
+  const std::string key = p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
+  const std::vector<std::string> lines = {fileHeader(), claimHeader("00000001"),
+                                          item("A007", "20240301", "003000", "0002500")};
+  p.remittance("PC123456.001", lines);
+  ProgressLog first, second;
+  RemittanceRun run(first);
+  p.run(run);
+  const std::size_t infoRows = p.d.rows(tbl::kRainfo).size();
+  const std::size_t headRows = p.d.rows(tbl::kRahead).size();
+  const std::size_t moneyRows = p.d.rows(tbl::kMoney).size();
+  p.remittance("PC123456.002", lines);
+  RemittanceRun again(second);
+  p.run(again);
+  EXPECT_EQ(again.repeatedFiles, 1);
+  EXPECT_NE(std::find(second.lines.begin(), second.lines.end(),
+                      "R.A. ALREADY PROCESSED: PC123456.002 holds the remittance already read from PC123456.001; "
+                      "nothing is posted and the file is archived."),
+            second.lines.end());
+  EXPECT_EQ(amount(p.items(key).at(0), col::service::kFeepaid), "25.00");
+  EXPECT_EQ(p.claimColumn(key, col::claim::kPaid), "     25.00");
+  EXPECT_EQ(p.d.rows(tbl::kRainfo).size(), infoRows);
+  EXPECT_EQ(p.d.rows(tbl::kRahead).size(), headRows);
+  EXPECT_EQ(p.d.rows(tbl::kMoney).size(), moneyRows);
+  EXPECT_EQ(GetFileAttributesA((p.inbox + "PC123456.002").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesA((p.inbox + "ARC\\PC123456.002").c_str()), INVALID_FILE_ATTRIBUTES);
+  String moneyKey = run.lastMoneyKey();
+  EXPECT_GT(moneyKey.trim().length(), 0) << "the journal row's key for the reports after the run";
 }
 
 TEST(RemittanceRun, AFileProcessedAgainPostsNothingTwice) {
@@ -293,8 +363,7 @@ TEST(RemittanceRun, AFileProcessedAgainPostsNothingTwice) {
   p.remittance("PC123456.001", lines);
   RemittanceRun again(second);
   p.run(again);
-  EXPECT_NE(std::find(second.lines.begin(), second.lines.end(), "R.A. PROCESSING: Claim has already been processed"),
-            second.lines.end());
+  EXPECT_EQ(again.repeatedFiles, 1) << "the same file put in the inbox again";
   EXPECT_EQ(amount(p.items(key).at(0), col::service::kFeepaid), "25.00");
   EXPECT_EQ(p.claimColumn(key, col::claim::kPaid), "     25.00");
 }
@@ -307,7 +376,8 @@ TEST(RemittanceRun, OnlyCompleteFilesAreTakenAndTheNextOneIsNoted) {
   RemittanceRun run(log);
   EXPECT_EQ(p.run(run), 1);
   EXPECT_EQ(run.raFileFound, 0);
-  EXPECT_TRUE(log.lines.empty());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "R.A. PROCESSING: no remittance file in " + p.inbox) << "where it looked";
   p.remittance("PC123456.001", {fileHeader()});
   p.remittance("PD123456.001", {fileHeader()});
   p.run(run);

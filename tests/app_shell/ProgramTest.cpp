@@ -65,9 +65,40 @@ HWND waitFor(DWORD processId, bool (*test)(const TopWindow&), DWORD timeoutMs = 
   return nullptr;
 }
 
+// What a start finds besides the data directory: the marker that keeps
+// local-mode workstations out, and the KVO.INI beside a private copy of the
+// program (its [Servers] connections).
+struct StartSetting {
+  bool isMarked = false;
+  std::string iniText;
+};
+
+// The program and its libraries linked (or copied) into a folder of their
+// own, so that its KVO.INI is the test's.
+std::string privateProgramFolder(const std::string& folder, const std::string& iniText) {
+  const std::string target = folder + "\\PROGRAM\\";
+  CreateDirectoryA(target.c_str(), nullptr);
+  WIN32_FIND_DATAA found{};
+  for (const char* pattern : {"*.DLL", "KVORS699.EXE"}) {
+    HANDLE search = FindFirstFileA((programFolder() + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    do {
+      const std::string from = programFolder() + found.cFileName;
+      const std::string to = target + found.cFileName;
+      if (!CreateHardLinkA(to.c_str(), from.c_str(), nullptr)) CopyFileA(from.c_str(), to.c_str(), FALSE);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  HANDLE ini = CreateFileA((target + "KVO.INI").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(ini, iniText.data(), static_cast<DWORD>(iniText.size()), &written, nullptr);
+  CloseHandle(ini);
+  return target;
+}
+
 class Program {
  public:
-  explicit Program(const std::string& arguments) {
+  explicit Program(const std::string& arguments, const StartSetting& setting = {}) {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
     folder = std::string(temp) + "shell-program-" + std::to_string(GetCurrentProcessId());
@@ -75,7 +106,10 @@ class Program {
     mkdata::EngineStore store;
     mkdata::DataDirectoryReport report;
     mkdata::createDataDirectory(folder + "\\DATA", mkdata::DataDirectoryOptions{}, store, report);
-    std::string command = "\"" + programFolder() + "KVORS699.EXE\" " + arguments;
+    if (setting.isMarked) CloseHandle(CreateFileA((folder + "\\DATA\\S4SERVER.ERR").c_str(), GENERIC_WRITE, 0,
+                                                  nullptr, CREATE_ALWAYS, 0, nullptr));
+    const std::string from = setting.iniText.empty() ? programFolder() : privateProgramFolder(folder, setting.iniText);
+    std::string command = "\"" + from + "KVORS699.EXE\" " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
@@ -113,6 +147,51 @@ TEST(Program, WithoutTheLauncherMarkerOneErrorBoxThenTheProgramEnds) {
   ASSERT_NE(box, nullptr) << "the error box";
   PostMessageA(box, WM_COMMAND, Message::kCommandOk, 0);
   EXPECT_EQ(program.exitCode(), 0) << "the program ends after the one box";
+}
+
+// The texts of a box's controls, one after another.
+std::string boxText(HWND box) {
+  std::string text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM lParam) {
+        char part[1024] = {};
+        GetWindowTextA(child, part, sizeof part);
+        *reinterpret_cast<std::string*>(lParam) += std::string(part) + "\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+struct RefusedStart {
+  const char* what;
+  const char* arguments;
+  StartSetting setting;
+  const char* says;
+};
+
+TEST(Program, AStartTheEngineRefusesShowsOneBoxSayingWhyThenTheProgramEnds) {
+  // Nothing listens on port 1 of the loopback address.
+  const std::string refused = "[Servers]\r\nS4SERVER=Driver={PostgreSQL ANSI};Server=127.0.0.1;Port=1;Database=kvo;Uid=kvo;\r\n";
+  const RefusedStart starts[] = {
+      {"a local start on a folder marked for the server", "/L DATA", {true, ""}, "/C client-server switch"},
+      {"no connection for the server id", "/L /C /V:ELSEWHERE DATA", {false, refused}, "no connection for server ELSEWHERE"},
+      {"a password in the connection text", "/L /C DATA",
+       {false, "[Servers]\r\nS4SERVER=Driver={PostgreSQL ANSI};Server=127.0.0.1;Uid=kvo;Pwd=secret;\r\n"},
+       "holds a password"},
+      {"a server that does not answer", "/L /C DATA", {false, refused}, "The server does not answer"},
+  };
+  for (const RefusedStart& start : starts) {
+    Program program(start.arguments, start.setting);
+    ASSERT_TRUE(program.started) << start.what;
+    HWND box = waitFor(program.id(), [](const TopWindow& w) { return w.title == "Installation/Environment Error"; });
+    ASSERT_NE(box, nullptr) << start.what;
+    EXPECT_NE(boxText(box).find(start.says), std::string::npos) << start.what << ": " << boxText(box);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    PostMessageA(box, WM_COMMAND, Message::kCommandOk, 0);
+    EXPECT_EQ(program.exitCode(), 0) << start.what << ": the program ends cleanly after the one box";
+  }
 }
 
 TEST(Program, WithTheLauncherMarkerTheFrameOpensMaximisedAndClosesOnRequest) {

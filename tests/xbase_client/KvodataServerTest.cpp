@@ -46,6 +46,25 @@ std::vector<std::string> keysInOrder(T& table) {
   return keys;
 }
 
+// Every record of a local table as its bytes (the memo fields' block
+// numbers left out) and its memo texts.
+std::vector<std::string> storedRecords(const std::string& path) {
+  std::vector<std::string> records;
+  std::unique_ptr<xbase::Table> table;
+  if (xbase::Table::open(path.c_str(), nullptr, table) != 0) return records;
+  table->selectTag(nullptr);
+  for (int rc = table->top(); rc == 0 && !table->isEof(); rc = table->skip(1)) {
+    std::string record(1, static_cast<char>(table->record()[0]));
+    for (int j = 0; j < table->fieldCount(); ++j) {
+      const xbase::FieldInfo& f = table->fieldInfo(j);
+      const char* pBytes = reinterpret_cast<const char*>(table->record()) + 1 + f.offset;
+      record += f.type == 'M' ? "[" + table->fieldText(j) + "]" : std::string(pBytes, static_cast<std::size_t>(f.width));
+    }
+    records.push_back(std::to_string(table->recordNumber()) + ":" + record);
+  }
+  return records;
+}
+
 class KvodataServer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,6 +133,29 @@ TEST_F(KvodataServer, CopiesALocalDataDirectoryRowForRow) {
   patients->assignText(0, "9999999999");
   ASSERT_EQ(patients->append(), 0);
   EXPECT_EQ(patients->recordNumber(), 301) << "new rows number on after the copied ones";
+}
+
+TEST_F(KvodataServer, CopiesTheServersTablesBackIntoAFolderByteForByte) {
+  const std::string data = folder.file("DATA");
+  ASSERT_EQ(runKvodata("\"" + data + "\" --demo --today 20240131"), 0u);
+  {
+    std::unique_ptr<xbase::Table> patients;
+    ASSERT_EQ(xbase::Table::open((data + "\\PATIENT").c_str(), nullptr, patients), 0);
+    patients->top();
+    patients->skip(7);
+    patients->markDeleted();
+    patients->flush();
+  }
+  ASSERT_EQ(runKvodata("\"" + data + "\" --server \"" + server.connection + "\" --copy"), 0u);
+  ASSERT_EQ(storedRecords(data + "\\PATIENT").size(), 300u);
+  const std::string back = folder.file("BACK");
+  ASSERT_EQ(runKvodata("\"" + back + "\" --server \"" + server.connection + "\" --copy-back"), 0u);
+  for (const schema::Table& table : schema::tables()) {
+    const std::vector<std::string> original = storedRecords(data + "\\" + table.pName);
+    EXPECT_EQ(storedRecords(back + "\\" + table.pName), original) << table.pName;
+  }
+  EXPECT_NE(runKvodata("\"" + back + "\" --server \"" + server.connection + "\" --copy-back"), 0u)
+      << "a folder that holds tables is not written over";
 }
 
 TEST_F(KvodataServer, RefusesAConnectionTextWithAPassword) {

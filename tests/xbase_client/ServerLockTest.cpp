@@ -143,6 +143,35 @@ TEST_F(ServerLocks, WritesAreSeenAtTheNextPositioning) {
   EXPECT_EQ(b.table->fieldText(0), "0000000000");
 }
 
+TEST_F(ServerLocks, ARowAnotherChangedIsSeenAfterALockAndNeverWrittenFromAStaleWindow) {
+  addRow(*a.table, "0000000003", "3");
+  a.table->unlock();
+  a.table->selectTag(a.table->tagAt(0));
+  ASSERT_EQ(a.table->top(), 0);
+  ASSERT_EQ(a.table->skip(1), 0) << "the walk fetches the rows after the first";
+  b.table->selectTag(b.table->tagAt(0));
+  ASSERT_EQ(b.table->seek("0000000003"), 0);
+  ASSERT_EQ(b.table->lockRecord(b.table->recordNumber()), 0);
+  b.table->assignText(1, "30");
+  ASSERT_EQ(b.table->unlock(), 0);
+
+  ASSERT_EQ(a.table->skip(1), 0);
+  EXPECT_EQ(a.table->fieldLong(1), 3) << "a skip inside the window serves the row as it was fetched";
+  ASSERT_EQ(a.table->lockRecord(a.table->recordNumber()), 0);
+  EXPECT_EQ(a.table->fieldLong(1), 30) << "the lock reads the row again";
+  a.table->assignText(0, "0000000003");
+  ASSERT_EQ(a.table->unlock(), 0);
+  ASSERT_EQ(b.table->skip(0), 0);
+  EXPECT_EQ(b.table->fieldLong(1), 30) << "the other workstation's change is kept";
+
+  ASSERT_EQ(a.table->seek("0000000002"), 0);
+  ASSERT_EQ(b.table->seek("0000000002"), 0);
+  b.table->assignText(1, "200");
+  ASSERT_EQ(b.table->flush(), 0);
+  ASSERT_EQ(a.table->skip(0), 0);
+  EXPECT_EQ(a.table->fieldLong(1), 200) << "a skip of 0 reads the row again";
+}
+
 TEST_F(ServerLocks, ReadLockModeLocksTheRecordReachedOrStaysWhereItWas) {
   b.readLock = 1;
   ASSERT_EQ(b.table->top(), 0);

@@ -91,6 +91,16 @@ std::vector<std::string> walk(T& table, bool isForward) {
   return seen;
 }
 
+// Each record's number and key in the tag's order.
+template <class T>
+std::vector<std::string> recordNumbers(T& table) {
+  std::vector<std::string> seen;
+  for (int rc = table.top(); rc == 0 && !table.isEof(); rc = table.skip(1)) {
+    seen.push_back(std::to_string(table.recordNumber()) + " " + table.fieldText(0));
+  }
+  return seen;
+}
+
 template <class T>
 std::vector<std::string> moves(T& table) {
   std::vector<std::string> seen;
@@ -101,13 +111,23 @@ std::vector<std::string> moves(T& table) {
   return seen;
 }
 
+// Each seek from where the last one left the table, or (afterWalk) from the
+// second record after a walk, when the client answers those that land in
+// the rows the walk fetched without asking the server.
 template <class T>
-std::vector<std::string> seeks(T& table) {
+std::vector<std::string> seeks(T& table, bool afterWalk) {
   static const char* const texts[] = {"", "A", "ANN", "Ann", "SMITH", "zz", "\xC9", "\xE9mile", "0000000005",
                                       "00000000", "0", "-5", "12.5", "1000", "12.50", "19700101", "20240131",
                                       "19991230", "Y", "YTORONTO", "Smi00", "Ann000To", "2024"};
   std::vector<std::string> seen;
-  for (const char* text : texts) seen.push_back(std::string(text) + ": " + place(table, table.seek(text)));
+  for (const char* text : texts) {
+    if (afterWalk) {
+      table.top();
+      table.skip(1);
+      table.skip(1);
+    }
+    seen.push_back(std::string(text) + ": " + place(table, table.seek(text)));
+  }
   return seen;
 }
 
@@ -146,7 +166,8 @@ TEST_F(ServerOrder, EveryTagWalksAndSeeksAsTheLocalEngine) {
     EXPECT_EQ(walk(*client, false), walk(*engine, false)) << name << " backward";
     EXPECT_EQ(moves(*client), moves(*engine)) << name << " skips";
     if (!isRecordOrder) {
-      EXPECT_EQ(seeks(*client), seeks(*engine)) << name << " seeks";
+      EXPECT_EQ(seeks(*client, false), seeks(*engine, false)) << name << " seeks";
+      EXPECT_EQ(seeks(*client, true), seeks(*engine, true)) << name << " seeks after a walk";
     }
   }
 }
@@ -196,4 +217,9 @@ TEST_F(ServerOrder, ChangedKeysMoveTheRecordDeletedMarksStayUntilPack) {
   client->selectTag(client->tagAt(0));
   engine->selectTag(engine->tags()[0]);
   EXPECT_EQ(walk(*client, true), walk(*engine, true)) << "after the pack";
+  EXPECT_EQ(recordNumbers(*client), recordNumbers(*engine)) << "the pack numbers the records again";
+  EXPECT_EQ(client->memoCompress(), 0);
+  fill(*client);
+  fill(*engine);
+  EXPECT_EQ(recordNumbers(*client), recordNumbers(*engine)) << "new records number on after the packed ones";
 }

@@ -1,5 +1,7 @@
 #include "tools/mkdata/BatchPractice.h"
 
+#include "tools/mkdata/HealthNumber.h"
+
 #include <cstdio>
 
 #include <vector>
@@ -43,8 +45,9 @@ bool writeBatchPractice(RowTarget& target, int today, int claims, std::string& e
   for (int p = 0; p < patients; ++p) {
     patientKeys.push_back(keyText(serial++));
     patient.clear();
-    char health[16];
-    std::snprintf(health, sizeof health, "%010d", 1000000000 + p * 7919);
+    char firstNine[16];
+    std::snprintf(firstNine, sizeof firstNine, "%09d", 100000000 + p * 7919);
+    const std::string health = firstNine + std::to_string(healthNumberCheckDigit(firstNine));
     patient.set("PATKEY", patientKeys.back()).set("SURNAME", "PATIENT" + std::to_string(p));
     patient.set("FIRSTNAME", "ANNE").set("BIRTHDATE", dateText(today - 9000 - p * 5)).set("HEALTHNO", health);
     patient.set("HCPROV", "ON").set("VERSION", "AB").set("SEX", p % 2 ? "M" : "F");

@@ -1,9 +1,10 @@
 // KVODATA DIR [--demo] [--patients N] [--claims N] [--payments N] [--batch-claims N] [--today YYYYMMDD]
-//         [--server CONNECTION [--copy]]
+//         [--server CONNECTION [--copy | --copy-back]]
 // Creates a data directory with every table of the system; with --demo (or
 // --patients) it also fills in a demo practice seen from today. With
 // --server the tables go to a database server instead, or with --copy the
-// tables of the local data directory DIR are copied there.
+// tables of the local data directory DIR are copied there; --copy-back
+// copies the server's tables back into DIR.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +16,7 @@
 #ifdef KVODATA_SERVER
 #include "platform/xbase-client/ServerConnection.h"
 #include "platform/xbase-client/ServerSql.h"
+#include "tools/mkdata/ServerCopyBack.h"
 #include "tools/mkdata/ServerStore.h"
 #endif
 
@@ -37,6 +39,8 @@ int usage(const char* pProblem) {
                "                (no password in it: the server's own means give it, a pgpass file or a\n"
                "                data source of the ODBC manager); DIR keeps the folders\n"
                "  --copy        with --server: copies the tables of the local data directory DIR there\n"
+               "  --copy-back   with --server: copies the server's tables back into DIR, which holds no\n"
+               "                table yet, and removes its marker\n"
 #endif
                );
   return 2;
@@ -95,6 +99,24 @@ int runServer(const std::string& directory, const std::string& connection, bool 
   std::printf("KVODATA: the tables are on the server; start the program with /C\n");
   return 0;
 }
+
+// The server is only read; a failed run may leave some tables in DIR.
+int runCopyBack(const std::string& directory, const std::string& connection) {
+  xclient::OdbcSession session;
+  if (session.connect(connection) != 0) {
+    std::fprintf(stderr, "KVODATA: could not reach the server: %s\n", session.lastError().c_str());
+    return 1;
+  }
+  std::vector<std::string> lines;
+  std::string error;
+  if (!mkdata::copyFromServer(directory, session, lines, error)) {
+    std::fprintf(stderr, "KVODATA: %s\n", error.c_str());
+    return 1;
+  }
+  for (const std::string& line : lines) std::printf("KVODATA: %s\n", line.c_str());
+  std::printf("KVODATA: the tables are in the folder; start the program without /C\n");
+  return 0;
+}
 #endif
 
 }  // namespace
@@ -103,6 +125,7 @@ int main(int argc, char** argv) {
   std::string directory;
   std::string server;
   bool isCopy = false;
+  bool isCopyBack = false;
   mkdata::DataDirectoryOptions options;
   options.demo.today = systemToday();
   for (int i = 1; i < argc; ++i) {
@@ -114,6 +137,8 @@ int main(int argc, char** argv) {
       server = argv[++i];
     } else if (arg == "--copy") {
       isCopy = true;
+    } else if (arg == "--copy-back") {
+      isCopyBack = true;
     } else if (arg == "--batch-claims") {
       if (i + 1 == argc) return usage("--batch-claims needs a value");
       char* pEnd = nullptr;
@@ -148,9 +173,11 @@ int main(int argc, char** argv) {
     }
   }
   if (directory.empty()) return usage(nullptr);
-  if (isCopy && server.empty()) return usage("--copy needs --server");
+  if ((isCopy || isCopyBack) && server.empty()) return usage("--copy and --copy-back need --server");
+  if (isCopy && isCopyBack) return usage("give --copy or --copy-back");
 #ifdef KVODATA_SERVER
   if (xclient::holdsPassword(server)) return usage("the connection text may not carry a password");
+  if (isCopyBack) return runCopyBack(directory, server);
   if (!server.empty()) return runServer(directory, server, isCopy, options);
 #else
   if (!server.empty()) return usage("this build has no client/server mode");

@@ -69,8 +69,13 @@ ItemFee priceItem(const ClaimItem& item, const FeeCodeRow& feeCode, int payProgr
     amount.numerator *= percent;
     amount.denominator *= kWhole;
   }
-  // Integer division cuts toward zero, as the fee is cut, never rounded.
-  ItemFee fee = feeOf(FeeStatus::Priced, clampToCents(amount.numerator / amount.denominator));
+  // Integer division cuts toward zero, as the fee is cut, never rounded;
+  // it is cut per service, as the Ministry takes only a fee that divides by
+  // the number of services.
+  const int units = wholeNumber(item.units);
+  const __int128 services = units > 1 ? units : 1;
+  const __int128 perService = amount.numerator / (amount.denominator * services);
+  ItemFee fee = feeOf(FeeStatus::Priced, clampToCents(perService * services));
   fee.feeCode = feeCode;
   return fee;
 }

@@ -1,5 +1,7 @@
 #include "app/ministry/formats/ClaimRecords.h"
 
+#include "app/patients/rules/PatientRules.h"
+
 #include <cstring>
 #include <limits>
 
@@ -217,20 +219,44 @@ std::string rmbProvinceCode(std::string_view province) {
   return std::string();
 }
 
-ClaimCheck checkClaim(const ClaimFields& claim, const std::vector<ItemFields>& items, const ClaimLimits& limits) {
-  if (claim.payProgram == kRmb) {
-    if (rmbSexCode(claim.sex).empty()) return {ClaimProblem::rmbSex, -1};
-    if (rmbProvinceCode(claim.cardProvince).empty()) return {ClaimProblem::rmbProvince, -1};
+namespace {
+
+ClaimProblem checkClaimHeader(const DoctorFields& doctor, const ClaimFields& claim) {
+  if (claim.payProgram == kHcp && !patients::isValidHealthNumber(trimmed(claim.healthNo))) {
+    return ClaimProblem::healthNumber;
+  }
+  if (claim.payProgram != kRmb) return ClaimProblem::none;
+  if (rmbSexCode(claim.sex).empty()) return ClaimProblem::rmbSex;
+  if (rmbProvinceCode(claim.cardProvince).empty()) return ClaimProblem::rmbProvince;
+  const std::string payee = trimmed(doctor.payee);
+  if (payee.size() == 1 && upper(payee[0]) == 'S') return ClaimProblem::rmbPayee;
+  return ClaimProblem::none;
+}
+
+ClaimProblem checkItem(const ItemFields& item, const ClaimLimits& limits, std::string_view batchDate) {
+  if (trimmed(item.feeCode).empty()) return ClaimProblem::noServiceCode;
+  const std::string date = trimmed(item.serviceDate);
+  if (date.empty()) return ClaimProblem::noServiceDate;
+  if (date > batchDate) return ClaimProblem::serviceAfterBatch;
+  long long cents = 0;
+  if (!parseCents(item.feeSubmitted, cents) || cents < 0 || cents >= 1000000) return ClaimProblem::feeOutOfRange;
+  if (cents > limits.maxItemFee) return ClaimProblem::feeOverLimit;
+  const long long units = parseUnits(item.units);
+  if (units < 1 || units > 99) return ClaimProblem::unitsOutOfRange;
+  if (cents % units != 0) return ClaimProblem::feeNotMultiple;
+  return ClaimProblem::none;
+}
+
+}  // namespace
+
+ClaimCheck checkClaim(const DoctorFields& doctor, const ClaimFields& claim, const std::vector<ItemFields>& items,
+                      const ClaimLimits& limits, std::string_view batchDate) {
+  if (const ClaimProblem problem = checkClaimHeader(doctor, claim); problem != ClaimProblem::none) {
+    return {problem, -1};
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const int index = static_cast<int>(i);
-    long long cents = 0;
-    if (!parseCents(items[i].feeSubmitted, cents) || cents < 0 || cents >= 1000000) {
-      return {ClaimProblem::feeOutOfRange, index};
-    }
-    if (cents > limits.maxItemFee) return {ClaimProblem::feeOverLimit, index};
-    const long long units = parseUnits(items[i].units);
-    if (units < 1 || units > 99) return {ClaimProblem::unitsOutOfRange, index};
+    const ClaimProblem problem = checkItem(items[i], limits, batchDate);
+    if (problem != ClaimProblem::none) return {problem, static_cast<int>(i)};
   }
   return {};
 }

@@ -126,6 +126,12 @@ enum class ClaimProblem {
   unitsOutOfRange,
   rmbSex,
   rmbProvince,
+  healthNumber,      // an Ontario health number that fails its check digit
+  rmbPayee,          // a reciprocal claim to be paid to the patient ("S")
+  noServiceCode,     // an item without a fee code
+  noServiceDate,
+  serviceAfterBatch, // an item dated after the batch is made
+  feeNotMultiple,    // a fee that does not divide by the number of services
 };
 
 struct ClaimCheck {
@@ -136,7 +142,9 @@ struct ClaimCheck {
 };
 
 // Whether every field of the claim and of its items fits its record and
-// the Ministry's rules; the first problem found.
-ClaimCheck checkClaim(const ClaimFields& claim, const std::vector<ItemFields>& items, const ClaimLimits& limits);
+// the Ministry's rules for a batch made on batchDate ("YYYYMMDD"); the
+// first problem found, the claim's own before its items'.
+ClaimCheck checkClaim(const DoctorFields& doctor, const ClaimFields& claim, const std::vector<ItemFields>& items,
+                      const ClaimLimits& limits, std::string_view batchDate);
 
 }  // namespace kvo::ministry

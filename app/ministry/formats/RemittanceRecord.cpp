@@ -8,7 +8,9 @@
 namespace kvo::ministry {
 namespace {
 
-constexpr std::size_t kShortestRecord = 46;
+// A line cut short of its last columns by a transfer that drops trailing
+// blanks is read as if the blanks were there.
+constexpr std::size_t kPaddedRecord = 79;
 
 // 1-based first column and width, as the Ministry's layouts give them.
 struct Columns {
@@ -21,36 +23,38 @@ struct FieldSpec {
   RaField::Type type;
   Columns v03;
   Columns older;
+  // A field the Ministry always fills: a line that ends before it is cut.
+  bool isFilled;
 };
 
 using T = RaField::Type;
 
 constexpr FieldSpec kFileHeader[] = {
-    {2, T::Date, {22, 8}, {19, 6}},
-    {3, T::Amount, {60, 10}, {55, 10}},
-    {4, T::Text, {70, 8}, {65, 8}},
+    {2, T::Date, {22, 8}, {19, 6}, true},
+    {3, T::Amount, {60, 10}, {55, 10}, true},
+    {4, T::Text, {70, 8}, {65, 8}, false},
 };
 constexpr FieldSpec kClaimHeader[] = {
-    {3, T::Text, {4, 11}, {4, 11}},   {4, T::Text, {16, 6}, {16, 6}},  {5, T::Text, {24, 8}, {24, 8}},
-    {6, T::Text, {51, 2}, {51, 2}},   {7, T::Text, {53, 12}, {53, 12}}, {8, T::Text, {65, 2}, {65, 2}},
+    {3, T::Text, {4, 11}, {4, 11}, true},   {4, T::Text, {16, 6}, {16, 6}, true},  {5, T::Text, {24, 8}, {24, 8}, true},
+    {6, T::Text, {51, 2}, {51, 2}, true},   {7, T::Text, {53, 12}, {53, 12}, false}, {8, T::Text, {65, 2}, {65, 2}, false},
 };
 constexpr FieldSpec kClaimItem[] = {
-    {2, T::Date, {16, 8}, {16, 6}},   {3, T::Text, {24, 2}, {22, 2}},  {4, T::Text, {26, 4}, {24, 4}},
-    {5, T::Text, {30, 1}, {28, 1}},   {6, T::Amount, {32, 6}, {32, 6}}, {7, T::Amount, {38, 7}, {38, 7}},
-    {8, T::Text, {45, 2}, {45, 2}},
+    {2, T::Date, {16, 8}, {16, 6}, true},   {3, T::Text, {24, 2}, {22, 2}, true},  {4, T::Text, {26, 4}, {24, 4}, true},
+    {5, T::Text, {30, 1}, {28, 1}, true},   {6, T::Amount, {32, 6}, {32, 6}, true}, {7, T::Amount, {38, 7}, {38, 7}, true},
+    {8, T::Text, {45, 2}, {45, 2}, false},
 };
 constexpr FieldSpec kBalanceForward[] = {
-    {2, T::Amount, {4, 10}, {4, 10}},
-    {3, T::Amount, {14, 10}, {14, 10}},
-    {4, T::Amount, {24, 10}, {24, 10}},
-    {5, T::Amount, {34, 10}, {34, 10}},
+    {2, T::Amount, {4, 10}, {4, 10}, true},
+    {3, T::Amount, {14, 10}, {14, 10}, true},
+    {4, T::Amount, {24, 10}, {24, 10}, true},
+    {5, T::Amount, {34, 10}, {34, 10}, true},
 };
 constexpr FieldSpec kAccountingTransaction[] = {
-    {2, T::Text, {4, 2}, {4, 2}},     {3, T::Text, {6, 1}, {6, 1}},    {4, T::Date, {7, 8}, {7, 6}},
-    {5, T::Amount, {15, 9}, {13, 9}}, {6, T::Text, {24, 58}, {22, 58}},
+    {2, T::Text, {4, 2}, {4, 2}, true},     {3, T::Text, {6, 1}, {6, 1}, true},    {4, T::Date, {7, 8}, {7, 6}, true},
+    {5, T::Amount, {15, 9}, {13, 9}, true}, {6, T::Text, {24, 58}, {22, 58}, false},
 };
 constexpr FieldSpec kMessage[] = {
-    {2, T::Text, {4, 70}, {4, 70}},
+    {2, T::Text, {4, 70}, {4, 70}, false},
 };
 
 template <std::size_t N>
@@ -116,14 +120,21 @@ std::int64_t readRaDate(std::string_view text) {
   return text.size() == 6 ? dateFromYYMMDD(text) : dateFromYYYYMMDD(text);
 }
 
-RaLineResult parseRaLine(std::string_view line, RaLayout& layout, RaRecord& record) {
+RaLineResult parseRaLine(std::string_view received, RaLayout& layout, RaRecord& record) {
   record = RaRecord{};
-  if (line.empty()) return RaLineResult::Empty;
-  if (line.size() < kShortestRecord || line[0] != 'H' || line[1] != 'R') return RaLineResult::Rejected;
-  const int kind = static_cast<unsigned char>(line[2]) - '0';
+  if (received.empty()) return RaLineResult::Empty;
+  if (received.size() < 3 || received[0] != 'H' || received[1] != 'R') return RaLineResult::Rejected;
+  const int kind = static_cast<unsigned char>(received[2]) - '0';
   if (kind == 0) return RaLineResult::Empty;
-  if (kind == static_cast<int>(RaKind::FileHeader)) layout.isV03 = line.substr(3, 3) == "V03";
-  for (const FieldSpec& spec : fieldsOfKind(kind)) {
+  if (kind == static_cast<int>(RaKind::FileHeader)) layout.isV03 = received.substr(3, 3) == "V03";
+  const std::span<const FieldSpec> fields = fieldsOfKind(kind);
+  for (const FieldSpec& spec : fields) {
+    const Columns columns = layout.isV03 ? spec.v03 : spec.older;
+    if (spec.isFilled && received.size() < columns.first + columns.width - 1) return RaLineResult::TooShort;
+  }
+  std::string line(received);
+  if (line.size() < kPaddedRecord) line.resize(kPaddedRecord, ' ');
+  for (const FieldSpec& spec : fields) {
     if (!fillField(spec, line, layout, record)) {
       record = RaRecord{};
       return RaLineResult::Rejected;

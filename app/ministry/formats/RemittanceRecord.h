@@ -48,6 +48,7 @@ enum class RaLineResult {
   Parsed,    // a record of a non-zero kind
   Empty,     // an empty line or kind 0: no record and no message
   Rejected,  // "Error in input data" for this line
+  TooShort,  // the line ends before a field the Ministry always fills
 };
 
 // The layout flag of the reader: every file header sets it from its release
@@ -56,8 +57,8 @@ struct RaLayout {
   bool isV03 = false;
 };
 
-// Parses one line (without its end, see takeReceivedLine) into a fresh
-// record.
+// Parses one line (without its end, see ReceivedLines) into a fresh
+// record. A line short only of trailing blanks is read as if padded.
 RaLineResult parseRaLine(std::string_view line, RaLayout& layout, RaRecord& record);
 
 // The amount value format: every digit of the text as one whole number of

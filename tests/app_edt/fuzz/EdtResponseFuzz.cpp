@@ -12,8 +12,10 @@ using namespace kvo::ministry;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (EdtKind kind : {EdtKind::FileReject, EdtKind::BatchEdit, EdtKind::ClaimsError}) {
-    std::string buffer = bytes, line, previous;
-    while (takeReceivedLine(buffer, true, line)) {
+    ReceivedLines buffer;
+    buffer.append(bytes);
+    std::string line, previous;
+    while (buffer.take(true, line)) {
       const std::string record = edtRecord(line, kind);
       readErrorRecord(record);
       readBatchEdit(record);

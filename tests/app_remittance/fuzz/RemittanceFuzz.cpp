@@ -12,11 +12,12 @@ namespace {
 void readAll(const std::string& bytes, std::size_t block) {
   kvo::ministry::RaLayout layout;
   kvo::ministry::RaRecord record;
-  std::string buffer, line;
+  kvo::ministry::ReceivedLines buffer;
+  std::string line;
   for (std::size_t at = 0;; at += block) {
     const bool isAtEnd = at >= bytes.size();
-    if (!isAtEnd) buffer += bytes.substr(at, block);
-    while (kvo::ministry::takeReceivedLine(buffer, isAtEnd, line)) kvo::ministry::parseRaLine(line, layout, record);
+    if (!isAtEnd) buffer.append(std::string_view(bytes).substr(at, block));
+    while (buffer.take(isAtEnd, line)) kvo::ministry::parseRaLine(line, layout, record);
     if (isAtEnd) return;
   }
 }

@@ -1,0 +1,97 @@
+#include "app/comms/InboxSweep.h"
+
+#include "app/comms/IdleProcessor.h"
+#include "app/ministry/EdtResponseProcessor.h"
+
+namespace {
+
+constexpr std::int16_t kSweepStart = 0;
+constexpr std::int16_t kSweepEnd = 7;
+
+}  // namespace
+
+InboxSweep::InboxSweep(Timer& processorTimer, std::int16_t& processorCursor)
+    : makeProcessor(makeProgramProcessor), timer(processorTimer), cursor(processorCursor) {}
+
+InboxSweep::~InboxSweep() { stop(); }
+
+std::unique_ptr<InboxProcessor> InboxSweep::makeProgramProcessor(int kind) {
+  switch (kind) {
+    case kEdtResponses: return std::make_unique<EdtResponseProcessor>();
+    case kIdle: return std::make_unique<IdleProcessor>();
+    default: return nullptr;
+  }
+}
+
+InboxProcessor* InboxSweep::processor(int kind) const {
+  if (kind < 1 || kind > kKinds) return nullptr;
+  return processors[static_cast<std::size_t>(kind - 1)].get();
+}
+
+void InboxSweep::start() {
+  for (int kind = 1; kind <= kKinds; ++kind) {
+    std::unique_ptr<InboxProcessor>& entry = processors[static_cast<std::size_t>(kind - 1)];
+    if (!entry && makeProcessor) {
+      entry = makeProcessor(kind);
+      if (entry) entry->setUp();
+    }
+    if (entry) entry->beginPass();
+  }
+  timer.callBack = CallBack(&InboxSweep::onTick, this, evDefault);
+  timer.start(kTickMilliseconds);
+  cursor = kSweepStart;
+  isStarted = 1;
+}
+
+void InboxSweep::stop() {
+  cursor = kSweepStart;
+  timer.kill();
+  for (std::unique_ptr<InboxProcessor>& entry : processors) entry.reset();
+  isStarted = 0;
+}
+
+void InboxSweep::onTick(Event& e) {
+  e.handled = 1;
+  tick();
+}
+
+// A processor's message box stops the walk until it is closed: the ticks
+// that come meanwhile are let go.
+void InboxSweep::tick() {
+  if (isInTick) return;
+  isInTick = 1;
+  walk();
+  isInTick = 0;
+}
+
+void InboxSweep::walk() {
+  int isGoingOn = 1;
+  int isStartedHere = 0;
+  int isSweepDone = 0;
+  while (isGoingOn) {
+    isGoingOn = 0;
+    InboxProcessor* selected = nullptr;
+    if (cursor == kSweepStart) {
+      cursor = 1;
+      isStartedHere = 1;
+    } else if (cursor >= kSweepEnd) {
+      cursor = kSweepStart;
+      isSweepDone = isStartedHere;
+    } else {
+      selected = processors[static_cast<std::size_t>(cursor - 1)].get();
+      ++cursor;
+    }
+    if (selected) {
+      if (!selected->isDone()) selected->continueWork();
+      isGoingOn = selected->isDone();
+    } else {
+      isGoingOn = !(isStartedHere && isSweepDone);
+    }
+  }
+  if (!(isStartedHere && isSweepDone)) return;
+  if (isTransmitting && isTransmitting()) {
+    start();
+  } else {
+    stop();
+  }
+}

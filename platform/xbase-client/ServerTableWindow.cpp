@@ -1,0 +1,163 @@
+// The window of a walk: the rows after the current one, fetched in one
+// statement and served to the skips and seeks that land in it.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/xbase/Result.h"
+#include "platform/xbase-client/ServerTable.h"
+#include "platform/xbase-client/ServerTableShared.h"
+
+namespace xclient {
+
+using namespace xbase;
+
+namespace {
+
+// Rows a walk's first window fetches; each further window of the walk
+// fetches twice as many, up to the largest.
+constexpr std::int64_t firstWindow = 100;
+constexpr std::int64_t largestWindow = 1600;
+
+}  // namespace
+
+// The condition and parameters of the rows after (or before) the current
+// one in the selected order.
+int ServerTable::afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params) {
+  if (onEof) return rSuccess;
+  const char* pCompare = (pSelected ? isForward != pSelected->isDescending : isForward) ? ">" : "<";
+  if (pSelected) {
+    const int rc = knowKey();
+    if (rc != rSuccess) return rc;
+    const bool isNumber = pSelected->type == ValueType::Numeric || pSelected->type == ValueType::Date;
+    where = "(" + pSelected->sql + ", recno) " + pCompare + " (" + (isNumber ? "CAST(? AS numeric)" : "?") +
+            ", CAST(? AS bigint))";
+    params.push_back(value(currentKey));
+  } else {
+    where = std::string("recno ") + pCompare + " CAST(? AS bigint)";
+  }
+  params.push_back(value(current));
+  return rSuccess;
+}
+
+void ServerTable::dropWindow() {
+  window.isValid = false;
+  window.rows.clear();
+}
+
+std::string ServerTable::windowKey() const {
+  if (window.at == 0) return window.anchorKey;
+  const SqlRow& row = window.rows[window.at - 1];
+  return row.size() > keyColumn ? row.back().text : std::string();
+}
+
+bool ServerTable::isOnWindow() const {
+  if (!window.isValid || window.pTag != pSelected || onEof) return false;
+  if (window.at == 0) return window.anchor == current;
+  return std::strtoll(window.rows[window.at - 1][0].text.c_str(), nullptr, 10) == current;
+}
+
+// The current row, just read or written with its key as the server has it
+// now, becomes the window's anchor; the window goes when the key moved.
+void ServerTable::anchorWindow(const std::string& key) {
+  if (!isOnWindow()) return;
+  if (pSelected && key != windowKey()) {
+    dropWindow();
+    return;
+  }
+  window.rows.erase(window.rows.begin(), window.rows.begin() + static_cast<std::ptrdiff_t>(window.at));
+  window.anchor = current;
+  window.anchorKey = key;
+  window.at = 0;
+}
+
+int ServerTable::fetchWindow(std::int64_t atLeast) {
+  std::string where;
+  std::vector<SqlValue> params;
+  int rc = afterCurrent(true, where, params);
+  if (rc != rSuccess) return rc;
+  windowSize = std::min(largestWindow, std::max(firstWindow, windowSize * 2));
+  const std::int64_t limit = std::max(atLeast, windowSize);
+  params.push_back(value(limit));
+  std::vector<SqlRow> rows;
+  rc = session.run(selectFrom(where, true, true), params, &rows);
+  if (rc != 0) return rc;
+  window.isLast = static_cast<std::int64_t>(rows.size()) < limit;
+  window.rows = std::move(rows);
+  window.pTag = pSelected;
+  window.anchor = current;
+  window.anchorKey = pSelected ? currentKey : std::string();
+  window.at = 0;
+  window.isValid = true;
+  return rSuccess;
+}
+
+int ServerTable::walkForward(std::int64_t count) {
+  for (;;) {
+    if (!isOnWindow() || (window.at == window.rows.size() && !window.isLast)) {
+      const int rc = fetchWindow(count);
+      if (rc != rSuccess) return rc;
+    }
+    const auto room = static_cast<std::int64_t>(window.rows.size() - window.at);
+    if (count <= room) {
+      window.at += static_cast<std::size_t>(count);
+      loadRow(window.rows[window.at - 1]);
+      return rSuccess;
+    }
+    if (window.isLast) {
+      setEof();
+      return rEof;
+    }
+    window.at = window.rows.size();
+    loadRow(window.rows.back());
+    count -= room;
+  }
+}
+
+// Moves |count| records in the selected order: forward through the window,
+// backward in one request for the rows before the current one, the last of
+// them the new place.
+int ServerTable::step(long count) {
+  const bool isForward = count > 0;
+  if (onEof && isForward) return rEof;
+  if (isForward) return walkForward(count);
+  dropWindow();
+  windowSize = 0;
+  const std::int64_t steps = -static_cast<std::int64_t>(count);
+  std::string where;
+  std::vector<SqlValue> params;
+  int rc = afterCurrent(false, where, params);
+  if (rc != rSuccess) return rc;
+  params.push_back(value(steps));
+  std::vector<SqlRow> rows;
+  rc = session.run(selectFrom(where, false, true), params, &rows);
+  if (rc != 0) return rc;
+  if (static_cast<std::int64_t>(rows.size()) == steps) {
+    loadRow(rows.back());
+    return rSuccess;
+  }
+  if (!rows.empty()) loadRow(rows.back());
+  onBof = true;
+  return rBof;
+}
+
+// A seek that lands in the window of an ascending tag: after its anchor and
+// not past its last row (or past it when the window reaches the end).
+int ServerTable::seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber) {
+  if (!window.isValid || window.pTag != pTag || pTag->isDescending) return notInWindow;
+  auto isBefore = [&](const std::string& rowKey) {
+    if (isNumber) return std::strtod(rowKey.c_str(), nullptr) < std::strtod(key.c_str(), nullptr);
+    return rowKey.compare(key) < 0;
+  };
+  if (!isBefore(window.anchorKey)) return notInWindow;
+  for (std::size_t i = 0; i < window.rows.size(); ++i) {
+    if (isBefore(window.rows[i].back().text)) continue;
+    loadRow(window.rows[i]);
+    window.at = i + 1;
+    return rSuccess;
+  }
+  if (!window.isLast) return notInWindow;
+  setEof();
+  return rEof;
+}
+
+}  // namespace xclient

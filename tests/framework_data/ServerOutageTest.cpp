@@ -1,0 +1,93 @@
+// Client/server mode: the data layer over a server that stops and starts
+// again under it.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DataFixture.h"
+#include "framework/core/Clock.h"
+#include "framework/data/Question.h"
+#include "framework/data/ServerReconnect.h"
+
+namespace {
+
+std::vector<std::string> statusTexts;
+
+void keepStatus(const String& text) { statusTexts.emplace_back(text.pText()); }
+
+class ServerOutage : public DataLayerTest {
+ protected:
+  void SetUp() override {
+    if (!isServerEngine()) GTEST_SKIP() << "a client/server mode test";
+    DataLayerTest::SetUp();
+    table = open(createPeople());
+    appendRow(*table, {"0000000001", "Ann"});
+    appendRow(*table, {"0000000002", "Bob"});
+    table->selectIndex(0);
+    statusTexts.clear();
+    previousShower = ServerReconnect::setStatusShower(keepStatus);
+    // The waits between the tries pass on the framework clock at once.
+    Clock::set(2024, 1, 31, 9, 0, 0);
+  }
+  void TearDown() override {
+    if (!isServerEngine()) return;
+    if (isHalted) controlServer("resume");
+    Clock::useSystem();
+    ServerReconnect::setStatusShower(previousShower);
+    table.reset();
+    DataLayerTest::TearDown();
+  }
+  void halt() { ASSERT_TRUE(isHalted = controlServer("halt")) << "the test server did not stop"; }
+  bool seek(const char* key) {
+    String text(key);
+    return table->seekExact(text, 1) == 1;
+  }
+  int notReachableAsked() const {
+    int count = 0;
+    for (const Asked& a : answerer->asked) count += a.text == "Server not reachable. Retry?" ? 1 : 0;
+    return count;
+  }
+
+  std::unique_ptr<DataBase> table;
+  ServerReconnect::StatusShower previousShower = nullptr;
+  bool isHalted = false;
+};
+
+}  // namespace
+
+TEST_F(ServerOutage, ACallWaitsWhileTheServerIsDownAndGoesOnWhenItIsBack) {
+  const DWORD before = Clock::tickCount();
+  halt();
+  answerer->script = [this](const Asked& asked) {
+    if (asked.text != "Server not reachable. Retry?") return static_cast<int>(Question::answerCancel);
+    isHalted = !controlServer("resume");
+    return static_cast<int>(Question::answerRetry);
+  };
+  EXPECT_TRUE(seek("0000000002")) << "the seek is made again once the server is back";
+  EXPECT_EQ(std::string(table->getString(1).pText()), "Bob");
+  EXPECT_EQ(notReachableAsked(), 1);
+  EXPECT_EQ(Clock::tickCount() - before, (ServerReconnect::kTries - 1) * ServerReconnect::kWaitMilliseconds)
+      << "a few tries a short wait apart before the question";
+  ASSERT_EQ(statusTexts.size(), 1u);
+  EXPECT_EQ(statusTexts[0], "Connected to the server again");
+}
+
+TEST_F(ServerOutage, GivingUpLetsTheWriteFailAndASaveLaterGoesThrough) {
+  ASSERT_TRUE(seek("0000000001"));
+  halt();
+  ASSERT_FALSE(table->lock(0)) << "no lock while the server is down and the user gives up";
+  EXPECT_EQ(notReachableAsked(), 1);
+  ASSERT_FALSE(statusTexts.empty());
+  EXPECT_EQ(statusTexts.back(), "Server not reachable: save again once it is back");
+  ASSERT_TRUE(controlServer("resume"));
+  isHalted = false;
+  ASSERT_TRUE(table->lock(0)) << "the save made again";
+  String name("Anne");
+  table->setString(name, 1);
+  table->flushTable();
+  table->unlock();
+  EXPECT_EQ(statusTexts.back(), "Connected to the server again");
+  ASSERT_TRUE(seek("0000000001"));
+  EXPECT_EQ(std::string(table->getString(1).pText()), "Anne");
+}
