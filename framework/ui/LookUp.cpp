@@ -183,6 +183,9 @@ void LookUp::refuseEmptyChoice() {
   if (noSelectionText.length() == 0) return;
   Record answers;
   Message::make(noSelectionText.pText(), noSelectionText.pText(), Message::kOk, 0, 0, answers);
+  // The box's end emptied the one modal slot; the list is modal again, or
+  // its own loop would end with the list still open.
+  if (hWnd && IsWindow(hWnd)) *Qel::pWinModal() = this;
 }
 
 void LookUp::ok(Event&) {

@@ -68,7 +68,7 @@ AfterRefusal afterRefusal;
 // and cancels it.
 void CALLBACK lookAndCancel(HWND window, UINT, UINT_PTR id, DWORD) {
   KillTimer(window, id);
-  afterRefusal.open = IsWindow(afterRefusal.list) != 0;
+  afterRefusal.open = IsWindow(afterRefusal.list) != 0 && *Qel::pWinModal() && (*Qel::pWinModal())->hWnd == afterRefusal.list;
   if (afterRefusal.open) PostMessageA(afterRefusal.list, WM_COMMAND, MAKEWPARAM(LookUp::kCommandCancel, 0), 0);
 }
 
