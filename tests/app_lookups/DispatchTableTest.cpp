@@ -149,8 +149,9 @@ Refusal refusal;
 // is still open and cancels it.
 void CALLBACK lookAndCancel(HWND window, UINT, UINT_PTR id, DWORD) {
   KillTimer(window, id);
-  refusal.openAfter = IsWindow(refusal.list) != 0 && *Qel::pWinModal() && (*Qel::pWinModal())->hWnd == refusal.list;
-  if (refusal.openAfter) PostMessageA(refusal.list, WM_COMMAND, MAKEWPARAM(LookUp::kCommandCancel, 0), 0);
+  const bool exists = IsWindow(refusal.list) != 0;
+  refusal.openAfter = exists && *Qel::pWinModal() && (*Qel::pWinModal())->hWnd == refusal.list;
+  if (exists) PostMessageA(refusal.list, WM_COMMAND, MAKEWPARAM(LookUp::kCommandCancel, 0), 0);
 }
 
 class DispatchTable : public ::testing::Test {

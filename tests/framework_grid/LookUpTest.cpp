@@ -68,8 +68,9 @@ AfterRefusal afterRefusal;
 // and cancels it.
 void CALLBACK lookAndCancel(HWND window, UINT, UINT_PTR id, DWORD) {
   KillTimer(window, id);
-  afterRefusal.open = IsWindow(afterRefusal.list) != 0 && *Qel::pWinModal() && (*Qel::pWinModal())->hWnd == afterRefusal.list;
-  if (afterRefusal.open) PostMessageA(afterRefusal.list, WM_COMMAND, MAKEWPARAM(LookUp::kCommandCancel, 0), 0);
+  const bool exists = IsWindow(afterRefusal.list) != 0;
+  afterRefusal.open = exists && *Qel::pWinModal() && (*Qel::pWinModal())->hWnd == afterRefusal.list;
+  if (exists) PostMessageA(afterRefusal.list, WM_COMMAND, MAKEWPARAM(LookUp::kCommandCancel, 0), 0);
 }
 
 }  // namespace
