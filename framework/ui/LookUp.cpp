@@ -181,11 +181,18 @@ int LookUp::hasChoice() {
 void LookUp::refuseEmptyChoice() {
   MessageBeep(0);
   if (noSelectionText.length() == 0) return;
+  Window* focused = Qel::pWinFocus;
+  WindowGuard focusGuard(focused);
   Record answers;
   Message::make(noSelectionText.pText(), noSelectionText.pText(), Message::kOk, 0, 0, answers);
-  // The box's end emptied the one modal slot; the list is modal again, or
-  // its own loop would end with the list still open.
-  if (hWnd && IsWindow(hWnd)) *Qel::pWinModal() = this;
+  if (!hWnd || !IsWindow(hWnd)) return;
+  // The box's end emptied the one modal slot and activated the frame: the
+  // list is modal again, in front, with the focus it had, or its own loop
+  // would end, or it would wait behind the frame.
+  *Qel::pWinModal() = this;
+  BringWindowToTop(hWnd);
+  SetActiveWindow(hWnd);
+  if (focused && focusGuard.alive()) focused->setFocus();
 }
 
 void LookUp::ok(Event&) {
