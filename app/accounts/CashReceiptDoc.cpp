@@ -267,7 +267,7 @@ void CashReceiptDoc::paintHeader(Event& e) {
   for (const auto& l : labels) {
     dialog->textColor(l.colour);
     Point at(l.x, l.y);
-    dialog->textOut(at, l.text);
+    dialog->labelOut(at, l.text);
   }
   dialog->textColor(kBlack);
 }

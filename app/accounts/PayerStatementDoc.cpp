@@ -207,7 +207,7 @@ void PayerStatementDoc::paintHeader(Event& e) {
   for (const auto& l : labels) {
     dialog->textColor(l.colour);
     Point at(l.x, l.y);
-    dialog->textOut(at, l.text);
+    dialog->labelOut(at, l.text);
   }
   dialog->textColor(kBlack);
 }

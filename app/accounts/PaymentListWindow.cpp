@@ -126,7 +126,7 @@ void PaymentListWindow::paintHeader(Event& e) {
   if (!dialog) return;
   Point at(167, 10);
   dialog->textColor(mode == modeInsured ? kBlack : kWhite);
-  dialog->textOut(at, "Insurer");
+  dialog->labelOut(at, "Insurer");
   dialog->textColor(kBlack);
 }
 

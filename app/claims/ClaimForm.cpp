@@ -199,7 +199,7 @@ void ClaimDoc::paintHeader(Event& e) {
     if (!l.shown) continue;
     dialog->textColor(l.colour);
     Point at(l.x, l.y);
-    dialog->textOut(at, l.text);
+    dialog->labelOut(at, l.text);
   }
   dialog->textColor(kBlack);
 }

@@ -2,6 +2,9 @@
 
 // String ids of the claims lists, the Ministry batches window and the undo
 // of a batch or remittance run (app/claims/ClaimsLists.rc).
+
+#include "app/reference/LookUpTexts.h"
+
 namespace liststext {
 // Titles of the claims list's states.
 constexpr int kCompletedClaims = 399;
@@ -32,7 +35,7 @@ constexpr int kByDateTitle = 467;
 constexpr int kByTypeTitle = 468;
 constexpr int kWriteGoesOnTitle = 719;
 constexpr int kWriteGoesOn = 720;
-constexpr int kNoSelection = 721;
+constexpr int kNoSelection = lookuptext::kNoSelection;
 constexpr int kSelectReports = 722;
 constexpr int kSelectSingle = 723;
 constexpr int kErrorTitle = 379;

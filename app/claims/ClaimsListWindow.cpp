@@ -271,7 +271,7 @@ void ClaimListWindow::paintHeader(Event& e) {
   if (!dialog) return;
   Point at(304, 10);
   dialog->textColor(payerIndex == payerInsured ? kBlack : kWhite);
-  dialog->textOut(at, "Insurer");
+  dialog->labelOut(at, "Insurer");
   dialog->textColor(kBlack);
 }
 

@@ -53,6 +53,8 @@ constexpr int kStatusBar = 52;
 constexpr int kSideBar = 53;
 constexpr int kEditButtons = 54;
 constexpr int kFileButtons = 55;
+// Shift+F6: the focus into the side bar and back to the document.
+constexpr int kSideBarFocus = 56;
 
 // Help menu and the F1 key.
 constexpr int kHelpContents = 61;

@@ -224,7 +224,7 @@ void PrintOptionsDialog::paintOver(Event& e) {
   for (const auto& l : labels) {
     textColor(l.dated && !datesEnabled ? kWhite : kBlack);
     Point at(kDateGroupX + l.x, kDateGroupY + l.y);
-    textOut(at, l.text);
+    labelOut(at, l.text);
   }
 }
 

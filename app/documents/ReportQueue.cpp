@@ -59,6 +59,16 @@ void linkReportView(Vue& view) {
   view.setLinks(links);
 }
 
+// The full path of a report's export file when the file is there.
+String writtenFile(const String& exportFile) {
+  if (!exportFile.length()) return String();
+  char full[MAX_PATH] = {};
+  const DWORD n = GetFullPathNameA(exportFile.pText(), MAX_PATH, full, nullptr);
+  if (n == 0 || n >= MAX_PATH) return String();
+  if (GetFileAttributesA(full) == INVALID_FILE_ATTRIBUTES) return String();
+  return String(full);
+}
+
 }  // namespace
 
 ReportQueue::ReportQueue() = default;
@@ -271,6 +281,7 @@ void ReportQueue::dropCurrentJob() {
 
 void ReportQueue::finishJob(Event&) {
   running = 0;
+  exportedFile = currentJob ? writtenFile(currentJob->exportFile) : String();
   notifyListeners(evReportDone);
   wrapper.reset();
   if (copiesLeft > 0) --copiesLeft;

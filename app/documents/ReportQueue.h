@@ -91,6 +91,9 @@ class ReportQueue : public Object {
   Date fromDate;
   Date toDate;
   String currentDescription;
+  // The full path of the file the report that just ended was exported to;
+  // empty when it wrote none.
+  String exportedFile;
   int preview = 0;
   std::int32_t lastPromptedRequest = 0;
   std::int32_t progress = 0;

@@ -753,7 +753,7 @@ void ClaimBatchEngine::closeBatchFile() {
     failRun(text(ministrytext::kJournalNotWritten));
     return;
   }
-  if (isDisketteBilling(doctor)) {
+  if (options.isWriteDisk && isDisketteBilling(doctor)) {
     host.callAttention();
     host.showMessage(text(ministrytext::kClaimCount) + number(counts.claims) + text(ministrytext::kRecordCount) +
                          number(counts.records()),

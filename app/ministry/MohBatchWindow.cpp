@@ -179,7 +179,7 @@ void MohBatchWindow::paintHeader(Event& e) {
   if (!dialog) return;
   Point at(8, 9);
   dialog->textColor(isDisketteDoctor() ? kBlack : kWhite);
-  dialog->textOut(at, "Drive");
+  dialog->labelOut(at, "Drive");
   dialog->textColor(kBlack);
 }
 

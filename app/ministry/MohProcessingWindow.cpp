@@ -19,7 +19,6 @@
 #include "framework/core/Dictionary.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
-#include "framework/ui/Box.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Message.h"
@@ -65,7 +64,6 @@ MohProcessingWindow::MohProcessingWindow(Record& initial, int isHidden)
   } listeners[] = {
       {clearAllButton, &MohProcessingWindow::clearAllDoctors, evClicked},
       {copyRaButton, &MohProcessingWindow::copyRaDiskette, evClicked},
-      {progressBox, &MohProcessingWindow::paintProgressLog, evPaint},
       {selectAllButton, &MohProcessingWindow::selectAllDoctors, evClicked},
       {startButton, &MohProcessingWindow::startMohProcessing, evClicked},
       {billClaimsBox, &MohProcessingWindow::billClaimsClicked, evClicked},
@@ -75,7 +73,6 @@ MohProcessingWindow::MohProcessingWindow(Record& initial, int isHidden)
   for (const Listener& l : listeners) {
     if (l.control) l.control->insertCallBack(CallBack(l.handler, this, l.event));
   }
-  makeProgressSlots();
   refreshDiskControls();
   Event none;
   billClaimsClicked(none);
@@ -109,12 +106,12 @@ void MohProcessingWindow::paintHeader(Event& e) {
     const long white = 0xFFFFFF;
     dialog->textColor(isDisketteBilling(blank) ? black : white);
     Point drive(9, 80);
-    dialog->textOut(drive, "Drive");
+    dialog->labelOut(drive, "Drive");
     dialog->textColor(isChecked(billClaimsBox) ? black : white);
     Point from(12, 128);
-    dialog->textOut(from, "Rebill Batched Claims From");
+    dialog->labelOut(from, "Rebill Batched Claims From");
     Point to(237, 128);
-    dialog->textOut(to, "To");
+    dialog->labelOut(to, "To");
     dialog->textColor(black);
   }
   e.handled = 0;
@@ -132,7 +129,8 @@ void MohProcessingWindow::makeFields(Array& fields) {
     fields.insert(new Field(attr, none, style, 0, kind, inGroup, ownGroup, this, m ? member(m) : nullptr));
   };
   add(Rect(4, 4, 340, 65), "", ctGroup, 0, kLogGroup, nullptr);
-  add(Rect(3, 3, 334, 59), "", ctBox, kLogGroup, 0, &MohProcessingWindow::progressBox);
+  add(Rect(3, 3, 334, 59), "", ctListBox, kLogGroup, 0, &MohProcessingWindow::progressBox, Field::kindNone,
+      WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL);
   add(Rect(4, 72, 54, 29), "", ctGroup, 0, kDriveGroup, &MohProcessingWindow::driveGroup);
   add(Rect(33, 5, 17, 19), "", ctEdit, kDriveGroup, 0, &MohProcessingWindow::driveEdit, Field::kindNone,
       ES_UPPERCASE);
@@ -348,44 +346,24 @@ void MohProcessingWindow::startMohProcessing(Event& e) {
   batchEngine.start(doctors, options, settings);
 }
 
-void MohProcessingWindow::makeProgressSlots() {
-  if (!progressBox) return;
-  const TEXTMETRICA metrics = progressBox->getTextMetrics();
-  lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-  if (lineHeight <= 0) lineHeight = 13;
-  const int slots = (progressBox->getClientRect().height - 6) / lineHeight;
-  progressLog.assign(static_cast<std::size_t>(slots > 0 ? slots : 1), String());
-}
-
 void MohProcessingWindow::appendProgressLine(const String& line) {
-  if (progressLog.empty()) return;
-  progressLog.erase(progressLog.begin());
   progressLog.push_back(line);
-  isLogChanged = 1;
-  // A run adds lines far faster than anyone reads them: the box is painted
+  if (!progressBox) return;
+  // A run adds lines far faster than anyone reads them: the list is drawn
   // at most every tenth of a second, and when the run stops or asks.
+  if (!isLogChanged) progressBox->setListRedraw(0);
+  progressBox->insertList(line.pText(), -1);
+  isLogChanged = 1;
   if (Clock::tickCount() - lastLogPaint >= kLogPaintMs) showProgressLog();
 }
 
 void MohProcessingWindow::showProgressLog() {
-  if (!isLogChanged || isLogPaintPending || !progressBox || (dialog && dialog->isIconic())) return;
-  isLogPaintPending = 1;
-  lastLogPaint = Clock::tickCount();
-  static_cast<Box*>(progressBox)->invalidate(1, 0);
-}
-
-void MohProcessingWindow::paintProgressLog(Event& e) {
-  isLogPaintPending = 0;
+  if (!isLogChanged || !progressBox || (dialog && dialog->isIconic())) return;
   isLogChanged = 0;
-  Rect area = progressBox->getClientRect();
-  area.x = 0;
-  area.y = 0;
-  progressBox->rectangle(area);
-  for (std::size_t i = 0; i < progressLog.size(); ++i) {
-    Point at(3, static_cast<int>(i) * lineHeight + 3);
-    progressBox->textOut(at, progressLog[i].pText());
-  }
-  e.handled = 0;
+  lastLogPaint = Clock::tickCount();
+  progressBox->setListRedraw(1);
+  SendMessageA(progressBox->hwnd(), LB_SETTOPINDEX, static_cast<WPARAM>(progressBox->getListCnt() - 1), 0);
+  InvalidateRect(progressBox->hwnd(), nullptr, TRUE);
 }
 
 int MohProcessingWindow::showMessage(const String& message, const String& title, int buttons, int icon) {
@@ -403,9 +381,9 @@ void MohProcessingWindow::engineStopped() {
   enableRunButtons(1);
 }
 
-void MohProcessingWindow::endOfRun() {
-  if (dialog) PostMessageA(dialog->hwnd(), WM_CLOSE, 0, 0);
-}
+// The window stays open after the run, its log there to read and scroll
+// until the user closes it.
+void MohProcessingWindow::endOfRun() { engineStopped(); }
 
 std::int32_t MohProcessingWindow::newReportRequest() { return frameLookUpHost().reportQueue().newRequestId(); }
 

@@ -7,8 +7,8 @@
 
 // The supervisor's console for the Ministry exchange: the billing doctors
 // to bill, what to bill, the diskette controls, Start, and the progress log
-// of the batch engine, which runs in this window. The form edits no record:
-// its controls are read directly.
+// of the batch engine, which runs in this window and stays there after the
+// run. The form edits no record: its controls are read directly.
 class MohProcessingWindow : public DataDocument, public BatchEngineHost {
  public:
   static constexpr int kTypeId = 1061;
@@ -39,7 +39,6 @@ class MohProcessingWindow : public DataDocument, public BatchEngineHost {
   void copyRaDiskette(Event& e);
   void billClaimsClicked(Event& e);
   void doctorListClicked(Event& e);
-  void paintProgressLog(Event& e);
 
   // 1 when the selection is proper, else 0 after its message.
   int checkMohSelection(int selectedCount);
@@ -83,16 +82,13 @@ class MohProcessingWindow : public DataDocument, public BatchEngineHost {
   Window* driveGroup = nullptr;
 
  private:
-  void makeProgressSlots();
-  // Has the box painted again when lines came since it was last painted.
+  // Has the log's list drawn again when lines came since it was last drawn.
   void showProgressLog();
   int isGridSelected(Record& row);
   String dataDirectory();
 
   ClaimBatchEngine batchEngine;
   std::vector<String> progressLog;
-  int lineHeight = 0;
-  int isLogPaintPending = 0;
   int isLogChanged = 0;
   unsigned long lastLogPaint = 0;
 };

@@ -55,7 +55,7 @@ void PatientCodeWindow::initRecord(Event&) {
 void PatientCodeWindow::paintHeader(Event& e) {
   if (e.modifier == 1) {
     Point at(8, 10);
-    dialog->textOut(at, "Code");
+    dialog->labelOut(at, "Code");
   }
   e.handled = 0;
 }

@@ -473,7 +473,7 @@ void PatientDoc::paintHeader(Event& e) {
     if (c.extendedOnly && !extendedHeader) continue;
     dialog->textColor(c.colour < 0 ? captionColour : c.colour);
     Point at(c.x, c.y);
-    dialog->textOut(at, String(c.textId, 1).pText());
+    dialog->labelOut(at, String(c.textId, 1).pText());
   }
 }
 

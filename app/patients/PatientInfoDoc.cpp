@@ -211,7 +211,7 @@ void PatientInfoDoc::paintHeader(Event& e) {
   dialog->textColor(0);
   for (const auto& l : labels) {
     Point at(l.x, l.y);
-    dialog->textOut(at, String(l.textId, 1).pText());
+    dialog->labelOut(at, String(l.textId, 1).pText());
   }
 }
 

@@ -101,7 +101,7 @@ void PatientInsurerDoc::paintHeader(Event& e) {
   dialog->textColor(0);
   for (const auto& l : labels) {
     Point at(l.x, l.y);
-    dialog->textOut(at, l.text);
+    dialog->labelOut(at, l.text);
   }
   for (int n = 0; n < kInsurers; ++n) {
     const int dy = n * kInsurerGroupStep;
@@ -116,7 +116,7 @@ void PatientInsurerDoc::paintHeader(Event& e) {
                  {n == 0 ? "Ph" : "Ph:", 262, 224}};
     for (const auto& l : block) {
       Point at(l.x, l.y + dy);
-      dialog->textOut(at, l.text);
+      dialog->labelOut(at, l.text);
     }
   }
 }

@@ -63,7 +63,7 @@ void paintLabels(Window* form, Event& e, std::initializer_list<Label> labels) {
   if (e.modifier == 1 && form) {
     for (const Label& l : labels) {
       Point at(l.x, l.y);
-      form->textOut(at, l.text);
+      form->labelOut(at, l.text);
     }
   }
   e.handled = 0;

@@ -4,6 +4,10 @@
 // context reports' texts (app/reference/LookUp.rc).
 namespace lookuptext {
 
+// A choice made with no row: the pick lists' refusal and the batch lists'
+// title.
+constexpr int kNoSelection = 721;
+
 constexpr int kTitleAddresses = 7600;
 constexpr int kTitleCpp = 7601;
 constexpr int kTitleDefaults = 7602;

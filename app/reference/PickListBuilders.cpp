@@ -361,7 +361,9 @@ const PickListDescription* findPickListDescription(PickListKind kind) {
 LookUp* makeListWindow(unsigned long options, int height) {
   Attr attr(nullptr, Rect(-32768, 0, 0, static_cast<std::int16_t>(height)), String(), 0, static_cast<long>(options));
   CallBack none;
-  return new LookUp(attr, none);
+  auto* window = new LookUp(attr, none);
+  window->setNoSelectionText(String(lookuptext::kNoSelection, 1).pText());
+  return window;
 }
 
 void makeColumns(const std::vector<ColumnSpec>& columns, Array& into) {

@@ -55,6 +55,10 @@ class MainFrame : public Frame, public DocumentFrame {
   // panelType (made on first use; -1 the panel on show) with button item
   // checked (MainFrameSideBar.cpp).
   void showView(int panelType, int item) override;
+  // The focus from the active document to the side bar's checked (or last
+  // focused) button, where the arrows move between its buttons and Space
+  // presses one; from the side bar back to the document.
+  void switchSideBarFocus();
   void showStatusText(const String& text, int repaintNow) override;
   Record doctorRecord() override;
   Record setupRecord() override;

@@ -64,6 +64,7 @@ const Command kCommands[] = {
     {cmd::kSideBar, [](MainFrame& f) { f.toggleOption(cmd::kSideBar); }},
     {cmd::kEditButtons, [](MainFrame& f) { f.toggleOption(cmd::kEditButtons); }},
     {cmd::kFileButtons, [](MainFrame& f) { f.toggleOption(cmd::kFileButtons); }},
+    {cmd::kSideBarFocus, [](MainFrame& f) { f.switchSideBarFocus(); }},
     {cmd::kHelpContents, [](MainFrame& f) { f.showHelp(HELP_CONTENTS, 0); }},
     {cmd::kHelpSearch, [](MainFrame& f) { f.showHelp(HELP_PARTIALKEY, 0); }},
     {cmd::kHelpOnHelp, [](MainFrame& f) { f.showHelp(HELP_HELPONHELP, 0); }},

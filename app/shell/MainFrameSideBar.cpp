@@ -9,6 +9,8 @@
 #include "app/shell/ToolBar.h"
 #include "framework/core/Array.h"
 #include "framework/core/CallBack.h"
+#include "framework/core/Qel.h"
+#include "framework/ui/Box.h"
 #include "framework/ui/Dialog.h"
 
 namespace {
@@ -48,6 +50,20 @@ SideBarPanel* panelOfType(int type) {
   return panel;
 }
 
+bool isInside(Window* w, Window* outer) {
+  for (; w; w = w->pParentWindow()) {
+    if (w == outer) return true;
+  }
+  return false;
+}
+
+Window* firstButton(Window& group) {
+  for (Window* button : Box::windowsOf(group.childList())) {
+    if (button->okSetFocus()) return button;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void MainFrame::showView(int panelType, int item) {
@@ -74,6 +90,20 @@ void MainFrame::showView(int panelType, int item) {
   enableDocumentMenus(1, viewCount);
 }
 
+void MainFrame::switchSideBarFocus() {
+  SideBarPanel* panel = panelOf(frame::pCurrentPanel);
+  if (!panel || !panel->buttonGroup || !frame::showSideBar) return;
+  if (!isInside(Qel::pWinFocus, frame::pCurrentPanel)) {
+    Window* last = panel->buttonGroup->getpWinLastFocus();
+    if (!last) last = firstButton(*panel->buttonGroup);
+    if (last) last->setFocus();
+    return;
+  }
+  Window* active = Qel::pMdiActive();
+  Window* back = active ? active->getpWinMdiFocus() : nullptr;
+  if (back) back->setFocus();
+}
+
 void MainFrame::showStatusText(const String& text, int repaintNow) {
   auto* bar = frame::pStatusBar ? dynamic_cast<StatusBar*>(frame::pStatusBar->getpOwner()) : nullptr;
   if (!bar) return;
@@ -88,6 +118,7 @@ void MainFrame::makeBars() {
   auto* status = new StatusBar;
   status->reportTitle = [this] { return reports.currentDescription; };
   status->reportCount = [this] { return static_cast<long>(reports.progress); };
+  status->exportedFile = [this] { return reports.exportedFile; };
   const struct {
     void (StatusBar::*handler)(Event&);
     CallBackEvent event;

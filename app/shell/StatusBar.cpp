@@ -118,6 +118,10 @@ void StatusBar::reportEnded(Event& e) {
   reportShown = 0;
   Event resize;
   size(resize);
+  const String file = exportedFile ? exportedFile() : String();
+  if (!file.length()) return;
+  String where = String(kReportWrittenTo, 1) + file;
+  showText(where);
 }
 
 void StatusBar::showClock(Event& e) {

@@ -17,6 +17,8 @@ class StatusBar : public FormWindow {
  public:
   static constexpr int kHeight = 22;
   static constexpr int kClockPeriod = 30000;
+  // The message line after a report was exported: this text and the file.
+  static constexpr int kReportWrittenTo = 3190;
 
   StatusBar();
   ~StatusBar() override;
@@ -48,4 +50,6 @@ class StatusBar : public FormWindow {
   // The running report's title and progress count.
   std::function<String()> reportTitle;
   std::function<long()> reportCount;
+  // The file the report that just ended was exported to; empty when none.
+  std::function<String()> exportedFile;
 };

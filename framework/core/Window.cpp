@@ -151,6 +151,12 @@ void Window::defCallBack(CallBack& callBack, CallBackEvent event) {
   if (callBack.event == evDefault) callBack.event = event;
   if (callBack.event == evDefault) return;
   if (!callBack.pObject) callBack.pObject = pParent ? static_cast<Object*>(pParent) : this;
+  // A callback given with its event is taken by the base constructor and
+  // again by the control's own: one handler answers one event once.
+  for (CallBack* cb : elementsOf<CallBack>(callbacks)) {
+    if (cb->event == callBack.event && cb->memberFunction == callBack.memberFunction && cb->pObject == callBack.pObject)
+      return;
+  }
   insertCallBack(callBack);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/core/Iter.h"
 #include "framework/core/MdiClient.h"
 #include "framework/core/Qel.h"
+#include "framework/ui/Message.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/Recess.h"
 #include "framework/ui/Table.h"
@@ -168,7 +169,37 @@ void LookUp::answer(int code) {
   close();
 }
 
+void LookUp::setNoSelectionText(const char* text) { noSelectionText = String(text); }
+
+int LookUp::hasChoice() {
+  if (!pTable) return 0;
+  if (!pTable->getRecord().isBlank()) return 1;
+  Dictionary picked = pTable->getSelectRecords();
+  return picked.pObject(1) != nullptr ? 1 : 0;
+}
+
+void LookUp::refuseEmptyChoice() {
+  MessageBeep(0);
+  if (noSelectionText.length() == 0) return;
+  Window* focused = Qel::pWinFocus;
+  WindowGuard focusGuard(focused);
+  Record answers;
+  Message::make(noSelectionText.pText(), noSelectionText.pText(), Message::kOk, 0, 0, answers);
+  if (!hWnd || !IsWindow(hWnd)) return;
+  // The box's end emptied the one modal slot and activated the frame: the
+  // list is modal again, in front, with the focus it had, or its own loop
+  // would end, or it would wait behind the frame.
+  *Qel::pWinModal() = this;
+  BringWindowToTop(hWnd);
+  SetActiveWindow(hWnd);
+  if (focused && focusGuard.alive()) focused->setFocus();
+}
+
 void LookUp::ok(Event&) {
+  if (!hasChoice()) {
+    refuseEmptyChoice();
+    return;
+  }
   if (pRecord && pTable) *pRecord = pTable->getRecord();
   if (pList && pTable) {
     Dictionary picked = pTable->getSelectRecords();

@@ -42,6 +42,9 @@ class KVO_API LookUp : public Navigator {
   int begModalLookUp(Record& chosen, List& selected, String& search) override;
   void command(Event& e) override;
   static int begModal(Window* w, Record& chosen, List& selected);
+  // The text OK is refused with while no row is current or selected; while
+  // it is empty the refusal is a beep alone. The list stays open either way.
+  void setNoSelectionText(const char* text);
 
   virtual void ok(Event& e);
   virtual void clear(Event& e);
@@ -65,5 +68,8 @@ class KVO_API LookUp : public Navigator {
 
   // The field the list was opened from when its place was left to it.
   Window* pWinServed = nullptr;
+  String noSelectionText;
   void answer(int code);
+  int hasChoice();
+  void refuseEmptyChoice();
 };

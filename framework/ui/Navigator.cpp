@@ -84,7 +84,10 @@ void Navigator::keyDown(Event& e) {
   if (!guard.alive() || e.handled) return;
   e.handled = 1;
   if (e.key == VK_RETURN) {
+    // The click's handlers reuse the event; the key stays handled, or the
+    // next keyDown handler would press the button a second time.
     if (pWinDefaultButton) pWinDefaultButton->clicked(e);
+    e.handled = 1;
     return;
   }
   if (e.key == VK_ESCAPE) {

@@ -21,10 +21,12 @@ void Table::keyDown(Event& e) {
   }
   e.handled = 1;
   if (rows <= 0) return;
-  int i = rowOf(record);
   // With no row chosen yet (a list opened on an empty field) the first arrow
-  // chooses the first row shown.
-  const bool firstChoice = i == rows && record.isBlank() && (n == 1 || n == -1);
+  // chooses the first row shown. A blank record is no row, even where it
+  // matches the empty places below the last row of a short list.
+  const bool none = record.isBlank();
+  int i = none ? rows : rowOf(record);
+  const bool firstChoice = none && (n == 1 || n == -1);
   if (i == rows && !firstChoice) {
     doTableMove(n);
     return;

@@ -20,7 +20,9 @@ namespace {
 // the list's title and its Add and View buttons; how the BRAVO row is
 // picked (T: the typed text finds it; C: it is clicked, the list being not
 // positioned or made in memory; W: the Available Times picker, which offers
-// the probe's doctor nothing once it has read the day; - no list); the table whose BRAVO row is
+// the probe's doctor nothing once it has read the day; N: the list has no
+// rows, so OK is refused with "No Selection", the box is answered and the
+// list cancelled; - no list); the table whose BRAVO row is
 // chosen (0: none is, the chosen row is blank) and the field of the told
 // row holding its key; the field's text afterwards (the generic write-back
 // on the form's own table shows the form's record, so the field empties);
@@ -95,8 +97,8 @@ const Expect kExpect[] = {
     {0x64, "MAINLAB Lab Codes", true, false, 'T', tbl::kLabcode0, 0, "", "R", W::kLabCodes},
     // Group "00" has no rows; the test box's search text is its sub text,
     // which an edit field does not have.
-    {0x65, "DOCLAB Lab Codes", true, false, 'T', 0, 0, "", "E", W::kLabCodes},
-    {0x66, "DOCLAB Lab Codes", true, false, 'T', 0, 0, "BR", "R", W::kNone},
+    {0x65, "DOCLAB Lab Codes", true, false, 'N', 0, 0, "BR", "", W::kLabCodes},
+    {0x66, "DOCLAB Lab Codes", true, false, 'N', 0, 0, "BR", "", W::kNone},
     {0x67, "Fee Codes", true, false, 'T', tbl::kFeecode, 0, "BRAV", "E", W::kFeeCodes},
     {0x68, "Diagnostic Codes", true, false, 'T', tbl::kDiagcode, 0, "BRAVO", "E", W::kDiagCodes},
     {0x70, "Hospitals", true, false, 'T', tbl::kHospital, 0, "", "R", W::kHospitals},
@@ -104,8 +106,8 @@ const Expect kExpect[] = {
     {0x72, "Provinces", false, false, 'T', tbl::kProvince, 0, "BR", "E", W::kNone},
     // Kind "2" holds the BRAVO row only (the fixture's kinds are 1 and 2).
     {0x73, "Patient Codes", true, false, 'T', tbl::kPatcode, 0, "BRAVO", "", W::kPatientCodes},
-    {0x74, "Patient Codes", true, false, 'T', 0, 0, "", "", W::kPatientCodes},
-    {0x75, "Patient Codes", true, false, 'T', 0, 0, "", "", W::kPatientCodes},
+    {0x74, "Patient Codes", true, false, 'N', 0, 0, "BR", "", W::kPatientCodes},
+    {0x75, "Patient Codes", true, false, 'N', 0, 0, "BR", "", W::kPatientCodes},
     {0x76, "Patient Codes", true, false, 'T', tbl::kPatcode, 0, "", "R", W::kPatientCodes},
     {0x77, "Patients", true, false, 'T', tbl::kPatient, 0, "", "R", W::kPatientInfo},
     {0x78, "Patients", true, false, 'T', tbl::kPatient, 0, "", "R", W::kPatientInfo},
@@ -136,6 +138,24 @@ bool movesTheForm(int code) {
   }
 }
 
+// The list a refusal's box was shown over, and what was seen of it once
+// the box had been answered.
+struct Refusal {
+  HWND list = nullptr;
+  std::vector<std::string> boxes;
+  bool openAfter = false;
+};
+Refusal refusal;
+
+// Runs when the queue is idle again after the box: notes whether the list
+// is still open and cancels it.
+void CALLBACK lookAndCancel(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  const bool exists = IsWindow(refusal.list) != 0;
+  refusal.openAfter = exists && *Qel::pWinModal() && (*Qel::pWinModal())->hWnd == refusal.list;
+  if (exists) PostMessageA(refusal.list, WM_COMMAND, MAKEWPARAM(LookUp::kCommandCancel, 0), 0);
+}
+
 class DispatchTable : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -155,18 +175,21 @@ class DispatchTable : public ::testing::Test {
     ListSeen seen;
     // The generic write-back on the form's own table asks, after the list,
     // whether to save the changed record: No.
-    const bool asks = command != LookUp::kCommandCancel && command != LookUp::kCommandAdd && movesTheForm(e.code);
+    const bool refused = e.pick == 'N' && command == LookUp::kCommandOk;
+    const bool asks =
+        !refused && command != LookUp::kCommandCancel && command != LookUp::kCommandAdd && movesTheForm(e.code);
     if (e.pick == '-') {
       runLookUp(host);
       return seen;
     }
     runWithList(
         d, seen,
-        [&e, command](LookUp* l) {
+        [this, &e, command](LookUp* l) {
           if (e.pick == 'C') clickRow(l, 1);
           if (auto* picker = dynamic_cast<AvailableTimesDialog*>(l); picker && e.pick == 'W') {
             while (picker->isBuilding()) Qel::idle();
           }
+          if (e.pick == 'N' && command == LookUp::kCommandOk) answerRefusal(l);
           post(l, command);
         },
         [this, asks] {
@@ -174,6 +197,17 @@ class DispatchTable : public ::testing::Test {
           runLookUp(host);
         });
     return seen;
+  }
+
+  // The box OK is refused with: its title noted, its OK pressed, and the
+  // list looked at and cancelled afterwards.
+  void answerRefusal(LookUp* list) {
+    refusal = Refusal{list->hWnd};
+    d.gui().answerModal([](Window* box) {
+      refusal.boxes.push_back(box->getWindowText().pText());
+      PostMessageA(box->hWnd, WM_COMMAND, MAKEWPARAM(Message::kCommandOk, 0), 0);
+      SetTimer(refusal.list, 1, 10, lookAndCancel);
+    });
   }
 
   DocumentHarness d;
@@ -205,6 +239,10 @@ TEST_F(DispatchTable, OkWritesBackTheChosenRow) {
       continue;
     }
     ASSERT_TRUE(seen.shown);
+    if (e.pick == 'N') {
+      EXPECT_EQ(refusal.boxes, std::vector<std::string>{"No Selection"});
+      EXPECT_TRUE(refusal.openAfter) << "the list stays open after the box";
+    }
     EXPECT_EQ(seen.title, std::string("Lookup: ") + e.title);
     EXPECT_EQ(seen.hasAdd, e.add);
     EXPECT_EQ(seen.hasView, e.view);

@@ -6,6 +6,7 @@
 
 #include "app/documents/CommandIds.h"
 #include "app/patients/PatientCodeWindow.h"
+#include "framework/core/Qel.h"
 #include "framework/ui/LookUp.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
@@ -81,4 +82,49 @@ TEST(FrameLookUp, CancelInTheSaveQuestionStaysOnTheRecord) {
   EXPECT_EQ(DocumentHarness::text(w, col::patcode::kCode), "DI");
   EXPECT_EQ(d.rows(tbl::kPatcode).size(), 1u);
   EXPECT_EQ(d.answersLeft(), 0);
+}
+
+namespace {
+
+// What the first Down in the log-on list's focused control chose.
+struct FirstDown {
+  LookUp* list = nullptr;
+  std::string focusClass;
+  std::string chosen;
+};
+FirstDown firstDown;
+
+// Runs once the list has its focus: presses Down where the focus is, notes
+// the grid's row and cancels the list.
+void CALLBACK pressDown(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  HWND focus = Qel::pWinFocus ? Qel::pWinFocus->hWnd : nullptr;
+  char name[64] = {};
+  GetClassNameA(focus, name, sizeof name);
+  firstDown.focusClass = name;
+  GuiHarness::key(focus, VK_DOWN);
+  firstDown.chosen = firstDown.list->pTable->getRecord().getString(col::doctor::kSurname).pText();
+  post(firstDown.list, LookUp::kCommandCancel);
+}
+
+}  // namespace
+
+// In the log-on list opened on no text the focus is in its search row,
+// and the first Down there chooses the first doctor.
+TEST(FrameLookUp, DownInTheLogOnSearchRowChoosesTheFirstDoctor) {
+  DocumentHarness d(inProgram());
+  d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "ABLE"}, {col::doctor::kProvider, "123456"}});
+  d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "BAKER"}, {col::doctor::kProvider, "234567"}});
+  ListSeen seen;
+  firstDown = FirstDown{};
+  runWithList(
+      d, seen,
+      [](LookUp* l) {
+        firstDown.list = l;
+        SetTimer(l->hWnd, 1, 10, pressDown);
+      },
+      [&d] { pressF9(d); });
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(firstDown.focusClass, "QELEDIT");
+  EXPECT_EQ(firstDown.chosen, "ABLE");
 }

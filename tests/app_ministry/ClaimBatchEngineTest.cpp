@@ -283,7 +283,7 @@ TEST(ClaimBatchEngine, AKindWithNoClaimToSendLeavesNoFileAndNoJournalRow) {
   EXPECT_EQ(f.host.ends, 1);
 }
 
-TEST(ClaimBatchEngine, RebillTakesBatchedClaimsOfTheDatesAndADisketteDoctorGetsTheCounts) {
+TEST(ClaimBatchEngine, RebillTakesBatchedClaimsOfTheDatesAndADisketteDoctorWithoutADisketteIsAskedNoCounts) {
   BatchFixture f;
   f.addDoctor("D1", "1234", "012345", true);
   f.addPatient("P1", "1234567897", "ON", "F");
@@ -315,7 +315,7 @@ TEST(ClaimBatchEngine, RebillTakesBatchedClaimsOfTheDatesAndADisketteDoctorGetsT
   EXPECT_EQ(stamp(f, "T2"), rows[0][col::money::kStamp]);
   EXPECT_EQ(stamp(f, "T3"), "");
   EXPECT_EQ(stamp(f, "T4"), "");
-  EXPECT_EQ(f.host.messagesWith("Complete.  Write counts on diskette. / # of Claims = 2 : # of Records = 6"), 1);
+  EXPECT_EQ(f.host.messagesWith("Complete.  Write counts on diskette."), 0) << "no diskette was asked for";
 }
 
 TEST(ClaimBatchEngine, ABatchClosesAtItsClaimLimitAndTheRunGoesOnInTheNextFile) {

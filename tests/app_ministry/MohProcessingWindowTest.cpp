@@ -221,33 +221,35 @@ TEST(MohProcessingWindow, ARunOverTheDemoPracticeWritesCompleteFilesJournalsAndM
   d.click(w->selectAllButton);
   d.click(w->billClaimsBox);
   d.click(w->completedBox);
-  // The demo practice has a doctor who bills by diskette: each of that
-  // doctor's files ends with its counts, asked in the middle of the run.
-  // Closing the window then is refused.
+  // The demo practice has a doctor who bills by diskette, but no diskette
+  // was asked for: no file asks for its counts. The one box at the end is
+  // asked while the run still finishes, and closing the window then is
+  // refused. The window stays open afterwards with the run's whole log.
   std::vector<std::pair<std::string, std::string>> seen;
-  int closeAnswers = 0;
   int closeRefusals = 0;
   d.gui().answerModal([&](Window* box) {
     Event question;
     w->okClose(question);
-    ++closeAnswers;
     closeRefusals += question.handled;
-    seen.emplace_back("Complete.  Write counts on diskette.", "# of Claims = ");
+    char title[256] = {};
+    GetWindowTextA(box->hwnd(), title, sizeof title);
+    seen.emplace_back(title, "");
     PostMessageA(box->hwnd(), WM_CLOSE, 0, 0);
   });
   for (int i = 0; i < 10; ++i) noteNextBox(d, seen);
   d.click(w->startButton);
   ASSERT_TRUE(runWindow(d, w));
-  EXPECT_EQ(closeAnswers, 1);
   EXPECT_EQ(closeRefusals, 1);
   ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back(), std::make_pair(std::string("Batch complete"), std::string("Print report of batch?")));
-  seen.pop_back();
-  for (const auto& [title, text] : seen) {
-    EXPECT_EQ(title, "Complete.  Write counts on diskette.");
-    EXPECT_EQ(text.rfind("# of Claims = ", 0), 0u) << text;
-  }
-  EXPECT_FALSE(d.isOpen(w));
+  EXPECT_EQ(seen.front().first, "Batch complete");
+  for (const auto& [title, text] : seen) EXPECT_NE(title, "Complete.  Write counts on diskette.");
+  ASSERT_TRUE(d.isOpen(w));
+  EXPECT_FALSE(w->engine().isRunning());
+  EXPECT_TRUE(w->startButton->isWindowEnabled()) << "ready for another run";
+  const std::vector<String>& log = w->progressLines();
+  EXPECT_GT(log.size(), 4u) << "every line of the run, not only those that fit";
+  EXPECT_EQ(w->progressBox->getListCnt(), static_cast<int>(log.size()));
+  EXPECT_EQ(std::string(log.front().pText()), "PASS ONE: Writing MRI file(s)");
 
   std::map<std::string, std::string> stampOfFile;
   for (Record& m : d.rows(tbl::kMoney)) {
@@ -336,7 +338,7 @@ void processRaFromTheInbox(bool isDataApartFromTables) {
   d.click(w->startButton);
   ASSERT_TRUE(runWindow(d, w));
   for (const auto& [title, text] : seen) EXPECT_EQ(text.find("No records batched"), std::string::npos) << text;
-  EXPECT_FALSE(d.isOpen(w));
+  EXPECT_TRUE(d.isOpen(w)) << "the window stays with the run's log";
   EXPECT_EQ(GetFileAttributesA(remittance.c_str()), INVALID_FILE_ATTRIBUTES);
   for (Record& c : d.rows(tbl::kClaim)) {
     if (DocumentHarness::str(c, col::claim::kClaimkey) == claim) {

@@ -70,10 +70,15 @@ using Parameter = std::variant<std::string, long>;
 // description of the job being run.
 struct Heard : Object {
   explicit Heard(ReportQueue& q) : queue(q) {}
-  void done(Event&) { events.push_back("D " + std::string(queue.currentDescription.pText())); }
+  void done(Event&) {
+    events.push_back("D " + std::string(queue.currentDescription.pText()));
+    exported.push_back(queue.exportedFile.pText());
+  }
   void shown(Event&) { events.push_back("P " + std::string(queue.currentDescription.pText())); }
   ReportQueue& queue;
   std::vector<std::string> events;
+  // What the queue named as the file each ended job was exported to.
+  std::vector<std::string> exported;
 };
 
 class Queue : public ::testing::Test {
@@ -215,6 +220,7 @@ TEST_F(Queue, AFailedJobIsReportedOnceAndTheNextOneRuns) {
   runAll();
   EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Report Engine Error"});
   EXPECT_EQ(heard.events, (std::vector<std::string>{"D Broken", "D Fine"}));
+  EXPECT_EQ(heard.exported, (std::vector<std::string>{"", file("FINE.TXT")})) << "only a file that was written";
   EXPECT_EQ(echoed(file("FINE.TXT")), "1=Y 2= 3=");
   EXPECT_EQ(d.answersLeft(), 0);
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -264,6 +266,7 @@ TEST(Menu, AcceleratorTableOne) {
       {FALT, 'M', cmd::kMultiItems},     {FALT, 'N', cmd::kFindRecord},     {FALT, 'O', cmd::kOk},
       {FALT, 'P', cmd::kPriorRecord},    {FALT, 'R', cmd::kFirstRecord},    {FALT, 'S', cmd::kSaveRecord},
       {FALT, 'T', cmd::kCorrectRecord},  {FALT, 'X', cmd::kNextRecord},     {FALT, 'Y', cmd::kCopyRecord},
+      {FSHIFT, VK_F6, cmd::kSideBarFocus},
   };
   EXPECT_EQ(n, static_cast<int>(std::size(expected)));
   for (const auto& e : expected) {
@@ -272,6 +275,32 @@ TEST(Menu, AcceleratorTableOne) {
     EXPECT_EQ(it->second, e.command) << "key " << e.key;
   }
   DestroyAcceleratorTable(table);
+}
+
+// Alt and a menu's underlined letter opens that menu: no Alt accelerator
+// may take the letter first.
+TEST(Menu, NoMenuBarLetterIsAnAltKey) {
+  FrameRun run;
+  HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+  ASSERT_NE(table, nullptr);
+  ACCEL keys[64] = {};
+  const int n = CopyAcceleratorTableA(table, keys, 64);
+  DestroyAcceleratorTable(table);
+  HMENU bar = GetMenu(run.harness->applicWindow());
+  ASSERT_NE(bar, nullptr);
+  const int menus = GetMenuItemCount(bar);
+  ASSERT_GT(menus, 0);
+  for (int m = 0; m < menus; ++m) {
+    char text[64] = {};
+    GetMenuStringA(bar, static_cast<UINT>(m), text, sizeof text, MF_BYPOSITION);
+    const char* amp = std::strchr(text, '&');
+    ASSERT_NE(amp, nullptr) << text;
+    const int letter = std::toupper(static_cast<unsigned char>(amp[1]));
+    for (int i = 0; i < n; ++i) {
+      const bool altLetter = (keys[i].fVirt & (FALT | FCONTROL | FSHIFT)) == FALT && keys[i].key == letter;
+      EXPECT_FALSE(altLetter) << text << " and command " << keys[i].cmd;
+    }
+  }
 }
 
 TEST(Menu, ADocumentOfTheProgramOpensTheDocumentItemsAndClosingItGreysThem) {

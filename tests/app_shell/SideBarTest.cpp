@@ -371,3 +371,35 @@ TEST(SideBar, ThePatientListPanelSwitchesTheProgramsPatientList) {
   EXPECT_EQ(document->sideBarItem, 4);
   EXPECT_EQ(documentOfType(doc::kPatientList), list) << "one patient list, switched";
 }
+
+// Shift+F6 takes the focus to the panel's buttons and back; the arrows
+// move between the buttons and Space presses the focused one.
+TEST(SideBar, TheKeyboardReachesThePanelsButtons) {
+  PanelRun p;
+  FrameRun& run = p.run;
+  p.build(doc::kHospitals, 3, 6);
+  PanelDocument* document = open(9999, 3, -1);
+  run.harness->pumpPending();
+  document->pDialog()->setFocus();
+  Window* inDocument = Qel::pWinFocus;
+  ASSERT_NE(inDocument, nullptr);
+  const std::vector<Window*> buttons = buttonsOf(currentPanel());
+  ASSERT_GT(buttons.size(), 6u);
+  const HWND frameWindow = run.harness->applicWindow();
+
+  GuiHarness::command(frameWindow, cmd::kSideBarFocus);
+  run.harness->pumpPending();
+  EXPECT_EQ(Qel::pWinFocus, buttons[0]) << "the first button while none was pressed";
+  GuiHarness::command(frameWindow, cmd::kSideBarFocus);
+  run.harness->pumpPending();
+  EXPECT_EQ(Qel::pWinFocus, inDocument) << "the same key goes back to the document";
+
+  GuiHarness::command(frameWindow, cmd::kSideBarFocus);
+  for (int i = 0; i < 6; ++i) GuiHarness::key(frameWindow, VK_DOWN);
+  EXPECT_EQ(Qel::pWinFocus, buttons[6]);
+  EXPECT_EQ(documentOfType(doc::kHospitals), nullptr) << "moving presses nothing";
+  GuiHarness::key(frameWindow, VK_SPACE);
+  run.harness->pumpPending();
+  EXPECT_NE(documentOfType(doc::kHospitals), nullptr);
+  EXPECT_EQ(checkedOf(currentPanel()), 6);
+}

@@ -8,6 +8,7 @@
 #include "framework/core/List.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/LookUp.h"
+#include "framework/ui/Message.h"
 #include "tests/framework_grid/GridFixture.h"
 
 namespace {
@@ -56,6 +57,22 @@ class PickList : public GridTest {
   List selected{1};
 };
 
+// What the list looked like once the refusal's box had been answered.
+struct AfterRefusal {
+  HWND list = nullptr;
+  bool open = false;
+};
+AfterRefusal afterRefusal;
+
+// Runs when the queue is idle again after the box: notes the list's state
+// and cancels it.
+void CALLBACK lookAndCancel(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  const bool exists = IsWindow(afterRefusal.list) != 0;
+  afterRefusal.open = exists && *Qel::pWinModal() && (*Qel::pWinModal())->hWnd == afterRefusal.list;
+  if (exists) PostMessageA(afterRefusal.list, WM_COMMAND, MAKEWPARAM(LookUp::kCommandCancel, 0), 0);
+}
+
 }  // namespace
 
 // Each button's answer with the record and list it leaves; the list is
@@ -69,7 +86,10 @@ TEST_F(PickList, EachButtonGivesItsAnswer) {
     int answer;
     std::string chosen;
     std::vector<std::string> selected;
+    int then = 0;
   };
+  // A list not positioned has no current row: OK is refused there, the list
+  // stays open and the Cancel after it answers.
   const Case cases[] = {
       {"OK", 0, LookUp::kCommandOk, LookUp::kAnswerOk, key(5), {key(5)}},
       {"Cancel", 0, LookUp::kCommandCancel, LookUp::kAnswerCancel, "", {}},
@@ -77,19 +97,48 @@ TEST_F(PickList, EachButtonGivesItsAnswer) {
       {"Add", 0, LookUp::kCommandAdd, LookUp::kAnswerAdd, "", {}},
       {"Add refused", LookUp::kNoAdd, LookUp::kCommandAdd, LookUp::kAnswerCancel, "", {}},
       {"View", LookUp::kViewMode, LookUp::kCommandClear, LookUp::kAnswerView, key(5), {}},
-      {"Not positioned", LookUp::kNoPosition, LookUp::kCommandOk, LookUp::kAnswerOk, "", {}},
+      {"Not positioned", LookUp::kNoPosition, LookUp::kCommandOk, LookUp::kAnswerCancel, "", {}, LookUp::kCommandCancel},
   };
   for (const Case& c : cases) {
     columns = Array(1);
     LookUp* list = makeLookUp(c.options);
     EXPECT_EQ(std::string(list->getWindowText().pText()), "Lookup: People");
     EXPECT_EQ(list->pWinAdd == nullptr, (c.options & LookUp::kNoAdd) != 0) << c.name;
-    const int answer = run(list, key(5).c_str(), [&](LookUp* l) { post(l, c.command); });
+    const int answer = run(list, key(5).c_str(), [&](LookUp* l) {
+      post(l, c.command);
+      if (c.then) post(l, c.then);
+    });
     EXPECT_EQ(answer, c.answer) << c.name;
     EXPECT_EQ(std::string(chosen.getString(0).pText()), c.chosen) << c.name;
     EXPECT_EQ(selectedKeys(), c.selected) << c.name;
     h.pumpPending();
   }
+  EXPECT_EQ(h.modalAnswersLeft(), 0);
+}
+
+// Enter with no row current says so in a box of the list's text and leaves
+// the list open for a row to be chosen.
+TEST_F(PickList, AChoiceWithoutARowIsRefusedAndTheListStaysOpen) {
+  createPeople(20);
+  columns = Array(1);
+  LookUp* list = makeLookUp(LookUp::kNoPosition);
+  list->setNoSelectionText("No Selection");
+  afterRefusal = AfterRefusal{list->hWnd};
+  std::vector<std::string> boxTexts;
+  const int answer = run(list, "", [&](LookUp* l) {
+    h.answerModal([&](Window* box) {
+      boxTexts.push_back(box->getWindowText().pText());
+      PostMessageA(box->hWnd, WM_COMMAND, MAKEWPARAM(Message::kCommandOk, 0), 0);
+      SetTimer(afterRefusal.list, 1, 10, lookAndCancel);
+    });
+    l->pTable->setFocus();
+    PostMessageA(l->pTable->hWnd, WM_KEYDOWN, static_cast<WPARAM>(VK_RETURN), 1);
+  });
+  EXPECT_EQ(boxTexts, std::vector<std::string>{"No Selection"});
+  EXPECT_TRUE(afterRefusal.open) << "the list stays open after the box";
+  EXPECT_EQ(answer, +LookUp::kAnswerCancel);
+  EXPECT_TRUE(chosen.isBlank());
+  h.pumpPending();
   EXPECT_EQ(h.modalAnswersLeft(), 0);
 }
 

@@ -137,6 +137,21 @@ TEST_F(Scrolling, TheFirstArrowChoosesTheFirstRowShown) {
   }
 }
 
+// A list shorter than the grid has empty places below its last row; the
+// first arrow still chooses the first row, not an empty place.
+TEST_F(Scrolling, TheFirstArrowInAShortListChoosesItsFirstRow) {
+  createPeople(3);
+  Vue view = peopleView();
+  Table* grid = makeGrid(view, 220);
+  ASSERT_GT(grid->rows, 3);
+  ASSERT_EQ(grid->setFocus(), 1);
+  kvo::test::GuiHarness::key(grid->hWnd, VK_DOWN);
+  EXPECT_EQ(grid->getRecord().getString(0).pText(), key(1));
+  kvo::test::GuiHarness::key(grid->hWnd, VK_DOWN);
+  EXPECT_EQ(grid->getRecord().getString(0).pText(), key(2));
+  grid->close();
+}
+
 TEST_F(Scrolling, AOneRowGridStepsRecordByRecord) {
   createPeople(4);
   Vue view = peopleView();
