@@ -79,7 +79,7 @@ const Expect kExpect[] = {
     {0x44, "Reports", false, false, 'T', tbl::kReport, 0, "", "R", W::kNone},
     {0x45, "Addresses", true, false, 'T', tbl::kAddress, 0, "BR", "R", W::kAddresses},
     {0x46, "Addresses", false, false, 'T', tbl::kAddress, 0, "", "R", W::kNone},
-    {0x47, "Available Times", false, false, 'W', 0, 0, "BR", "R", W::kNone},
+    {0x47, "Available Times", false, false, 'W', 0, 0, "BR", "", W::kNone},
     {0x48, "Receipients", false, false, 'T', tbl::kRefer, 0, "BR", "R", W::kNone},
     {0x50, "", false, false, '-', 0, 0, "BR", "", W::kNone},
     {0x51, "Insurers", false, false, 'T', tbl::kInsuranc, 0, "BR", "R", W::kNone},
@@ -175,7 +175,7 @@ class DispatchTable : public ::testing::Test {
     ListSeen seen;
     // The generic write-back on the form's own table asks, after the list,
     // whether to save the changed record: No.
-    const bool refused = e.pick == 'N' && command == LookUp::kCommandOk;
+    const bool refused = (e.pick == 'N' || e.pick == 'W') && command == LookUp::kCommandOk;
     const bool asks =
         !refused && command != LookUp::kCommandCancel && command != LookUp::kCommandAdd && movesTheForm(e.code);
     if (e.pick == '-') {
@@ -191,6 +191,9 @@ class DispatchTable : public ::testing::Test {
           }
           if (e.pick == 'N' && command == LookUp::kCommandOk) answerRefusal(l);
           post(l, command);
+          // The picker refuses OK with no time offered by a beep alone and
+          // stays open until it is cancelled.
+          if (e.pick == 'W' && command == LookUp::kCommandOk) post(l, LookUp::kCommandCancel);
         },
         [this, asks] {
           if (asks) d.answer(Message::kAnswerNo);
