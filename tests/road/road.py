@@ -186,6 +186,17 @@ class Road:
             self.click(FILE_MENU)
             self.key("g")
         self.pick(open_log_on, r"^Lookup: Billing Doctors$", "HART")
+        # A doctor who receives through the inbox without a dial-up password
+        # is told so at log-on; the note is answered as a user does.
+        try:
+            note = self.wait_window(r"^QIRA RAS Not SetUp for Doctor$", timeout=5.0)
+        except StepFailed:
+            note = None
+        if note:
+            self.xdo("windowfocus", "--sync", note)
+            self.xdo("key", "Return")
+            self.wait_gone(r"^QIRA RAS Not SetUp for Doctor$")
+        self.wait_gone(r"^Lookup: Billing Doctors$")
         doctors = [d for d in self.rows("DOCTOR") if d["SURNAME"].startswith("HART")]
         if not doctors:
             raise StepFailed("the demo practice has no doctor HARTLEY")
@@ -240,6 +251,15 @@ class Road:
         time.sleep(DOCUMENT_SETTLE)
         for point in (BATCH_BILL, BATCH_COMPLETED, BATCH_FIRST_DOCTOR, BATCH_START):
             self.click(point)
+        # Tables not re-indexed today are re-indexed first: both questions
+        # are answered Yes, as a user does.
+        for title in (r"^Indexing Required$", r"^Indexing$"):
+            try:
+                box = self.wait_window(title, timeout=8.0)
+            except StepFailed:
+                break
+            self.xdo("windowfocus", "--sync", box)
+            self.key("Return")
         # A box for each kind of claim the run wrote a file for, then the
         # end of the run.
         while True:

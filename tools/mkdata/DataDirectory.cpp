@@ -136,6 +136,9 @@ bool writeFirstRows(RowTarget& target, int today, const DemoCounters* pCounters)
   setup.set("FORCERAS", false).set("OBECINIT", false).set("MEMOSIGNED", false);
   setup.set("OBECON", false).set("OBECCLR", false).set("YEAREND", yearEndBefore(today));
   setup.set("SITESECRET", makeSiteSecret());
+  // Tables made today carry fresh indexes: the first day's batch need not
+  // re-index them.
+  setup.set("LASTINDEX", dateText(today));
   Row version(*schema::tableByName("VERSION"));
   version.set("KEY", singleRowKey).set("VERSION", "1");
   return target.append(odometer.table(), odometer.values()) && target.append(setup.table(), setup.values()) &&
