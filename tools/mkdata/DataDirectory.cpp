@@ -136,9 +136,9 @@ bool writeFirstRows(RowTarget& target, int today, const DemoCounters* pCounters)
   setup.set("FORCERAS", false).set("OBECINIT", false).set("MEMOSIGNED", false);
   setup.set("OBECON", false).set("OBECCLR", false).set("YEAREND", yearEndBefore(today));
   setup.set("SITESECRET", makeSiteSecret());
-  // Tables made today carry fresh indexes: the first day's batch need not
-  // re-index them.
-  setup.set("LASTINDEX", dateText(today));
+  // The demo practice's tables are indexed as it is written: its first day's
+  // batch need not re-index them.
+  if (pCounters) setup.set("LASTINDEX", dateText(today));
   Row version(*schema::tableByName("VERSION"));
   version.set("KEY", singleRowKey).set("VERSION", "1");
   return target.append(odometer.table(), odometer.values()) && target.append(setup.table(), setup.values()) &&
