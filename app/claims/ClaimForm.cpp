@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/claims/ClaimDoc.h"
+#include "app/documents/FormRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
@@ -32,17 +33,7 @@ constexpr int kNumbersGroup = 30;
 constexpr int kNone = -1;
 constexpr int kOff = -2000;
 
-struct FieldRow {
-  ClassType kind;
-  int parent;
-  int own;
-  int x, y, width, height;
-  const char* caption;
-  int field;
-  unsigned long style;
-  unsigned long editStyle;
-  Member handle;
-};
+using FieldRow = FormRow<ClaimDoc>;
 
 // The claim header's controls in their order on the form.
 const FieldRow kForm[] = {
@@ -103,17 +94,6 @@ const FieldRow kHidden[] = {
     {ctCheckBox, kHeaderGroup, 0, kOff, kOff, 0, 0, "", r::kClaimLogical34, 0x00080020, 0, &ClaimDoc::hiddenCheck},
 };
 
-void addRows(Array& fields, ClaimDoc* doc, const FieldRow* rows, std::size_t count) {
-  CallBack none;
-  for (std::size_t n = 0; n < count; ++n) {
-    const FieldRow& f = rows[n];
-    Attr attr(nullptr, Rect(f.x, f.y, f.width, f.height), String(f.caption), 0, static_cast<long>(f.editStyle));
-    const int field = f.field == kNone ? 0 : f.field;
-    fields.insert(new Field(attr, none, static_cast<long>(f.style), field, f.kind, f.parent, f.own,
-                            f.handle ? doc : nullptr, member(f.handle)));
-  }
-}
-
 struct ColumnRow {
   const char* title;
   ClassType kind;
@@ -144,12 +124,12 @@ Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocu
 
 void ClaimDoc::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 0, 1);
-  addRows(fields, this, kForm, std::size(kForm));
+  addFormRows(fields, this, kForm, std::size(kForm));
   CallBack none;
   Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0,
             static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
   fields.insert(new Field(grid, none, 0x00040001, 0, ctTable, 0, 0, this, gridMember()));
-  addRows(fields, this, kHidden, std::size(kHidden));
+  addFormRows(fields, this, kHidden, std::size(kHidden));
 }
 
 void ClaimDoc::makeGridFields(Array& columns) {

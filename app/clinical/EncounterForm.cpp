@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "app/clinical/EncounterDoc.h"
-#include "app/clinical/FormRows.h"
+#include "app/documents/FormRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Point.h"
 #include "framework/data/Link.h"

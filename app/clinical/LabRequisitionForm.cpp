@@ -4,6 +4,7 @@
 #include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/clinical/LabTexts.h"
+#include "app/documents/FormRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -55,17 +56,7 @@ constexpr long kCopy = Link::linkCopyFrom;
 constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
 constexpr long node(int g) { return static_cast<long>(0x10000000UL >> g); }
 
-struct FieldRow {
-  ClassType kind;
-  int parent;
-  int own;
-  int x, y, width, height;
-  const char* caption;
-  int field;
-  unsigned long style;
-  unsigned long editStyle;
-  Member handle;
-};
+using FieldRow = FormRow<LabRequisitionDoc>;
 
 const FieldRow kHeader[] = {
     {ctGroup, 0, kHeaderGroup, 4, 74, 406, 47, "", kNone, 0x1, 0, nullptr},
@@ -99,17 +90,6 @@ const struct TestGroup {
 constexpr unsigned long kBoxStyle = 0x66000001UL;
 constexpr int kBoxWidth = 94;
 
-void addRows(Array& fields, LabRequisitionDoc* doc, const FieldRow* rows, std::size_t count) {
-  CallBack none;
-  for (std::size_t n = 0; n < count; ++n) {
-    const FieldRow& f = rows[n];
-    Attr attr(nullptr, Rect(f.x, f.y, f.width, f.height), String(f.caption), 0, static_cast<long>(f.editStyle));
-    const int field = f.field == kNone ? 0 : f.field;
-    fields.insert(new Field(attr, none, static_cast<long>(f.style), field, f.kind, f.parent, f.own,
-                            f.handle ? doc : nullptr, member(f.handle)));
-  }
-}
-
 Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
 Window* Object::* cppMember() { return static_cast<Window* Object::*>(&PatientDoc::cppCheckBox); }
 
@@ -121,7 +101,7 @@ void link(List& links, int field, long flags, int column, int t, int extra = 0) 
 
 void LabRequisitionDoc::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 0, 1);
-  addRows(fields, this, kHeader, std::size(kHeader));
+  addFormRows(fields, this, kHeader, std::size(kHeader));
   CallBack none;
   int box = 0;
   int groupNumber = kFirstTestGroup;
@@ -136,7 +116,7 @@ void LabRequisitionDoc::makeFields(Array& fields) {
     }
     ++groupNumber;
   }
-  addRows(fields, this, kHidden, std::size(kHidden));
+  addFormRows(fields, this, kHidden, std::size(kHidden));
   Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0,
             static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
   fields.insert(new Field(grid, none, 0x00040001, 0, ctTable, 0, 0, this, gridMember()));

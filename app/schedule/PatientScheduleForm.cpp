@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "app/documents/FormRows.h"
 #include "app/schedule/AppointmentLayout.h"
 #include "app/schedule/PatientScheduleDoc.h"
 #include "framework/core/CallBack.h"
@@ -14,9 +15,6 @@ namespace {
 namespace a = appointment;
 namespace cs = col::schedule;
 
-using Member = Window* PatientScheduleDoc::*;
-Window* Object::* member(Member m) { return m ? static_cast<Window* Object::*>(m) : nullptr; }
-
 constexpr int kDoctorGroup = 21;
 constexpr int kWhenGroup = 22;
 constexpr int kTypeGroup = 23;
@@ -25,17 +23,7 @@ constexpr int kStateGroup = 25;
 constexpr int kNone = -1;
 constexpr int kOff = -10000;
 
-struct FieldRow {
-  ClassType kind;
-  int parent;
-  int own;
-  int x, y, width, height;
-  const char* caption;
-  int field;
-  unsigned long style;
-  unsigned long editStyle;
-  Member handle;
-};
+using FieldRow = FormRow<PatientScheduleDoc>;
 
 const FieldRow kForm[] = {
     {ctGroup, 0, kDoctorGroup, 4, 74, 164, 25, "", kNone, 0x1, 0, nullptr},
@@ -83,13 +71,8 @@ void addLink(List& links, int field, long flags, int column, int table, int extr
 
 void PatientScheduleDoc::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 1, 1);
+  addFormRows(fields, this, kForm, std::size(kForm));
   CallBack none;
-  for (const FieldRow& f : kForm) {
-    Attr attr(nullptr, Rect(f.x, f.y, f.width, f.height), String(f.caption), 0, static_cast<long>(f.editStyle));
-    const int field = f.field == kNone ? 0 : f.field;
-    fields.insert(new Field(attr, none, static_cast<long>(f.style), field, f.kind, f.parent, f.own,
-                            f.handle ? this : nullptr, member(f.handle)));
-  }
   for (int n = 0; n < kStates; ++n) {
     Attr attr(nullptr, Rect(6, 4 + 18 * n, 80, 17), String(kStateCaptions[n]));
     fields.insert(new Field(attr, none, Field::kindCheck, kStateFields[n], ctRadioButton, kStateGroup, 0));

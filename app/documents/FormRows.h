@@ -9,7 +9,7 @@
 
 class Window;
 
-// One control of a clinical form's table: its class, the group it lies in
+// One control of a document form's table: its class, the group it lies in
 // and the group it opens, its place, caption, record field (kNoField for
 // none), field and edit styles, and the document member that keeps it.
 template <class Doc>
