@@ -4,7 +4,7 @@
 
 #include "app/accounts/PaymentApplier.h"
 #include "app/claims/ClaimLog.h"
-#include "app/comms/DatabaseUpgrade.h"
+#include "app/admin/DatabaseUpgrade.h"
 #include "app/comms/RasSession.h"
 #include "app/documents/CommandIds.h"
 #include "app/documents/FrameMessage.h"
@@ -100,6 +100,12 @@ void MainFrame::wireServices() {
     return 1;
   };
   startup.preOpenTable = [this](int tableId) { openPreOpenView(tableId); };
+  startup.startDatabaseUpgrade = [this] {
+    if (!startup.isCommStation()) return 1;
+    if (!frame::pDatabaseUpgrade) frame::pDatabaseUpgrade = new DatabaseUpgrade;
+    frame::pDatabaseUpgrade->start(dataDirectory);
+    return 1;
+  };
   memoSigner.showStatus = [this](const String& text) { showStatusText(text, 1); };
   memoSigner.isCommStation = [this] { return startup.isCommStation(); };
   memoSigner.isUpgradeRunning = [] { return frame::pDatabaseUpgrade && frame::pDatabaseUpgrade->state != 8 ? 1 : 0; };

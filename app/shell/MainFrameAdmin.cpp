@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "app/admin/FeeCodeUpdate.h"
 #include "app/claims/ClaimsListWindow.h"
 #include "app/documents/DataDocument.h"
 #include "app/documents/DocumentFind.h"
@@ -83,7 +84,10 @@ void MainFrame::undoBatchRaCommand() {
   positionOn(str::kPositionOnBatches, str::kUndoBatchTitle);
 }
 
-void MainFrame::updateFeeCodesCommand() { frame::notImplemented(); }
+void MainFrame::updateFeeCodesCommand() {
+  FeeCodeUpdate update;
+  update.updateFeeCodes();
+}
 
 void MainFrame::upgradeDatabaseCommand() {
   if (frame::message(str::kUpgradeQuestion, str::kUpgradeTitle, Message::kYes | Message::kNo, frame::kQuestion,

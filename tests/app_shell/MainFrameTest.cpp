@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/claims/ClaimLog.h"
-#include "app/comms/DatabaseUpgrade.h"
+#include "app/admin/DatabaseUpgrade.h"
 #include "app/comms/RasSession.h"
 #include "app/documents/CommandIds.h"
 #include "app/shell/FrameState.h"
