@@ -61,12 +61,8 @@ void restoreTable(const std::string& dataFolder, const std::string& table) {
     return;
   }
   for (const char* ext : kSideFiles) {
-    if (!exists(aside + ext)) continue;
     DeleteFileA((live + ext).c_str());
-    move(aside + ext, live + ext);
-  }
-  for (const char* ext : kSideFiles) {
-    if (exists(live + ext) && !exists(aside + ext)) DeleteFileA((live + ext).c_str());
+    if (exists(aside + ext)) move(aside + ext, live + ext);
   }
   move(aside + kTableFile, live + kTableFile);
 }

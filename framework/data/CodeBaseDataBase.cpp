@@ -458,9 +458,15 @@ void CodeBaseDataBase::selectIndex(int n) {
   CodeBase::d4tagSelect(t, static_cast<std::size_t>(n) < tags.size() ? tags[n] : nullptr);
 }
 
+// A zero written into a blank number or logical leaves it blank: it reads
+// as zero either way, and a row copied field by field keeps its bytes.
 void CodeBaseDataBase::setLong(long value, int n) {
   EngineField* f = field(n);
   if (!f) return;
+  if (value == 0 && CodeBase::f4type(f) != 'D') {
+    String stored = CodeBase::f4memoStr(f);
+    if (!stored.trim().length()) return;
+  }
   markWritten();
   if (CodeBase::f4type(f) == 'L') {
     CodeBase::f4assignChar(f, value ? 'T' : 'F');
