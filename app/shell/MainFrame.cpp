@@ -84,6 +84,7 @@ void MainFrame::enableFrameMenus() {
   Menu menu = getMenu();
   menu.setEnable(cmd::kTransmitClear, Qel::isNT ? 1 : 0);
   for (int id : {cmd::kListLaboratory, cmd::kAddLaboratory, cmd::kListMail, cmd::kAddMail}) menu.setEnable(id, 1);
+  menu.setEnable(cmd::kUpgradeDatabase, startup.isCommStation && startup.isCommStation() ? 1 : 0);
 }
 
 void MainFrame::idle(Event& e) { startup.idle(e, *this); }

@@ -61,7 +61,7 @@ TEST_F(FeeCodeUpdateTest, TheFileUpdatesAddsAndRefusesLinesAndShowsTheCounts) {
   FeeCodeUpdate update;
   update.updateFeeCodes();
   ASSERT_EQ(d.answersLeft(), 0);
-  EXPECT_EQ(d.boxes.back().text, "Done updating feecodes\n3 updated, 1 added, 0 not in the table, 3 refused");
+  EXPECT_EQ(d.boxes.back().text, "Done updating feecodes: 3 updated, 1 added, 0 not in the table, 3 refused");
 
   Record a001 = row("A001");
   EXPECT_EQ(d.str(a001, fc::kAmount1), "  23.45");

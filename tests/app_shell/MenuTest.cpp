@@ -99,6 +99,7 @@ TEST(Menu, EveryItemReachesItsHandler) {
       // The patient form has no patient yet.
       {cmd::kMailMerge, "Doctor/Refer/Patient Mail-Merge"},
       {cmd::kUpgradeDatabase, "Upgrade Database Process"},
+      {cmd::kUpdateFeeCodes, "Update FeeCodes"},
       // The doctor-bound documents' guard: nobody is logged on.
       {cmd::kListBilling, "Error"},
       {cmd::kListLaboratory, "Error"},
