@@ -6,6 +6,7 @@
 #include "app/admin/TableSwap.h"
 #include "app/admin/rules/UpgradeMerge.h"
 #include "app/documents/DocumentFrame.h"
+#include "app/documents/FolderFiles.h"
 #include "app/documents/SetupLayout.h"
 #include "app/documents/StringIds.h"
 #include "app/ministry/MinistryText.h"
@@ -44,15 +45,8 @@ bool exists(const std::string& path) {
 
 // The first file the folder holds under the pattern; empty when none.
 std::string firstFile(const std::string& folder, const char* pattern) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + pattern).c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return std::string();
-  std::string name;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) name = found.cFileName;
-  } while (name.empty() && FindNextFileA(h, &found));
-  FindClose(h);
-  return name;
+  const std::vector<std::string> names = filesMatching(folder + pattern);
+  return names.empty() ? std::string() : names.front();
 }
 
 // The DOS date and time of the file's last write; false without the file.

@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "app/documents/FolderFiles.h"
+
 namespace tableswap {
 
 namespace {
@@ -67,19 +69,6 @@ void restoreTable(const std::string& dataFolder, const std::string& table) {
   move(aside + kTableFile, live + kTableFile);
 }
 
-// The names of the files in a folder matching the pattern.
-std::vector<std::string> filesIn(const std::string& folder, const char* pattern) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + pattern).c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
-  return names;
-}
-
 }  // namespace
 
 Result swapIn(const std::string& dataFolder, const std::string& table, const std::string& work,
@@ -133,7 +122,7 @@ Result swapIn(const std::string& dataFolder, const std::string& table, const std
 
 void restoreInterrupted(const std::string& dataFolder) {
   std::set<std::string> tables;
-  for (const std::string& name : filesIn(asideFolder(dataFolder), "*.*")) {
+  for (const std::string& name : filesMatching(asideFolder(dataFolder) + "*.*")) {
     const std::size_t dot = name.find('.');
     tables.insert(name.substr(0, dot));
   }
@@ -141,7 +130,7 @@ void restoreInterrupted(const std::string& dataFolder) {
 }
 
 void deleteWorkingCopies(const std::string& dataFolder) {
-  for (const std::string& name : filesIn(dataFolder, "~*.*")) DeleteFileA((dataFolder + name).c_str());
+  for (const std::string& name : filesMatching(dataFolder + "~*.*")) DeleteFileA((dataFolder + name).c_str());
 }
 
 }  // namespace tableswap

@@ -6,8 +6,9 @@
 
 #include "app/claims/ClaimLayout.h"
 #include "app/claims/rules/PlainFileName.h"
-#include "app/documents/TableViews.h"
 #include "app/claims/rules/TaxLines.h"
+#include "app/documents/FolderFiles.h"
+#include "app/documents/TableViews.h"
 #include "app/ministry/MinistryText.h"
 #include "app/ministry/RaDiskette.h"
 #include "app/ministry/RemittanceText.h"
@@ -88,18 +89,6 @@ long long fileSize(const String& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.pText(), GetFileExInfoStandard, &data)) return -1;
   return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-std::vector<std::string> namesInFolder(const String& pattern) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA(pattern.pText(), &found);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
-  return names;
 }
 
 int reasonText(ClaimProblem problem) {
@@ -644,7 +633,7 @@ int ClaimBatchEngine::chooseFileName(ClaimFileName& name) {
   const std::string stem = claimFileStem(month, toStd(doctor.getString(DoctorField::kGroup)),
                                          toStd(doctor.getString(DoctorField::kProvider)));
   const String reportFolder = settings.dataDirectory + String("REP\\");
-  const int highest = highestSequence(namesInFolder(reportFolder + fromStd(stem) + String(".*")), stem);
+  const int highest = highestSequence(filesMatching((reportFolder + fromStd(stem) + String(".*")).pText()), stem);
   const String target = targetFolder();
   auto isUsed = [&](const std::string& candidate) {
     return fileExists(reportFolder + fromStd(candidate)) || fileExists(target + fromStd(candidate));

@@ -168,6 +168,17 @@ const std::vector<std::vector<std::pair<int, std::string>>> kLivePatients = {
     {{pc::kPatkey, "0000000103"}, {pc::kSurname, "CHOW"}, {pc::kFirstname, "Lin"}, {pc::kHealthno, "9876543210"}},
 };
 
+// Enough rows that a test can act while the copy is going on.
+std::vector<std::vector<std::pair<int, std::string>>> manyPatients() {
+  std::vector<std::vector<std::pair<int, std::string>>> many;
+  for (int i = 1; i <= 60; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%010d", i);
+    many.push_back({{pc::kPatkey, key}, {pc::kSurname, "PATIENT"}});
+  }
+  return many;
+}
+
 TEST_F(DatabaseUpgradeTest, AnEarlierStructureIsRebuiltWithEveryRowKeptAndMergedWithTheNewRows) {
   makeEarlierPatients(kLivePatients);
   const RawTable before(data + "PATIENT.DBF");
@@ -272,13 +283,7 @@ TEST_F(DatabaseUpgradeTest, ATableOpenElsewhereStopsTheRunWithOneMessage) {
 }
 
 TEST_F(DatabaseUpgradeTest, ATableWrittenDuringTheCopyIsNotSwapped) {
-  std::vector<std::vector<std::pair<int, std::string>>> many;
-  for (int i = 1; i <= 60; ++i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%010d", i);
-    many.push_back({{pc::kPatkey, key}, {pc::kSurname, "PATIENT"}});
-  }
-  makeEarlierPatients(many);
+  makeEarlierPatients(manyPatients());
   sendCurrentPatients({});
   d.answer(Message::kAnswerYes);
   d.answer(Message::kAnswerOk);
@@ -315,13 +320,7 @@ TEST_F(DatabaseUpgradeTest, ReportsAloneAreAskedForOnceAndReplaceTheLiveOnes) {
 }
 
 TEST_F(DatabaseUpgradeTest, AStartDuringARunSaysSoAndTheRunGoesOn) {
-  std::vector<std::vector<std::pair<int, std::string>>> many;
-  for (int i = 1; i <= 60; ++i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%010d", i);
-    many.push_back({{pc::kPatkey, key}, {pc::kSurname, "PATIENT"}});
-  }
-  makeEarlierPatients(many);
+  makeEarlierPatients(manyPatients());
   sendCurrentPatients({});
   d.answer(Message::kAnswerYes);
   d.answer(Message::kAnswerOk);
