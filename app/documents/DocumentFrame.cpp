@@ -51,6 +51,9 @@ void DocumentFrame::lookUp(Event&) {}
 Record DocumentFrame::doctorRecord() { return Record(); }
 Record DocumentFrame::setupRecord() { return Record(); }
 int DocumentFrame::requireSupervisor() { return 0; }
+int DocumentFrame::checkSupervisorPassword(const String&, int) { return 0; }
+void DocumentFrame::supervisorLogOff() {}
+int DocumentFrame::requireDoctorLogon() { return 0; }
 int DocumentFrame::reindexAll() { return 0; }
 
 String DocumentFrame::takeCounterText(int counter, int& ok) {

@@ -42,6 +42,14 @@ class DocumentFrame {
   virtual Record setupRecord();
   // 1 when the supervisor password was given (or none is set).
   virtual int requireSupervisor();
+  // The supervisor's password checked against the stored value (blank:
+  // accepted at once); force 1 asks even when it was accepted before in this
+  // run. 1 = accepted, and remembered until a log-off or a refusal.
+  virtual int checkSupervisorPassword(const String& stored, int force);
+  // The supervisor's acceptance is withdrawn: the next guarded function asks.
+  virtual void supervisorLogOff();
+  // 1 when a doctor is logged on; otherwise "No Doctor is logged on" and 0.
+  virtual int requireDoctorLogon();
   // Re-indexes every table and, when that finished, stores today as the
   // last re-index date; 1 when it did.
   virtual int reindexAll();

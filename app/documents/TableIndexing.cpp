@@ -7,6 +7,7 @@
 #include "app/documents/StringIds.h"
 #include "app/documents/TableViews.h"
 #include "framework/core/Qel.h"
+#include "framework/core/Time.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
@@ -18,11 +19,6 @@ namespace tableindexing {
 namespace {
 
 constexpr long kCharacter = 0x8;
-
-void repaintMainWindow() {
-  Window** applic = Qel::pApplic();
-  if (applic && *applic) (*applic)->updateWindow(nullptr, 1, 0);
-}
 
 // In client/server mode the frame names a table without its folder; its
 // file is looked for in the data directory all the same.
@@ -55,9 +51,19 @@ void emptyTable(Vue& view) {
   }
 }
 
-int indexTable(const IndexedTable& t) {
+String nowText() {
+  Time now;
+  now.dosTime(0);
+  return now.string();
+}
+
+// Indexes one table whose file exists; the window (the main window when
+// none is given) is repainted around it. A missing table is skipped.
+int indexTable(const IndexedTable& t, Window* window, IndexSelection* log) {
   if (DataDocument::tablePath(t.tableId).length() == 0 || !fileExists(filePath(t.tableId))) return 1;
-  repaintMainWindow();
+  Window** applic = Qel::pApplic();
+  Window* shown = window ? window : (applic ? *applic : nullptr);
+  if (shown) shown->updateWindow(nullptr, 1, 0);
   const String name(t.tableId, 1);
   const String text = String(str::kIndexingFile, 1) + name;
   const String title(str::kIndexing, 1);
@@ -68,44 +74,78 @@ int indexTable(const IndexedTable& t) {
   List links(1);
   tableviews::addLink(links, 0, kCharacter, 0, 0);
   tableviews::openView(view, links, {t.tableId}, 0);
+  if (log) {
+    String padded(name);
+    padded.pad(8);
+    log->writeLog(String("    Indexing - ") + padded + String(" From: ") + nowText());
+  }
   if (t.tableId == tbl::kRptdump) emptyTable(view);
   const int done = view.index(t.purgeFirst, 0, 0);
+  if (log) log->writeLog(String(" To: ") + nowText() + String("\r\n"));
   Qel::setHourGlass(0);
   if (wait) wait->close();
-  repaintMainWindow();
+  if (shown) shown->updateWindow(nullptr, 1, 0);
   if (done) return 1;
   Record answer;
   Message::make((String(str::kNotIndexed, 1) + name).pText(), title.pText(), Message::kOk, frame::kStop, 1, answer);
   return 0;
 }
 
+std::vector<IndexedTable> group(std::initializer_list<int> ids) {
+  std::vector<IndexedTable> tables;
+  for (int id : ids) tables.push_back({id, id == tbl::kPatient ? 1 : 0});
+  return tables;
+}
+
+// The prescription groups hold no tables.
+constexpr int kPrescriptions = 3;
+constexpr int kPrescriptionCodes = 9;
+
 }  // namespace
+
+const std::vector<std::vector<IndexedTable>>& tableGroups() {
+  static const std::vector<std::vector<IndexedTable>> groups = {
+      group({tbl::kPatient, tbl::kCredit, tbl::kInsuranc, tbl::kDefault, tbl::kAddress, tbl::kPatcode, tbl::kProvince,
+             tbl::kObeccode, tbl::kMemohold}),
+      group({tbl::kClaim, tbl::kService, tbl::kPayment, tbl::kPayxclai, tbl::kRahead, tbl::kRaitem, tbl::kSpeccode,
+             tbl::kErrcode, tbl::kExpcode}),
+      group({tbl::kLabrepor, tbl::kLabrepde, tbl::kLabreqxr, tbl::kLabreq, tbl::kLabreqte, tbl::kLab, tbl::kLablist}),
+      group({}),
+      group({tbl::kVisit, tbl::kVisitdia}),
+      group({tbl::kDoctor, tbl::kMoney, tbl::kRefer, tbl::kDocthour, tbl::kRaslog, tbl::kRainfo, tbl::kVersion}),
+      group({tbl::kHospital}),
+      group({tbl::kFeecode, tbl::kExcode, tbl::kSupercod}),
+      group({tbl::kDiagcode, tbl::kLabcode0}),
+      group({}),
+      group({tbl::kReport, tbl::kRptdump}),
+      group({tbl::kMail, tbl::kSchedule, tbl::kSchednot, tbl::kDoctbloc, tbl::kSchedgrp, tbl::kReappt}),
+  };
+  return groups;
+}
 
 const std::vector<IndexedTable>& indexedTables() {
   static const std::vector<IndexedTable> tables = [] {
-    std::vector<IndexedTable> all = {{tbl::kPatient, 1}};
-    for (int id : {tbl::kCredit,   tbl::kInsuranc, tbl::kDefault,  tbl::kAddress,  tbl::kPatcode,  tbl::kProvince,
-                   tbl::kObeccode, tbl::kMemohold, tbl::kClaim,    tbl::kService,  tbl::kPayment,  tbl::kPayxclai,
-                   tbl::kRahead,   tbl::kRaitem,   tbl::kSpeccode, tbl::kErrcode,  tbl::kExpcode,  tbl::kLabrepor,
-                   tbl::kLabrepde, tbl::kLabreqxr, tbl::kLabreq,   tbl::kLabreqte, tbl::kLab,      tbl::kLablist,
-                   tbl::kVisit,    tbl::kVisitdia, tbl::kDoctor,   tbl::kMoney,    tbl::kRefer,    tbl::kDocthour,
-                   tbl::kRaslog,   tbl::kRainfo,   tbl::kVersion,  tbl::kHospital, tbl::kFeecode,  tbl::kExcode,
-                   tbl::kSupercod, tbl::kDiagcode, tbl::kLabcode0, tbl::kReport,   tbl::kRptdump,  tbl::kMail,
-                   tbl::kSchedule, tbl::kSchednot, tbl::kDoctbloc, tbl::kSchedgrp, tbl::kReappt}) {
-      all.push_back({id, 0});
-    }
+    std::vector<IndexedTable> all;
+    for (const auto& g : tableGroups()) all.insert(all.end(), g.begin(), g.end());
     return all;
   }();
   return tables;
 }
 
-int indexTableGroups(int doIt) {
-  if (!doIt) return 1;
+int indexTableGroups(int doIt, Window* window, int all, IndexSelection* selection) {
+  int taken = 0;
   int allDone = 1;
-  for (const IndexedTable& t : indexedTables()) {
-    if (!indexTable(t)) allDone = 0;
+  IndexSelection* log = window ? selection : nullptr;
+  for (int g = 0; g < kGroupCount; ++g) {
+    if (g == kPrescriptions || g == kPrescriptionCodes) continue;
+    if (!all && !(selection && selection->isGroupTicked(g))) continue;
+    taken = 1;
+    if (!doIt) continue;
+    for (const IndexedTable& t : tableGroups()[static_cast<std::size_t>(g)]) {
+      if (!indexTable(t, window, log)) allDone = 0;
+    }
   }
-  return allDone;
+  return all ? allDone : taken;
 }
 
 }  // namespace tableindexing

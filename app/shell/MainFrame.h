@@ -110,6 +110,9 @@ class MainFrame : public Frame, public DocumentFrame {
   int reindexAll() override;
   // 1 when the supervisor's password was accepted.
   int requireSupervisor() override;
+  int checkSupervisorPassword(const String& stored, int force) override;
+  void supervisorLogOff() override;
+  int requireDoctorLogon() override;
   // Sets the last re-index date to today and writes the settings record.
   void noteReindexed();
 

@@ -34,6 +34,14 @@ void positionOn(int textId, int titleId) { frame::message(textId, titleId, Messa
 
 int MainFrame::requireSupervisor() { return guard.requireSupervisor(); }
 
+int MainFrame::checkSupervisorPassword(const String& stored, int force) {
+  return guard.checkSupervisorPassword(stored, force);
+}
+
+void MainFrame::supervisorLogOff() { guard.setSupervisorAccepted(0); }
+
+int MainFrame::requireDoctorLogon() { return logOn.requireDoctorLogon(); }
+
 void MainFrame::noteReindexed() {
   Date today;
   today.today();

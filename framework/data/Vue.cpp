@@ -343,6 +343,19 @@ Record Vue::goOffSet(Record& rec, int& n, int wrap) {
   return answer;
 }
 
+int Vue::seekExists(const String& key, int recordField) {
+  String wanted(key);
+  wanted.trim();
+  if (!wanted.length()) return 0;
+  String sought(wanted);
+  int found = 0;
+  Record row = seek(sought, found);
+  if (row.isBlank()) return 0;
+  String held = row.getString(recordField);
+  held.trim();
+  return held == wanted ? 1 : 0;
+}
+
 Record Vue::seek(String& key, int& found) {
   found = 0;
   DataBase* table = primary();

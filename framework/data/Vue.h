@@ -78,6 +78,11 @@ class KVO_API Vue : public OcfRep {
   Record goEnd();
   Record goOffSet(Record& rec, int& n, int wrap);
   Record seek(String& key, int& found);
+  // 1 when a row of the view's order begins with the key given: the seek
+  // finds where such rows would start, and the row there counts only when
+  // its record field (trimmed) is that key. For the rows that refer to a
+  // parent, in an order led by the parent's key.
+  int seekExists(const String& key, int recordField);
   // Removes the primary table's rows whose key is empty and packs it.
   int index(int reorganise, int purgeBlank, int purgeDuplicates);
 

@@ -96,6 +96,20 @@ int DocumentTestFrame::reindexAll() {
   return 1;
 }
 
+int DocumentTestFrame::checkSupervisorPassword(const String& stored, int force) {
+  return services ? services->guard.checkSupervisorPassword(stored, force) : 0;
+}
+
+void DocumentTestFrame::supervisorLogOff() {
+  if (services) services->guard.setSupervisorAccepted(0);
+}
+
+int DocumentTestFrame::requireDoctorLogon() {
+  if (!services) return 0;
+  services->logOn.doctorRecord = doctor;
+  return services->logOn.requireDoctorLogon();
+}
+
 int DocumentTestFrame::requireSupervisor() {
   ++supervisorAsked;
   return supervisorAnswer;

@@ -41,6 +41,10 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   int isSupervisorAccepted() override;
   Record setupRecord() override { return setup; }
   int requireSupervisor() override;
+  // The program's own password questions over the test's settings record.
+  int checkSupervisorPassword(const String& stored, int force) override;
+  void supervisorLogOff() override;
+  int requireDoctorLogon() override;
   // The program's re-index over the test's data directory; the settings'
   // last re-index date moves to today when it finished.
   int reindexAll() override;
