@@ -161,6 +161,7 @@ TEST(RasTree, TheTransmissionAccountOfADoctor) {
       {"1234", "000123", "1234"}, {"1234", "000456", "1234"}, {"0000", "123456", "123456"},
       {"0000", "12345 ", "12345"}, {"AB12", "123456", "AB12"}, {"", "123456", ""},
       {"0000", "", ""},           {"..\\X", "123456", ""},    {"0000", "12\\45", ""},
+      {"0000", "123456789", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(transmissionAccount(c.group, c.provider), c.account) << c.group << " / " << c.provider;
@@ -169,7 +170,8 @@ TEST(RasTree, TheTransmissionAccountOfADoctor) {
 
 // The name takes the counter's digits 5-9, or the site and digits 6-9; a
 // counter shorter than ten digits (as a blank counter first gives "1") is
-// filled with zeros on the left first.
+// filled with zeros on the left first; a value that is no number gives no
+// name.
 TEST(TransferFileName, DrawsTheNameFromTheCounter) {
   struct Case {
     const char* counter;
@@ -180,7 +182,8 @@ TEST(TransferFileName, DrawsTheNameFromTheCounter) {
       {"2000012345", "", "12.345"}, {"2000012345", "7", "72.345"}, {"2000000001", "", "00.001"},
       {"2000100000", "", "00.000"}, {"2000099999", "", "99.999"},  {"2000099999", "3", "39.999"},
       {"1", "", "00.001"},          {"1", "3", "30.001"},          {"12345", "", "12.345"},
-      {" 123", "", "00.123"},       {"", "", "00.000"},            {"12000012345", "", "12.345"},
+      {" 123", "", "00.123"},       {"12000012345", "", "12.345"}, {"", "", ""},
+      {"12a45", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(transferFileName(c.counter, c.site), c.name) << "'" << c.counter << "' site '" << c.site << "'";

@@ -1,28 +1,13 @@
 #include "app/comms/rules/RasTree.h"
 
-#include <cctype>
 #include <initializer_list>
+
+#include "app/clinical/rules/LabNumbers.h"
+#include "app/documents/formats/PlainText.h"
 
 namespace kvo::comms {
 
 namespace {
-
-constexpr std::size_t kCounterDigits = 10;
-constexpr const char* kNoGroup = "0000";
-
-std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool isPlainName(const std::string& name) {
-  if (name.empty()) return false;
-  for (unsigned char c : name) {
-    if (!std::isalnum(c)) return false;
-  }
-  return true;
-}
 
 // Joins the levels with the separator.
 std::string joined(const RasTreeNames& names, std::initializer_list<const std::string*> levels) {
@@ -55,7 +40,7 @@ TransferLists buildTransferLists(const RasTreeNames& n, const TransmissionCycle&
     lists.send.push_back({localAccountOut + n.lab, serverIn + n.lab, 0});
     return lists;
   }
-  const long site = trimmed(cycle.siteNo).empty() ? 0 : 1;
+  const long site = trimmedText(cycle.siteNo).empty() ? 0 : 1;
   lists.receive = {
       {serverAccountOut + n.moh, localAccountIn + n.moh, site},
       {serverAccountOut + n.lab, localAccountIn + n.lab, site},
@@ -79,9 +64,7 @@ TransferLists buildTransferLists(const RasTreeNames& n, const TransmissionCycle&
 }
 
 std::string transmissionAccount(const std::string& groupNo, const std::string& provider) {
-  const std::string group = trimmed(groupNo);
-  const std::string account = group == kNoGroup ? trimmed(provider) : group;
-  return isPlainName(account) ? account : std::string();
+  return clinical::doctorFolderName(groupNo, provider);
 }
 
 std::string expandUserName(const RasTreeNames& names, const std::string& text, const std::string& account) {
@@ -102,10 +85,10 @@ std::string accountFolder(const RasTreeNames& names, const std::string& account,
 }
 
 std::string transferFileName(const std::string& counterValue, const std::string& siteNo) {
-  std::string digits = trimmed(counterValue);
-  if (digits.size() < kCounterDigits) digits.insert(0, kCounterDigits - digits.size(), '0');
-  const std::string v = digits.substr(digits.size() - kCounterDigits);
-  const std::string site = trimmed(siteNo);
+  const std::string digits = clinical::tenDigitCounter(counterValue);
+  if (digits.empty()) return std::string();
+  const std::string v = digits.substr(digits.size() - clinical::kCounterDigits);
+  const std::string site = trimmedText(siteNo);
   const std::string first = site.empty() ? v.substr(5, 2) : site + v.substr(6, 1);
   return first + "." + v.substr(7, 3);
 }

@@ -68,7 +68,7 @@ TransferLists buildTransferLists(const RasTreeNames& names, const TransmissionCy
 
 // The folder name below DRS and the dial-up user name of a doctor: the
 // group number, or the provider number when the group is "0000". Empty
-// when the result is no plain folder name (letters and digits only).
+// when the result is no plain folder name (one to eight letters and digits).
 std::string transmissionAccount(const std::string& groupNo, const std::string& provider);
 
 // The text with its first account placeholder replaced by the account.
@@ -82,7 +82,8 @@ std::string accountFolder(const RasTreeNames& names, const std::string& account,
 
 // The name of an outbox file drawn from a counter value V, taken as ten
 // digits (a shorter value is filled with zeros on the left): V[5] V[6] "."
-// V[7] V[8] V[9], or with a site number the site followed by V[6].
+// V[7] V[8] V[9], or with a site number the site followed by V[6]; empty
+// when the value is not a number.
 std::string transferFileName(const std::string& counterValue, const std::string& siteNo);
 
 }  // namespace kvo::comms
