@@ -25,45 +25,61 @@ struct Result {
   std::vector<std::string> lines;
 };
 
-// Starts the utility in the folder with the words, as the session does,
-// and collects what it printed.
-Result runCopy(const std::string& folder, const std::string& words) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  Result result;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return result;
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA start{};
-  start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdOutput = writeEnd;
-  start.hStdError = writeEnd;
-  start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION process{};
-  const std::string program = programPath();
-  std::string line = "\"" + program + "\" " + words;
-  const BOOL started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                      nullptr, folder.c_str(), &start, &process);
-  CloseHandle(writeEnd);
-  EXPECT_TRUE(started) << program;
-  std::string out;
-  char buffer[512];
-  DWORD got = 0;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got) out.append(buffer, got);
-  CloseHandle(readEnd);
-  if (!started) return result;
-  WaitForSingleObject(process.hProcess, 30000);
-  GetExitCodeProcess(process.hProcess, &result.code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  std::istringstream text(out);
-  for (std::string l; std::getline(text, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    result.lines.push_back(l);
+// The utility started in the folder with the words, as the session does,
+// its printed lines collected by finish().
+class Started {
+ public:
+  Started(const std::string& folder, const std::string& words) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = writeEnd;
+    start.hStdError = writeEnd;
+    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    const std::string program = programPath();
+    std::string line = "\"" + program + "\" " + words;
+    isStarted = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                               folder.c_str(), &start, &process);
+    CloseHandle(writeEnd);
+    EXPECT_TRUE(isStarted) << program;
   }
-  return result;
-}
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+  ~Started() {
+    if (readEnd) CloseHandle(readEnd);
+    if (!isStarted) return;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+
+  Result finish() {
+    Result result;
+    std::string out;
+    char buffer[512];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got) out.append(buffer, got);
+    if (!isStarted) return result;
+    WaitForSingleObject(process.hProcess, 30000);
+    GetExitCodeProcess(process.hProcess, &result.code);
+    std::istringstream text(out);
+    for (std::string l; std::getline(text, l);) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      result.lines.push_back(l);
+    }
+    return result;
+  }
+
+ private:
+  HANDLE readEnd = nullptr;
+  PROCESS_INFORMATION process{};
+  BOOL isStarted = FALSE;
+};
+
+Result runCopy(const std::string& folder, const std::string& words) { return Started(folder, words).finish(); }
 
 void write(const std::string& path, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -261,4 +277,52 @@ TEST_F(CopyProgram, AFullDestinationEndsWithTheDiskFullError) {
                                                "Cleanup: Error #7: No space left on the destination's disk.",
                                                "Exiting"}));
   EXPECT_EQ(dosAttributes(source()), 0u) << "unmarked, not read-only: it is sent again";
+}
+
+// The session's side of the handshake: while the utility holds the local
+// file open (here it waits for its source, a pipe) the file has lost the
+// session's mark but cannot be opened exclusively; when the utility ends
+// the file is read-only.
+TEST_F(CopyProgram, WhileTheCopyRunsTheLocalFileCannotBeOpenedExclusively) {
+  const std::string pipeName = "\\\\.\\pipe\\kvocpy-" + std::to_string(GetCurrentProcessId());
+  HANDLE pipe = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
+                                 PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  write(destination(), "", FILE_ATTRIBUTE_SYSTEM);
+  Started copy(folder.path(), pipeName + " DST.BIN 8192 /D /R");
+  // The utility opens the pipe once it holds the local file; a utility that
+  // never comes fails the test instead of keeping it waiting.
+  OVERLAPPED waiting{};
+  waiting.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  bool connected = ConnectNamedPipe(pipe, &waiting) || GetLastError() == ERROR_PIPE_CONNECTED;
+  if (!connected && GetLastError() == ERROR_IO_PENDING) {
+    DWORD ignored = 0;
+    connected = WaitForSingleObject(waiting.hEvent, 10000) == WAIT_OBJECT_0 &&
+                GetOverlappedResult(pipe, &waiting, &ignored, FALSE);
+  }
+  CloseHandle(waiting.hEvent);
+  if (!connected) CloseHandle(pipe);
+  ASSERT_TRUE(connected);
+  EXPECT_EQ(dosAttributes(destination()), 0u) << "the utility took the mark away";
+  HANDLE exclusive = CreateFileA(destination().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+  EXPECT_EQ(exclusive, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  if (exclusive != INVALID_HANDLE_VALUE) CloseHandle(exclusive);
+  const std::string bytes = pattern(100);
+  OVERLAPPED writing{};
+  writing.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  DWORD written = 0;
+  if (!WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &writing) &&
+      GetLastError() == ERROR_IO_PENDING)
+    WaitForSingleObject(writing.hEvent, 10000);
+  GetOverlappedResult(pipe, &writing, &written, FALSE);
+  CloseHandle(writing.hEvent);
+  EXPECT_EQ(written, bytes.size());
+  const Result r = copy.finish();
+  CloseHandle(pipe);
+  EXPECT_EQ(r.code, 0u);
+  EXPECT_EQ(r.lines.back(), "main: Successful!");
+  EXPECT_EQ(read(destination()), bytes);
+  EXPECT_EQ(dosAttributes(destination()), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 }
