@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "app/comms/RasSettings.h"
 #include "app/documents/ServiceText.h"
 #include "framework/core/Attr.h"
 #include "framework/core/BootBanner.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Event.h"
-#include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/data/Vue.h"
@@ -67,7 +67,7 @@ const int StartupSequence::preOpenTables[kPreOpenCount] = {
 };
 
 StartupSequence::StartupSequence() {
-  isCommStation = [] { return String::getProfileInt("RAS", "EnableServer", 0, IniFile::path().pText()) == 1; };
+  isCommStation = rassettings::isServerEnabled;
   freeSpace = systemFreeSpace;
   programFolder = runningProgramFolder();
 }
