@@ -22,6 +22,7 @@ class InboxSweep : public Object {
   static constexpr int kKinds = 6;
   static constexpr int kCodeUpgrades = 1;
   static constexpr int kEdtResponses = 2;
+  static constexpr int kLabResults = 4;
   static constexpr int kIdle = 5;
   static constexpr int kTickMilliseconds = 500;
 
