@@ -9,6 +9,7 @@
 #include "app/clinical/LabTexts.h"
 #include "app/clinical/rules/LabResultFile.h"
 #include "app/documents/DatedLog.h"
+#include "app/documents/InboxArchive.h"
 #include "app/documents/TableViews.h"
 #include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Clock.h"
@@ -50,8 +51,6 @@ String letter(char c) {
   const char text[] = {c, '\0'};
   return String(text);
 }
-
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The first bytes of a file, up to where the report text starts; 0 when it
 // cannot be opened.
@@ -102,6 +101,7 @@ void LabResultProcessor::beginPass() {
   isReadingFile = 0;
   isFileRead = 0;
   leftThisPass.clear();
+  pending.clear();
   currentFolder.clear();
   folderSearch.reset();
   const std::string data = dataDirectory ? dataDirectory() : std::string();
@@ -137,6 +137,7 @@ void LabResultProcessor::step() {
   }
   if (currentFolder.empty()) nextFolder();
   if (currentFolder.empty()) {
+    plugin.unload();
     done = 1;
     return;
   }
@@ -154,21 +155,22 @@ void LabResultProcessor::nextFolder() {
 }
 
 // Only complete files are taken: the transfer engine marks a file
-// read-only once it is in. The plug-in is bound before the file is moved,
-// so a file whose laboratory has no plug-in here stays in the inbox.
+// read-only once it is in. The folder is listed once and its files taken in
+// the listing's order; when they are done it is listed again, so files
+// that came in meanwhile are taken in the same pass. The plug-in is bound
+// before the file is moved, so a file whose laboratory has no plug-in here
+// stays in the inbox.
 void LabResultProcessor::processNextLabFile() {
-  const String folder(currentFolder.c_str());
   const std::string slash = programText(labtext::kSeparator);
-  find_t search;
-  String found;
-  int more = Qel::rasFindFirst(search, folder, found, String(), 0, String());
-  while (more && leftThisPass.count(currentFolder + slash + found.pText())) {
-    more = Qel::rasFindNext(search, found, 0, folder, String());
-  }
-  if (!more) {
+  if (pending.empty()) listFolder();
+  if (pending.empty()) {
     currentFolder.clear();
     return;
   }
+  const String found(pending.front().c_str());
+  pending.pop_front();
+  const DWORD attributes = GetFileAttributesA((currentFolder + slash + found.pText()).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return;
   fileName = found.pText();
   const std::string path = currentFolder + slash + fileName;
   std::string start;
@@ -181,19 +183,30 @@ void LabResultProcessor::processNextLabFile() {
     leaveForNextPass(labtext::kResultNoLaboratory, path);
     return;
   }
-  prefix = String(labtext::kPluginStart, 1) + letter(digit);
-  if (!plugin.load(prefix, {kvolab::kReport, kvolab::kReconcile})) {
+  const String wanted = String(labtext::kPluginStart, 1) + letter(digit);
+  if (!(plugin.isLoaded() && wanted == prefix)) plugin.load(wanted, {kvolab::kReport, kvolab::kReconcile});
+  prefix = wanted;
+  if (!plugin.isLoaded()) {
     leaveForNextPass(labtext::kResultNoPlugin, path);
     return;
   }
-  Qel::rasArchive(folder, found, 0);
-  if (exists(path)) {
-    plugin.unload();
+  if (!kvo::archiveInboxFile(String((currentFolder + slash).c_str()), found)) {
     leaveForNextPass(labtext::kResultCannotArchive, path);
     return;
   }
   provider = String(kvo::clinical::fileProviderNumber(start).c_str());
   openLabFile(currentFolder + slash + String(labtext::kArchiveFramework, 0).pText() + slash + fileName);
+}
+
+void LabResultProcessor::listFolder() {
+  const String folder(currentFolder.c_str());
+  const std::string slash = programText(labtext::kSeparator);
+  find_t search;
+  String found;
+  for (int more = Qel::rasFindFirst(search, folder, found, String(), 0, String()); more;
+       more = Qel::rasFindNext(search, found, 0, folder, String())) {
+    if (!leftThisPass.count(currentFolder + slash + found.pText())) pending.emplace_back(found.pText());
+  }
 }
 
 void LabResultProcessor::openLabFile(const std::string& path) {
@@ -206,7 +219,6 @@ void LabResultProcessor::openLabFile(const std::string& path) {
     file = INVALID_HANDLE_VALUE;
   }
   if (file == INVALID_HANDLE_VALUE) {
-    plugin.unload();
     log(labtext::kResultCannotOpen, path);
     return;
   }
@@ -273,7 +285,6 @@ void LabResultProcessor::parseReport() {
 }
 
 void LabResultProcessor::finishFile() {
-  plugin.unload();
   isReadingFile = 0;
   isFileRead = 0;
   text.clear();

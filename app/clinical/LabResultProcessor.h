@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -41,13 +42,14 @@ class LabResultProcessor : public InboxProcessor {
   // the frame's ODOMETER counter 3 by default.
   std::function<String()> nextReportCounter;
   // The time a step may spend storing reports, in milliseconds.
-  long sliceMs = 20;
+  long sliceMs = 10;
 
  private:
   void step();
   std::string inboxOf(const String& doctorFolder) const;
   void nextFolder();
   void processNextLabFile();
+  void listFolder();
   void openLabFile(const std::string& path);
   void readLabReports();
   void parseReport();
@@ -64,6 +66,8 @@ class LabResultProcessor : public InboxProcessor {
   std::unique_ptr<find_t> folderSearch;
   std::string drsFolder;
   std::string currentFolder;
+  // The current folder's files still to take, as it was listed last.
+  std::deque<std::string> pending;
   std::string fileName;
   HANDLE file = INVALID_HANDLE_VALUE;
   int isReadingFile = 0;
