@@ -451,3 +451,23 @@ TEST(LabResults, LaboratoryOneReadsAFileAndStoresNothing) {
   Record requisition = s.requisition(kRequisition);
   EXPECT_EQ(DocumentHarness::str(requisition, col::labreq::kStatus), "T");
 }
+
+// The demo practice's first doctor finds a laboratory result for the
+// practice's first patient in the laboratory inbox.
+TEST(LabResults, TheDemoPracticesResultFileIsProcessed) {
+  DocumentHarness::Options options;
+  options.demo = true;
+  DocumentHarness d(options);
+  const std::size_t patients = d.rows(tbl::kPatient).size();
+  LabResultProcessor p;
+  p.dataDirectory = [&d] { return d.dataDirectory(); };
+  p.setUp();
+  p.beginPass();
+  for (int step = 0; step < 1000 && !p.isDone(); ++step) p.continueWork();
+  std::vector<Record> reports = d.rows(tbl::kLabrepor);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(d.rows(tbl::kPatient).size(), patients);
+  EXPECT_EQ(DocumentHarness::str(reports[0], col::labrepor::kReadstate), "R");
+  EXPECT_FALSE(DocumentHarness::str(reports[0], col::labrepor::kDoctor).empty());
+  EXPECT_NE(DocumentHarness::str(reports[0], col::labrepor::kText).find("GLUCOSE - FASTING"), std::string::npos);
+}
