@@ -31,8 +31,9 @@ class LabResultProcessor : public InboxProcessor {
 
   void setUp() override;
   void beginPass() override;
-  // Opens the next file, or reads a chunk of the file open, or stores the
-  // reports of a file read whole.
+  // Works through steps for at most sliceMs (at least one step): a step
+  // opens the next file, reads a chunk of the file open, or stores a report
+  // of a file read whole.
   void continueWork() override;
   int isReading() const { return isReadingFile; }
 
@@ -41,7 +42,7 @@ class LabResultProcessor : public InboxProcessor {
   // The next value of the report counter (empty when none could be taken);
   // the frame's ODOMETER counter 3 by default.
   std::function<String()> nextReportCounter;
-  // The time a step may spend storing reports, in milliseconds.
+  // The time after which a call takes no further step, in milliseconds.
   long sliceMs = 10;
 
  private:
