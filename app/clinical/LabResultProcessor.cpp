@@ -292,7 +292,8 @@ void LabResultProcessor::finishFile() {
 
 void LabResultProcessor::storeLabReport(Record& header, Record& detail) {
   const std::size_t width = static_cast<std::size_t>(patientView.getLength(col::patient::kHealthno, 0));
-  const bool continues = !lastReport.isBlank() && healthKey(header, width) == healthKey(lastReport, width) &&
+  const std::string key = healthKey(header, width);
+  const bool continues = !lastReport.isBlank() && !key.empty() && key == healthKey(lastReport, width) &&
                          header.getLong(r::kDate) == lastReport.getLong(r::kDate);
   Record report;
   if (continues) {

@@ -389,13 +389,16 @@ TEST(LabResults, ReportsOfOnePatientAndDayInOneFileBecomeOne) {
                         "7777777777|20240314|00000101|first part\n"
                         "7777777777|20240314||second part\n"
                         "7777777777|20240315||next day\n"
-                        "1234567890|20240315||Anna's\n");
+                        "1234567890|20240315||Anna's\n"
+                        "          |20240315||nobody's\n"
+                        "          |20240315||nobody else's\n");
   s.put("nine-b.lab", envelope('7') + "7777777777|20240315||another file\n");
   s.pass();
   std::vector<std::string> texts;
   for (Record& row : s.reports()) texts.push_back(DocumentHarness::str(row, col::labrepor::kText));
   std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{"Anna's", "another file", "first part\r\nsecond part", "next day"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Anna's", "another file", "first part\r\nsecond part", "next day",
+                                             "nobody else's", "nobody's"}));
   int added = 0;
   for (Record& row : s.patients()) added += DocumentHarness::str(row, col::patient::kHealthno) == "7777777777";
   EXPECT_EQ(added, 1);
