@@ -39,6 +39,12 @@ namespace labdetail {
 constexpr int kRequisitionNo = 1;
 }  // namespace labdetail
 
+// The doctor a received result file names, found by provider number.
+namespace labdoctor {
+constexpr int kKey = 0;
+constexpr int kProvider = 4;
+}  // namespace labdoctor
+
 // A report's read state letters.
 namespace labreadstate {
 constexpr char kUnread = 'R';

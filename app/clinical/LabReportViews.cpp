@@ -91,8 +91,8 @@ void openReports(Vue& view, const String& folder) {
 
 void openDoctors(Vue& view, const String& folder) {
   List links(1);
-  addLink(links, 0, kChar, col::doctor::kKey, 0);
-  addLink(links, 4, kChar, col::doctor::kProvider, 0);
+  addLink(links, labdoctor::kKey, kChar, col::doctor::kKey, 0);
+  addLink(links, labdoctor::kProvider, kChar, col::doctor::kProvider, 0);
   tableviews::openView(view, links, {tbl::kDoctor}, tag::doctor::kProvider, folder);
 }
 

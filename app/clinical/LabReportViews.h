@@ -13,7 +13,7 @@ namespace labreportviews {
 // key is empty gets a new patient from its patient header fields.
 void openReports(Vue& view, const String& folder = String());
 
-// DOCTOR by provider number: field 0 the key, field 4 the provider number.
+// DOCTOR by provider number, in the layout of labdoctor (LabReportLayout.h).
 void openDoctors(Vue& view, const String& folder = String());
 
 // PATIENT by health number: field 1 the key (read-only), the patient

@@ -27,8 +27,8 @@ namespace r = labrep;
 using kvo::clinical::kLabChunk;
 using kvo::clinical::kLabTextAt;
 
-// The inbox below a doctor's folder; the Parts of its path that have no
-// text of their own in the program's table.
+// The inbox below a doctor's folder: the one folder name of the path that
+// has no text of its own in the program's table.
 constexpr const char* kIn = "IN";
 constexpr int kLineEnd = kvolab::kLineEnd;
 
@@ -238,7 +238,7 @@ String LabResultProcessor::lookUpDoctor(const String& number) {
   String probe(key.c_str());
   int found = 0;
   Record doctor = doctorView.seek(probe, found);
-  return trimmed(doctor.getString(4)) == wanted ? doctor.getString(0) : String();
+  return trimmed(doctor.getString(labdoctor::kProvider)) == wanted ? doctor.getString(labdoctor::kKey) : String();
 }
 
 // A chunk per step. The whole text is gathered before the plug-in sees it:
@@ -249,7 +249,7 @@ void LabResultProcessor::readLabReports() {
     std::string chunk(kLabChunk, '\0');
     DWORD got = 0;
     if (!ReadFile(file, chunk.data(), static_cast<DWORD>(kLabChunk), &got, nullptr)) {
-      log(labtext::kResultCannotRead, currentFolder + programText(labtext::kSeparator) + fileName);
+      log(labtext::kResultCannotRead, currentPath());
       CloseHandle(file);
       file = INVALID_HANDLE_VALUE;
       Qel::rasDeArchive(String(currentFolder.c_str()), String(fileName.c_str()));
@@ -280,7 +280,7 @@ void LabResultProcessor::parseReport() {
   const int isDelivered = header.getString(ph::kHealthNumber).length() > 0;
   if (isDelivered) storeLabReport(header, detail);
   if (isDelivered && !text.empty() && text.size() < before) return;
-  if (isDelivered && !text.empty()) log(labtext::kResultNoProgress, currentFolder + programText(labtext::kSeparator) + fileName);
+  if (isDelivered && !text.empty()) log(labtext::kResultNoProgress, currentPath());
   finishFile();
 }
 
@@ -365,6 +365,10 @@ void LabResultProcessor::reconcileRequisition(Record& detail) {
   requisition.setLong(1, labreq::kReported);
   String noKey;
   requisitionView.write(requisition, noKey);
+}
+
+std::string LabResultProcessor::currentPath() const {
+  return currentFolder + programText(labtext::kSeparator) + fileName;
 }
 
 void LabResultProcessor::log(int textId, const std::string& name) {

@@ -59,6 +59,8 @@ class LabResultProcessor : public InboxProcessor {
   void makeNewReport(Record& report, std::size_t healthWidth);
   void reconcileRequisition(Record& detail);
   String lookUpDoctor(const String& provider);
+  // The inbox path of the file taken last.
+  std::string currentPath() const;
   void log(int textId, const std::string& name);
   void leaveForNextPass(int textId, const std::string& name);
 

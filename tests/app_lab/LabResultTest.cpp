@@ -139,7 +139,8 @@ struct LabResults {
   // The tables the results write, one row a line.
   std::string tables() {
     using S = DocumentHarness;
-    std::string out = "LABREPOR key|patient|doctor|xref|date|priority|reportno|statedate|statetime|provider|plugin|read\n";
+    std::string out =
+        "LABREPOR key|patient|doctor|xref|date|priority|reportno|statedate|statetime|provider|plugin|read\n";
     namespace r = col::labrepor;
     for (Record& row : d.rows(tbl::kLabrepor)) {
       out += S::str(row, r::kKey) + "|" + S::str(row, r::kPatient) + "|" + S::str(row, r::kDoctor) + "|" +
