@@ -79,11 +79,15 @@ LabResultProcessor::LabResultProcessor()
         return applic && *applic ? (*applic)->nextNumber(col::odometer::kLabrepno, 0, 0) : String();
       }) {}
 
+LabResultProcessor::~LabResultProcessor() { abandonFile(); }
+
 // A file stopped before any of its reports was stored goes back into its
 // inbox, so the next pass reads it whole.
-LabResultProcessor::~LabResultProcessor() {
+void LabResultProcessor::abandonFile() {
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  file = INVALID_HANDLE_VALUE;
   if (isReadingFile && storedOfFile == 0) Qel::rasDeArchive(String(currentFolder.c_str()), String(fileName.c_str()));
+  finishFile();
 }
 
 void LabResultProcessor::setUp() {
@@ -97,9 +101,8 @@ void LabResultProcessor::setUp() {
 }
 
 void LabResultProcessor::beginPass() {
+  abandonFile();
   done = 0;
-  isReadingFile = 0;
-  isFileRead = 0;
   leftThisPass.clear();
   pending.clear();
   currentFolder.clear();

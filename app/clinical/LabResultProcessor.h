@@ -55,6 +55,7 @@ class LabResultProcessor : public InboxProcessor {
   void readLabReports();
   void parseReport();
   void finishFile();
+  void abandonFile();
   void storeLabReport(Record& header, Record& detail);
   void makeNewReport(Record& report, std::size_t healthWidth);
   void reconcileRequisition(Record& detail);

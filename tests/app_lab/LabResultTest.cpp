@@ -427,6 +427,18 @@ TEST(LabResults, AFileStoppedBeforeItsReportsIsPutBackForTheNextPass) {
   EXPECT_TRUE(exists(path));
   EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_TRUE(s.reports().empty());
+  // So does a file a new pass begins over; that pass then reads it whole.
+  s.p = std::make_unique<LabResultProcessor>();
+  s.p->dataDirectory = [&s] { return s.d.dataDirectory(); };
+  s.p->sliceMs = 0;
+  s.p->setUp();
+  s.p->beginPass();
+  s.p->continueWork();
+  s.p->continueWork();
+  ASSERT_TRUE(s.p->isReading());
+  s.pass();
+  EXPECT_FALSE(exists(path));
+  EXPECT_EQ(s.reports().size(), 1u);
 }
 
 TEST(LabResults, TheCommunicationsSweepStepsTheResultsProcessor) {
