@@ -4,6 +4,7 @@
 namespace labtext {
 // The framework's name of the communications folder.
 constexpr int kRasFramework = 110;
+constexpr int kArchiveFramework = 111;
 constexpr int kPoint = 62;
 constexpr int kSeparator = 67;
 constexpr int kOut = 268;
@@ -35,4 +36,15 @@ constexpr int kPrivateWarning = 2152;
 constexpr int kPrivateTitle = 2153;
 constexpr int kNoItems = 2154;
 constexpr int kNoItemsTitle = 2155;
+}  // namespace labtext
+
+// The lines the laboratory result processor writes into the data
+// directory's log, each followed by the file's path.
+namespace labtext {
+constexpr int kResultNoLaboratory = 4410;
+constexpr int kResultNoPlugin = 4411;
+constexpr int kResultCannotArchive = 4412;
+constexpr int kResultCannotOpen = 4413;
+constexpr int kResultCannotRead = 4414;
+constexpr int kResultNoProgress = 4415;
 }  // namespace labtext
