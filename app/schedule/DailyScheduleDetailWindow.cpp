@@ -43,7 +43,7 @@ void DailyScheduleDetailWindow::makeFields(Array& fields) {
   const Row rows[] = {{ctGroup, 0, kEmptyGroup, 95, 4, 99, 25, "", kNone, 0x1, 0, nullptr}};
   addFormRows(fields, this, rows, std::size(rows));
   CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xE8000000UL));
+  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
   fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
 }
 

@@ -105,7 +105,7 @@ void DailyScheduleSummaryWindow::makeFields(Array& fields) {
   };
   addFormRows(fields, this, rows, std::size(rows));
   CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xE8000000UL));
+  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
   fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
 }
 

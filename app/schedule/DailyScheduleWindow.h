@@ -26,6 +26,8 @@ class DailyScheduleWindow : public DataDocument {
   // Stepper timing: the first repeat after the press, then each next one.
   static constexpr int kFirstRepeat = 600;
   static constexpr int kNextRepeat = 100;
+  // The grid: framed, titled on top, selected by whole rows.
+  static constexpr unsigned long kGridStyle = 0xC8000000UL;
 
   DailyScheduleWindow(int typeId, int titleId, int sideBarItem, Record& initial, int hidden);
   ~DailyScheduleWindow() override;
