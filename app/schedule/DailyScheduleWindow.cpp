@@ -269,7 +269,7 @@ void DailyScheduleWindow::showNoteIndicator(int fromNote, Record& record) {
 
 void DailyScheduleWindow::editDayNote() {
   if (!dialog || !noteText) return;
-  const String text = showNotePad(dialog, noteText->getWindowText(), kNotePadWidth, kNotePadHeight, true);
+  const String text = showNotePad(nullptr, noteText->getWindowText(), kNotePadWidth, kNotePadHeight, true);
   noteText->setWindowText(text.pText());
   Record row = dialog->getRecord();
   if (row.getString(kNoteKey) == String(kNewNoteKey)) row.setString(String(), kNoteKey);

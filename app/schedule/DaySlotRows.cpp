@@ -104,9 +104,13 @@ Record slotRecord(const ks::DayRow& row) {
   Record r;
   r.setLong(row.shown ? 1 : 0, s::kShown);
   r.setString(text(ks::textOfTime(row.time)), s::kTime);
-  r.setString(numberText(static_cast<long>(row.entries.size())), s::kCount);
-  r.setString(numberText(row.minutes), s::kMinutes);
-  r.setString(numberText(row.beyond), s::kBeyond);
+  // A row without appointments leaves its counts empty, and a row within
+  // its slot length its minutes beyond.
+  if (!row.entries.empty()) {
+    r.setString(numberText(static_cast<long>(row.entries.size())), s::kCount);
+    r.setString(numberText(row.minutes), s::kMinutes);
+  }
+  if (row.beyond > 0) r.setString(numberText(row.beyond), s::kBeyond);
   if (row.inPeriod) r.setString(String(), s::kPeriodMark);
   for (std::size_t n = 0; n < row.entries.size(); ++n) {
     const ks::RowEntry& e = row.entries[n];

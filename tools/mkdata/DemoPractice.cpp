@@ -291,6 +291,7 @@ class DemoWriter {
          "with the amounts billed and paid."},
         {"10000", "Patient List", "PATLIST", "The active patients in name order,", "from a first surname on."},
         {"31000", "Batch Report", "BATCHRPT", "The claims a Ministry batch carried,", "by billing doctor."},
+        {"20700", "Daily Schedule", "DAYSCHED", "The doctor's day as the daily schedule", "summary shows it."},
     };
     Row row = rowOf("REPORT");
     for (const Report& r : reports) {
