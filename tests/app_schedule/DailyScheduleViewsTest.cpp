@@ -202,8 +202,10 @@ TEST_F(DailyScheduleViewsTest, ABlockedDayShowsItsTextAndOnlyTheBookedRows) {
 }
 
 TEST_F(DailyScheduleViewsTest, TheStepperStepsThroughTheDoctorsWhileHeld) {
+  // A second row of Dr. Able's provider number is the same doctor.
+  d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "ABLEX"}, {col::doctor::kProvider, "111111"}});
   auto* detail = openDetail();
-  // In name order: ABLE, ADAMS, BAKER, CARR.
+  // In name order: ABLE, (ABLEX), ADAMS, BAKER, CARR.
   press(detail, WM_LBUTTONDOWN, 30);
   EXPECT_EQ(DocumentHarness::str(detail->doctor, logondoctor::kSurname), "ADAMS");
   d.gui().advanceClock(599);
@@ -220,6 +222,32 @@ TEST_F(DailyScheduleViewsTest, TheStepperStepsThroughTheDoctorsWhileHeld) {
   press(detail, WM_LBUTTONUP, 5);
   EXPECT_EQ(DocumentHarness::str(detail->doctor, logondoctor::kSurname), "BAKER");
   EXPECT_EQ(caption(detail), "Daily Schedule List (Detailed) - BAKER, P");
+}
+
+TEST_F(DailyScheduleViewsTest, ASlotLengthOfZeroOrLessGivesQuarterHourRows) {
+  auto* summary = openSummary();
+  const int friday = 5 * 10 + col::docthour::kSunslot;
+  for (const char* slot : {"0", "-5"}) {
+    SCOPED_TRACE(slot);
+    const std::string provider = std::string(*slot == '0' ? "555555" : "666666");
+    Record chosen;
+    chosen.setString(String(d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "ODD"},
+                                                    {col::doctor::kProvider, provider}}).c_str()), 3);
+    chosen.setString(String("ODD"), 4);
+    chosen.setString(String(provider.c_str()), 7);
+    d.addRow(tbl::kDocthour, {{col::docthour::kProvider, provider},
+                              {friday, slot},
+                              {friday + 2, timeText(9, 0)},
+                              {friday + 3, timeText(12, 0)}});
+    addAppointment(d, provider, kFriday, at(9, 0), 20, patient);
+    summary->acceptLookUp(0x13000000L, chosen);
+    settle(summary);
+    const std::vector<Record> rows = shownRows(summary);
+    ASSERT_EQ(rows.size(), 12u);
+    Record second = rows[1];
+    EXPECT_EQ(DocumentHarness::str(second, s::kTime), std::to_string(at(9, 15)));
+    EXPECT_EQ(DocumentHarness::str(second, s::kMinutes), "5");
+  }
 }
 
 TEST_F(DailyScheduleViewsTest, ADayNoteIsWrittenOncePerDoctorAndDay) {
