@@ -25,8 +25,6 @@ constexpr int kOpenAppointment = 2;
 
 using Row = FormRow<DailyScheduleDetailWindow>;
 
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
-
 }  // namespace
 
 DailyScheduleDetailWindow::DailyScheduleDetailWindow(Record& initial, int hidden)
@@ -42,16 +40,7 @@ void DailyScheduleDetailWindow::makeFields(Array& fields) {
   makeDayFields(fields, 88);
   const Row rows[] = {{ctGroup, 0, kEmptyGroup, 95, 4, 99, 25, "", kNone, 0x1, 0, nullptr}};
   addFormRows(fields, this, rows, std::size(rows));
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
-}
-
-void DailyScheduleDetailWindow::gridNodeRecord(Record& node, int& fragment) {
-  fragment = 0;
-  node = dayslots::dayNode(provider(), scheduleDate());
-  gridVue.body()->nodeFragment = fragment;
-  gridVue.setNodeRecord(node);
+  addGrid(fields);
 }
 
 void DailyScheduleDetailWindow::showDay() {
@@ -79,13 +68,6 @@ void DailyScheduleDetailWindow::gridDoubleClick(Event& e) {
   DocumentFrame::get().openDocument(doc::kAppointment, row, kOpenAppointment);
 }
 
-void DailyScheduleDetailWindow::gridTableList(List& tables) {
-  tables.insert(new String(tablePath(tbl::kSchedule)));
-  tables.insert(new String(tablePath(tbl::kPatient)));
-}
-
-void DailyScheduleDetailWindow::gridIndexNumber(int& index) { index = tag::schedule::kDay; }
-
 void DailyScheduleDetailWindow::makeGridFields(Array& columns) {
   constexpr long kText = Field::kindTextAlt;
   addGridColumns(columns, a::kKey,
@@ -100,4 +82,3 @@ void DailyScheduleDetailWindow::makeGridFields(Array& columns) {
                  false);
 }
 
-void DailyScheduleDetailWindow::makeGridLinks(List& links) { dayslots::addDayLinks(links); }

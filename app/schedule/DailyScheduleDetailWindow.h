@@ -15,13 +15,9 @@ class DailyScheduleDetailWindow : public DailyScheduleWindow {
 
   int isA(ClassType typeId) override;
   int screenSaveNumber() override { return 220; }
-  void gridNodeRecord(Record& node, int& fragment) override;
   void gridDoubleClick(Event& e) override;
   void makeFields(Array& fields) override;
-  void gridTableList(List& tables) override;
-  void gridIndexNumber(int& index) override;
   void makeGridFields(Array& fields) override;
-  void makeGridLinks(List& links) override;
   void fillStatusLetter(Event& e);
 
  protected:

@@ -58,8 +58,6 @@ constexpr int kText = 4;
 
 using Row = FormRow<DailyScheduleSummaryWindow>;
 
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
-
 void showNumber(Window* edit, long n) {
   if (edit) edit->setWindowText(std::to_string(n).c_str());
 }
@@ -89,7 +87,7 @@ DailyScheduleSummaryWindow::DailyScheduleSummaryWindow(Record& initial, int hidd
   finishConstruction(0);
 }
 
-DailyScheduleSummaryWindow::~DailyScheduleSummaryWindow() { cancelRefresh(); }
+DailyScheduleSummaryWindow::~DailyScheduleSummaryWindow() { pendingRefresh.stop(); }
 
 int DailyScheduleSummaryWindow::isA(ClassType typeId) { return typeId == kTypeId ? 1 : 0; }
 
@@ -104,17 +102,8 @@ void DailyScheduleSummaryWindow::makeFields(Array& fields) {
        &DailyScheduleSummaryWindow::overbookedEdit},
   };
   addFormRows(fields, this, rows, std::size(rows));
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
+  addGrid(fields);
 }
-
-void DailyScheduleSummaryWindow::gridTableList(List& tables) {
-  tables.insert(new String(tablePath(tbl::kSchedule)));
-  tables.insert(new String(tablePath(tbl::kPatient)));
-}
-
-void DailyScheduleSummaryWindow::gridIndexNumber(int& index) { index = tag::schedule::kDay; }
 
 void DailyScheduleSummaryWindow::makeGridFields(Array& columns) {
   constexpr long kText = Field::kindTextAlt;
@@ -131,15 +120,6 @@ void DailyScheduleSummaryWindow::makeGridFields(Array& columns) {
     spec.push_back({kPatientCaptions[k], s::field(k, s::kEntryName), kPatientWidths[k], kText});
   }
   addGridColumns(columns, s::kKey, spec, false);
-}
-
-void DailyScheduleSummaryWindow::makeGridLinks(List& links) { dayslots::addDayLinks(links); }
-
-void DailyScheduleSummaryWindow::gridNodeRecord(Record& node, int& fragment) {
-  fragment = 0;
-  node = dayslots::dayNode(provider(), scheduleDate());
-  gridVue.body()->nodeFragment = fragment;
-  gridVue.setNodeRecord(node);
 }
 
 void DailyScheduleSummaryWindow::showDay() {
@@ -176,19 +156,8 @@ void DailyScheduleSummaryWindow::initRecord(Event&) {
 }
 
 void DailyScheduleSummaryWindow::queueRefresh() {
-  cancelRefresh();
   cursor = Record();
-  if (Window* frame = *Qel::pApplic()) {
-    pendingRefresh = frame->insertCallBack(CallBack(&DailyScheduleSummaryWindow::refreshStep, this, evIdle));
-  }
-  Qel::onIdle = 1;
-}
-
-void DailyScheduleSummaryWindow::cancelRefresh() {
-  if (!pendingRefresh) return;
-  pendingRefresh->pObject = nullptr;
-  pendingRefresh->memberFunction = nullptr;
-  pendingRefresh = nullptr;
+  pendingRefresh.start(CallBack(&DailyScheduleSummaryWindow::refreshStep, this, evIdle));
 }
 
 void DailyScheduleSummaryWindow::buildDayRows() {
@@ -239,7 +208,7 @@ void DailyScheduleSummaryWindow::refreshStep(Event& e) {
 }
 
 void DailyScheduleSummaryWindow::finishPass() {
-  cancelRefresh();
+  pendingRefresh.stop();
   std::vector<Record> rows = dayslots::slotRecords(builder);
   dayslots::publishSlotRows(updateInPlace, displayView, rows);
   counts = builder.counts();

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/schedule/DailyScheduleWindow.h"
+#include "app/schedule/IdleStep.h"
 #include "app/schedule/rules/DayRows.h"
-#include "framework/core/CallBack.h"
 #include "framework/data/Vue.h"
 
 // "Daily Schedule List (Summary)": one doctor's day as one row per slot of
@@ -31,18 +31,14 @@ class DailyScheduleSummaryWindow : public DailyScheduleWindow {
   int docuNumber() override { return kDocuNumber; }
   int screenSaveNumber() override { return 225; }
   List reportRecords() override;
-  int refreshPending() override { return pendingRefresh ? 1 : 0; }
-  void gridNodeRecord(Record& node, int& fragment) override;
+  int refreshPending() override { return pendingRefresh.isRunning() ? 1 : 0; }
   void appointmentsChanged(Date& first, Date& second) override;
   void refresh(Event& e) override;
   void initRecord(Event& e) override;
   void gridDoubleClick(Event& e) override;
   int gridLockedColumns() override { return kLockedColumns; }
   void makeFields(Array& fields) override;
-  void gridTableList(List& tables) override;
-  void gridIndexNumber(int& index) override;
   void makeGridFields(Array& fields) override;
-  void makeGridLinks(List& links) override;
 
   // The rows of the print request (one per shown row) under the run number.
   void writeReportRows(String& runNumber);
@@ -65,7 +61,6 @@ class DailyScheduleSummaryWindow : public DailyScheduleWindow {
   void buildDayRows();
   void placeAppointment();
   void finishPass();
-  void cancelRefresh();
   void showBlockedCaption();
 
   kvo::schedule::DayRowBuilder builder;
@@ -74,5 +69,5 @@ class DailyScheduleSummaryWindow : public DailyScheduleWindow {
   String blockText;
   std::int16_t patientGroup = 0;
   std::int16_t updateInPlace = 0;
-  CallBack* pendingRefresh = nullptr;
+  IdleStep pendingRefresh;
 };

@@ -10,6 +10,7 @@
 #include "app/documents/FormRows.h"
 #include "app/documents/FrameHelpers.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/schedule/DaySlotRows.h"
 #include "app/schedule/ScheduleTexts.h"
 #include "app/schedule/ScheduleViews.h"
 #include "framework/core/BitMap.h"
@@ -78,7 +79,7 @@ DailyScheduleWindow::~DailyScheduleWindow() {
 void DailyScheduleWindow::makeDayFields(Array& fields, int dateWidth) {
   const Row rows[] = {
       {ctGroup, 0, kDateGroup, 4, 4, dateWidth, 25, "", kNone, 0x1, 0, nullptr},
-      {ctEditDate, kDateGroup, 0, 4, 3, 80, 19, "", kNone, 0x88000001, 0, &DailyScheduleWindow::dateEdit},
+      {ctEditDate, kDateGroup, 0, 4, 3, 80, 19, "", kNone, 0x88020001, 0, &DailyScheduleWindow::dateEdit},
       {ctGroup, 0, kHeaderGroup, 197, 4, 109, 25, "", kNone, 0x1, 0, nullptr},
       {ctGroup, 0, kDoctorGroup, 309, 4, 139, 25, "", kNone, 0x1, 0, nullptr},
       {ctEdit, kDoctorGroup, 0, 4, 3, 86, 19, "", kNone, 0x13400001, 0, &DailyScheduleWindow::doctorEdit},
@@ -243,6 +244,29 @@ void DailyScheduleWindow::makeLinks(List& links) {
   links.insert(new Link(kNoteDate, Link::linkDate, n::kDate, 0, 0));
   links.insert(new Link(kNoteText, Link::linkCharacter, n::kText, 0, 0));
 }
+
+void DailyScheduleWindow::addGrid(Array& fields) {
+  CallBack none;
+  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
+  Window* Object::* member = static_cast<Window* Object::*>(&DataDocument::gridTable);
+  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, member));
+}
+
+void DailyScheduleWindow::gridNodeRecord(Record& node, int& fragment) {
+  fragment = 0;
+  node = dayslots::dayNode(provider(), scheduleDate());
+  gridVue.body()->nodeFragment = fragment;
+  gridVue.setNodeRecord(node);
+}
+
+void DailyScheduleWindow::gridTableList(List& tables) {
+  tables.insert(new String(tablePath(tbl::kSchedule)));
+  tables.insert(new String(tablePath(tbl::kPatient)));
+}
+
+void DailyScheduleWindow::gridIndexNumber(int& index) { index = tag::schedule::kDay; }
+
+void DailyScheduleWindow::makeGridLinks(List& links) { dayslots::addDayLinks(links); }
 
 void DailyScheduleWindow::loadDayNote() {
   if (!dialog) return;

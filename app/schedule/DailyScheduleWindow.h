@@ -46,6 +46,12 @@ class DailyScheduleWindow : public DataDocument {
   void tableList(List& tables) override;
   void indexNumber(int& index) override;
   void makeLinks(List& links) override;
+  // The grid's source: the shown doctor's appointments of the shown day
+  // with their patients, in start order.
+  void gridNodeRecord(Record& node, int& fragment) override;
+  void gridTableList(List& tables) override;
+  void gridIndexNumber(int& index) override;
+  void makeGridLinks(List& links) override;
 
   // The day's note: read for the shown doctor and date; edited in a note
   // pad and written when the pad closes; the button's indicator set from
@@ -82,6 +88,8 @@ class DailyScheduleWindow : public DataDocument {
   // The common controls at the top and the hidden note; dateWidth is the
   // width of the date's frame.
   void makeDayFields(Array& fields, int dateWidth);
+  // The grid, after the view's own controls.
+  void addGrid(Array& fields);
   // The end of every view's construction: the window placed (width 0: as
   // wide as the MDI client), the handlers bound and the date and doctor
   // taken over.

@@ -41,12 +41,7 @@ class DailyScheduleViewsTest : public ::testing::Test {
   }
 
   static Record doctorRecord(const std::string& key, const char* surname, const char* provider) {
-    Record r;
-    r.setString(String(key.c_str()), logondoctor::kKey);
-    r.setString(String(surname), logondoctor::kSurname);
-    r.setString(String("PAT"), logondoctor::kFirstName);
-    r.setString(String(provider), logondoctor::kProvider);
-    return r;
+    return kvo::test::doctorRecord(key, surname, provider, "PAT");
   }
 
   DailyScheduleSummaryWindow* openSummary() {
@@ -145,6 +140,46 @@ TEST_F(DailyScheduleViewsTest, ASecondViewTakesTheOpenViewsDateAndDoctorAndTheyF
   EXPECT_EQ(DocumentHarness::str(summary->doctor, logondoctor::kProvider), "222222");
   EXPECT_EQ(caption(summary), "Daily Schedule List (Summary) - BAKER, P");
   EXPECT_EQ(Qel::onSchedSync, 0);
+}
+
+TEST_F(DailyScheduleViewsTest, ANewViewAsksTheOpenViewsInItsOwnOrder) {
+  Record blank;
+  d.open<ScheduleViewProbe>(1051, blank, kMonday + 2, doctorRecord(practice.carr, "CARR", "444444"));
+  d.open<ScheduleViewProbe>(1054, blank, kMonday, doctorRecord(practice.baker, "BAKER", "222222"));
+  // The detailed view asks the weekly view before the multi-doctor view.
+  auto* detail = openDetail();
+  EXPECT_EQ(detail->scheduleDate().dayNumber, kMonday);
+  EXPECT_EQ(caption(detail), "Daily Schedule List (Detailed) - BAKER, P");
+  // The first view found gives both values; its empty doctor is not taken.
+  d.open<ScheduleViewProbe>(1050, blank, kMonday + 1, Record());
+  auto* summary = openSummary();
+  EXPECT_EQ(summary->scheduleDate().dayNumber, kMonday + 1);
+  EXPECT_EQ(caption(summary), "Daily Schedule List (Summary)");
+  EXPECT_EQ(detail->scheduleDate().dayNumber, kMonday + 1) << "the summary's new date reached the detailed view";
+  EXPECT_EQ(caption(detail), "Daily Schedule List (Detailed) - BAKER, P");
+  Record noSurname;
+  noSurname.setString(String(practice.adams.c_str()), 3);
+  noSurname.setString(String("100000"), 7);
+  detail->acceptLookUp(0x13000000L, noSurname);
+  EXPECT_EQ(caption(detail), "Daily Schedule List (Detailed)");
+  EXPECT_EQ(text(detail->doctorEdit), "");
+}
+
+TEST_F(DailyScheduleViewsTest, TheViewInFrontFinishesItsRefreshFirst) {
+  for (int n = 0; n < 12; ++n) addAppointment(d, "111111", kFriday, at(9, 0) + n * 900, 15, patient);
+  Record blank;
+  auto* behind = d.open<DailyScheduleSummaryWindow>(blank, 0);
+  auto* front = d.open<DailyScheduleSummaryWindow>(blank, 0);
+  ASSERT_EQ(activeDocument(), front);
+  settle(front);
+  settle(behind);
+  Date shown(kFriday), none;
+  behind->appointmentsChanged(shown, none);
+  front->appointmentsChanged(shown, none);
+  ASSERT_TRUE(d.gui().pumpUntil([front] { return !front->refreshPending(); }));
+  EXPECT_TRUE(behind->refreshPending());
+  settle(behind);
+  EXPECT_EQ(text(behind->appointmentsEdit), "12");
 }
 
 TEST_F(DailyScheduleViewsTest, TheSummaryBuildsTheDaysRowsWithCountsAndNames) {

@@ -4,22 +4,14 @@
 #include <vector>
 
 #include "app/schedule/rules/DayRows.h"
+#include "tests/app_schedule_rules/DayHours.h"
 
 namespace {
 
 using namespace kvo::schedule;
 
-constexpr long at(int hours, int minutes) { return kTimeOffset + hours * 3600L + minutes * 60L; }
-
-DayHours hours(long slot, std::vector<std::pair<long, long>> periods) {
-  DayHours h;
-  h.slotMinutes = slot;
-  for (std::size_t k = 0; k < periods.size() && k < 4; ++k) {
-    h.begin[k] = periods[k].first;
-    h.end[k] = periods[k].second;
-  }
-  return h;
-}
+using kvo::schedule::test::at;
+using kvo::schedule::test::hours;
 
 ViewAppointment appointment(const std::string& key, long start, long minutes) {
   ViewAppointment a;
