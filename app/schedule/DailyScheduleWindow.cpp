@@ -72,7 +72,7 @@ DailyScheduleWindow::DailyScheduleWindow(int typeId, int titleId, int sideBarIte
 }
 
 DailyScheduleWindow::~DailyScheduleWindow() {
-  if (repeat.active && stepper) stepper->releaseCapture();
+  if (repeat.active && dialog) dialog->releaseCapture();
   repeat.kill();
 }
 
@@ -319,7 +319,8 @@ void DailyScheduleWindow::stepperDown(Event& e) {
   stepper->setFocus();
   stepDirection = static_cast<std::int16_t>(e.point().x < kStepperHalf ? -1 : 1);
   stepDoctor();
-  stepper->setCapture();
+  // The form holds the mouse, so that leaving the stepper is seen.
+  if (dialog) dialog->setCapture();
   repeat.start(kFirstRepeat);
 }
 
@@ -332,7 +333,7 @@ void DailyScheduleWindow::stepperUp(Event& e) {
   e.handled = 1;
   if (!repeat.active) return;
   repeat.kill();
-  if (stepper) stepper->releaseCapture();
+  if (dialog) dialog->releaseCapture();
 }
 
 void DailyScheduleWindow::stepDoctor() {

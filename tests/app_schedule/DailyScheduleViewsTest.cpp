@@ -87,7 +87,7 @@ class DailyScheduleViewsTest : public ::testing::Test {
       at.x += r.x;
       at.y += r.y;
     }
-    GuiHarness::send(w->pDialog()->hWnd, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+    GuiHarness::send(w->pDialog()->hWnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
                      MAKELPARAM(at.x, at.y));
   }
 
@@ -256,6 +256,15 @@ TEST_F(DailyScheduleViewsTest, TheStepperStepsThroughTheDoctorsWhileHeld) {
   press(detail, WM_LBUTTONDOWN, 5);
   press(detail, WM_LBUTTONUP, 5);
   EXPECT_EQ(DocumentHarness::str(detail->doctor, logondoctor::kSurname), "BAKER");
+  // Leaving the stepper with the button held stops the repeat too.
+  press(detail, WM_LBUTTONDOWN, 5);
+  EXPECT_EQ(DocumentHarness::str(detail->doctor, logondoctor::kSurname), "ADAMS");
+  press(detail, WM_MOUSEMOVE, -60);
+  EXPECT_FALSE(detail->isRepeating());
+  d.gui().advanceClock(1000);
+  EXPECT_EQ(DocumentHarness::str(detail->doctor, logondoctor::kSurname), "ADAMS");
+  press(detail, WM_LBUTTONDOWN, 30);
+  press(detail, WM_LBUTTONUP, 30);
   EXPECT_EQ(caption(detail), "Daily Schedule List (Detailed) - BAKER, P");
 }
 
