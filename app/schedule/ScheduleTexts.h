@@ -37,7 +37,6 @@ constexpr int kBookedTitle = 8562;
 constexpr int kBookedText = 8563;
 constexpr int kNotBookedTitle = 8564;
 constexpr int kNotBookedText = 8565;
-constexpr int kDailyNotes = 8566;
 }  // namespace scheduletext
 
 // The program's own strings of the schedule views.
