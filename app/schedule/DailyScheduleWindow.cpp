@@ -72,7 +72,8 @@ DailyScheduleWindow::DailyScheduleWindow(int typeId, int titleId, int sideBarIte
 }
 
 DailyScheduleWindow::~DailyScheduleWindow() {
-  if (repeat.active && dialog) dialog->releaseCapture();
+  // The form may be going already: the capture is released directly.
+  if (repeat.active) ReleaseCapture();
   repeat.kill();
 }
 
