@@ -6,7 +6,9 @@
 #include "app/documents/DocumentFind.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "app/schedule/DailyScheduleDetailWindow.h"
+#include "app/schedule/AppointmentLayout.h"
 #include "app/schedule/DailyScheduleSummaryWindow.h"
+#include "app/schedule/PatientScheduleDoc.h"
 #include "app/schedule/SlotRowLayout.h"
 #include "framework/core/Elements.h"
 #include "framework/core/Long.h"
@@ -15,6 +17,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/NotePad.h"
+#include "framework/ui/Table.h"
 #include "framework/ui/Note.h"
 #include "schema/Columns.h"
 #include "tests/app_schedule/ScheduleFixture.h"
@@ -382,6 +385,34 @@ TEST_F(DailyScheduleViewsTest, PrintingWritesOneRowPerShownRowUnderANewRunNumber
   EXPECT_EQ(DocumentHarness::str(ten, col::rptdump::kPatkey6), patient);
   EXPECT_EQ(DocumentHarness::str(ten, col::rptdump::kProvider), "111111");
   EXPECT_EQ(DocumentHarness::str(ten, col::rptdump::kDoctorkey), practice.able);
+}
+
+TEST_F(DailyScheduleViewsTest, ADoubleClickOpensTheAppointmentOfTheClickedGroupOrBooksOneAtTheRowsTime) {
+  addAppointment(d, "111111", kFriday, at(9, 0), 15, patient);
+  const std::string second = addAppointment(d, "111111", kFriday, at(9, 0), 15, patient);
+  auto* summary = openSummary();
+  // A click on the first row's "For" of "Patient # 2" (grid column 9).
+  auto* grid = static_cast<Table*>(summary->gridTable);
+  const Rect cell = grid->rowAndCol2Rect(9, 0);
+  GuiHarness::send(grid->hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x + 3, cell.y + 3));
+  GuiHarness::send(grid->hWnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x + 3, cell.y + 3));
+  d.answer(Message::kAnswerNo);
+  Event none;
+  summary->gridDoubleClick(none);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Time Slot Is Booked"});
+  auto* opened = dynamic_cast<PatientScheduleDoc*>(documentOfType(PatientScheduleDoc::kTypeId));
+  ASSERT_NE(opened, nullptr);
+  Record shown = opened->getRecord();
+  EXPECT_EQ(DocumentHarness::str(shown, appointment::kKey), second);
+  opened->pDialog()->close();
+  d.gui().pumpPending();
+
+  d.answer(Message::kAnswerYes);
+  summary->gridDoubleClick(none);
+  opened = dynamic_cast<PatientScheduleDoc*>(documentOfType(PatientScheduleDoc::kTypeId));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->timeEdit->getWindowLong(), 9 * 3600L);
+  EXPECT_EQ(opened->scheduleDate().dayNumber, kFriday);
 }
 
 TEST_F(DailyScheduleViewsTest, ADoubleClickOnAnEmptyCellAnsweredNoOpensNothing) {
