@@ -8,6 +8,7 @@
 
 #include "app/documents/PrintOptionsDialog.h"
 #include "app/documents/ReportQueue.h"
+#include "app/schedule/DailyScheduleSummaryWindow.h"
 #include "framework/core/Qel.h"
 #include "framework/services/ReportBeep.h"
 #include "framework/services/ReportWrapper.h"
@@ -54,6 +55,12 @@ class DemoReports : public ::testing::Test {
 
   // Runs the REPORT row's report with the parameter texts into a file.
   std::string run(const char* docu, const char* description, const std::vector<std::string>& parameters) {
+    List values(1);
+    for (const std::string& p : parameters) values.insert(new String(p.c_str()));
+    return run(docu, description, values);
+  }
+  // The same with a document's own parameter list.
+  std::string run(const char* docu, const char* description, List& values) {
     const std::string out = data + "\\OUT.TXT";
     DeleteFileA(out.c_str());
     d.gui().answerModal([out](Window* w) {
@@ -63,8 +70,6 @@ class DemoReports : public ::testing::Test {
       PostMessageA(dialog->hWnd, WM_COMMAND, MAKEWPARAM(PrintOptionsDialog::kCommandOk, 0), 0);
     });
     queue.addJob(String(docu), String(description), queue.newRequestId(), 0);
-    List values(1);
-    for (const std::string& p : parameters) values.insert(new String(p.c_str()));
     queue.setJobParameters(values);
     queue.arm();
     for (int i = 0; i < 400 && !(queue.jobs.empty() && !queue.wrapper); ++i) {
@@ -92,7 +97,7 @@ TEST_F(DemoReports, TheDemoPracticeHasItsReportsAndTheirTemplates) {
     EXPECT_TRUE(std::ifstream(data + "\\RPT\\" + DocumentHarness::str(r, col::report::kTemplate) + ".RPT").good());
   }
   EXPECT_EQ(rows, (std::set<std::string>{"10000 Claims by Doctor CLAIMDR", "10000 Patient List PATLIST",
-                                         "31000 Batch Report BATCHRPT"}));
+                                         "31000 Batch Report BATCHRPT", "20700 Daily Schedule DAYSCHED"}));
 }
 
 // The batch report lists exactly the claims of the batch it is given, with
@@ -123,8 +128,10 @@ TEST_F(DemoReports, EveryDemoReportRunsWithItsCallersParameters) {
   for (Record& r : d.rows(tbl::kReport)) {
     const std::string docu = DocumentHarness::str(r, col::report::kDocu);
     const std::string description = DocumentHarness::str(r, col::report::kDescriptio);
-    const std::vector<std::string> parameters =
-        docu == "31000" ? std::vector<std::string>{"0000000001", "C"} : reportsWindow;
+    const std::vector<std::string> daily = {"20240315", "20240315", "0000000001", "", "", "", "012345"};
+    const std::vector<std::string> parameters = docu == "31000"   ? std::vector<std::string>{"0000000001", "C"}
+                                                : docu == "20700" ? daily
+                                                                  : reportsWindow;
     const std::string text = run(docu.c_str(), description.c_str(), parameters);
     EXPECT_FALSE(text.empty()) << description;
   }
@@ -134,4 +141,25 @@ TEST_F(DemoReports, TheClaimsByDoctorReportRunsFromItsRow) {
   const std::string text = run("10000", "Claims by Doctor", {"20240101", "20241231"});
   EXPECT_NE(text.find("CLAIMS BY DOCTOR"), std::string::npos) << text;
   EXPECT_NE(text.find("Grand total: "), std::string::npos);
+}
+
+// Print on the daily schedule summary: the rows it copies under a new run
+// number, printed by the demo practice's daily schedule report.
+TEST_F(DemoReports, TheDailyScheduleReportPrintsTheSummarysRows) {
+  Record logOn;
+  for (Record& r : d.rows(tbl::kDoctor)) {
+    if (logOn.isBlank()) logOn = r;
+  }
+  d.frame().doctor = logOn;
+  d.frame().doctorHoursRecord(logOn.getString(col::doctor::kProvider), 1);
+  Record blank;
+  auto* summary = d.open<DailyScheduleSummaryWindow>(blank, 0);
+  ASSERT_TRUE(d.gui().pumpUntil([summary] { return !summary->refreshPending(); }));
+  List parameters = summary->reportRecords();
+  const std::string text = run("20700", "Daily Schedule", parameters);
+  EXPECT_NE(text.find("DAILY SCHEDULE"), std::string::npos) << text;
+  EXPECT_NE(text.find("15-MAR-2024"), std::string::npos) << text;
+  EXPECT_NE(text.find("08:15    1   15       30 C "), std::string::npos) << text;
+  EXPECT_NE(text.find("12:00    1   15       45   Blocked : PHARMACY"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n10:00 "), std::string::npos) << text;
 }

@@ -44,6 +44,9 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // The program's re-index over the test's data directory; the settings'
   // last re-index date moves to today when it finished.
   int reindexAll() override;
+  // The report scratch table of the data directory.
+  void purgeReportDump() override;
+  int writeReportDump(Record& row) override;
 
   std::string dataDirectory;
   // Side-bar panels and buttons asked for, in order.
@@ -65,6 +68,7 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
  private:
   struct Services;
   Vue odometer;
+  Vue reportDump;
   std::shared_ptr<Services> services;
 };
 

@@ -141,7 +141,7 @@ TEST(Template, ReplacesFormulasAndTheSelection) {
 }
 
 TEST(Template, ReadsTheExampleTemplatesAndReportsAMissingOne) {
-  for (const char* name : {"PATLIST", "CLAIMDR"}) {
+  for (const char* name : {"PATLIST", "CLAIMDR", "DAYSCHED"}) {
     Template t;
     std::string error;
     EXPECT_TRUE(loadTemplate(demo::sourceDir() + "/platform/report/templates/" + name + ".RPT", t, error)) << error;
@@ -155,7 +155,7 @@ TEST(Template, ReadsTheExampleTemplatesAndReportsAMissingOne) {
 
 // The example templates name tables and fields of the catalogue, of the kinds they use them as.
 TEST(Template, ExampleTemplatesFitTheTableCatalogue) {
-  for (const char* name : {"PATLIST", "CLAIMDR"}) {
+  for (const char* name : {"PATLIST", "CLAIMDR", "DAYSCHED"}) {
     Template t;
     std::string error;
     ASSERT_TRUE(loadTemplate(demo::sourceDir() + "/platform/report/templates/" + name + ".RPT", t, error)) << error;

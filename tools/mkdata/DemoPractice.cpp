@@ -246,7 +246,8 @@ class DemoWriter {
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
               writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
-              writeReports() && writeEncounters() && writePrescriptions() && writeLaboratory();
+              writeReports() && writeEncounters() && writePrescriptions() && writeLaboratory() &&
+              writeScheduleDay();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -290,6 +291,7 @@ class DemoWriter {
          "with the amounts billed and paid."},
         {"10000", "Patient List", "PATLIST", "The active patients in name order,", "from a first surname on."},
         {"31000", "Batch Report", "BATCHRPT", "The claims a Ministry batch carried,", "by billing doctor."},
+        {"20700", "Daily Schedule", "DAYSCHED", "The doctor's day as the daily schedule", "summary shows it."},
     };
     Row row = rowOf("REPORT");
     for (const Report& r : reports) {
@@ -880,6 +882,40 @@ class DemoWriter {
           if (length == 30) minute += 15;
         }
       }
+    }
+    return true;
+  }
+
+  // The first doctor's next working day from today shows what the schedule
+  // views make of a busy day: a note, an appointment before the office
+  // opens, a double-booked slot and a blocking appointment over lunch.
+  bool writeScheduleDay() {
+    int day = options_.today;
+    while (weekday(day) == 0 || weekday(day) == 6) ++day;
+    const Doctor& d = doctors_.front();
+    Row note = rowOf("SCHEDNOT");
+    note.set("KEY", keys_.next()).set("DOCTOR", d.pProvider).set("DATE", dateText(day));
+    note.set("TEXT", "Hospital rounds until 8:45.\r\nPharmacy representative at lunch.");
+    if (!put(note)) return false;
+    const struct {
+      int minute;
+      int length;
+      int patient;
+      const char* pReason;
+    } extras[] = {{8 * 60 + 15, 30, 1, "PRE-OP ASSESSMENT"}, {10 * 60, 15, 2, "PRESCRIPTION RENEWAL"},
+                  {10 * 60, 15, 3, "BLOOD PRESSURE"}, {12 * 60, 45, -1, "PHARMACY REP"}};
+    Row appointment = rowOf("SCHEDULE");
+    for (const auto& x : extras) {
+      appointment.clear();
+      const std::string patient = x.patient < 0 ? std::string() : patients_[static_cast<std::size_t>(x.patient)].key;
+      appointment.set("KEY", keys_.next()).set("PATIENT", patient).set("DOCTORKEY", d.key);
+      appointment.set("DOCTOR", d.pProvider).set("DATE", dateText(day)).set("START", timeText(x.minute));
+      appointment.set("MINUTES", std::to_string(x.length)).set("REASON", x.pReason);
+      appointment.set("TOCONFIRM", false).set("CONFIRMED", x.patient >= 0).set("ARRIVED", false);
+      appointment.set("COMPLETED", false).set("NOSHOW", false).set("RESCHEDULE", false).set("HIDDENFLAG", false);
+      appointment.set("CANCELED", false).set("CLAIMED", false);
+      appointment.set("STAMPDATE", dateText(day - 7)).set("STAMPTIME", std::to_string(10 * 3600));
+      if (!put(appointment)) return false;
     }
     return true;
   }
