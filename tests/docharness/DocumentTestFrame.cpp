@@ -96,6 +96,8 @@ int DocumentTestFrame::reindexAll() {
   return 1;
 }
 
+ReportQueue& DocumentTestFrame::reportQueue() { return reports ? *reports : DocumentFrame::reportQueue(); }
+
 int DocumentTestFrame::requireSupervisor() {
   ++supervisorAsked;
   return supervisorAnswer;

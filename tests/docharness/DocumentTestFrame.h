@@ -44,6 +44,8 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // The program's re-index over the test's data directory; the settings'
   // last re-index date moves to today when it finished.
   int reindexAll() override;
+  // The queue a test gives the documents; the idle one when none.
+  ReportQueue& reportQueue() override;
 
   std::string dataDirectory;
   // Side-bar panels and buttons asked for, in order.
@@ -61,6 +63,7 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // changes it.
   Record setup;
   int reindexRuns = 0;
+  ReportQueue* reports = nullptr;
 
  private:
   struct Services;
