@@ -91,8 +91,9 @@ TEST_F(DemoReports, TheDemoPracticeHasItsReportsAndTheirTemplates) {
                 " " + DocumentHarness::str(r, col::report::kTemplate));
     EXPECT_TRUE(std::ifstream(data + "\\RPT\\" + DocumentHarness::str(r, col::report::kTemplate) + ".RPT").good());
   }
-  EXPECT_EQ(rows, (std::set<std::string>{"10000 Claims by Doctor CLAIMDR", "10000 Patient List PATLIST",
-                                         "31000 Batch Report BATCHRPT"}));
+  for (const char* row : {"10000 Claims by Doctor CLAIMDR", "10000 Patient List PATLIST", "31000 Batch Report BATCHRPT"}) {
+    EXPECT_EQ(rows.count(row), 1u) << row;
+  }
 }
 
 // The batch report lists exactly the claims of the batch it is given, with

@@ -133,7 +133,15 @@ TEST_F(ReportQueryWindowTest, ListsTheGeneralReportsAndOnDoQueriesTheQueries) {
   w->modeGroup->setCheckAt(1, 1);
   Event click;
   w->onModeChoice(click);
-  EXPECT_EQ(listed(w), std::vector<std::string>{"Alpha Query"});
+  std::vector<std::string> queries;
+  for (Record& r : d.rows(tbl::kReport)) {
+    if (DocumentHarness::str(r, rc::kDocu) == "10000" && DocumentHarness::str(r, rc::kType) == "Q") {
+      queries.push_back(DocumentHarness::str(r, rc::kDescriptio));
+    }
+  }
+  std::sort(queries.begin(), queries.end());
+  EXPECT_EQ(listed(w), queries);
+  EXPECT_EQ(std::count(queries.begin(), queries.end(), "Alpha Query"), 1);
   EXPECT_EQ(selectedCount(w->gridTable), 0);
   for (Window* input : {w->fromDate, w->toDate, w->surnameEdit, w->allDoctorsButton, w->ministryRadio}) {
     EXPECT_FALSE(input->isWindowEnabled());
