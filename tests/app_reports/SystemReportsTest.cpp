@@ -359,3 +359,13 @@ TEST_F(SystemReports, TheQuerySelectsWhatItsTextSays) {
   }
   EXPECT_NE(readFile(out).find("(Patients listed: " + std::to_string(women)), std::string::npos);
 }
+
+// A parameter is a value: typed quotes and formula words select nothing.
+TEST_F(SystemReports, AParameterWithQuotesIsAValueNotFormulaText) {
+  std::string doctorKey = s(rows(tbl::kClaim).front(), col::claim::kDoctor);
+  for (const char* input : {"\" or \"1\" = \"1", "' or '1' = '1", "X\") or (\"1\" = \"1"}) {
+    const std::string pdf =
+        run("10000", "Doctor's Claims", {"00000000", "20240315", input, "", "", doctorKey, "", ""});
+    EXPECT_NE(pdf.find("(Claims listed: 0)"), std::string::npos) << input;
+  }
+}
