@@ -45,13 +45,8 @@ TEST(ReportTemplateNames, OnlyBareDosNamesOfEightCharactersAreTemplates) {
                {"TOOLONGNM", false}, {"CLAIM.DR", false}, {"..", false},     {"..\\WIN", false},
                {"A/B", false},     {"A B", false},       {"A&B", false},     {"A^B", false},
                {"A\"B", false},    {"C:X", false}};
+  EXPECT_FALSE(rpt::isTemplateName(std::string("AB\0C", 4)));
   for (const auto& c : cases) EXPECT_EQ(rpt::isTemplateName(c.name), c.isName) << c.name;
-  const struct {
-    const char* name;
-    bool isFile;
-  } files[] = {{"CLAIMDR.RPT", true}, {"claimdr.rpt", true}, {"CLAIMDR.TXT", false}, {".RPT", false},
-               {"TOOLONGNM.RPT", false}, {"..\\X.RPT", false}, {"X.RPT.EXE", false},  {"CLAIMDR", false}};
-  for (const auto& f : files) EXPECT_EQ(rpt::isTemplateFileName(f.name), f.isFile) << f.name;
 }
 
 // A template of two whole blocks ends at the third read, which is empty.
@@ -75,33 +70,4 @@ TEST_F(ReportFolder, ACopyNeverReplacesAFileAndReportsAMissingSource) {
   EXPECT_FALSE(fs::exists(root / "RPT" / "NONE.RPT"));
   EXPECT_EQ(rpt::copyTemplate(root / "IN" / "CLAIMDR.RPT", root / "NOFOLDER" / "CLAIMDR.RPT").result,
             rpt::CopyResult::kCannotCreate);
-}
-
-// A received template replaces the folder's own, which is kept in ARC; the
-// one kept before goes.
-TEST_F(ReportFolder, AReceivedTemplateKeepsThePreviousOneInTheArchive) {
-  write(root / "RPT" / "CLAIMDR.RPT", "first");
-  write(root / "IN" / "claimdr.rpt", "second");
-  EXPECT_EQ(rpt::installTemplate(root / "RPT", "claimdr.rpt", root / "IN" / "claimdr.rpt"),
-            rpt::InstallResult::kInstalled);
-  EXPECT_EQ(read(root / "RPT" / "CLAIMDR.RPT"), "second");
-  EXPECT_EQ(read(root / "RPT" / "ARC" / "CLAIMDR.RPT"), "first");
-  write(root / "IN" / "claimdr.rpt", "third");
-  EXPECT_EQ(rpt::installTemplate(root / "RPT", "CLAIMDR.RPT", root / "IN" / "claimdr.rpt"),
-            rpt::InstallResult::kInstalled);
-  EXPECT_EQ(read(root / "RPT" / "CLAIMDR.RPT"), "third");
-  EXPECT_EQ(read(root / "RPT" / "ARC" / "CLAIMDR.RPT"), "second");
-  EXPECT_FALSE(fs::exists(root / "RPT" / "~CLAIMDR.RPT"));
-}
-
-TEST_F(ReportFolder, AReceivedFileWithoutATemplateNameIsRefusedAndNothingChanges) {
-  write(root / "RPT" / "CLAIMDR.RPT", "first");
-  write(root / "IN" / "X.RPT", "second");
-  for (const char* name : {"..\\CLAIMDR.RPT", "CLAIMDR.EXE", "CLAIMDR1X.RPT", "CLAIM DR.RPT"}) {
-    EXPECT_EQ(rpt::installTemplate(root / "RPT", name, root / "IN" / "X.RPT"), rpt::InstallResult::kBadName) << name;
-  }
-  EXPECT_EQ(rpt::installTemplate(root / "RPT", "CLAIMDR.RPT", root / "IN" / "NONE.RPT"),
-            rpt::InstallResult::kCannotWrite);
-  EXPECT_EQ(read(root / "RPT" / "CLAIMDR.RPT"), "first");
-  EXPECT_FALSE(fs::exists(root / "RPT" / "ARC"));
 }

@@ -14,17 +14,9 @@ namespace rpt {
 namespace {
 
 constexpr std::size_t kMostNameLength = 8;
-constexpr const char kExtension[] = ".RPT";
-constexpr const char kArchiveFolder[] = "ARC";
-constexpr const char kNewPrefix[] = "~";
 
 bool isNameCharacter(unsigned char c) {
-  return std::isalnum(c) || std::strchr("_$~!#%'()@{}-", c) != nullptr;
-}
-
-std::string upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
+  return c != 0 && (std::isalnum(c) || std::strchr("_$~!#%'()@{}-", c) != nullptr);
 }
 
 void removeQuietly(const fs::path& path) {
@@ -37,13 +29,6 @@ void removeQuietly(const fs::path& path) {
 bool isTemplateName(const std::string& name) {
   if (name.empty() || name.size() > kMostNameLength) return false;
   return std::all_of(name.begin(), name.end(), [](char c) { return isNameCharacter(static_cast<unsigned char>(c)); });
-}
-
-bool isTemplateFileName(const std::string& fileName) {
-  const std::size_t extension = sizeof(kExtension) - 1;
-  if (fileName.size() <= extension) return false;
-  const std::string stem = fileName.substr(0, fileName.size() - extension);
-  return upper(fileName.substr(stem.size())) == kExtension && isTemplateName(stem);
 }
 
 CopyOutcome copyTemplate(const fs::path& source, const fs::path& destination, std::size_t blockSize) {
@@ -82,35 +67,6 @@ CopyOutcome copyTemplate(const fs::path& source, const fs::path& destination, st
   if (outcome.result == CopyResult::kCopied && !out) outcome.result = CopyResult::kCannotCreate;
   if (outcome.result != CopyResult::kCopied) removeQuietly(destination);
   return outcome;
-}
-
-InstallResult installTemplate(const fs::path& reportFolder, const std::string& fileName, const fs::path& received) {
-  if (!isTemplateFileName(fileName)) return InstallResult::kBadName;
-  const std::string name = upper(fileName);
-  const fs::path live = reportFolder / name;
-  const fs::path fresh = reportFolder / (kNewPrefix + name);
-  removeQuietly(fresh);
-  if (copyTemplate(received, fresh).result != CopyResult::kCopied) return InstallResult::kCannotWrite;
-  std::error_code error;
-  const bool hadOne = fs::exists(live, error);
-  const fs::path archived = reportFolder / kArchiveFolder / name;
-  if (hadOne) {
-    fs::create_directories(archived.parent_path(), error);
-    removeQuietly(archived);
-    fs::rename(live, archived, error);
-    if (error) {
-      removeQuietly(fresh);
-      return InstallResult::kCannotArchive;
-    }
-  }
-  fs::rename(fresh, live, error);
-  if (!error) return InstallResult::kInstalled;
-  if (hadOne) {
-    std::error_code ignored;
-    fs::rename(archived, live, ignored);
-  }
-  removeQuietly(fresh);
-  return InstallResult::kCannotWrite;
 }
 
 }  // namespace rpt
