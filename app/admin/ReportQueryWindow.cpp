@@ -339,9 +339,11 @@ void ReportQueryWindow::runSelectedReports(Event& e) {
   std::vector<Record> reports = selectedReports();
   bool needDoctor = false;
   bool needPatient = false;
+  bool anyQuery = false;
   for (Record& r : reports) {
     needDoctor = needDoctor || r.getLong(rc::kNeeddoctor) != 0;
     needPatient = needPatient || r.getLong(rc::kNeedpatien) != 0;
+    anyQuery = anyQuery || r.getLong(rc::kQuery) != 0;
   }
   std::vector<Record> doctors = selectedDoctors();
   int problem = 0;
@@ -362,7 +364,7 @@ void ReportQueryWindow::runSelectedReports(Event& e) {
   }
   // A query's text is its whole selection: only the supervisor runs one,
   // also after a Log Off while the window stayed open.
-  if (mode == 0 && !DocumentFrame::get().requireSupervisor()) return;
+  if (anyQuery && !DocumentFrame::get().requireSupervisor()) return;
   const long requestId = DocumentFrame::get().reportQueue().newRequestId();
   for (Record& report : reports) {
     if (report.getLong(rc::kNeeddoctor) == 0) {

@@ -13,31 +13,21 @@
 #include "app/reference/SimpleCodeWindows.h"
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
+#include "tests/app_reports/DemoReportFixtures.h"
 #include "tests/docharness/DocumentHarness.h"
 
 using kvo::test::DocumentHarness;
 
 namespace {
 
-DocumentHarness::Options demo() {
-  DocumentHarness::Options o;
-  o.demo = true;
-  return o;
-}
-
 // The Print command over the demo practice: the active document's own
 // reports are queued; without any, the Reports/Queries window opens.
-class PrintReachesReports : public ::testing::Test {
+class PrintReachesReports : public kvo::test::KeptReportJobs {
  protected:
-  void SetUp() override {
-    queue.open(String(d.tablePath(tbl::kReport).c_str()));
-    queue.runner.callBack = CallBack();
-    d.frame().reports = &queue;
-  }
   void TearDown() override {
     if (FormWindow* w = documentOfType(ReportQueryWindow::kTypeId)) w->pDialog()->close();
     d.gui().pumpPending();
-    d.frame().reports = nullptr;
+    KeptReportJobs::TearDown();
   }
   void print() {
     List none(1);
@@ -45,9 +35,6 @@ class PrintReachesReports : public ::testing::Test {
     d.gui().pumpPending();
   }
   std::string queued() { return queue.jobs.empty() ? std::string() : queue.jobs.back()->description.pText(); }
-
-  DocumentHarness d{demo()};
-  ReportQueue queue;
 };
 
 }  // namespace

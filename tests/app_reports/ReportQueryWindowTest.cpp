@@ -15,18 +15,13 @@
 #include "framework/core/Window.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "tests/app_reports/DemoReportFixtures.h"
 #include "tests/docharness/DocumentHarness.h"
 
 using kvo::test::DocumentHarness;
 namespace rc = col::report;
 
 namespace {
-
-DocumentHarness::Options demo() {
-  DocumentHarness::Options o;
-  o.demo = true;
-  return o;
-}
 
 std::vector<Object*> elements(Container& c) {
   std::vector<Object*> out;
@@ -52,15 +47,8 @@ struct Definition {
 
 // The Reports/Queries window over the demo practice with REPORT rows of its
 // own; the queue keeps the jobs the window adds (its runner does nothing).
-class ReportQueryWindowTest : public ::testing::Test {
+class ReportQueryWindowTest : public kvo::test::KeptReportJobs {
  protected:
-  void SetUp() override {
-    queue.open(String(d.tablePath(tbl::kReport).c_str()));
-    queue.runner.callBack = CallBack();
-    d.frame().reports = &queue;
-  }
-  void TearDown() override { d.frame().reports = nullptr; }
-
   void define(const std::vector<Definition>& rows) {
     for (const Definition& r : rows) {
       d.addRow(tbl::kReport, {{rc::kDocu, "10000"},
@@ -113,9 +101,6 @@ class ReportQueryWindowTest : public ::testing::Test {
     return out;
   }
   void start(ReportQueryWindow* w) { d.click(w->startButton); }
-
-  DocumentHarness d{demo()};
-  ReportQueue queue;
 };
 
 }  // namespace

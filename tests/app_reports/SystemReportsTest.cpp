@@ -9,35 +9,16 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/documents/PrintOptionsDialog.h"
-#include "app/documents/ReportQueue.h"
-#include "framework/core/Qel.h"
-#include "framework/services/ReportBeep.h"
 #include "schema/Columns.h"
+#include "tests/app_reports/DemoReportFixtures.h"
 #include "tests/docharness/DocumentHarness.h"
 
 using kvo::test::DocumentHarness;
 
 namespace {
-
-DocumentHarness::Options demo() {
-  DocumentHarness::Options o;
-  o.demo = true;
-  return o;
-}
-
-void noSound() {}
-
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::string money(long cents) {
   char text[32];
@@ -60,56 +41,17 @@ struct Case {
 
 // The demo practice's system reports, each run through the queue into a
 // PDF file chosen in the print options.
-class SystemReports : public ::testing::Test {
+class SystemReports : public kvo::test::DemoReportRuns {
  protected:
-  void SetUp() override {
-    data = d.dataDirectory();
-    if (!data.empty() && data.back() == '\\') data.pop_back();
-    savedData = *Qel::pStringData;
-    *Qel::pStringData = String(data.c_str());
-    savedSound = ReportBeep::pSound;
-    ReportBeep::pSound = &noSound;
-    queue.open(String(d.tablePath(tbl::kReport).c_str()));
+  std::string pdf(const char* docu, const char* description, const std::vector<std::string>& parameters,
+                  int queryMode = 0) {
+    return run(docu, description, parameters, "OUT.PDF", queryMode);
   }
-  void TearDown() override {
-    d.gui().advanceClock(3000);
-    ReportBeep::pSound = savedSound;
-    *Qel::pStringData = savedData;
-  }
-
-  std::string run(const char* docu, const char* description, const std::vector<std::string>& parameters) {
-    const std::string out = data + "\\OUT.PDF";
-    DeleteFileA(out.c_str());
-    d.gui().answerModal([out](Window* w) {
-      auto* dialog = dynamic_cast<PrintOptionsDialog*>(w);
-      ASSERT_NE(dialog, nullptr);
-      dialog->fileEdit->setWindowText(out.c_str());
-      PostMessageA(dialog->hWnd, WM_COMMAND, MAKEWPARAM(PrintOptionsDialog::kCommandOk, 0), 0);
-    });
-    queue.addJob(String(docu), String(description), queue.newRequestId(), 0);
-    List values(1);
-    for (const std::string& p : parameters) values.insert(new String(p.c_str()));
-    queue.setJobParameters(values);
-    queue.arm();
-    for (int i = 0; i < 400 && !(queue.jobs.empty() && !queue.wrapper); ++i) {
-      d.gui().advanceClock(50);
-      d.gui().pumpPending();
-    }
-    EXPECT_EQ(d.answersLeft(), 0);
-    return readFile(out);
-  }
-
   std::vector<Record> rows(int table) { return d.rows(table); }
   static std::string s(Record& r, int column) { return DocumentHarness::str(r, column); }
   static bool inRange(Record& r, int column, long from, long to) {
     return r.getLong(column) >= from && r.getLong(column) <= to;
   }
-
-  DocumentHarness d{demo()};
-  ReportQueue queue;
-  std::string data;
-  String savedData;
-  void (*savedSound)() = nullptr;
 };
 
 std::string count(const char* label, int n) { return std::string(label) + std::to_string(n); }
@@ -324,10 +266,10 @@ TEST_F(SystemReports, EachReportsTotalsAreThoseOfTheTables) {
   };
   for (const Case& c : cases) {
     const std::vector<std::string> expected = c.totals();
-    const std::string pdf = run(c.docu, c.description, c.parameters);
-    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << c.docu << " " << c.description;
+    const std::string file = pdf(c.docu, c.description, c.parameters);
+    ASSERT_EQ(file.rfind("%PDF-", 0), 0u) << c.docu << " " << c.description;
     for (const std::string& line : expected) {
-      EXPECT_NE(pdf.find("(" + line), std::string::npos) << c.docu << " " << c.description << ": " << line;
+      EXPECT_NE(file.find("(" + line), std::string::npos) << c.docu << " " << c.description << ": " << line;
     }
   }
 }
@@ -340,32 +282,17 @@ TEST_F(SystemReports, TheQuerySelectsWhatItsTextSays) {
     women += p.getLong(col::patient::kInactive) == 0 && s(p, col::patient::kSex) == "F";
   }
   ASSERT_GT(women, 0);
-  const std::string out = data + "\\OUT.PDF";
-  DeleteFileA(out.c_str());
-  d.gui().answerModal([out](Window* w) {
-    auto* dialog = dynamic_cast<PrintOptionsDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    dialog->fileEdit->setWindowText(out.c_str());
-    PostMessageA(dialog->hWnd, WM_COMMAND, MAKEWPARAM(PrintOptionsDialog::kCommandOk, 0), 0);
-  });
-  queue.addJob(String("10000"), String("Patient Query"), queue.newRequestId(), 1);
-  List values(1);
-  values.insert(new String("not {PATIENT.INACTIVE} and {PATIENT.SEX} = \"F\""));
-  queue.setJobParameters(values);
-  queue.arm();
-  for (int i = 0; i < 400 && !(queue.jobs.empty() && !queue.wrapper); ++i) {
-    d.gui().advanceClock(50);
-    d.gui().pumpPending();
-  }
-  EXPECT_NE(readFile(out).find("(Patients listed: " + std::to_string(women)), std::string::npos);
+  const std::string text =
+      pdf("10000", "Patient Query", {"not {PATIENT.INACTIVE} and {PATIENT.SEX} = \"F\""}, 1);
+  EXPECT_NE(text.find("(Patients listed: " + std::to_string(women)), std::string::npos);
 }
 
 // A parameter is a value: typed quotes and formula words select nothing.
 TEST_F(SystemReports, AParameterWithQuotesIsAValueNotFormulaText) {
   std::string doctorKey = s(rows(tbl::kClaim).front(), col::claim::kDoctor);
   for (const char* input : {"\" or \"1\" = \"1", "' or '1' = '1", "X\") or (\"1\" = \"1"}) {
-    const std::string pdf =
-        run("10000", "Doctor's Claims", {"00000000", "20240315", input, "", "", doctorKey, "", ""});
-    EXPECT_NE(pdf.find("(Claims listed: 0)"), std::string::npos) << input;
+    const std::string text =
+        pdf("10000", "Doctor's Claims", {"00000000", "20240315", input, "", "", doctorKey, "", ""});
+    EXPECT_NE(text.find("(Claims listed: 0)"), std::string::npos) << input;
   }
 }
