@@ -1,91 +1,19 @@
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "app/documents/PrintOptionsDialog.h"
-#include "app/documents/ReportQueue.h"
 #include "app/schedule/DailyScheduleSummaryWindow.h"
-#include "framework/core/Qel.h"
-#include "framework/services/ReportBeep.h"
-#include "framework/services/ReportWrapper.h"
 #include "schema/Columns.h"
+#include "tests/app_reports/DemoReportFixtures.h"
 #include "tests/docharness/DocumentHarness.h"
 
 using kvo::test::DocumentHarness;
 
 namespace {
 
-DocumentHarness::Options demo() {
-  DocumentHarness::Options o;
-  o.demo = true;
-  return o;
-}
-
-void noSound() {}
-
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// The demo practice's own reports, run through the queue to a file chosen
-// in the print options.
-class DemoReports : public ::testing::Test {
- protected:
-  void SetUp() override {
-    data = d.dataDirectory();
-    if (!data.empty() && data.back() == '\\') data.pop_back();
-    savedData = *Qel::pStringData;
-    *Qel::pStringData = String(data.c_str());
-    savedSound = ReportBeep::pSound;
-    ReportBeep::pSound = &noSound;
-    queue.open(String(d.tablePath(tbl::kReport).c_str()));
-  }
-  void TearDown() override {
-    d.gui().advanceClock(3000);
-    ReportBeep::pSound = savedSound;
-    *Qel::pStringData = savedData;
-  }
-
-  // Runs the REPORT row's report with the parameter texts into a file.
-  std::string run(const char* docu, const char* description, const std::vector<std::string>& parameters) {
-    List values(1);
-    for (const std::string& p : parameters) values.insert(new String(p.c_str()));
-    return run(docu, description, values);
-  }
-  // The same with a document's own parameter list.
-  std::string run(const char* docu, const char* description, List& values) {
-    const std::string out = data + "\\OUT.TXT";
-    DeleteFileA(out.c_str());
-    d.gui().answerModal([out](Window* w) {
-      auto* dialog = dynamic_cast<PrintOptionsDialog*>(w);
-      ASSERT_NE(dialog, nullptr);
-      dialog->fileEdit->setWindowText(out.c_str());
-      PostMessageA(dialog->hWnd, WM_COMMAND, MAKEWPARAM(PrintOptionsDialog::kCommandOk, 0), 0);
-    });
-    queue.addJob(String(docu), String(description), queue.newRequestId(), 0);
-    queue.setJobParameters(values);
-    queue.arm();
-    for (int i = 0; i < 400 && !(queue.jobs.empty() && !queue.wrapper); ++i) {
-      d.gui().advanceClock(50);
-      d.gui().pumpPending();
-    }
-    EXPECT_EQ(d.answersLeft(), 0);
-    return readFile(out);
-  }
-
-  DocumentHarness d{demo()};
-  ReportQueue queue;
-  std::string data;
-  String savedData;
-  void (*savedSound)() = nullptr;
-};
+using DemoReports = kvo::test::DemoReportRuns;
 
 }  // namespace
 
@@ -96,8 +24,10 @@ TEST_F(DemoReports, TheDemoPracticeHasItsReportsAndTheirTemplates) {
                 " " + DocumentHarness::str(r, col::report::kTemplate));
     EXPECT_TRUE(std::ifstream(data + "\\RPT\\" + DocumentHarness::str(r, col::report::kTemplate) + ".RPT").good());
   }
-  EXPECT_EQ(rows, (std::set<std::string>{"10000 Claims by Doctor CLAIMDR", "10000 Patient List PATLIST",
-                                         "31000 Batch Report BATCHRPT", "20700 Daily Schedule DAYSCHED"}));
+  for (const char* row : {"10000 Claims by Doctor CLAIMDR", "10000 Patient List PATLIST", "31000 Batch Report BATCHRPT",
+                          "20700 Daily Schedule DAYSCHED"}) {
+    EXPECT_EQ(rows.count(row), 1u) << row;
+  }
 }
 
 // The batch report lists exactly the claims of the batch it is given, with

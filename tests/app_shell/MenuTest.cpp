@@ -86,8 +86,10 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kAbout, ""},
       // The card reader waits for a swipe.
       {cmd::kCardReader, ""},
-      // No supervisor password is set: the M.O.H. Batch window opens.
+      // No supervisor password is set: the M.O.H. Batch window and the
+      // Reports/Queries window open.
       {cmd::kMohBatch, ""},
+      {cmd::kListReportQuery, ""},
       {cmd::kHelpContents, "Help"},
       {cmd::kHelpSearch, "Help"},
       {cmd::kHelpOnHelp, "Help"},

@@ -103,6 +103,8 @@ void DocumentTestFrame::purgeReportDump() { reportdump::purge(reportDump); }
 
 int DocumentTestFrame::writeReportDump(Record& row) { return reportdump::append(reportDump, row); }
 
+ReportQueue& DocumentTestFrame::reportQueue() { return reports ? *reports : DocumentFrame::reportQueue(); }
+
 int DocumentTestFrame::requireSupervisor() {
   ++supervisorAsked;
   return supervisorAnswer;

@@ -47,6 +47,8 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // The report scratch table of the data directory.
   void purgeReportDump() override;
   int writeReportDump(Record& row) override;
+  // The queue a test gives the documents; the idle one when none.
+  ReportQueue& reportQueue() override;
 
   std::string dataDirectory;
   // Side-bar panels and buttons asked for, in order.
@@ -64,6 +66,7 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // changes it.
   Record setup;
   int reindexRuns = 0;
+  ReportQueue* reports = nullptr;
 
  private:
   struct Services;

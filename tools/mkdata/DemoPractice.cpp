@@ -276,8 +276,8 @@ class DemoWriter {
   }
 
   // The system's own reports (their templates go into the RPT folder): the
-  // general ones of the Reports/Queries window and the batch report of the
-  // M.O.H. Batch window.
+  // general reports and queries of the Reports/Queries window and the
+  // context reports of the documents and lists, by their document numbers.
   bool writeReports() {
     struct Report {
       const char* pDocu;
@@ -285,21 +285,64 @@ class DemoWriter {
       const char* pTemplate;
       const char* pHelp1;
       const char* pHelp2;
+      bool needDoctor = false;
+      bool needPatient = false;
+      const char* pOverride = "";
+      bool isQuery = false;
     };
     const Report reports[] = {
         {"10000", "Claims by Doctor", "CLAIMDR", "The claims of a date range by billing doctor,",
          "with the amounts billed and paid."},
         {"10000", "Patient List", "PATLIST", "The active patients in name order,", "from a first surname on."},
+        {"10000", "Doctor's Claims", "CLAIMLST", "The claims of a date range of each doctor chosen;",
+         "Input: a status letter, or blank for every status.", true},
+        {"10000", "Patient Statement", "STATEMNT", "A patient's claims of a date range with each doctor",
+         "chosen, for the payer chosen: billed, paid and owing.", true, true, "40810"},
+        {"10000", "Patient Query", "PATQRY", "The active patients the Input selects, for example",
+         "{PATIENT.SEX} = \"F\" and {PATIENT.CITY} = \"TORONTO\"", false, false, "", true},
+        {"20100", "Patient List", "PATLIST", "", ""},
+        {"20200", "Claims List", "CLAIMLST", "", ""},
+        {"20210", "Claims List", "CLAIMLST", "", ""},
+        {"20220", "Claims List", "CLAIMLST", "", ""},
+        {"20230", "Claims List", "CLAIMLST", "", ""},
+        {"20240", "Claims List", "CLAIMLST", "", ""},
+        {"20400", "Laboratory Requisitions", "LABLIST", "", ""},
+        {"20500", "Prescriptions", "RXLIST", "", ""},
+        {"20600", "Encounters", "ENCLIST", "", ""},
+        {"20800", "Payments List", "PAYLIST", "", ""},
+        {"20820", "Payments List", "PAYLIST", "", ""},
+        {"20830", "Payments List", "PAYLIST", "", ""},
+        {"20840", "Payments List", "PAYLIST", "", ""},
+        {"30100", "Patient Information", "PATINFO", "", ""},
+        {"30210", "Claim", "CLAIMRPT", "", ""},
+        {"30220", "Claim", "CLAIMRPT", "", ""},
+        {"30230", "Claim", "CLAIMRPT", "", ""},
+        {"30240", "Claim", "CLAIMRPT", "", ""},
+        {"30400", "Laboratory Requisition", "LABREQ", "", ""},
+        {"30500", "Prescription", "RXSLIP", "", ""},
+        {"30700", "Appointment", "APPTSLIP", "", ""},
+        {"30820", "Cash Receipt", "RECEIPT", "", ""},
+        {"30830", "Cash Receipt", "RECEIPT", "", ""},
+        {"30840", "Cash Receipt", "RECEIPT", "", ""},
         {"31000", "Batch Report", "BATCHRPT", "The claims a Ministry batch carried,", "by billing doctor."},
         {"20700", "Daily Schedule", "DAYSCHED", "The doctor's day as the daily schedule", "summary shows it."},
+        {"40810", "Patient Statement", "STATEMNT", "", ""},
+        {"40820", "Patient Statement", "STATEMNT", "", ""},
+        {"40830", "Patient Statement", "STATEMNT", "", ""},
+        {"40840", "Patient Statement", "STATEMNT", "", ""},
+        {"50100", "Doctors", "DOCLIST", "", ""},
+        {"50200", "Referring Doctors", "REFLIST", "", ""},
+        {"50500", "Fee Codes", "FEELIST", "", ""},
+        {"50600", "Drug Codes", "DRUGLIST", "", ""},
+        {"60200", "Held Memos", "MEMOHELD", "", ""},
     };
     Row row = rowOf("REPORT");
     for (const Report& r : reports) {
       row.clear();
       row.set("KEY", keys_.next()).set("DOCU", r.pDocu).set("DESCRIPTIO", r.pDescription);
-      row.set("TEMPLATE", r.pTemplate).set("NEEDDOCTOR", false).set("COPIES", "1").set("NOPROMPT", false);
-      row.set("NEEDPATIEN", false).set("HELP1", r.pHelp1).set("HELP2", r.pHelp2).set("QUERY", false);
-      row.set("TYPE", "R").set("BEEP", false);
+      row.set("TEMPLATE", r.pTemplate).set("NEEDDOCTOR", r.needDoctor).set("COPIES", "1").set("NOPROMPT", false);
+      row.set("NEEDPATIEN", r.needPatient).set("HELP1", r.pHelp1).set("HELP2", r.pHelp2).set("QUERY", r.isQuery);
+      row.set("OVERRIDE", r.pOverride).set("TYPE", r.isQuery ? "Q" : "R").set("BEEP", false);
       stamp(row, "STAMPDATE", "STAMPTIME");
       if (!put(row)) return false;
     }
