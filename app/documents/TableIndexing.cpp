@@ -55,14 +55,50 @@ void emptyTable(Vue& view) {
   }
 }
 
-int indexTable(const IndexedTable& t) {
+String waitText(int tableId) { return String(str::kIndexingFile, 1) + String(tableId, 1); }
+
+// The waiting message stays up for the whole run and names each table in
+// turn: a box put up and taken down for every table costs the display a
+// window each time, which some displays answer only after a pause. It is
+// made as wide as the widest of its texts.
+class WaitingMessage {
+ public:
+  ~WaitingMessage() {
+    if (box) box->close();
+  }
+
+  void show(int tableId) {
+    if (!box) {
+      const String title(str::kIndexing, 1);
+      box = Message::make(Message::kOk, Message::kStop, widestText().pText(), title.pText());
+    }
+    if (!box) return;
+    box->setText(waitText(tableId).pText());
+    box->updateWindow(nullptr, 1, 0);
+  }
+
+ private:
+  static String widestText() {
+    String widest;
+    int widestExtent = -1;
+    for (const IndexedTable& t : indexedTables()) {
+      const String text = waitText(t.tableId);
+      const int extent = Qel::pFontDefault ? Qel::getTextExtent(text, *Qel::pFontDefault) : text.length();
+      if (extent > widestExtent) {
+        widest = text;
+        widestExtent = extent;
+      }
+    }
+    return widest;
+  }
+
+  Message* box = nullptr;
+};
+
+int indexTable(const IndexedTable& t, WaitingMessage& wait) {
   if (DataDocument::tablePath(t.tableId).length() == 0 || !fileExists(filePath(t.tableId))) return 1;
   repaintMainWindow();
-  const String name(t.tableId, 1);
-  const String text = String(str::kIndexingFile, 1) + name;
-  const String title(str::kIndexing, 1);
-  Message* wait = Message::make(Message::kOk, Message::kStop, text.pText(), title.pText());
-  if (wait) wait->updateWindow(nullptr, 1, 0);
+  wait.show(t.tableId);
   Qel::setHourGlass(1);
   Vue view;
   List links(1);
@@ -71,11 +107,12 @@ int indexTable(const IndexedTable& t) {
   if (t.tableId == tbl::kRptdump) emptyTable(view);
   const int done = view.index(t.purgeFirst, 0, 0);
   Qel::setHourGlass(0);
-  if (wait) wait->close();
   repaintMainWindow();
   if (done) return 1;
   Record answer;
-  Message::make((String(str::kNotIndexed, 1) + name).pText(), title.pText(), Message::kOk, frame::kStop, 1, answer);
+  const String title(str::kIndexing, 1);
+  Message::make((String(str::kNotIndexed, 1) + String(t.tableId, 1)).pText(), title.pText(), Message::kOk,
+                frame::kStop, 1, answer);
   return 0;
 }
 
@@ -102,9 +139,13 @@ const std::vector<IndexedTable>& indexedTables() {
 int indexTableGroups(int doIt) {
   if (!doIt) return 1;
   int allDone = 1;
-  for (const IndexedTable& t : indexedTables()) {
-    if (!indexTable(t)) allDone = 0;
+  {
+    WaitingMessage wait;
+    for (const IndexedTable& t : indexedTables()) {
+      if (!indexTable(t, wait)) allDone = 0;
+    }
   }
+  repaintMainWindow();
   return allDone;
 }
 

@@ -18,7 +18,8 @@ struct IndexedTable {
 const std::vector<IndexedTable>& indexedTables();
 
 // doIt 0 only answers whether a group would be taken. With doIt set every
-// table whose file exists is indexed behind a waiting message; a table that
+// table whose file exists is indexed behind one waiting message that names
+// each table in turn; a table that
 // cannot be indexed is named in a message and the others go on. Answers 1
 // when every existing table was indexed.
 int indexTableGroups(int doIt);

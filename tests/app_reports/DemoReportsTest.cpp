@@ -51,6 +51,46 @@ TEST_F(DemoReports, TheBatchReportPrintsTheClaimsOfItsBatch) {
   }
 }
 
+// A claim the run held back is listed under its doctor with its reason, as
+// the batch engine leaves it in the report scratch table, and stays out of
+// the totals.
+TEST_F(DemoReports, TheBatchReportListsTheClaimsHeldBackWithTheirReasons) {
+  std::string stamp;
+  std::string heldKey;
+  std::string heldNo;
+  int claims = 0;
+  for (Record& c : d.rows(tbl::kClaim)) {
+    const std::string batch = DocumentHarness::str(c, col::claim::kBatchref);
+    if (stamp.empty() && !batch.empty()) stamp = batch;
+    if (!stamp.empty() && batch == stamp) ++claims;
+    if (heldKey.empty() && batch.empty() && DocumentHarness::str(c, col::claim::kStatus) == "C") {
+      heldKey = DocumentHarness::str(c, col::claim::kClaimkey);
+      heldNo = DocumentHarness::str(c, col::claim::kClaimno);
+    }
+  }
+  ASSERT_FALSE(stamp.empty());
+  ASSERT_FALSE(heldKey.empty()) << "the demo practice has a completed claim";
+  namespace rc = col::rptdump;
+  d.addRow(tbl::kRptdump, {{rc::kKey, heldKey},
+                           {rc::kRunid, stamp},
+                           {rc::kReason1, "fee not a whole multiple of the number o"},
+                           {rc::kReason2, "f services"},
+                           {rc::kDate, "20240315"}});
+  d.addRow(tbl::kRptdump, {{rc::kRunid, "0000000001"}, {rc::kReason1, "item without a service code"}});
+  const std::string text = run("31000", "Batch Report", {stamp, ""});
+  const std::size_t line = text.find("\n" + heldNo + " ");
+  ASSERT_NE(line, std::string::npos) << text;
+  const std::string heldLine = text.substr(line + 1, text.find('\n', line + 1) - line - 1);
+  const std::string reason = "fee not a whole multiple of the number of services";
+  EXPECT_EQ(heldLine.compare(45, reason.size(), reason), 0) << "in place of the health number and amount: " << heldLine;
+  EXPECT_NE(text.find("Held back, not in the batch:"), std::string::npos) << text;
+  EXPECT_NE(text.find("Batch total: " + std::to_string(claims) + (claims == 1 ? " claim" : " claims") +
+                      "; 1 held back"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("item without a service code"), std::string::npos) << "another batch's row";
+}
+
 // Every report of the demo practice runs with the parameters its callers
 // hand it: the Reports/Queries window's eight, the batch window's two.
 TEST_F(DemoReports, EveryDemoReportRunsWithItsCallersParameters) {
