@@ -38,6 +38,7 @@ constexpr long kRetestMs = 1000;
 constexpr int kDialMinutes = 3;
 constexpr DWORD kBeepMs = 3000;
 constexpr long kStartOffset = 1000000;
+// The framework's name of the archive folder in every folder of the tree.
 constexpr int kArchiveText = 111;
 constexpr int kOutText = 268;
 // The framework's default of the server's network domain.
@@ -51,6 +52,8 @@ constexpr int kLabelBlanks = 15;
 std::string text(int id) { return String(id, 1).pText(); }
 
 std::string textOf(const String& s) { return s.pText() ? std::string(s.pText()) : std::string(); }
+
+std::string archiveFolder() { return textOf(String(kArchiveText, 0)); }
 
 // The copy utility lies beside the program.
 std::string programFolder() {
@@ -660,7 +663,7 @@ int RasSession::startReceiveCopy(TransferPassState& pass) {
   const std::string& name = pass.file;
   if (pass.entryFlag) {
     long held = fileSize(receiveLocalDir + name);
-    if (held < 0) held = fileSize(receiveLocalDir + text(kArchiveText) + "\\" + name);
+    if (held < 0) held = fileSize(receiveLocalDir + archiveFolder() + "\\" + name);
     if (held >= 0 && held == pass.size) return 0;
   }
   Qel::rasMakeDir(String(receiveLocalDir.c_str()));
@@ -784,13 +787,14 @@ void RasSession::logFileDone() {
   String upper(transferFile.c_str());
   upper.upper();
   transferFile = textOf(upper);
-  WIN32_FILE_ATTRIBUTE_DATA inFolder;
-  WIN32_FILE_ATTRIBUTE_DATA archived;
-  const bool isArchived = fileData(transferDir + "\\" + text(kArchiveText) + "\\" + transferFile, archived);
-  if (!isArchived && !fileData(transferDir + "\\" + transferFile, inFolder)) return;
-  const WIN32_FILE_ATTRIBUTE_DATA& found = isArchived ? archived : inFolder;
+  // The copy itself, or the archived copy when an incoming-file processor
+  // has already taken it; an older namesake in the archive says nothing
+  // about this copy.
+  WIN32_FILE_ATTRIBUTE_DATA found;
+  const bool inFolder = fileData(transferDir + "\\" + transferFile, found);
+  if (!inFolder && !fileData(transferDir + "\\" + archiveFolder() + "\\" + transferFile, found)) return;
   if (static_cast<long>(found.nFileSizeLow) != transferSize || found.nFileSizeHigh) return;
-  if (!isArchived && !(found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return;
+  if (inFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return;
   fileRow.setString(number(kvo::comms::elapsedSeconds(transferStart.seconds, secondsNow())),
                     col::raslog::kSeconds);
   fileRow.setString(String(st::kCompleted, 1), col::raslog::kStatus);

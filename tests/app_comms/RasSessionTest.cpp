@@ -144,9 +144,9 @@ class Station {
   bool runUntil(const std::function<bool()>& condition, int ticks = 600, const std::function<void()>& each = {}) {
     for (int i = 0; i < ticks; ++i) {
       if (condition()) return true;
+      if (each) each();
       d.gui().advanceClock(1000);
       ScriptedRemoteAccess::pump();
-      if (each) each();
       Sleep(session->copy.isStarted() ? 40 : 1);
     }
     return condition();
@@ -472,4 +472,136 @@ TEST(RasSession, OnlyTheStationDials) {
   EXPECT_TRUE(ScriptedRemoteAccess::script().entries.empty());
   EXPECT_TRUE(s.logRows().empty());
   EXPECT_TRUE(s.commands.empty());
+}
+
+// With the line kept, the next account logs on over it at once: no new
+// dial and no new session row; the one row is completed by the final stop.
+TEST(RasSession, TheNextAccountUsesTheKeptLine) {
+  Station s;
+  makeFolders(s.d.dataDirectory(), {"RAS\\DRS\\1234\\OUT\\MOH", "RAS\\DRS\\5678\\OUT\\MOH"});
+  writeFile(s.local("RAS\\DRS\\1234\\OUT\\MOH\\H1111111.001"), "first account");
+  writeFile(s.local("RAS\\DRS\\5678\\OUT\\MOH\\H2222222.001"), "second account");
+  s.lists(0);
+  s.session->start(1, 1);
+  ASSERT_TRUE(s.runUntil([&] { return s.owner.events.size() == 1; }));
+  EXPECT_EQ(s.session->lineKept, 1);
+  EXPECT_EQ(s.session->isBusy(), 0);
+  s.session->redialsLeft = 1;
+  s.session->setUser(String("5678"));
+  s.lists(0);
+  s.session->start(1, 1);
+  EXPECT_EQ(s.session->state, RasSession::kLogOn);
+  EXPECT_EQ(s.session->timer.period, 2000u);
+  ASSERT_TRUE(s.runUntil([&] { return s.owner.events.size() == 2; }));
+  EXPECT_EQ(s.session->redialsLeft, 1) << "not reset for a kept line";
+  s.session->stop();
+  EXPECT_EQ(readFile(s.remote("IN\\MOH\\H2222222.001")), "second account");
+  EXPECT_EQ(ScriptedRemoteAccess::script().entries.size(), 1u);
+  std::vector<Row> rows = rowsOf(s.logRows());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (Row{"Session", "", "", "Completed", true}));
+}
+
+// Transmit > Stop ends the session at the next transfer tick; the running
+// copy is not waited for.
+TEST(RasSession, AStopRequestEndsTheSessionAtTheNextTick) {
+  Station s;
+  makeFolders(s.d.dataDirectory(), {"RAS\\OUT\\OBEC"});
+  writeFile(s.local("RAS\\OUT\\OBEC\\A0000001.001"), "requests");
+  s.lists(0);
+  s.session->start(1, 1);
+  ASSERT_TRUE(s.runUntil([&] { return s.session->state == RasSession::kTransfer; }));
+  s.session->stopRequested = 1;
+  ASSERT_TRUE(s.runUntil([&] { return !s.session->isBusy(); }, 3));
+  EXPECT_TRUE(s.owner.events.empty());
+  EXPECT_EQ(s.session->timer.active, 0u);
+  std::vector<Row> rows = rowsOf(s.logRows());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], (Row{"Session", "", "", "Completed", true}));
+}
+
+// The speed switch stretches the scaled delays only: the transfer tick and
+// the test repeat, not the dial watchdog.
+TEST(RasSession, TheSpeedSwitchStretchesTheScaledDelays) {
+  Station s;
+  WritePrivateProfileStringA("RAS", "ShareDrive", (s.share + "\\OFFLINE").c_str(),
+                             (s.d.dataDirectory() + "KVO.INI").c_str());
+  Qel::rasSpeed = 200;
+  s.lists(0);
+  s.session->start(1, 0);
+  ASSERT_TRUE(s.runUntil([&] { return s.session->state == RasSession::kWatchDial; }));
+  EXPECT_EQ(s.session->timer.period, 30000u);
+  ASSERT_TRUE(s.runUntil([&] { return s.session->testTriesLeft == RasSession::kTestTries - 1; }, 60));
+  EXPECT_EQ(s.session->timer.period, 18000u);
+  EXPECT_TRUE(shown(s, "WAIT: Continuing testing of connection"));
+  Qel::rasSpeed = 100;
+}
+
+// A receive entry that skips files already held passes over a server file
+// whose namesake lies in the local archive with the same size, and copies
+// one whose size differs.
+TEST(RasSession, AFileAlreadyHeldIsNotReceivedAgain) {
+  Station s;
+  makeFolders(s.d.dataDirectory(), {"RAS\\IN\\MSG\\ARC"});
+  writeFile(s.remote("OUT\\MSG\\M0000001.001"), "same");
+  writeFile(s.local("RAS\\IN\\MSG\\ARC\\M0000001.001"), "same");
+  writeFile(s.remote("OUT\\MSG\\M0000002.001"), "changed");
+  writeFile(s.local("RAS\\IN\\MSG\\ARC\\M0000002.001"), "old");
+  s.lists(0);
+  s.session->start(1, 0);
+  ASSERT_TRUE(s.runCycle());
+  EXPECT_FALSE(exists(s.local("RAS\\IN\\MSG\\M0000001.001")));
+  EXPECT_EQ(readFile(s.local("RAS\\IN\\MSG\\M0000002.001")), "changed");
+  EXPECT_EQ(rowsOf(s.logRows()), (std::vector<Row>{{"Session", "", "", "Completed", true},
+                                                   {"Rec: MSG", "M0000002.001", "7", "Completed", true}}));
+}
+
+// A received file that its incoming-file processor archived before the
+// session looked is verified in the archive.
+TEST(RasSession, AFileArchivedBeforeTheCheckIsVerifiedInTheArchive) {
+  Station s;
+  writeFile(s.remote("OUT\\MSG\\M0000001.001"), "mail");
+  const std::string inbox = s.local("RAS\\IN\\MSG");
+  s.lists(0);
+  s.session->start(1, 0);
+  ASSERT_TRUE(s.runUntil([&] { return !s.owner.events.empty() && !s.session->isBusy(); }, 600, [&] {
+    if (dosAttributes(inbox + "\\M0000001.001") == FILE_ATTRIBUTE_READONLY) {
+      Qel::rasArchive(String(inbox.c_str()), String("M0000001.001"), 0);
+    }
+  }));
+  EXPECT_EQ(readFile(inbox + "\\ARC\\M0000001.001"), "mail");
+  EXPECT_EQ(rowsOf(s.logRows()), (std::vector<Row>{{"Session", "", "", "Completed", true},
+                                                   {"Rec: MSG", "M0000001.001", "4", "Completed", true}}));
+}
+
+// Windows 95 maps the share through the network-drive utility's form when
+// the INI file holds both credentials and dials with them; with a blank
+// password it maps through the DOS prompt and dials as the account.
+TEST(RasSession, OnWindows95TheIniCredentialsChooseTheMapping) {
+  struct Case {
+    const char* password95;
+    const char* logOn;
+    const char* dialUser;
+  };
+  String scrambled("share-pw");
+  scrambled.crypt(1);
+  const Case cases[] = {
+      {scrambled.pText(), "KVOLOG01.EXE %D %S station ********", "station"},
+      {"", "KVORAS00.PIF /C NET USE %D %S /YES", "1234"},
+  };
+  for (const Case& c : cases) {
+    Station s("95");
+    const std::string ini = s.d.dataDirectory() + "KVO.INI";
+    WritePrivateProfileStringA("RAS", "UserName95", "station", ini.c_str());
+    WritePrivateProfileStringA("RAS", "PassWord95", c.password95, ini.c_str());
+    s.lists(0);
+    s.session->start(1, 0);
+    ASSERT_TRUE(s.runCycle());
+    std::string logOn = c.logOn;
+    logOn.replace(logOn.find("%D"), 2, s.share);
+    logOn.replace(logOn.find("%S"), 2, s.share);
+    EXPECT_EQ(s.commands, (std::vector<std::string>{"KVOLOG01.EXE " + s.share, logOn, "KVOLOG01.EXE " + s.share}));
+    EXPECT_EQ(ScriptedRemoteAccess::script().users, std::vector<std::string>{c.dialUser});
+    EXPECT_EQ(s.logText().find("share-pw"), std::string::npos);
+  }
 }
