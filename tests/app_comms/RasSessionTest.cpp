@@ -13,6 +13,7 @@
 #include "app/comms/MakeRasTree.h"
 #include "app/comms/RasSession.h"
 #include "app/documents/FormWindow.h"
+#include "framework/core/Clock.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
 #include "framework/services/ScriptedRemoteAccess.h"
@@ -604,4 +605,44 @@ TEST(RasSession, OnWindows95TheIniCredentialsChooseTheMapping) {
     EXPECT_EQ(ScriptedRemoteAccess::script().users, std::vector<std::string>{c.dialUser});
     EXPECT_EQ(s.logText().find("share-pw"), std::string::npos);
   }
+}
+
+// A session begun just before midnight and stopped after it logs the
+// seconds it took, on the day it began.
+TEST(RasSession, ASessionAcrossMidnightLogsItsSeconds) {
+  Station s;
+  Clock::set(2024, 3, 15, 23, 59, 50);
+  const DWORD begun = Clock::tickCount();
+  s.session->start(1, 1);
+  ASSERT_TRUE(s.runUntil([&] { return !s.owner.events.empty(); }, 25));
+  s.d.gui().advanceClock(static_cast<long>(30000 - (Clock::tickCount() - begun)));
+  s.session->stop();
+  std::vector<Record> rows = s.logRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(DocumentHarness::str(rows[0], col::raslog::kSeconds), "30");
+  EXPECT_EQ(DocumentHarness::str(rows[0], col::raslog::kStart), "1086390");
+  EXPECT_EQ(rows[0].getLong(col::raslog::kDate), DocumentHarness::day(2024, 3, 15));
+}
+
+// The copy utility is started without a shell: names with blanks and signs
+// a shell would read reach it as they are.
+TEST(CopyProcess, StartsTheUtilityWithItsArgumentsQuoted) {
+  DocumentHarness d;
+  kvo::test::TempFolder folder{"kvo copy & co-"};
+  const std::string source = folder.path() + "\\a b&c^d.txt";
+  const std::string destination = folder.path() + "\\e f.txt";
+  writeFile(source, "copied as it is");
+  RasSession session;
+  CopyProcess copy;
+  ASSERT_EQ(copy.start(session.copyProgram, {source, destination, "8192", "/C", "/S", ""}), 0u);
+  unsigned long code = 99;
+  for (int i = 0; i < 200 && !copy.hasEnded(code); ++i) Sleep(25);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(readFile(destination), "copied as it is");
+  EXPECT_EQ(dosAttributes(destination), DWORD(FILE_ATTRIBUTE_READONLY));
+  SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL);
+  CopyProcess missing;
+  EXPECT_NE(missing.start(folder.path() + "\\NONE.EXE", {source}), 0u);
+  EXPECT_FALSE(missing.isStarted());
 }
