@@ -40,6 +40,7 @@ constexpr DWORD kBeepMs = 3000;
 constexpr long kStartOffset = 1000000;
 // The framework's name of the archive folder in every folder of the tree.
 constexpr int kArchiveText = 111;
+// The tree's level name of the server's outboxes.
 constexpr int kOutText = 268;
 // The framework's default of the server's network domain.
 constexpr int kDomainText = 103;
@@ -229,6 +230,8 @@ kvo::comms::ShareAccount RasSession::account() const {
   return a;
 }
 
+// A line of the data directory's log: the text's format with a name and a
+// number (a Windows error or an exit code) where it has places for them.
 void RasSession::logLine(int textId, const std::string& name, unsigned long n) {
   char line[1024];
   std::snprintf(line, sizeof line, text(textId).c_str(), name.c_str(), n);
@@ -242,14 +245,9 @@ void RasSession::issue(const kvo::comms::ShareCommand& command) {
   if (command.action == kvo::comms::ShareAction::kNone) return;
   if (!network) network = ShareNetwork::make();
   const std::string shown = command.shown();
-  char line[1024];
-  std::snprintf(line, sizeof line, text(st::kCommandLogged).c_str(), shown.c_str());
-  const std::string folder = localBase.empty() ? kvo::ministry::frameDataFolder() : localBase;
-  datedlog::write(String(folder.c_str()), String(line));
+  logLine(st::kCommandLogged, shown, 0);
   const unsigned long error = network->run(command);
-  if (!error) return;
-  std::snprintf(line, sizeof line, text(st::kShareFailed).c_str(), error, shown.c_str());
-  datedlog::write(String(folder.c_str()), String(line));
+  if (error) logLine(st::kShareFailed, shown, error);
 }
 
 // ---- states -------------------------------------------------------------------

@@ -40,9 +40,9 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+// Every level of each folder below the base.
 void makeFolders(const std::string& base, const std::vector<std::string>& folders) {
   for (const std::string& f : folders) {
-    std::string path = base;
     std::size_t at = 0;
     while (at != std::string::npos) {
       at = f.find('\\', at + 1);
@@ -645,4 +645,21 @@ TEST(CopyProcess, StartsTheUtilityWithItsArgumentsQuoted) {
   CopyProcess missing;
   EXPECT_NE(missing.start(folder.path() + "\\NONE.EXE", {source}), 0u);
   EXPECT_FALSE(missing.isStarted());
+}
+
+// A file an interrupted send left with the session's mark is sent again;
+// a read-only outbox file is not.
+TEST(RasSession, AFileLeftMarkedByAnInterruptedSendIsSentAgain) {
+  Station s;
+  makeFolders(s.d.dataDirectory(), {"RAS\\OUT\\OBEC"});
+  writeFile(s.local("RAS\\OUT\\OBEC\\A0000001.001"), "interrupted");
+  SetFileAttributesA(s.local("RAS\\OUT\\OBEC\\A0000001.001").c_str(), FILE_ATTRIBUTE_SYSTEM);
+  writeFile(s.local("RAS\\OUT\\OBEC\\A0000002.001"), "sent before");
+  SetFileAttributesA(s.local("RAS\\OUT\\OBEC\\A0000002.001").c_str(), FILE_ATTRIBUTE_READONLY);
+  s.lists(0);
+  s.session->start(1, 0);
+  ASSERT_TRUE(s.runCycle());
+  EXPECT_EQ(readFile(s.remote("IN\\OBEC\\A0000001.001")), "interrupted");
+  EXPECT_EQ(dosAttributes(s.local("RAS\\OUT\\OBEC\\A0000001.001")), DWORD(FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(exists(s.remote("IN\\OBEC\\A0000002.001")));
 }
