@@ -663,3 +663,38 @@ TEST(RasSession, AFileLeftMarkedByAnInterruptedSendIsSentAgain) {
   EXPECT_EQ(dosAttributes(s.local("RAS\\OUT\\OBEC\\A0000001.001")), DWORD(FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(exists(s.remote("IN\\OBEC\\A0000002.001")));
 }
+
+// A call that never connects is given up after three minutes and dialled
+// again, five times in all; then the owner hears that the line failed, and
+// every session row stays "Failed" even when the owner stops the session.
+TEST(RasSession, ACallThatNeverConnectsIsRedialledFourTimes) {
+  Station s;
+  ScriptedRemoteAccess::script().progress = {{100, 0, 0}};
+  s.lists(0);
+  s.session->start(1, 1);
+  ASSERT_TRUE(s.runUntil([&] { return !s.owner.events.empty(); }, 1500));
+  EXPECT_EQ(s.owner.events, std::vector<int>{evTransferFailed});
+  EXPECT_EQ(ScriptedRemoteAccess::script().entries.size(), 5u);
+  EXPECT_EQ(s.session->isBusy(), 0);
+  s.session->stop();
+  const std::vector<Row> rows = rowsOf(s.logRows());
+  EXPECT_EQ(rows, std::vector<Row>(5, Row{"Session", "", "", "Failed", false}));
+}
+
+// A share that never answers the connection test is tested nine times,
+// mapped again after each miss, and then given up as a failed line.
+TEST(RasSession, AConnectionTestThatNeverPassesFailsTheLine) {
+  Station s;
+  DeleteFileA(s.remote("OUT\\NT\\ONLINE.TXT").c_str());
+  s.lists(0);
+  s.session->start(1, 1);
+  ASSERT_TRUE(s.runUntil([&] { return s.session->redialPending == 1; }, 200));
+  EXPECT_TRUE(shown(s, "ERROR: RAS failed connection test"));
+  const std::string mapping =
+      "NET USE " + s.share + " " + s.share + " ******** /USER:KVO\\1234 /PERSISTENT:NO";
+  EXPECT_EQ(std::count(s.commands.begin(), s.commands.end(), mapping), 10) << "the log-on and nine tests";
+  EXPECT_EQ(s.commands.back(), "NET USE " + s.share + " /DELETE");
+  writeFile(s.remote("OUT\\NT\\ONLINE.TXT"), "up again");
+  ASSERT_TRUE(s.runUntil([&] { return !s.owner.events.empty(); }));
+  EXPECT_EQ(s.owner.events, std::vector<int>{evTransferDone});
+}
