@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "app/comms/rules/RasCommands.h"
 #include "framework/core/String.h"
 
 // The workstation's communications settings, section RAS of the program's
@@ -15,5 +18,20 @@ int readRasFrequency();
 void readWin95Credentials(String& user, String& password);
 // On Windows NT the Running mark another session left; 0 elsewhere.
 int readRunning();
+
+// Where the central server is and how it is reached (the dial-up session):
+// Server, the UNC prefix of its name ("\\KVOSERVER" when absent);
+// ShareDrive, the drive its share is mapped as ("Z:"), or, with Network=
+// Folder, a folder that stands for the mapped share (tests, and stations
+// under Wine whose server folder is reached as a local path: nothing is
+// then mapped); OsFlavour NT4, NT, 95 or 3x writes the commands of that
+// system instead of the running one's.
+std::string serverName();
+std::string shareDrive();
+int isFolderNetwork();
+kvo::comms::OsFlavour osFlavour();
+// How long one copy may run before it is ended, in milliseconds:
+// CopyTimeout seconds when set, else 2 minutes plus a second for every 2 KB.
+long copyTimeoutMs(long size);
 
 }  // namespace rassettings

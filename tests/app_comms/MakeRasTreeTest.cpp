@@ -72,17 +72,17 @@ TEST(MakeRasTree, HandsTheSessionTheListsOfANightCycle) {
   CycleFlags flags(0, "");
   RasSession session;
   EXPECT_EQ(makeRasTree(session, 0, kNight, 0), 1);
-  const std::vector<Entry> receive = entries(session.receiveList);
+  const std::vector<Entry> receive = entries(session.receivePass.list);
   ASSERT_EQ(receive.size(), 7u);
   EXPECT_EQ(receive[0], (Entry{"DRS\\%USERNAME%\\OUT\\MOH", "RAS\\DRS\\%USERNAME%\\IN\\MOH", 0}));
   EXPECT_EQ(receive[4], (Entry{"OUT\\MSG", "RAS\\IN\\MSG", 1}));
   EXPECT_EQ(receive[6], (Entry{"DRS\\%USERNAME%\\OUT\\CODE", "RAS\\IN\\CODE", 0}));
-  EXPECT_EQ(entries(session.sendList),
+  EXPECT_EQ(entries(session.sendPass.list),
             (std::vector<Entry>{{"RAS\\DRS\\%USERNAME%\\OUT\\MOH", "IN\\MOH", 0},
                                 {"RAS\\DRS\\%USERNAME%\\OUT\\LAB", "IN\\LAB", 0},
                                 {"RAS\\OUT\\OBEC", "IN\\OBEC", 0},
                                 {"RAS\\DRS\\%USERNAME%\\OUT\\MSG", "IN\\MSG", 0}}));
-  EXPECT_EQ(session.updateList.body(), session.sendList.body()) << "the same list handed over a second time";
+  EXPECT_EQ(session.updatePass.list.body(), session.sendPass.list.body()) << "the same list handed over a second time";
 }
 
 // A forced day cycle with a site number: five receive entries that all skip
@@ -92,11 +92,11 @@ TEST(MakeRasTree, AForcedCycleWithASiteNumber) {
   CycleFlags flags(0, "3");
   RasSession session;
   makeRasTree(session, 1, kNight, 0);
-  const std::vector<Entry> receive = entries(session.receiveList);
+  const std::vector<Entry> receive = entries(session.receivePass.list);
   ASSERT_EQ(receive.size(), 5u);
   for (const Entry& e : receive) EXPECT_EQ(e.flag, 1) << e;
-  EXPECT_EQ(entries(session.sendList).size(), 4u);
-  EXPECT_TRUE(entries(session.updateList).empty());
+  EXPECT_EQ(entries(session.sendPass.list).size(), 4u);
+  EXPECT_TRUE(entries(session.updatePass.list).empty());
 }
 
 TEST(MakeRasTree, UpgradeDownloadMakesAForcedCycleACodeCycle) {
@@ -104,8 +104,8 @@ TEST(MakeRasTree, UpgradeDownloadMakesAForcedCycleACodeCycle) {
   CycleFlags flags(1, "");
   RasSession session;
   makeRasTree(session, 1, 2, 0);
-  EXPECT_EQ(entries(session.receiveList).size(), 7u);
-  EXPECT_EQ(entries(session.updateList).size(), 4u);
+  EXPECT_EQ(entries(session.receivePass.list).size(), 7u);
+  EXPECT_EQ(entries(session.updatePass.list).size(), 4u);
 }
 
 // Nothing of the last account's lists survives a pick-up run, which only
@@ -116,9 +116,9 @@ TEST(MakeRasTree, APickUpRunReplacesTheLastAccountsLists) {
   RasSession session;
   makeRasTree(session, 0, kNight, 0);
   makeRasTree(session, 0, kNight, 1);
-  EXPECT_TRUE(entries(session.receiveList).empty());
-  EXPECT_TRUE(entries(session.updateList).empty());
-  EXPECT_EQ(entries(session.sendList), (std::vector<Entry>{{"RAS\\DRS\\%USERNAME%\\OUT\\LAB", "IN\\LAB", 0}}));
+  EXPECT_TRUE(entries(session.receivePass.list).empty());
+  EXPECT_TRUE(entries(session.updatePass.list).empty());
+  EXPECT_EQ(entries(session.sendPass.list), (std::vector<Entry>{{"RAS\\DRS\\%USERNAME%\\OUT\\LAB", "IN\\LAB", 0}}));
 }
 
 // While a call is placed or a transfer runs the session keeps its lists.
@@ -129,9 +129,9 @@ TEST(MakeRasTree, ASessionAtWorkKeepsItsLists) {
     RasSession session;
     makeRasTree(session, 0, kNight, 0);
     session.dialling = dialling;
-    session.inProgress = 1 - dialling;
+    session.connected = 1 - dialling;
     makeRasTree(session, 0, kNight, 1);
-    EXPECT_EQ(entries(session.receiveList).size(), 7u);
-    EXPECT_EQ(entries(session.sendList).size(), 4u);
+    EXPECT_EQ(entries(session.receivePass.list).size(), 7u);
+    EXPECT_EQ(entries(session.sendPass.list).size(), 4u);
   }
 }

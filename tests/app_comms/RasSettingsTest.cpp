@@ -76,3 +76,33 @@ TEST(RasSettings, TheRunningMarkCountsOnWindowsNtOnly) {
   EXPECT_EQ(rassettings::readRunning(), 0);
   Qel::isNT = wasNt;
 }
+
+// Where the server is and which system's commands are written: the
+// defaults, the settings, and the running system's flags without one.
+TEST(RasSettings, TheServerTheShareAndTheOperatingSystem) {
+  kvo::test::DocumentHarness d;
+  using kvo::comms::OsFlavour;
+  {
+    Settings s("");
+    EXPECT_EQ(rassettings::serverName(), "\\\\KVOSERVER");
+    EXPECT_EQ(rassettings::shareDrive(), "Z:");
+    EXPECT_EQ(rassettings::isFolderNetwork(), 0);
+    EXPECT_EQ(rassettings::copyTimeoutMs(0), 120000);
+    EXPECT_EQ(rassettings::copyTimeoutMs(20480), 130000);
+    Qel::isNT = 1;
+    EXPECT_EQ(rassettings::osFlavour(), OsFlavour::kNT);
+    Qel::isNT4 = 1;
+    EXPECT_EQ(rassettings::osFlavour(), OsFlavour::kNT4);
+    Qel::isNT = Qel::isNT4 = 0;
+    Qel::isWin95 = 1;
+    EXPECT_EQ(rassettings::osFlavour(), OsFlavour::kWin95);
+    Qel::isWin95 = 0;
+    EXPECT_EQ(rassettings::osFlavour(), OsFlavour::kWin3x);
+  }
+  Settings s("Server=\\\\CENTRAL\r\nShareDrive=S:\r\nNetwork=folder\r\nOsFlavour=nt4\r\nCopyTimeout=30\r\n");
+  EXPECT_EQ(rassettings::serverName(), "\\\\CENTRAL");
+  EXPECT_EQ(rassettings::shareDrive(), "S:");
+  EXPECT_EQ(rassettings::isFolderNetwork(), 1);
+  EXPECT_EQ(rassettings::osFlavour(), OsFlavour::kNT4);
+  EXPECT_EQ(rassettings::copyTimeoutMs(1 << 20), 30000);
+}
