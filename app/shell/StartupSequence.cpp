@@ -115,9 +115,10 @@ int StartupSequence::runOnce(Step step, const Work& work) {
 
 void StartupSequence::runAgain(Step step) { done[step] = 0; }
 
-// A box of the start-up's own, shown from the idle turns of a modal window's
-// loop, would take that window's one modal slot and end its loop when it
-// closes: the notices wait until no modal window is open.
+// A notice shown from the idle turns of a modal window's loop would take the
+// focus from that window and answer no key while it is modal, or, as a box,
+// take its one modal slot and end its loop when it closes: the notices wait
+// until no modal window is open.
 int StartupSequence::noticesWait() { return *Qel::pWinModal() ? 1 : 0; }
 
 int StartupSequence::runStep() {
