@@ -56,3 +56,37 @@ TEST_F(MdiTest, TheDocumentBehindPaintsNothingOverTheActiveOne) {
   ASSERT_GT(visibleBehind.width, 0);
   EXPECT_GT(picture.count(visibleBehind, ink), 0) << "where nothing covers it, it shows";
 }
+
+// A bar that comes up at the frame's edge is drawn over the MDI client
+// before the layout makes room for it; moving the client carries those
+// pixels along, so the client shows its own background, not a copy of the bar.
+TEST_F(MdiTest, ABarThatMakesRoomLeavesNoCopyOfItselfInTheClient) {
+  Attr attr(frame(), Rect(0, 0, 40, 10), String("bar"), 0, WS_CHILD);
+  CallBack none;
+  auto* bar = new View(attr, none);
+  bar->setRegionType(rtLeft, 0);
+  frame()->adjRegion();
+  h.pumpPending();
+  ASSERT_EQ(client()->getWindowRect().x, 0);
+  const Picture before = Picture::asShown(frame()->hWnd);
+  const COLORREF background = before.at(60, 200);
+
+  bar->showWindow(1);
+  const COLORREF ink = RGB(255, 0, 255);
+  HBRUSH brush = CreateSolidBrush(ink);
+  HDC dc = GetDC(bar->hWnd);
+  RECT all{};
+  GetClientRect(bar->hWnd, &all);
+  FillRect(dc, &all, brush);
+  ReleaseDC(bar->hWnd, dc);
+  DeleteObject(brush);
+  ValidateRect(bar->hWnd, nullptr);
+  frame()->adjRegion();
+  h.pumpPending();
+
+  ASSERT_EQ(client()->getWindowRect().x, 40);
+  const Picture after = Picture::asShown(frame()->hWnd);
+  const Rect beside(40, 0, 40, after.height);
+  EXPECT_EQ(after.count(beside, ink), 0) << "no copy of the bar beside it";
+  EXPECT_EQ(after.at(60, 200), background) << "the client's own background";
+}
