@@ -56,21 +56,12 @@ Ink inkSpan(const Picture& picture, const Rect& r) {
   return ink;
 }
 
-Rect fromRECT(const RECT& r) { return Rect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
 bool contains(const Rect& outer, const Rect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
          inner.y + inner.height <= outer.y + outer.height;
 }
 
-Rect intersection(const Rect& a, const Rect& b) {
-  const int left = std::max<int>(a.x, b.x);
-  const int top = std::max<int>(a.y, b.y);
-  const int right = std::min<int>(a.x + a.width, b.x + b.width);
-  const int bottom = std::min<int>(a.y + a.height, b.y + b.height);
-  if (right <= left || bottom <= top) return Rect();
-  return Rect(left, top, right - left, bottom - top);
-}
+Rect intersection(Rect a, const Rect& b) { return a.intersect(b); }
 
 std::string nameOf(Window* control) {
   const std::string caption = control->getWindowText().pText();
@@ -112,13 +103,13 @@ Rect Legibility::sightOf() const {
   RECT client{};
   GetClientRect(window->hWnd, &client);
   MapWindowPoints(window->hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  Rect sight = fromRECT(client);
+  Rect sight = Rect(client);
   for (HWND h = window->hWnd; h && (GetWindowLongPtrA(h, GWL_STYLE) & WS_CHILD);) {
     h = GetParent(h);
     RECT parent{};
     GetClientRect(h, &parent);
     MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&parent), 2);
-    sight = intersection(sight, fromRECT(parent));
+    sight = intersection(sight, Rect(parent));
   }
   sight = intersection(sight, Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
   POINT origin{sight.x, sight.y};
@@ -136,7 +127,7 @@ Rect Legibility::areaOf(Window* control) const {
   RECT r{};
   GetWindowRect(control->hWnd, &r);
   MapWindowPoints(nullptr, window->hWnd, reinterpret_cast<POINT*>(&r), 2);
-  return fromRECT(r);
+  return Rect(r);
 }
 
 void Legibility::collect(Window* parent) {
@@ -147,7 +138,7 @@ void Legibility::collect(Window* parent) {
       RECT client{};
       GetClientRect(parent->hWnd, &client);
       MapWindowPoints(parent->hWnd, window->hWnd, reinterpret_cast<POINT*>(&client), 2);
-      parentArea = intersection(parentArea, fromRECT(client));
+      parentArea = intersection(parentArea, Rect(client));
     }
   }
   // A grid's title row scrolls sideways with its columns.

@@ -7,6 +7,22 @@
 
 using kvo::test::Picture;
 
+namespace {
+
+// Fills the window's client area with the colour through a device context
+// of its own, as a control draws outside a paint.
+void fillOutsideAPaint(HWND window, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  HDC dc = GetDC(window);
+  RECT all{};
+  GetClientRect(window, &all);
+  FillRect(dc, &all, brush);
+  ReleaseDC(window, dc);
+  DeleteObject(brush);
+}
+
+}  // namespace
+
 // Each new document opens one cascade step further than the documents in
 // sight, so none lies exactly over another; a hidden one takes no step.
 TEST_F(MdiTest, NewDocumentsOpenAtTheNextCascadePosition) {
@@ -40,13 +56,7 @@ TEST_F(MdiTest, TheDocumentBehindPaintsNothingOverTheActiveOne) {
   ASSERT_TRUE(IntersectRect(&overlap, &frontArea, &behindArea)) << "the two documents overlap";
 
   const COLORREF ink = RGB(255, 0, 255);
-  HBRUSH brush = CreateSolidBrush(ink);
-  HDC dc = GetDC(behind->hWnd);
-  RECT all{};
-  GetClientRect(behind->hWnd, &all);
-  FillRect(dc, &all, brush);
-  ReleaseDC(behind->hWnd, dc);
-  DeleteObject(brush);
+  fillOutsideAPaint(behind->hWnd, ink);
 
   const Picture picture = Picture::asShown(clientWindow());
   const Rect inFront(overlap.left, overlap.top, overlap.right - overlap.left, overlap.bottom - overlap.top);
@@ -73,13 +83,7 @@ TEST_F(MdiTest, ABarThatMakesRoomLeavesNoCopyOfItselfInTheClient) {
 
   bar->showWindow(1);
   const COLORREF ink = RGB(255, 0, 255);
-  HBRUSH brush = CreateSolidBrush(ink);
-  HDC dc = GetDC(bar->hWnd);
-  RECT all{};
-  GetClientRect(bar->hWnd, &all);
-  FillRect(dc, &all, brush);
-  ReleaseDC(bar->hWnd, dc);
-  DeleteObject(brush);
+  fillOutsideAPaint(bar->hWnd, ink);
   ValidateRect(bar->hWnd, nullptr);
   frame()->adjRegion();
   h.pumpPending();
