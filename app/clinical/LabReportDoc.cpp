@@ -23,7 +23,8 @@ namespace r = labrep;
 
 constexpr int kWidth = 520;
 constexpr int kHeight = 400;
-constexpr int kNoSideBarPanel = -1;
+constexpr int kSideBarPatientPanel = 2;
+constexpr int kNoSideBarItem = -1;
 constexpr int kInset = 2;
 constexpr int kZoomMargin = 20;
 
@@ -40,7 +41,8 @@ Window* applicWindow() {
 }  // namespace
 
 LabReportDoc::LabReportDoc(int walk, int listKind, Record& initial, int hiddenFlag)
-    : PatientDoc(Rect(0, 0, kWidth, kHeight), labtext::kReportTitle, kNoSideBarPanel, 0, initial, hiddenFlag),
+    : PatientDoc(Rect(0, 0, kWidth, kHeight), labtext::kReportTitle, kSideBarPatientPanel, kNoSideBarItem, initial,
+                 hiddenFlag),
       mode(walk),
       kind(listKind) {
   labreportviews::openReadStates(readStateVue);

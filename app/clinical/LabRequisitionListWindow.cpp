@@ -28,7 +28,8 @@ constexpr int kSurname = 6;
 constexpr int kFirstName = 7;
 }  // namespace row
 
-constexpr int kNoSideBarPanel = -1;
+// The laboratory lists' side-bar panel, shared with the report list.
+constexpr int kSideBarPanel = 7;
 
 Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
 
@@ -40,7 +41,7 @@ String letterText(char c) {
 }  // namespace
 
 LabRequisitionListWindow::LabRequisitionListWindow(Record& initial, int hiddenFlag)
-    : DataDocument(Rect(0, 0, 420, 343), labtext::kFirstListTitle, kNoSideBarPanel, 0, initial, hiddenFlag) {
+    : DataDocument(Rect(0, 0, 420, 343), labtext::kFirstListTitle, kSideBarPanel, 0, initial, hiddenFlag) {
   initDocument(1);
   reselect();
 }
