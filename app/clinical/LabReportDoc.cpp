@@ -17,6 +17,8 @@
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
 
+using labreportnames::letterText;
+
 namespace {
 
 namespace r = labrep;
@@ -27,11 +29,6 @@ constexpr int kSideBarPatientPanel = 2;
 constexpr int kNoSideBarItem = -1;
 constexpr int kInset = 2;
 constexpr int kZoomMargin = 20;
-
-String letterText(char c) {
-  const char text[] = {c, '\0'};
-  return String(text);
-}
 
 Window* applicWindow() {
   Window** applic = Qel::pApplic();

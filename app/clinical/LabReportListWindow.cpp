@@ -16,6 +16,8 @@
 #include "framework/ui/Field.h"
 #include "schema/Columns.h"
 
+using labreportnames::letterText;
+
 namespace {
 
 using G = LabReportListWindow::GridField;
@@ -29,11 +31,6 @@ constexpr int kReadStateFragment = 1;
 
 constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
 constexpr long node(int g) { return static_cast<long>(kNode >> g); }
-
-String letterText(char c) {
-  const char text[] = {c, '\0'};
-  return String(text);
-}
 
 String provider() { return DocumentFrame::get().doctorRecord().getString(logondoctor::kProvider); }
 

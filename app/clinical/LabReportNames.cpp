@@ -17,6 +17,11 @@ char letterOf(const String& state) {
   return s.length() ? s.pText()[0] : ' ';
 }
 
+String letterText(char letter) {
+  const char text[] = {letter, '\0'};
+  return String(text);
+}
+
 String priorityText(const String& priority) {
   return textAt(labtext::kFirstPriorityText, kvo::clinical::priorityPosition(letterOf(priority)));
 }

@@ -9,6 +9,8 @@ namespace labreportnames {
 
 // The first letter of a state text, ' ' when it is blank.
 char letterOf(const String& state);
+// A state's letter as the text a record holds.
+String letterText(char letter);
 // "Stat", "Normal", "Abnormal".
 String priorityText(const String& priority);
 // "Unread", "Unprinted", "Reviewed", "Archived".

@@ -12,6 +12,8 @@
 #include "app/clinical/LabReportLayout.h"
 #include "app/clinical/LabReportListWindow.h"
 #include "app/clinical/PatientLabList.h"
+#include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentTypes.h"
 #include "app/shell/FrameState.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
@@ -131,6 +133,13 @@ class LabReportDocTest : public ::testing::Test {
     return shown;
   }
 
+  void doubleClick(DataDocument* list, int row) {
+    auto* grid = static_cast<Table*>(list->gridTable);
+    const Rect cell = grid->rowAndCol2Rect(1, row);
+    SendMessageA(grid->hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x + 2, cell.y + 2));
+    d.gui().pumpPending();
+  }
+
   LabReportDoc* openReport(int mode, int kind, const char* key) {
     Record initial;
     initial.setString(String(key), labrep::kKey);
@@ -160,7 +169,11 @@ TEST_F(LabReportDocTest, AnUnreadReportShownOnceTurnsUnprintedAndChangesList) {
   EXPECT_EQ(listed(list, 6), (Shown{"00000011:Stat"}));
   EXPECT_EQ(listed(list, 9), (Shown{"00000011:Unread"}));
 
-  auto* doc = openReport(LabReportDoc::kByStatus, 6, "R0000001");
+  listed(list, 6);
+  doubleClick(list, 0);
+  auto* doc = dynamic_cast<LabReportDoc*>(documentOfType(doc::kLabReport));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->kind, 6);
   EXPECT_EQ(readState("R0000001"), "P");
   EXPECT_EQ(crossReadState("R0000001"), "P") << "the patient's list sees the state too";
   Record stamped = rowOf(tbl::kLabrepor, "R0000001");
@@ -296,6 +309,21 @@ TEST_F(LabReportDocTest, ThePatientsListMarksReportsNotReviewed) {
                        "00000023 Report Abnormal U|SMITH", "00000024 Report Normal |SMITH",
                        "00000025 Report  |SMITH", "00000031 Requisition Complete |SMITH",
                        "00000032 Requisition Sent |SMITH", "00000033 Requisition  |SMITH"}));
+
+  // A report's row opens the report among the patient's reports.
+  int reportRow = -1;
+  for (int row = 0; row < grid->rows && reportRow < 0; ++row) {
+    if (DocumentHarness::str(grid->recordAt(row), PatientLabList::kNumber) == "00000022") reportRow = row;
+  }
+  ASSERT_GE(reportRow, 0);
+  doubleClick(list, reportRow);
+  auto* report = dynamic_cast<LabReportDoc*>(documentOfType(doc::kLabReport));
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->mode, LabReportDoc::kByPatient);
+  EXPECT_EQ(DocumentHarness::text(report, labrep::kNumber), "00000022");
+  EXPECT_EQ(caption(report), "Patient Lab Report (By Patient) - Normal [Unprinted]");
+  report->pDialog()->close();
+  d.gui().pumpPending();
 }
 
 }  // namespace
