@@ -124,12 +124,7 @@ long LabReportListWindow::buttonSet() {
                            Dialog::kFirstButtonFocus);
 }
 
-void LabReportListWindow::makeFields(Array& fields) {
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
-}
+void LabReportListWindow::makeFields(Array& fields) { addWholeFormGrid(fields, *this); }
 
 void LabReportListWindow::gridTableList(List& tables) {
   tables.insert(new String(tablePath(tbl::kLabrepor)));
