@@ -20,6 +20,9 @@ constexpr int kStateTime = 37;
 constexpr int kProvider = 38;
 constexpr int kPlugin = 39;
 constexpr int kCpp = 40;
+// The report's doctor, shown by the report document.
+constexpr int kDoctorSurname = 41;
+constexpr int kDoctorAlias = 42;
 // The report's cross-reference row, written with it.
 constexpr int kCrossRowKey = 43;
 constexpr int kCrossPatient = 44;

@@ -89,6 +89,21 @@ void openReports(Vue& view, const String& folder) {
   tableviews::openView(view, links, {tbl::kLabrepor, tbl::kPatient, tbl::kLabreqxr}, tag::labrepor::kKey, folder);
 }
 
+void openReadStates(Vue& view, const String& folder) {
+  namespace r = labrep;
+  namespace c = col::labrepor;
+  List links(1);
+  addLink(links, r::kKey, kChar, c::kKey, 0);
+  addLink(links, r::kCrossKey, kChar, c::kXref, 0);
+  addLink(links, r::kCrossKey, relate(1) | kRelation, c::kXref, 0);
+  addLink(links, r::kReadState, kChar, c::kReadstate, 0);
+  addLink(links, r::kStateDate, kDate, c::kStatedate, 0);
+  addLink(links, r::kStateTime, kNumber, c::kStatetime, 0);
+  addLink(links, r::kCrossRowKey, kChar, col::labreqxr::kKey, 1);
+  addLink(links, r::kCrossReadState, kCopy | kChar, col::labreqxr::kReadstate, 1, r::kReadState);
+  tableviews::openView(view, links, {tbl::kLabrepor, tbl::kLabreqxr}, tag::labrepor::kKey, folder);
+}
+
 void openDoctors(Vue& view, const String& folder) {
   List links(1);
   addLink(links, labdoctor::kKey, kChar, col::doctor::kKey, 0);

@@ -13,6 +13,11 @@ namespace labreportviews {
 // key is empty gets a new patient from its patient header fields.
 void openReports(Vue& view, const String& folder = String());
 
+// LABREPOR with its LABREQXR row, in the report layout, walking by key:
+// a write changes only the report's read state with its state date and
+// time, and the cross-reference row's read state with it.
+void openReadStates(Vue& view, const String& folder = String());
+
 // DOCTOR by provider number, in the layout of labdoctor (LabReportLayout.h).
 void openDoctors(Vue& view, const String& folder = String());
 
