@@ -14,9 +14,9 @@ if [[ ! -f build/bin/KVORS699.EXE ]]; then
 fi
 cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 # Only what the program needs: the program, its libraries (the client
-# library of /C too) and the data directory tool; the tests and benchmarks
+# library of /C too, the laboratory plug-ins) and the data directory tool; the tests and benchmarks
 # are left alone. The build shows its own progress.
-cmake --build build -j "$(nproc)" --target KVO KVORS699 KVOR1699 KVOR2630 KVOR3600 KVOR6630 KVODATA
+cmake --build build -j "$(nproc)" --target KVO KVORS699 KVOR1699 KVOR2630 KVOR3600 KVOR6630 KVODATA KVOL0699 KVOL1699
 
 DEMO="$ROOT/build/demo"
 if [[ ! -d "$DEMO/DATA" ]]; then

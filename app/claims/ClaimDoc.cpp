@@ -10,6 +10,7 @@
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
+#include "app/documents/FrameHelpers.h"
 #include "app/documents/FrameOptions.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/CallBack.h"
@@ -57,16 +58,7 @@ ClaimDoc::ClaimDoc(int walkNumber, int mode, Record& initial, int hidden)
   claimviews::makeFeeCodeView(feeCodeVue);
   openProvinceView();
   claimviews::makeSuperCodeView(superCodeVue);
-  if (dialog && !Qel::isMdiChildMaximized()) {
-    if (Window** client = Qel::pMdiClient(); client && *client) {
-      const Rect area = (*client)->getClientRect();
-      int height = area.height - 4;
-      if (height < kLeastHeight) height = kLeastHeight;
-      if (height > kMostHeight) height = kMostHeight;
-      Rect place(2, 2, frame::showEditButtons ? kWidthWithEditButtons : kWidth, height);
-      dialog->moveWindow(place);
-    }
-  }
+  fitDocumentHeight(dialog, frame::showEditButtons ? kWidthWithEditButtons : kWidth, kLeastHeight, kMostHeight);
   registerCallBacks();
 }
 

@@ -6,6 +6,7 @@
 #include "app/documents/CounterService.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
+#include "app/documents/FrameHelpers.h"
 #include "app/documents/FrameOptions.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/CallBack.h"
@@ -64,15 +65,8 @@ EncounterDoc::EncounterDoc(int walkMode, int selector, Record& initial, int hidd
 }
 
 void EncounterDoc::placeWindow() {
-  if (!dialog || Qel::isMdiChildMaximized()) return;
-  Window** client = Qel::pMdiClient();
-  if (!client || !*client) return;
-  const Rect area = (*client)->getClientRect();
-  int height = area.height - 4;
-  if (height < kLeastHeight) height = kLeastHeight;
-  Rect place(2, 2, frame::showEditButtons ? kWidthWithEditButtons : kWidth, height);
-  dialog->moveWindow(place);
-  dialog->setRectInitial(place);
+  Rect place = fitDocumentHeight(dialog, frame::showEditButtons ? kWidthWithEditButtons : kWidth, kLeastHeight, 0);
+  if (dialog && place.width > 0) dialog->setRectInitial(place);
 }
 
 void EncounterDoc::registerCallBacks() {

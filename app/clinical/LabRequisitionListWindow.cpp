@@ -1,5 +1,6 @@
 #include "app/clinical/LabRequisitionListWindow.h"
 
+#include "app/clinical/GridNode.h"
 #include "app/clinical/LabRequisitionDoc.h"
 #include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabTexts.h"
@@ -28,9 +29,8 @@ constexpr int kSurname = 6;
 constexpr int kFirstName = 7;
 }  // namespace row
 
-constexpr int kNoSideBarPanel = -1;
-
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
+// The laboratory lists' side-bar panel, shared with the report list.
+constexpr int kSideBarPanel = 7;
 
 String letterText(char c) {
   const char text[] = {c, '\0'};
@@ -40,7 +40,7 @@ String letterText(char c) {
 }  // namespace
 
 LabRequisitionListWindow::LabRequisitionListWindow(Record& initial, int hiddenFlag)
-    : DataDocument(Rect(0, 0, 420, 343), labtext::kFirstListTitle, kNoSideBarPanel, 0, initial, hiddenFlag) {
+    : DataDocument(Rect(0, 0, 420, 343), labtext::kFirstListTitle, kSideBarPanel, 0, initial, hiddenFlag) {
   initDocument(1);
   reselect();
 }
@@ -114,11 +114,7 @@ long LabRequisitionListWindow::buttonSet() {
                            Dialog::kLast | Dialog::kFirstButtonFocus);
 }
 
-void LabRequisitionListWindow::makeFields(Array& fields) {
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
-}
+void LabRequisitionListWindow::makeFields(Array& fields) { addWholeFormGrid(fields, *this); }
 
 void LabRequisitionListWindow::gridTableList(List& tables) {
   tables.insert(new String(tablePath(tbl::kLabreq)));

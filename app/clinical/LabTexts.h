@@ -4,6 +4,7 @@
 namespace labtext {
 // The framework's name of the communications folder.
 constexpr int kRasFramework = 110;
+constexpr int kArchiveFramework = 111;
 constexpr int kPoint = 62;
 constexpr int kSeparator = 67;
 constexpr int kOut = 268;
@@ -35,4 +36,35 @@ constexpr int kPrivateWarning = 2152;
 constexpr int kPrivateTitle = 2153;
 constexpr int kNoItems = 2154;
 constexpr int kNoItemsTitle = 2155;
+}  // namespace labtext
+
+// The lines the laboratory result processor writes into the data
+// directory's log, each followed by the file's path.
+namespace labtext {
+constexpr int kResultNoLaboratory = 4410;
+constexpr int kResultNoPlugin = 4411;
+constexpr int kResultCannotArchive = 4412;
+constexpr int kResultCannotOpen = 4413;
+constexpr int kResultCannotRead = 4414;
+constexpr int kResultNoProgress = 4415;
+}  // namespace labtext
+
+// The laboratory report document's, the report lists' and the patient's
+// laboratory list's texts.
+namespace labtext {
+constexpr int kPatientListTitle = 386;
+constexpr int kReportTitle = 387;
+// Titles of the report lists of kinds 6 to 12.
+constexpr int kFirstReportListTitle = 740;
+// Caption suffixes: priorities S, N, B, then read states R, P, V, A.
+constexpr int kFirstPrioritySuffix = 4420;
+constexpr int kFirstReadStateSuffix = 4423;
+// List texts: priorities S, N, B, then read states R, P, V, A.
+constexpr int kFirstPriorityText = 4430;
+constexpr int kFirstReadStateText = 4433;
+constexpr int kReportType = 4440;
+constexpr int kRequisitionType = 4441;
+// Requisition statuses C, I, P, T, R, A.
+constexpr int kFirstRequisitionStatusText = 4442;
+constexpr int kUnreviewedMark = 4448;
 }  // namespace labtext

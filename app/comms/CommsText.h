@@ -6,3 +6,19 @@ constexpr int kUpgradeTitle = 4395;
 constexpr int kUpgradeRefused = 4396;
 constexpr int kUpgradeNotStarted = 4397;
 }  // namespace commstext
+
+// The communications tree's level names; the communications folder is the
+// framework's text.
+namespace commstext {
+constexpr int kRasFramework = 110;
+constexpr int kSeparator = 67;
+constexpr int kIn = 267;
+constexpr int kOut = 268;
+constexpr int kDrs = 277;
+constexpr int kMoh = 282;
+constexpr int kLab = 283;
+constexpr int kMsg = 284;
+constexpr int kObec = 285;
+constexpr int kCode = 286;
+constexpr int kUserName = 287;
+}  // namespace commstext

@@ -1,13 +1,21 @@
 #include "app/comms/InboxSweep.h"
 
+#include "app/clinical/LabResultProcessor.h"
 #include "app/comms/CodeUpgradeProcessor.h"
 #include "app/comms/IdleProcessor.h"
 #include "app/ministry/EdtResponseProcessor.h"
+#include "app/ministry/FrameDataFolder.h"
 
 namespace {
 
 constexpr std::int16_t kSweepStart = 0;
 constexpr std::int16_t kSweepEnd = 7;
+
+std::unique_ptr<InboxProcessor> labResultProcessor() {
+  auto p = std::make_unique<LabResultProcessor>();
+  p->dataDirectory = kvo::ministry::frameDataFolder;
+  return p;
+}
 
 }  // namespace
 
@@ -20,6 +28,7 @@ std::unique_ptr<InboxProcessor> InboxSweep::makeProgramProcessor(int kind) {
   switch (kind) {
     case kCodeUpgrades: return std::make_unique<CodeUpgradeProcessor>();
     case kEdtResponses: return std::make_unique<EdtResponseProcessor>();
+    case kLabResults: return labResultProcessor();
     case kIdle: return std::make_unique<IdleProcessor>();
     default: return nullptr;
   }

@@ -19,10 +19,16 @@
 // begins, otherwise the processors are deleted and the timer stops.
 class InboxSweep : public Object {
  public:
+  // The kinds in the order of the walk: code upgrades, the Ministry's
+  // error reports, mail, laboratory results, the placeholder that reads
+  // nothing, eligibility responses.
   static constexpr int kKinds = 6;
   static constexpr int kCodeUpgrades = 1;
   static constexpr int kEdtResponses = 2;
+  static constexpr int kMail = 3;
+  static constexpr int kLabResults = 4;
   static constexpr int kIdle = 5;
+  static constexpr int kObecResponses = 6;
   static constexpr int kTickMilliseconds = 500;
 
   // The frame's processor timer and the position of its walk.

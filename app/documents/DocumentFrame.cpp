@@ -106,6 +106,8 @@ void DocumentFrame::showCalendar() {}
 void DocumentFrame::notImplemented() { frame::notImplemented(); }
 String DocumentFrame::labName() { return String(); }
 void DocumentFrame::takeLaboratory(Record&) {}
+void DocumentFrame::purgeReportDump() {}
+int DocumentFrame::writeReportDump(Record&) { return 0; }
 
 String DocumentFrame::dayAccessCode() { return String(); }
 

@@ -107,6 +107,12 @@ class DocumentFrame {
   // doctor's laboratories (key, account, name, code table and plug-in in
   // fields 4, 5, 8, 10 and 11), for the next requisitions.
   virtual void takeLaboratory(Record& chosen);
+  // The report scratch table RPTDUMP, through the frame's view of it: the
+  // rows dated before today go (from the first, up to the first row of
+  // today); a row (field n = column n, an empty key numbered anew) is
+  // appended, 1 when it was written.
+  virtual void purgeReportDump();
+  virtual int writeReportDump(Record& row);
 
   // The application window's services, or the harmless default.
   static DocumentFrame& get();

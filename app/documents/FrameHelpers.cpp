@@ -32,3 +32,17 @@ String showNotePad(Window* owner, const String& text, int width, int height, boo
   runModalLookUp(owner ? owner : *Qel::pApplic(), pad, result, rows, start);
   return result.getString(0);
 }
+
+Rect fitDocumentHeight(Window* dialog, int width, int least, int most) {
+  Window** client = Qel::pMdiClient();
+  if (!dialog || !client || !*client || Qel::isMdiChildMaximized()) return Rect();
+  const Rect area = (*client)->getClientRect();
+  Rect place = dialog->getWindowRect();
+  int height = area.height - place.y - 2;
+  if (height < least) height = least;
+  if (most > 0 && height > most) height = most;
+  place.width = static_cast<std::int16_t>(width);
+  place.height = static_cast<std::int16_t>(height);
+  dialog->moveWindow(place);
+  return place;
+}

@@ -9,6 +9,10 @@
 #include "framework/ui/Table.h"
 
 void addGridColumns(Array& columns, int markerField, std::initializer_list<GridColumn> spec, bool regionIsField) {
+  addGridColumns(columns, markerField, std::vector<GridColumn>(spec), regionIsField);
+}
+
+void addGridColumns(Array& columns, int markerField, const std::vector<GridColumn>& spec, bool regionIsField) {
   CallBack none;
   Attr marker(nullptr, Rect(0, 0, 25, 19), String());
   columns.insert(new Field(marker, none, static_cast<long>(Table::kKindDecorate), markerField, ClassType(0), 0));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 class Array;
 
@@ -18,3 +19,5 @@ struct GridColumn {
 // then each column. With `regionIsField` a column's region number is its
 // record field, which the grid's title buttons take as the index to order by.
 void addGridColumns(Array& columns, int markerField, std::initializer_list<GridColumn> spec, bool regionIsField = true);
+// The same for columns gathered at run time.
+void addGridColumns(Array& columns, int markerField, const std::vector<GridColumn>& spec, bool regionIsField = true);

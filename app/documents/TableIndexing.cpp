@@ -20,6 +20,13 @@ namespace {
 
 constexpr long kCharacter = 0x8;
 
+// The window given, or the main window.
+void repaint(Window* window) {
+  Window** applic = Qel::pApplic();
+  Window* shown = window ? window : (applic ? *applic : nullptr);
+  if (shown) shown->updateWindow(nullptr, 1, 0);
+}
+
 // In client/server mode the frame names a table without its folder; its
 // file is looked for in the data directory all the same.
 String filePath(int tableId) {
@@ -51,6 +58,46 @@ void emptyTable(Vue& view) {
   }
 }
 
+String waitText(int tableId) { return String(str::kIndexingFile, 1) + String(tableId, 1); }
+
+// The waiting message stays up for the whole run and names each table in
+// turn: a box put up and taken down for every table costs the display a
+// window each time, which some displays answer only after a pause. It is
+// made as wide as the widest of its texts.
+class WaitingMessage {
+ public:
+  ~WaitingMessage() {
+    if (box) box->close();
+  }
+
+  void show(int tableId) {
+    if (!box) {
+      const String title(str::kIndexing, 1);
+      box = Message::make(Message::kOk, Message::kStop, widestText().pText(), title.pText());
+    }
+    if (!box) return;
+    box->setText(waitText(tableId).pText());
+    box->updateWindow(nullptr, 1, 0);
+  }
+
+ private:
+  static String widestText() {
+    String widest;
+    int widestExtent = -1;
+    for (const IndexedTable& t : indexedTables()) {
+      const String text = waitText(t.tableId);
+      const int extent = Qel::pFontDefault ? Qel::getTextExtent(text, *Qel::pFontDefault) : text.length();
+      if (extent > widestExtent) {
+        widest = text;
+        widestExtent = extent;
+      }
+    }
+    return widest;
+  }
+
+  Message* box = nullptr;
+};
+
 String nowText() {
   Time now;
   now.dosTime(0);
@@ -59,23 +106,17 @@ String nowText() {
 
 // Indexes one table whose file exists; the window (the main window when
 // none is given) is repainted around it. A missing table is skipped.
-int indexTable(const IndexedTable& t, Window* window, IndexSelection* log) {
+int indexTable(const IndexedTable& t, WaitingMessage& wait, Window* window, IndexSelection* log) {
   if (DataDocument::tablePath(t.tableId).length() == 0 || !fileExists(filePath(t.tableId))) return 1;
-  Window** applic = Qel::pApplic();
-  Window* shown = window ? window : (applic ? *applic : nullptr);
-  if (shown) shown->updateWindow(nullptr, 1, 0);
-  const String name(t.tableId, 1);
-  const String text = String(str::kIndexingFile, 1) + name;
-  const String title(str::kIndexing, 1);
-  Message* wait = Message::make(Message::kOk, Message::kStop, text.pText(), title.pText());
-  if (wait) wait->updateWindow(nullptr, 1, 0);
+  repaint(window);
+  wait.show(t.tableId);
   Qel::setHourGlass(1);
   Vue view;
   List links(1);
   tableviews::addLink(links, 0, kCharacter, 0, 0);
   tableviews::openView(view, links, {t.tableId}, 0);
   if (log) {
-    String padded(name);
+    String padded(t.tableId, 1);
     padded.pad(8);
     log->writeLog(String("    Indexing - ") + padded + String(" From: ") + nowText());
   }
@@ -83,11 +124,12 @@ int indexTable(const IndexedTable& t, Window* window, IndexSelection* log) {
   const int done = view.index(t.purgeFirst, 0, 0);
   if (log) log->writeLog(String(" To: ") + nowText() + String("\r\n"));
   Qel::setHourGlass(0);
-  if (wait) wait->close();
-  if (shown) shown->updateWindow(nullptr, 1, 0);
+  repaint(window);
   if (done) return 1;
   Record answer;
-  Message::make((String(str::kNotIndexed, 1) + name).pText(), title.pText(), Message::kOk, frame::kStop, 1, answer);
+  const String title(str::kIndexing, 1);
+  Message::make((String(str::kNotIndexed, 1) + String(t.tableId, 1)).pText(), title.pText(), Message::kOk,
+                frame::kStop, 1, answer);
   return 0;
 }
 
@@ -136,15 +178,19 @@ int indexTableGroups(int doIt, Window* window, int all, IndexSelection* selectio
   int taken = 0;
   int allDone = 1;
   IndexSelection* log = window ? selection : nullptr;
-  for (int g = 0; g < kGroupCount; ++g) {
-    if (g == kPrescriptions || g == kPrescriptionCodes) continue;
-    if (!all && !(selection && selection->isGroupTicked(g))) continue;
-    taken = 1;
-    if (!doIt) continue;
-    for (const IndexedTable& t : tableGroups()[static_cast<std::size_t>(g)]) {
-      if (!indexTable(t, window, log)) allDone = 0;
+  {
+    WaitingMessage wait;
+    for (int g = 0; g < kGroupCount; ++g) {
+      if (g == kPrescriptions || g == kPrescriptionCodes) continue;
+      if (!all && !(selection && selection->isGroupTicked(g))) continue;
+      taken = 1;
+      if (!doIt) continue;
+      for (const IndexedTable& t : tableGroups()[static_cast<std::size_t>(g)]) {
+        if (!indexTable(t, wait, window, log)) allDone = 0;
+      }
     }
   }
+  repaint(window);
   return all ? allDone : taken;
 }
 

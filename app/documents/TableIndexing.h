@@ -38,7 +38,7 @@ class IndexSelection {
 // all non-zero takes every group; otherwise the groups the selection has
 // ticked. doIt 0 only answers whether a group would be taken. With doIt set
 // every table of a taken group whose file exists is indexed behind a
-// waiting message; a window given is repainted around each table and gets
+// waiting message that names each table in turn; a window given is repainted around each table and gets
 // a log line per table through the selection. Answers 1 when a group was
 // taken (the empty groups never count); with all set, 0 when a table could
 // not be indexed, after its message.

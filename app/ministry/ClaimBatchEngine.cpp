@@ -227,6 +227,16 @@ void ClaimBatchEngine::makeViews() {
     addLink(links, claimrec::kBatchStamp, kCharacter, cc::kBatchref, 0);
     openView(markView, links, {tbl::kClaim}, folder, tag::claim::kClaimkey);
   }
+  {
+    namespace rc = col::rptdump;
+    List links(1);
+    addLink(links, rc::kKey, 0x88, rc::kKey, 0);
+    for (int c : {rc::kRunid, rc::kProvider, rc::kDoctorkey, rc::kPatkey1, rc::kReason1, rc::kReason2}) {
+      addLink(links, c, kCharacter, c, 0);
+    }
+    addLink(links, rc::kDate, Link::linkDate, rc::kDate, 0);
+    openView(heldBackView, links, {tbl::kRptdump}, folder, tag::rptdump::kKey);
+  }
 }
 
 int ClaimBatchEngine::isDisketteBilling(Record& d) { return d.getLong(DoctorField::kNoRas) != 0; }
@@ -569,9 +579,37 @@ ClaimFields ClaimBatchEngine::claimFields(Record& claim) {
 void ClaimBatchEngine::holdBack(Record& claim, int reasonId) {
   ++claimsHeldBack;
   const String separator = text(ministrytext::kBatchSeparator);
+  const String reason = text(reasonId);
   host.appendProgressLine(text(ministrytext::kHeldBack) + trimmedText(claim.getString(claimrec::kClaimNo)) +
                           separator + trimmedText(claim.getString(claimrec::kSurname)) + separator +
-                          trimmedText(claim.getString(claimrec::kFirstName)) + separator + text(reasonId));
+                          trimmedText(claim.getString(claimrec::kFirstName)) + separator + reason);
+  listHeldBack(claim, reason);
+}
+
+// One row per claim, keyed by the claim: a claim held back again replaces
+// the row of its earlier run. The reason goes into two columns of 40.
+void ClaimBatchEngine::listHeldBack(Record& claim, const String& reason) {
+  namespace rc = col::rptdump;
+  constexpr int kReasonWidth = 40;
+  String key = claim.getString(claimrec::kClaimKey);
+  int found = 0;
+  Record row = heldBackView.seek(key, found);
+  // A new row takes the claim's key in place of a number of its own.
+  String newKey;
+  if (!found) {
+    row = Record();
+    newKey = key;
+  }
+  row.setString(currentStamp, rc::kRunid);
+  row.setString(doctor.getString(DoctorField::kProvider), rc::kProvider);
+  row.setString(doctor.getString(DoctorField::kKey), rc::kDoctorkey);
+  row.setString(claim.getString(claimrec::kPatientKey), rc::kPatkey1);
+  const std::string whole = toStd(reason);
+  row.setString(fromStd(whole.substr(0, kReasonWidth)), rc::kReason1);
+  row.setString(fromStd(whole.size() > kReasonWidth ? whole.substr(kReasonWidth, kReasonWidth) : std::string()),
+                rc::kReason2);
+  row.setLong(today(), rc::kDate);
+  heldBackView.write(row, newKey);
 }
 
 int ClaimBatchEngine::writeClaimRecords() {

@@ -183,6 +183,9 @@ class ClaimBatchEngine : public Object {
   // The stream's own text and the file it writes.
   String streamError(Channel* c);
   void holdBack(Record& claim, int reasonId);
+  // The held-back claim's row of the report scratch table, under the
+  // run's stamp, so that the batch report lists it with its reason.
+  void listHeldBack(Record& claim, const String& reason);
   void finishBatchRun();
   void stepRemittance();
   int finishRemittance(std::int32_t reportRequest);
@@ -212,6 +215,7 @@ class ClaimBatchEngine : public Object {
   Vue serviceView;
   Vue moneyView;
   Vue markView;
+  Vue heldBackView;
   int isViewsMade = 0;
 
   // The kind being batched: its status letter and stamp.

@@ -4,12 +4,12 @@
 
 #include "app/claims/ClaimLayout.h"
 #include "app/documents/DocumentFrame.h"
+#include "app/documents/InboxArchive.h"
 #include "app/documents/ReportQueue.h"
 #include "app/documents/TableViews.h"
 #include "app/documents/formats/PlainText.h"
 #include "app/ministry/EdtText.h"
 #include "app/ministry/FrameDataFolder.h"
-#include "app/ministry/InboxArchive.h"
 #include "app/ministry/SystemViewer.h"
 #include "app/ministry/formats/ReceivedLines.h"
 #include "framework/core/Date.h"
@@ -196,7 +196,7 @@ int EdtResponseProcessor::openResponseFile(const std::string& name) {
   fileName = name;
   kind = kvo::ministry::edtKindOfFileName(name);
   if (kind == EdtKind::Other) {
-    kvo::ministry::archiveInboxFile(String(inbox.c_str()), String(name.c_str()));
+    kvo::archiveInboxFile(String(inbox.c_str()), String(name.c_str()));
     return 1;
   }
   file = CreateFileA((inbox + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -259,7 +259,7 @@ void EdtResponseProcessor::closeResponseFile() {
   file = INVALID_HANDLE_VALUE;
   lines.clear();
   if (errorFile.is_open()) errorFile.close();
-  kvo::ministry::archiveInboxFile(String(inbox.c_str()), String(fileName.c_str()));
+  kvo::archiveInboxFile(String(inbox.c_str()), String(fileName.c_str()));
 }
 
 // File rejects and batch edits read their one record and pass over the

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <vector>
 
-#include "app/claims/rules/PlainFileName.h"
-#include "app/ministry/FrameDataFolder.h"
-#include "app/ministry/InboxArchive.h"
 #include "app/claims/ClaimLayout.h"
+#include "app/claims/rules/PlainFileName.h"
+#include "app/documents/InboxArchive.h"
 #include "app/documents/TableViews.h"
 #include "app/ministry/ClaimBatchEngine.h"
+#include "app/ministry/FrameDataFolder.h"
 #include "app/ministry/RemittanceDoctorLayout.h"
 #include "app/ministry/RemittanceText.h"
 #include "app/ministry/formats/ReceivedLines.h"
@@ -316,7 +316,7 @@ void RemittanceRun::finishFile() {
   step = 0;
 }
 
-void RemittanceRun::archiveFile() { kvo::ministry::archiveInboxFile(folder, fileName); }
+void RemittanceRun::archiveFile() { kvo::archiveInboxFile(folder, fileName); }
 
 void RemittanceRun::takeLines(bool isAtEnd) {
   std::string line;

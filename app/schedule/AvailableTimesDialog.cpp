@@ -263,20 +263,9 @@ void AvailableTimesDialog::calendar(Event& e) {
   dateChanged(changed);
 }
 
-void AvailableTimesDialog::restartBuild() {
-  stopBuild();
-  if (Window* frame = *Qel::pApplic()) {
-    idleStep = frame->insertCallBack(CallBack(&AvailableTimesDialog::buildStep, this, evIdle));
-  }
-  Qel::onIdle = 1;
-}
+void AvailableTimesDialog::restartBuild() { idleStep.start(CallBack(&AvailableTimesDialog::buildStep, this, evIdle)); }
 
-void AvailableTimesDialog::stopBuild() {
-  if (!idleStep) return;
-  idleStep->pObject = nullptr;
-  idleStep->memberFunction = nullptr;
-  idleStep = nullptr;
-}
+void AvailableTimesDialog::stopBuild() { idleStep.stop(); }
 
 void AvailableTimesDialog::buildStep(Event& e) {
   e.handled = 1;

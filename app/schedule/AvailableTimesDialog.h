@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/schedule/IdleStep.h"
 #include "app/schedule/ScheduleBook.h"
 #include "framework/core/Array.h"
 #include "framework/core/CallBack.h"
@@ -36,7 +37,7 @@ class AvailableTimesDialog : public LookUp {
   void buildStep(Event& e);
 
   // 1 while the day's appointments are still being read.
-  int isBuilding() const { return idleStep != nullptr; }
+  int isBuilding() const { return idleStep.isRunning() ? 1 : 0; }
   Date shownDate();
 
   Window* dateEdit = nullptr;
@@ -58,5 +59,5 @@ class AvailableTimesDialog : public LookUp {
   Window* weekdayBox = nullptr;
   Window* monthBox = nullptr;
   Window* dayBox = nullptr;
-  CallBack* idleStep = nullptr;
+  IdleStep idleStep;
 };

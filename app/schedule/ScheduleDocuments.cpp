@@ -3,6 +3,8 @@
 #include "app/documents/DocumentTypes.h"
 #include "app/reference/AvailableTimesLookUp.h"
 #include "app/schedule/AvailableTimesDialog.h"
+#include "app/schedule/DailyScheduleDetailWindow.h"
+#include "app/schedule/DailyScheduleSummaryWindow.h"
 #include "app/schedule/PatientScheduleDoc.h"
 #include "app/schedule/ScheduleCodeWindows.h"
 
@@ -17,5 +19,7 @@ void addScheduleDocuments(DocumentBuilders& builders) {
   builders[doc::kReapptCodes] = [](A& a) -> FormWindow* { return new ReapptCodeWindow(a.record, 0); };
   builders[doc::kScheduleGroups] = [](A& a) -> FormWindow* { return new ScheduleGroupWindow(a.record, 0); };
   builders[doc::kAppointment] = [](A& a) -> FormWindow* { return new PatientScheduleDoc(a.first, a.record, 0); };
+  builders[doc::kDailySummary] = [](A& a) -> FormWindow* { return new DailyScheduleSummaryWindow(a.record, 0); };
+  builders[doc::kDailyDetail] = [](A& a) -> FormWindow* { return new DailyScheduleDetailWindow(a.record, 0); };
   setAvailableTimesMaker(&makeAvailableTimes);
 }

@@ -30,7 +30,19 @@ constexpr int kSeriesText = 8540;
 constexpr int kSeriesWait = 8541;
 // The weekday names, "Sun." to "Sat.".
 constexpr int kSunday = 8550;
+// The schedule views.
+constexpr int kBlocked = 8560;             // an appointment without a patient
+constexpr int kDailySummaryTitle = 8561;   // "Daily Schedule List (Summary)"
+constexpr int kBookedTitle = 8562;
+constexpr int kBookedText = 8563;
+constexpr int kNotBookedTitle = 8564;
+constexpr int kNotBookedText = 8565;
 }  // namespace scheduletext
+
+// The program's own strings of the schedule views.
+namespace programtext {
+constexpr int kDailyDetailTitle = 1082;  // "Daily Schedule List (Detailed)"
+}  // namespace programtext
 
 // The framework's month names, "Jan." to "Dec.".
 namespace frameworktext {

@@ -11,6 +11,7 @@
 #include "app/clinical/EncounterDocuments.h"
 #include "app/clinical/LabDocuments.h"
 #include "app/clinical/PrescriptionDocuments.h"
+#include "app/comms/CommsDocuments.h"
 #include "app/documents/DocumentFind.h"
 #include "app/documents/FormWindow.h"
 #include "app/documents/FrameMessage.h"
@@ -110,6 +111,7 @@ DocumentBuilders documentBuilders() {
   addAdminDocuments(builders);
   addLabDocuments(builders);
   addPrescriptionDocuments(builders);
+  addCommsDocuments(builders);
   return builders;
 }
 

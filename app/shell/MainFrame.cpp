@@ -6,6 +6,7 @@
 #include "app/claims/ClaimLog.h"
 #include "app/admin/DatabaseUpgrade.h"
 #include "app/comms/RasSession.h"
+#include "app/comms/RasSettings.h"
 #include "app/documents/CommandIds.h"
 #include "app/documents/FrameMessage.h"
 #include "app/documents/TableIndexing.h"
@@ -93,11 +94,15 @@ void MainFrame::idle(Event& e) { startup.idle(e, *this); }
 void MainFrame::wireServices() {
   startup.loadSetup = [this] { return settings.loadSetup(); };
   startup.unguardedNotice = [this] { return guard.noticeUnguarded(); };
-  startup.isTransferRunning = [] { return frame::pRasSession && frame::pRasSession->inProgress ? 1 : 0; };
+  // Another session's mark, as left in the settings; no question at start-up.
+  startup.isTransferRunning = rassettings::readRunning;
   startup.signMemos = [this] { return memoSigner.signMemos(); };
-  // The communications station digests what its inboxes hold.
+  // The communications station has its folder and digests what its
+  // inboxes hold.
   startup.initRasScheduling = [this] {
-    if (startup.isCommStation && startup.isCommStation()) inboxSweep.start();
+    if (!startup.isCommStation || !startup.isCommStation()) return 1;
+    makeRasDirectory();
+    inboxSweep.start();
     return 1;
   };
   startup.preOpenTable = [this](int tableId) { openPreOpenView(tableId); };

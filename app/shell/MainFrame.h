@@ -122,7 +122,8 @@ class MainFrame : public Frame, public DocumentFrame {
 
   // The R.A.S. folder and the report dump (MainFrameReportDump.cpp).
   void makeRasDirectory();
-  void purgeReportDump();
+  void purgeReportDump() override;
+  int writeReportDump(Record& row) override;
   void openReportDumpVue();
 
   // Members, in their construction order.

@@ -23,8 +23,8 @@ int MainFrame::okClose() {
 
   RasSession* ras = frame::pRasSession;
   const bool reportRuns = reports.isRunning() != 0;
-  const bool dialling = ras && ras->dialling;
-  const bool transferring = ras && ras->inProgress;
+  const bool dialling = ras && (ras->dialling || ras->redialPending);
+  const bool transferring = ras && ras->connected;
   if (reportRuns || dialling || transferring) {
     if (isIconic()) showWindow(1);
     activate();

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "app/comms/RasSettings.h"
 #include "app/documents/ServiceText.h"
 #include "framework/core/Attr.h"
 #include "framework/core/BootBanner.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Event.h"
-#include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/data/Vue.h"
@@ -67,7 +67,7 @@ const int StartupSequence::preOpenTables[kPreOpenCount] = {
 };
 
 StartupSequence::StartupSequence() {
-  isCommStation = [] { return String::getProfileInt("RAS", "EnableServer", 0, IniFile::path().pText()) == 1; };
+  isCommStation = rassettings::isServerEnabled;
   freeSpace = systemFreeSpace;
   programFolder = runningProgramFolder();
 }
@@ -115,17 +115,23 @@ int StartupSequence::runOnce(Step step, const Work& work) {
 
 void StartupSequence::runAgain(Step step) { done[step] = 0; }
 
+// A notice shown from the idle turns of a modal window's loop would take the
+// focus from that window and answer no key while it is modal, or, as a box,
+// take its one modal slot and end its loop when it closes: the notices wait
+// until no modal window is open.
+int StartupSequence::noticesWait() { return *Qel::pWinModal() ? 1 : 0; }
+
 int StartupSequence::runStep() {
   auto steady = [](const Work& work) { return work ? work() : 0; };
   if (runOnce(kChangedFiles, [this] { return checkChangedFiles(); })) return 1;
   if (steady(loadSetup)) return 1;
-  if (runOnce(kUnguardedNotice, unguardedNotice)) return 1;
+  if (!noticesWait() && runOnce(kUnguardedNotice, unguardedNotice)) return 1;
   if (runOnce(kRasScheduling, initRasScheduling)) return 1;
   if (preOpenStep()) return 1;
   if (runOnce(kDatabaseUpgrade, startDatabaseUpgrade)) return 1;
   if (flushStep()) return 1;
-  if (runOnce(kDiskSpace, [this] { return checkDiskSpace(); })) return 1;
-  if (memoProblemNotice()) return 1;
+  if (!noticesWait() && runOnce(kDiskSpace, [this] { return checkDiskSpace(); })) return 1;
+  if (!noticesWait() && memoProblemNotice()) return 1;
   if (steady(clearObecStatuses)) return 1;
   if (steady(initObecRequests)) return 1;
   if (steady(signMemos)) return 1;

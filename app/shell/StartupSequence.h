@@ -43,6 +43,8 @@ class StartupSequence {
   void idle(Event& e, Window& frame);
   // One pass down the steps: 1 when a step did work.
   int runStep();
+  // 1 while a modal window is open: the steps that show a notice wait.
+  static int noticesWait();
   // Lets a once-only step run again (the Upgrade Database command).
   void runAgain(Step step);
   int isDone(Step step) const { return done[step]; }

@@ -2,20 +2,26 @@
 // hours (15-minute slots, 9:00-12:00 and 13:00-17:00 on weekdays), each
 // booked with 30 appointments every weekday, so that no doctor has a free
 // slot for a year. Times the next free slot of one doctor, of a team of
-// five and of any doctor (each a whole year's search, the worst case), and
-// the Available Times picker's idle steps over a busy day.
+// five and of any doctor (each a whole year's search, the worst case), the
+// Available Times picker's idle steps over a busy day, and the schedule
+// views' rows of a day, a week and a month of one doctor and of a day of
+// all ten doctors side by side.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/documents/DocumentFrame.h"
 #include "app/schedule/AvailableTimesDialog.h"
+#include "app/schedule/DaySlotRows.h"
 #include "app/schedule/ScheduleBook.h"
+#include "app/documents/TableViews.h"
+#include "app/schedule/rules/DayRows.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Date.h"
 #include "framework/data/Link.h"
@@ -35,6 +41,7 @@ constexpr int kDoctors = 10;
 constexpr int kTeamSize = 5;
 constexpr int kPerDay = 30;
 constexpr double kStepGoalMs = 20.0;
+constexpr double kViewGoalMs = 50.0;
 
 class BenchFrame : public kvo::test::TestApplic, public DocumentFrame {
  public:
@@ -100,7 +107,10 @@ long makePractice(const std::string& folder, int today) {
   auto doctors = store.openForAppend(folder + "\\DOCTOR", doctorTable, error);
   auto hours = store.openForAppend(folder + "\\DOCTHOUR", hoursTable, error);
   auto appointments = store.openForAppend(folder + "\\SCHEDULE", scheduleTable, error);
-  if (!doctors || !hours || !appointments) return -1;
+  const schema::Table& patientTable = *schema::tableByName("PATIENT");
+  auto patients = store.openForAppend(folder + "\\PATIENT", patientTable, error);
+  if (!doctors || !hours || !appointments || !patients) return -1;
+  append(*patients, patientTable, {{"KEY", key(1)}, {"SURNAME", "SMITH"}, {"FIRSTNAME", "JOHN"}, {"OBECRESP", "50"}});
   for (int d = 0; d < kDoctors; ++d) {
     append(*doctors, doctorTable, {{"KEY", key(++keys)}, {"SURNAME", "DOCTOR" + std::to_string(d)},
                                    {"PROVIDER", provider(d)}, {"TEAM", d < kTeamSize ? "A" : "B"}});
@@ -136,8 +146,69 @@ long makePractice(const std::string& folder, int today) {
       }
     }
   }
-  if (!doctors->close() || !hours->close() || !appointments->close()) return -1;
+  if (!doctors->close() || !hours->close() || !appointments->close() || !patients->close()) return -1;
   return rows;
+}
+
+// The schedule views' rows of days, as the daily summary builds them: the
+// doctor's hours and blocked day, the day's appointments with their
+// patients in start order, the rows, and the shown rows published to an
+// in-memory view.
+class ViewDays {
+ public:
+  ViewDays() {
+    List links(1);
+    dayslots::addDayLinks(links);
+    tableviews::openView(appointments, links, {tbl::kSchedule, tbl::kPatient}, tag::schedule::kDay);
+    List blockLinks(1);
+    tableviews::addLink(blockLinks, 0, Link::linkCharacter, col::doctbloc::kKey, 0);
+    tableviews::addLink(blockLinks, 1, Link::linkCharacter | 0x10000000L, col::doctbloc::kDoctor, 0, 0);
+    tableviews::addLink(blockLinks, 3, Link::linkCharacter | 0x10000000L, col::doctbloc::kDate, 0, 1);
+    tableviews::openView(blocks, blockLinks, {tbl::kDoctbloc}, tag::doctbloc::kDay);
+    dayslots::openDisplayView(display);
+  }
+  // Rows placed. The shown rows are published once, for the last day, as a
+  // view shows one grid.
+  long build(const String& provider, long firstDay, int days) {
+    Record hoursRow = DocumentFrame::get().doctorHoursRecord(provider, 0);
+    const kvo::schedule::OfficeHours hours = officeHoursOf(hoursRow);
+    long placed = 0;
+    for (long day = firstDay; day < firstDay + days; ++day) {
+      Date date(day);
+      Record node = dayslots::dayNode(provider, date);
+      blocks.setNodeRecord(node);
+      const bool blocked = !blocks.goBeg().isBlank();
+      kvo::schedule::DayRowBuilder builder;
+      builder.startDay(hours.day[date.dayOfWeek()], blocked);
+      appointments.setNodeRecord(node);
+      for (Record r = appointments.goBeg(); !r.isBlank();) {
+        builder.place(dayslots::viewAppointment(r));
+        ++placed;
+        int one = 1;
+        r = appointments.goOffSet(r, one, 0);
+        if (one == 0) break;
+      }
+      last = builder;
+    }
+    std::vector<Record> rows = dayslots::slotRecords(last);
+    dayslots::publishSlotRows(0, display, rows);
+    return placed;
+  }
+
+ private:
+  Vue appointments;
+  Vue blocks;
+  Vue display;
+  kvo::schedule::DayRowBuilder last;
+};
+
+// Times one view's rows; answers 1 when it stayed under the goal.
+int timeView(const char* name, const std::function<long()>& build) {
+  const double started = now();
+  const long placed = build();
+  const double ms = now() - started;
+  std::printf("%s: %.1f ms (%ld appointments)\n", name, ms, placed);
+  return ms < kViewGoalMs ? 1 : 0;
 }
 
 }  // namespace
@@ -203,5 +274,22 @@ int main() {
   const auto over = std::count_if(steps.begin(), steps.end(), [](double ms) { return ms > kStepGoalMs; });
   std::printf("picker idle steps: %zu, median %.3f ms, longest %.3f ms; %lld over %.0f ms\n", steps.size(),
               steps[steps.size() / 2], steps.back(), static_cast<long long>(over), kStepGoalMs);
-  return over == 0 ? 0 : 1;
+  // Monday 18 March 2024: a day, its week, the month of 42 days a monthly
+  // calendar shows, and all ten doctors' day.
+  const long monday = first.dayNumber + 3;
+  int views = 1;
+  {
+    ViewDays days;
+    const String own(provider(0).c_str());
+    days.build(own, monday, 1);
+    views &= timeView("day view, one doctor", [&] { return days.build(own, monday, 1); });
+    views &= timeView("week view, one doctor", [&] { return days.build(own, monday - 1, 7); });
+    views &= timeView("month view, one doctor (42 days)", [&] { return days.build(own, monday - 4, 42); });
+    views &= timeView("multi-doctor day, 10 doctors", [&] {
+      long placed = 0;
+      for (int d = 0; d < kDoctors; ++d) placed += days.build(String(provider(d).c_str()), monday, 1);
+      return placed;
+    });
+  }
+  return over == 0 && views ? 0 : 1;
 }

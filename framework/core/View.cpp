@@ -171,8 +171,19 @@ void View::adjRegion() {
       if (!seen) break;
     }
   }
-  if (client) client->moveWindow(r);
+  if (client) placeClient(client, r);
   setRectRegion(r);
+}
+
+// A move carries the client's old pixels along, and with them whatever a bar
+// shown over it had drawn there before the layout made room for the bar: a
+// client that moved is painted anew, its children too.
+void View::placeClient(Window* client, Rect& r) {
+  const bool moved = !r.isEqual(client->getWindowRect());
+  client->moveWindow(r);
+  if (moved && client->hWnd) {
+    RedrawWindow(client->hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
 }
 
 void View::eventSelectMenu(Event& e) {

@@ -61,4 +61,8 @@ class KVO_API View : public Window {
 
   // The menu installed last by any view; it is not installed again.
   static HMENU hMenuInstalled;
+
+ private:
+  // Gives the client child the rest of the layout.
+  static void placeClient(Window* client, Rect& r);
 };

@@ -92,6 +92,7 @@ Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
   Attr textAttr(this, Rect(54, 13, textWidth + 10, 22), text);
   auto* textBox = new Recess(textAttr, none);
   if (textBox && Qel::pFontDefault) textBox->fontWindow = *Qel::pFontDefault;
+  pWinText = textBox;
 
   if (buttons & (kAnswer | kHiddenAnswer)) {
     Rect field(54, h - 62, textWidth + 10, 19);
@@ -220,6 +221,12 @@ Message* Message::make(int buttons, int icon, const char* text, const char* titl
   box->setWindowText(title ? title : "");
   box->showWindow(1);
   return box;
+}
+
+void Message::setText(const char* text) {
+  if (!pWinText) return;
+  pWinText->setWindowText(text);
+  pWinText->updateWindow(nullptr, 1, 0);
 }
 
 int Message::begModalLookUp(Record& answers, List&, String&) {

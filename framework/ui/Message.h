@@ -60,6 +60,9 @@ class KVO_API Message : public Navigator {
   // Shows the box and returns at once; the caller repaints it and closes it
   // when its job is done.
   static Message* make(int buttons, int icon, const char* text, const char* title);
+  // A box that stays up through a long job names each step in turn; the
+  // box keeps the width its first text gave it.
+  void setText(const char* text);
 
   int begModalLookUp(Record& answers, List& list, String& text) override;
   static int begModal(Window* w, Record& answers);
@@ -86,6 +89,7 @@ class KVO_API Message : public Navigator {
   Window* pWinOk = nullptr;
   Window* pWinRetry = nullptr;
   Window* pWinYes = nullptr;
+  Window* pWinText = nullptr;
   std::int16_t okCode = kAnswerOk;
   std::int16_t cancelCode = kAnswerCancel;
 

@@ -2,15 +2,19 @@
 
 #include <string>
 
+#include "app/clinical/LabReportLayout.h"
 #include "app/clinical/LabRequisitionLayout.h"
 #include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Date.h"
 #include "framework/ui/Edit.h"
 #include "plugins/lab/KvoLab.h"
+#include "plugins/lab/LabModule.h"
 #include "plugins/lab/formats/Lab0Lines.h"
+#include "plugins/lab/formats/Lab0Report.h"
 
 // Laboratory 0: the sign-on, header, patient, test and footer lines of its
-// requisition batch file.
+// requisition batch file; its result reports, the tests they answer and
+// its logo.
 
 namespace {
 
@@ -45,6 +49,14 @@ bool endsWithFooter(Record& batch, const std::string& footer, long position) {
   DWORD read = 0;
   if (!ReadFile(file, found.data(), static_cast<DWORD>(found.size()), &read, nullptr)) return false;
   return read == found.size() && found == footer;
+}
+
+long dayOf(std::int64_t yyyymmdd) {
+  if (yyyymmdd == 0) return Date::kBlank;
+  Date date;
+  date.setDayMonthYear(static_cast<int>(yyyymmdd % 100), static_cast<int>(yyyymmdd / 100 % 100),
+                       static_cast<int>(yyyymmdd / 10000));
+  return date.checkRange().dayNumber;
 }
 
 std::string footerOf(Record& batch) { return kvo::lab0::footerLine(text(batch, labbatch::kName), lineEnd()); }
@@ -97,3 +109,36 @@ String KvoLab::kvoLabReqReq(Record& requisition, Record& firstTest, Vue& tests) 
 }
 
 String KvoLab::kvoLabReqFoot(Record& batch, Record&) { return toString(footerOf(batch)); }
+
+String KvoLab::kvoLabReport(String& text, Record& header, Record& detail) {
+  namespace ph = patientheader;
+  header.setString(String(kvolab::kOntario, 1), ph::kCardProvince);
+  header.setString(String(), ph::kVersion);
+  header.setString(String(kvolab::kStat, 1), labrep::kPriority);
+  const std::string_view bytes = text.length() ? std::string_view(text.pText(), text.length()) : std::string_view();
+  const kvo::lab0::Report r = kvo::lab0::parseReport(bytes);
+  header.setString(toString(r.surname), ph::kSurname);
+  header.setString(toString(r.firstName), ph::kFirstName);
+  header.setString(toString(r.sex), ph::kSex);
+  header.setLong(dayOf(r.birthDate), ph::kBirthDate);
+  detail.setString(toString(r.requisitionNo), labdetail::kRequisitionNo);
+  header.setLong(dayOf(r.reportDate), labrep::kDate);
+  header.setString(toString(r.healthNo), ph::kHealthNumber);
+  header.setString(toString(r.text), labrep::kText);
+  return String();
+}
+
+BitMap KvoLab::kvoLabBitMap() { return BitMap(1, labModule()); }
+
+// Every test row of the requisition the report names counts as answered.
+void KvoLab::kvoLabReconcile(Record&, Record& firstTest, Vue& tests) {
+  Record row = firstTest;
+  int moved = 1;
+  while (moved != 0 && !row.isBlank()) {
+    row.setLong(1, labtest::kDone);
+    String noKey;
+    tests.write(row, noKey);
+    moved = 1;
+    row = tests.goOffSet(row, moved, 0);
+  }
+}

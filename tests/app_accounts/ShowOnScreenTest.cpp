@@ -9,18 +9,20 @@
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
+#include "tests/docharness/Legibility.h"
 
 using kvo::test::DocumentHarness;
 
 namespace {
 
-// Not run by default: the health-plan statement of the demo patient with
-// the most claims of one doctor.
-TEST(ShowOnScreen, DISABLED_PayerStatement) {
+// The health-plan statement of the demo patient with the most claims of
+// one doctor at 1024x768: nothing cut off, every caption legible, enabled
+// and disabled buttons told apart.
+TEST(Picture, PayerStatement) {
   DocumentHarness::Options o;
   o.demo = true;
   DocumentHarness d(o);
-  d.placeForPicture("KVO payer statement", 10, 10, 540, 500);
+  d.placeForPicture("KVO payer statement", 0, 0, 1024, 768);
   std::map<std::pair<std::string, std::string>, int> linesOf;
   for (Record& line : d.rows(tbl::kPayxclai)) {
     if (DocumentHarness::str(line, col::payxclai::kPayer) != "0000000000") continue;
@@ -37,8 +39,9 @@ TEST(ShowOnScreen, DISABLED_PayerStatement) {
   d.frame().setup.setLong(DocumentHarness::day(2024, 1, 1), SiteSettings::kYearEnd);
   Record initial;
   initial.setString(String(most.first.c_str()), 0);
-  d.open<PayerStatementDoc>(initial, 0);
-  d.keepOnScreen();
+  auto* w = d.open<PayerStatementDoc>(initial, 0);
+  kvo::test::expectLegible(w->pDialog());
+  d.keepOnScreenIfAsked();
 }
 
 }  // namespace

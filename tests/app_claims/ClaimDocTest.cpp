@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "app/shell/FrameState.h"
+#include "framework/core/MdiClient.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Calendar.h"
@@ -229,3 +231,21 @@ TEST_F(ClaimViewTest, RelatedRowsAreShown) {
 }
 
 }  // namespace
+
+// A claim opened beside another document takes the next cascade place, as
+// every document does, and fills the client's height below it.
+TEST_F(ClaimWalkTest, ASecondClaimOpensAtTheNextCascadePlace) {
+  ClaimDoc* first = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  ClaimDoc* second = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  const MdiClient::Cascade steps = MdiClient::cascade();
+  ASSERT_GT(steps.positions, 1);
+  const Rect one = first->pDialog()->getWindowRect();
+  const Rect two = second->pDialog()->getWindowRect();
+  EXPECT_EQ(one.x, MdiClient::cascadePlace(0, steps).x);
+  EXPECT_EQ(one.y, MdiClient::cascadePlace(0, steps).y);
+  EXPECT_EQ(two.x, MdiClient::cascadePlace(1, steps).x);
+  EXPECT_EQ(two.y, MdiClient::cascadePlace(1, steps).y);
+  EXPECT_EQ(two.width, one.width);
+  const Rect area = (*Qel::pMdiClient())->getClientRect();
+  EXPECT_LE(two.y + two.height, std::max<int>(area.height - 2, two.y + 343)) << "inside the client below its top";
+}

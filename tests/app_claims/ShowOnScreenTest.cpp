@@ -7,17 +7,19 @@
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
+#include "tests/docharness/Legibility.h"
 
 using kvo::test::DocumentHarness;
 
 namespace {
 
-// Not run by default: a claim of the demo practice with three items.
-TEST(ShowOnScreen, DISABLED_ClaimWithThreeItems) {
+// A claim of the demo practice with three items at 1024x768: nothing cut
+// off, every caption legible, enabled and disabled buttons told apart.
+TEST(Picture, ClaimWithThreeItems) {
   DocumentHarness::Options o;
   o.demo = true;
   DocumentHarness d(o);
-  d.placeForPicture("KVO claim", 10, 10, 540, 500);
+  d.placeForPicture("KVO claim", 0, 0, 1024, 768);
   std::map<std::string, int> itemsOf;
   for (Record& item : d.rows(tbl::kService)) ++itemsOf[DocumentHarness::str(item, col::service::kClaimkey)];
   std::string claimKey;
@@ -42,7 +44,8 @@ TEST(ShowOnScreen, DISABLED_ClaimWithThreeItems) {
   for (int n = 0; n < 20 && std::string(w->getRecord().getString(0).pText()) != claimKey; ++n) {
     d.press(w, Dialog::kNext);
   }
-  d.keepOnScreen();
+  kvo::test::expectLegible(w->pDialog());
+  d.keepOnScreenIfAsked();
 }
 
 }  // namespace

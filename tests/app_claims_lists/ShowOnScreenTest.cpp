@@ -9,15 +9,16 @@
 #include "framework/core/Qel.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
+#include "tests/docharness/Legibility.h"
 
 using kvo::test::DocumentHarness;
 
 namespace {
 
 // The program's frame on the demo practice with the doctor who has the
-// most claims logged on.
-void logOnBusiestDoctor(DocumentHarness& d, const char* caption) {
-  d.placeForPicture(caption);
+// most claims logged on, in a frame of the size given.
+void logOnBusiestDoctor(DocumentHarness& d, const char* caption, int width = 800, int height = 560) {
+  d.placeForPicture(caption, 0, 0, width, height);
   std::map<std::string, int> claimsOf;
   for (Record& claim : d.rows(tbl::kClaim)) ++claimsOf[DocumentHarness::str(claim, col::claim::kDoctor)];
   std::string busiest;
@@ -40,14 +41,16 @@ TEST(ShowOnScreen, DISABLED_ClaimsList) {
   d.keepOnScreen();
 }
 
-// Not run by default: the doctor's batches and remittance runs by date.
-TEST(ShowOnScreen, DISABLED_MohBatches) {
+// The doctor's batches and remittance runs by date at 1024x768: nothing
+// cut off, every caption legible, enabled and disabled buttons told apart.
+TEST(Picture, MohBatches) {
   DocumentHarness d(DocumentHarness::demoInProgram());
-  logOnBusiestDoctor(d, "KVO Ministry batches");
+  logOnBusiestDoctor(d, "KVO Ministry batches", 1024, 768);
   Record blank;
   auto* w = d.open<MohBatchWindow>(blank, 0);
   w->setState(MohBatchWindow::viewByDate);
-  d.keepOnScreen();
+  kvo::test::expectLegible(w->pDialog());
+  d.keepOnScreenIfAsked();
 }
 
 }  // namespace

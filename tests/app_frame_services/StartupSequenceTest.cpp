@@ -134,15 +134,21 @@ TEST(StartupSequence, StepsRunInOrderAndOnceEachAlsoUnderAModalBox) {
   Qel::preOpen = 1;
   frameOf(h)->pSequence = &sequence;
   Qel::onIdle = 1;
-  ASSERT_TRUE(h.pumpUntil([&] { return sequence.isDone(StartupSequence::kEngineFiles) && !boxUp && box; }, 10000));
+  ASSERT_TRUE(h.pumpUntil(
+      [&] {
+        return sequence.isDone(StartupSequence::kEngineFiles) && sequence.isDone(StartupSequence::kDiskSpace) &&
+               !boxUp && box;
+      },
+      10000));
   h.pumpPending();
   frameOf(h)->pSequence = nullptr;
 
   const std::vector<std::string> expected = {
       "setup",   "unguarded", "ras",     "open 8",  "open 9",  "open 10", "open 11", "open 12", "open 1",
-      "open 2",  "open 13", "open 32", "open 24", "upgrade", "disk",    "ras done",
+      "open 2",  "open 13", "open 32", "open 24", "upgrade", "ras done", "disk",
   };
-  EXPECT_EQ(log, expected) << "the steps after the box's step ran in its modal loop, each once";
+  EXPECT_EQ(log, expected) << "the steps after the box's step ran in its modal loop, each once; the disk "
+                              "space notice waited for the box";
   EXPECT_GE(nestedCalls, 2);
   EXPECT_EQ(Qel::onModal, 1) << "the start-up banner is up";
   EXPECT_FALSE(fileExists(program.path + "KVOR8600.DLL"));
@@ -320,4 +326,37 @@ TEST(StartupSequence, TheMemoNoticeComesOncePerProblem) {
   EXPECT_EQ(nested, 1) << "a nested call while the box is up shows no second box";
   EXPECT_EQ(Qel::memoSignatureError, 0);
   EXPECT_EQ(sequence.memoProblemNotice(), 0);
+}
+
+// While a modal window (a pick list opened early) is open, the start-up's
+// notices wait, so no box of theirs ends the window's loop; the other steps
+// go on, and the notices come once it closes.
+TEST(StartupSequence, TheNoticesWaitWhileAModalWindowIsOpen) {
+  Flags flags;
+  ServicesData data("kvo-startup-");
+  ASSERT_TRUE(data.made) << data.error;
+  ProgramFolder program;
+  GuiHarness h([] { return new SequenceFrame; });
+  StartupSequence sequence;
+  sequence.dataDirectory = String(data.directory().c_str());
+  sequence.programFolder = String(program.path.c_str());
+  int notices = 0;
+  sequence.unguardedNotice = [&] { return ++notices; };
+  int boxes = 0;
+  h.answerModal([&](Window* w) {
+    ++boxes;
+    PostMessageA(w->hWnd, WM_CLOSE, 0, 0);
+  });
+  Qel::memoSignatureError = 1;
+  *Qel::pWinModal() = h.window();
+  for (int step = 0; step < StartupSequence::kStepCount; ++step) sequence.runStep();
+  EXPECT_EQ(notices, 0);
+  EXPECT_EQ(boxes, 0);
+  EXPECT_EQ(*Qel::pWinModal(), h.window()) << "the window stays modal";
+  EXPECT_TRUE(sequence.isDone(StartupSequence::kEngineFiles)) << "the other steps went on";
+  *Qel::pWinModal() = nullptr;
+  for (int step = 0; step < StartupSequence::kStepCount; ++step) sequence.runStep();
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(boxes, 1) << "the memo notice";
+  EXPECT_EQ(Qel::memoSignatureError, 0);
 }

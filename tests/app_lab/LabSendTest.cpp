@@ -166,7 +166,8 @@ TEST(LabPlugin, LoadsOnlyPlainPrefixesFromTheProgramFolder) {
   LabPlugin plugin;
   EXPECT_EQ(plugin.load(String("KVOL0"), {6, 5, 4, 3}), 1);
   EXPECT_EQ(plugin.load(String("KVOL1"), {2, 3, 4, 5, 6, 7, 8}), 1);
-  EXPECT_EQ(plugin.load(String("KVOL0"), {2}), 0) << "laboratory 0 reads no reports here";
+  EXPECT_EQ(plugin.load(String("KVOL0"), {2, 7, 8}), 1);
+  EXPECT_EQ(plugin.load(String("KVOL0"), {9}), 0) << "no such ordinal";
   EXPECT_FALSE(plugin.isLoaded());
   for (const char* prefix : {"KVOL9", "..\\KVOL0", "C:KVOL0", "KVOL0.", ""}) {
     EXPECT_EQ(plugin.load(String(prefix), {6}), 0) << prefix;
@@ -174,17 +175,23 @@ TEST(LabPlugin, LoadsOnlyPlainPrefixesFromTheProgramFolder) {
   EXPECT_EQ(LabPlugin::pathOf(String("KVOL0")), LabPlugin::programFolder() + "KVOL0699.DLL");
 }
 
-TEST(LabBatchFile, LaboratoryOneGivesItsLogo) {
-  LabPlugin plugin;
-  ASSERT_EQ(plugin.load(String("KVOL1"), {7}), 1);
-  BITMAP info{};
-  {
-    BitMap logo = plugin.entry<kvolab::BitMapEntry>(7)();
-    ASSERT_NE(logo.handle(), nullptr);
-    GetObjectA(logo.handle(), sizeof info, &info);
+TEST(LabBatchFile, EachLaboratoryGivesItsLogo) {
+  const struct {
+    const char* prefix;
+    LONG width, height;
+  } cases[] = {{"KVOL0", 400, 65}, {"KVOL1", 24, 20}};
+  for (const auto& c : cases) {
+    LabPlugin plugin;
+    ASSERT_EQ(plugin.load(String(c.prefix), {kvolab::kBitMap}), 1) << c.prefix;
+    BITMAP info{};
+    {
+      BitMap logo = plugin.entry<kvolab::BitMapEntry>(kvolab::kBitMap)();
+      ASSERT_NE(logo.handle(), nullptr) << c.prefix;
+      GetObjectA(logo.handle(), sizeof info, &info);
+    }
+    EXPECT_EQ(info.bmWidth, c.width) << c.prefix;
+    EXPECT_EQ(info.bmHeight, c.height) << c.prefix;
   }
-  EXPECT_EQ(info.bmWidth, 24);
-  EXPECT_EQ(info.bmHeight, 20);
 }
 
 namespace {

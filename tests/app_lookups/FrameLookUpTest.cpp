@@ -110,11 +110,9 @@ void CALLBACK pressDown(HWND window, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 // In the log-on list opened on no text the focus is in its search row,
-// and the first Down there chooses the first doctor. Switched off: after
-// the other lookups of this program the list sometimes never gets the
-// system's focus, so the test does not yet tell the program's fault from
-// the order it runs in.
-TEST(FrameLookUp, DISABLED_DownInTheLogOnSearchRowChoosesTheFirstDoctor) {
+// and the first Down there chooses the first doctor, whenever the frame's
+// start-up has come to its notices.
+TEST(FrameLookUp, DownInTheLogOnSearchRowChoosesTheFirstDoctor) {
   DocumentHarness d(inProgram());
   d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "ABLE"}, {col::doctor::kProvider, "123456"}});
   d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "BAKER"}, {col::doctor::kProvider, "234567"}});

@@ -88,13 +88,13 @@ void BatchFixture::append(const char* table, const mkdata::Row& row) {
 }
 
 void BatchFixture::addDoctor(const std::string& key, const std::string& group, const std::string& provider,
-                             bool isDiskette) {
+                             bool isDiskette, const std::string& payee) {
   mkdata::Row row(*schema::tableByName("DOCTOR"));
   row.set("KEY", key).set("SURNAME", "HARTLEY").set("FIRSTNAME", "SUSAN").set("PROVIDER", provider);
   row.set("GROUPNO", group).set("SPECIALTY", "00").set("ALIAS", "SH").set("NORAS", isDiskette);
-  row.set("MOHOFFICE", "N").set("PAYEE", "P").set("LOCATION", "");
+  row.set("MOHOFFICE", "N").set("PAYEE", payee).set("LOCATION", "");
   append("DOCTOR", row);
-  doctors.push_back({key, group, provider, isDiskette ? "1" : "0"});
+  doctors.push_back({key, group, provider, isDiskette ? "1" : "0", payee});
 }
 
 void BatchFixture::addPatient(const std::string& key, const std::string& healthNo, const std::string& province,
@@ -160,7 +160,7 @@ Record BatchFixture::doctorRecord(const std::string& key) {
     r.setString(String("00"), F::kSpecialty);
     r.setLong(d[3] == "1", F::kNoRas);
     r.setString(String("N"), F::kOfficeCode);
-    r.setString(String("P"), F::kPayee);
+    r.setString(String(d[4].c_str()), F::kPayee);
   }
   return r;
 }

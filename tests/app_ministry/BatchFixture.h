@@ -85,7 +85,8 @@ class BatchFixture {
   ~BatchFixture();
 
   // Rows written before the engine opens its tables.
-  void addDoctor(const std::string& key, const std::string& group, const std::string& provider, bool isDiskette);
+  void addDoctor(const std::string& key, const std::string& group, const std::string& provider, bool isDiskette,
+                 const std::string& payee = "P");
   void addPatient(const std::string& key, const std::string& healthNo, const std::string& province,
                   const std::string& sex, const std::string& surname = "SMITH");
   void addReferrer(const std::string& key, const std::string& number);

@@ -11,6 +11,7 @@
 #include "app/patients/PatientListWindow.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
+#include "tests/docharness/Legibility.h"
 
 using kvo::test::DocumentHarness;
 
@@ -27,18 +28,20 @@ TEST(ShowOnScreen, DISABLED_PatientCodeWindow) {
   d.keepOnScreen();
 }
 
-// Not run by default: a demo patient in the patient information document,
-// opened by the program's Add > Patient command.
-TEST(ShowOnScreen, DISABLED_PatientInformation) {
+// A demo patient in the patient information document, opened by the
+// program's Add > Patient command, at 1024x768: nothing cut off, every
+// caption legible, enabled and disabled buttons told apart.
+TEST(Picture, PatientInformation) {
   DocumentHarness d(DocumentHarness::demoInProgram());
-  d.placeForPicture("KVO patient information");
+  d.placeForPicture("KVO patient information", 0, 0, 1024, 768);
   kvo::test::GuiHarness::command(d.gui().applicWindow(), cmd::kAddPatient);
   d.gui().pumpPending();
   auto* doc = dynamic_cast<PatientInfoDoc*>(activeDocument());
   ASSERT_NE(doc, nullptr);
   d.press(doc, Dialog::kFirst);
   d.press(doc, Dialog::kNext);
-  d.keepOnScreen();
+  kvo::test::expectLegible(doc->pDialog());
+  d.keepOnScreenIfAsked();
 }
 
 // Not run by default: the patient list of the demo practice, all patients.

@@ -1,24 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/reference/DoctorWindow.h"
-#include "app/reference/SimpleCodeWindows.h"
 #include "framework/ui/Dialog.h"
 #include "tests/docharness/DocumentHarness.h"
 
 using kvo::test::DocumentHarness;
 
 namespace {
-
-// Not run by default: the hospital window on the demo practice's first
-// hospital.
-TEST(ShowOnScreen, DISABLED_HospitalWindow) {
-  DocumentHarness d(DocumentHarness::demoInProgram());
-  d.placeForPicture("KVO Hospital");
-  Record blank;
-  auto* w = d.open<HospitalWindow>(blank, 0);
-  d.press(w, Dialog::kFirst);
-  d.keepOnScreen();
-}
 
 // Not run by default: the billing-doctor window on the demo practice's
 // first doctor, with the laboratory accounts below.

@@ -35,30 +35,6 @@ std::string healthNumber(const std::string& nine) {
   return nine + "0";
 }
 
-// A schedule view as far as the appointment document asks one: its date,
-// its doctor and the dates it was told changed.
-class MonthViewProbe : public DataDocument {
- public:
-  MonthViewProbe(Record& initial, long shown, Record doctor)
-      : DataDocument(Rect(0, 0, 200, 100), 8530, -1, 0, initial, 0), shownDay(shown), shownDoctor(std::move(doctor)) {
-    initDocument(1);
-  }
-  int isA(ClassType typeId) override { return typeId == 1050 ? 1 : 0; }
-  void tableList(List& tables) override { tables.insert(new String(tablePath(tbl::kSchedule))); }
-  void makeLinks(List& links) override {
-    links.insert(new Link(0, Link::linkAutoKey | Link::linkCharacter, cs::kKey, 0, 0));
-  }
-  long buttonSet() override { return static_cast<long>(Dialog::kOk | Dialog::kCancel); }
-  Date scheduleDate() override { return Date(shownDay); }
-  Record scheduleDoctor() override { return shownDoctor; }
-  void appointmentsChanged(Date& first, Date& second) override {
-    told.emplace_back(first.dayNumber, second.dayNumber);
-  }
-  long shownDay;
-  Record shownDoctor;
-  std::vector<std::pair<long, long>> told;
-};
-
 class PatientScheduleTest : public ::testing::Test {
  protected:
   PatientScheduleTest() {
@@ -75,14 +51,6 @@ class PatientScheduleTest : public ::testing::Test {
     d.frame().doctor = doctorRecord(practice.able, "ABLE", "111111");
     // The log-on reads the doctor's hours.
     d.frame().doctorHoursRecord(String("111111"), 1);
-  }
-
-  static Record doctorRecord(const std::string& key, const char* surname, const char* provider) {
-    Record r;
-    r.setString(String(key.c_str()), logondoctor::kKey);
-    r.setString(String(surname), logondoctor::kSurname);
-    r.setString(String(provider), logondoctor::kProvider);
-    return r;
   }
 
   // A new appointment for the patient (or for nobody).
@@ -170,7 +138,7 @@ TEST_F(PatientScheduleTest, BooksAnAppointmentWithItsDefaults) {
 // concerned.
 TEST_F(PatientScheduleTest, TakesTheViewsDayAndDoctorAndTellsThemOfChanges) {
   Record blank;
-  auto* view = d.open<MonthViewProbe>(blank, kMonday, doctorRecord(practice.carr, "CARR", "444444"));
+  auto* view = d.open<ScheduleViewProbe>(1050, blank, kMonday, doctorRecord(practice.carr, "CARR", "444444"));
   PatientScheduleDoc* doc = open(true, at(9, 30));
   EXPECT_EQ(doc->scheduleDate().dayNumber, kMonday);
   EXPECT_EQ(DocumentHarness::text(doc, a::kDoctorSurname), "CARR");

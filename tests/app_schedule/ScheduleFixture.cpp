@@ -1,8 +1,12 @@
 #include "tests/app_schedule/ScheduleFixture.h"
 
+#include <utility>
 #include <vector>
 
+#include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/Date.h"
+#include "framework/data/Link.h"
+#include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
 
 namespace kvo::test {
@@ -61,9 +65,34 @@ std::string addAppointment(DocumentHarness& d, const std::string& provider, long
                                    {col::schedule::kMinutes, std::to_string(minutes)}});
 }
 
+Record doctorRecord(const std::string& key, const char* surname, const char* provider, const char* firstName) {
+  Record r;
+  r.setString(String(key.c_str()), logondoctor::kKey);
+  r.setString(String(surname), logondoctor::kSurname);
+  r.setString(String(firstName), logondoctor::kFirstName);
+  r.setString(String(provider), logondoctor::kProvider);
+  return r;
+}
+
 void blockDay(DocumentHarness& d, const std::string& provider, long day) {
   d.addRow(tbl::kDoctbloc, {{col::doctbloc::kDoctor, provider}, {col::doctbloc::kDate, ymd(day)},
                             {col::doctbloc::kText, "Day Block"}});
 }
+
+ScheduleViewProbe::ScheduleViewProbe(int typeId, Record& initial, long shown, Record doctor)
+    : DataDocument(Rect(0, 0, 200, 100), 8530, -1, 0, initial, 0),
+      type(typeId),
+      shownDay(shown),
+      shownDoctor(std::move(doctor)) {
+  initDocument(1);
+}
+
+void ScheduleViewProbe::tableList(List& tables) { tables.insert(new String(tablePath(tbl::kSchedule))); }
+
+void ScheduleViewProbe::makeLinks(List& links) {
+  links.insert(new Link(0, Link::linkAutoKey | Link::linkCharacter, col::schedule::kKey, 0, 0));
+}
+
+long ScheduleViewProbe::buttonSet() { return static_cast<long>(Dialog::kOk | Dialog::kCancel); }
 
 }  // namespace kvo::test

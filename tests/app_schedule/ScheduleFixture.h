@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/documents/DataDocument.h"
 #include "framework/core/Record.h"
 #include "tests/docharness/DocumentHarness.h"
 
@@ -27,5 +30,28 @@ SchedulePractice addSchedulePractice(DocumentHarness& d);
 std::string addAppointment(DocumentHarness& d, const std::string& provider, long day, long start, int minutes,
                            const std::string& patient = "0000000001");
 void blockDay(DocumentHarness& d, const std::string& provider, long day);
+// A logged-on doctor's record.
+Record doctorRecord(const std::string& key, const char* surname, const char* provider, const char* firstName = "");
+
+// A schedule view of a type, as far as the appointment document and the
+// other views ask one: its date, its doctor and the dates it was told
+// changed.
+class ScheduleViewProbe : public DataDocument {
+ public:
+  ScheduleViewProbe(int typeId, Record& initial, long shown, Record doctor);
+  int isA(ClassType typeId) override { return typeId == type ? 1 : 0; }
+  void tableList(List& tables) override;
+  void makeLinks(List& links) override;
+  long buttonSet() override;
+  Date scheduleDate() override { return Date(shownDay); }
+  Record scheduleDoctor() override { return shownDoctor; }
+  void appointmentsChanged(Date& first, Date& second) override {
+    told.emplace_back(first.dayNumber, second.dayNumber);
+  }
+  int type;
+  long shownDay;
+  Record shownDoctor;
+  std::vector<std::pair<long, long>> told;
+};
 
 }  // namespace kvo::test

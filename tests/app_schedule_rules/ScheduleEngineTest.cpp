@@ -6,23 +6,14 @@
 
 #include "app/schedule/rules/AppointmentStatus.h"
 #include "app/schedule/rules/ScheduleEngine.h"
+#include "tests/app_schedule_rules/DayHours.h"
 
 namespace {
 
 using namespace kvo::schedule;
 
-constexpr long at(int hours, int minutes) { return kTimeOffset + hours * 3600L + minutes * 60L; }
-
-DayHours hours(long slot, std::vector<std::pair<long, long>> periods) {
-  DayHours h;
-  h.slotMinutes = slot;
-  h.defaultMinutes = slot;
-  for (std::size_t k = 0; k < periods.size() && k < 4; ++k) {
-    h.begin[k] = periods[k].first;
-    h.end[k] = periods[k].second;
-  }
-  return h;
-}
+using kvo::schedule::test::at;
+using kvo::schedule::test::hours;
 
 Day day(long slot, long overbook, std::vector<Booking> bookings,
         std::vector<std::pair<long, long>> periods = {{at(9, 0), at(12, 0)}, {at(13, 0), at(17, 0)}}) {

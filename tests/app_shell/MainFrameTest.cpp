@@ -8,6 +8,7 @@
 #include "framework/core/Qel.h"
 #include "framework/ui/Message.h"
 #include "tests/app_shell/FrameFixture.h"
+#include "tests/harness/RemoveTree.h"
 
 using kvo::test::FrameRun;
 
@@ -128,5 +129,25 @@ TEST(MainFrame, TheTableIdsAreTheProgramsStringIdsOfTheTableNames) {
   FrameRun run;
   for (int id = 1; id <= 58; ++id) {
     EXPECT_STREQ(String(id, 1).pText(), TableLocator::tableName(id).pText()) << "table id " << id;
+  }
+}
+
+// The communications station's start-up makes its communications folder
+// and starts its inbox sweep; another workstation does neither.
+TEST(MainFrame, TheStationsStartUpMakesTheCommunicationsFolder) {
+  for (const char* ini : {"[RAS]\r\nEnableServer=1\r\n", ""}) {
+    SCOPED_TRACE(ini);
+    FrameRun run(ini);
+    const std::string ras = run.data->path("RAS");
+    kvo::test::removeTree(ras);
+    MainFrame* f = run.frame();
+    f->startup.runAgain(StartupSequence::kRasScheduling);
+    ASSERT_FALSE(f->startup.isDone(StartupSequence::kRasScheduling));
+    while (!f->startup.isDone(StartupSequence::kRasScheduling)) f->startup.runStep();
+    const DWORD attributes = GetFileAttributesA(ras.c_str());
+    const bool isStation = ini[0] != '\0';
+    EXPECT_EQ(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY), isStation);
+    EXPECT_EQ(f->inboxSweep.isRunning(), isStation ? 1 : 0);
+    f->inboxSweep.stop();
   }
 }

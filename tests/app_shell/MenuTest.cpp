@@ -86,8 +86,10 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kAbout, ""},
       // The card reader waits for a swipe.
       {cmd::kCardReader, ""},
-      // No supervisor password is set: the M.O.H. Batch window opens.
+      // No supervisor password is set: the M.O.H. Batch window and the
+      // Reports/Queries window open.
       {cmd::kMohBatch, ""},
+      {cmd::kListReportQuery, ""},
       {cmd::kHelpContents, "Help"},
       {cmd::kHelpSearch, "Help"},
       {cmd::kHelpOnHelp, "Help"},
@@ -115,6 +117,7 @@ TEST(Menu, EveryItemReachesItsHandler) {
       // The patient information document, the appointment document and the
       // patient list open.
       {cmd::kAddPatient, ""},
+      {cmd::kListSetup, ""},
       {cmd::kAddSchedule, ""},
       {cmd::kListPatient, ""},
   };

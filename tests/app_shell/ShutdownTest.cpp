@@ -36,7 +36,7 @@ struct Transfer {
   Transfer(int dialling, int inProgress) {
     frame::pRasSession = new RasSession;
     frame::pRasSession->dialling = dialling;
-    frame::pRasSession->inProgress = inProgress;
+    frame::pRasSession->connected = inProgress;
   }
 };
 
@@ -96,7 +96,7 @@ TEST(Shutdown, RefusedWhileAReportRunsOrACallIsPlaced) {
     EXPECT_EQ(run.titles, c.titles);
     EXPECT_EQ(run.harness->modalAnswersLeft(), 0);
     run.frame()->reports.running = 0;
-    frame::pRasSession->dialling = frame::pRasSession->inProgress = 0;
+    frame::pRasSession->dialling = frame::pRasSession->connected = 0;
   }
 }
 

@@ -159,6 +159,10 @@ void DocumentHarness::keepOnScreen() {
   h->pumpUntil([] { return false; }, ms ? static_cast<DWORD>(std::atol(ms)) : 5000);
 }
 
+void DocumentHarness::keepOnScreenIfAsked() {
+  if (std::getenv("KVO_DOC_SHOW_MS")) keepOnScreen();
+}
+
 std::string DocumentHarness::tablePath(int tableId) const {
   Window** applic = Qel::pApplic();
   return applic && *applic ? (*applic)->tablePath(tableId, 0).pText() : std::string();

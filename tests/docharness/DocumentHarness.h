@@ -60,6 +60,9 @@ class DocumentHarness {
   // screen up for KVO_DOC_SHOW_MS milliseconds (5 s by default).
   void placeForPicture(const char* title, int x = 0, int y = 0, int width = 800, int height = 560);
   void keepOnScreen();
+  // The same for the picture tests, which run by default: the screen stays
+  // up only when KVO_DOC_SHOW_MS asks for it.
+  void keepOnScreenIfAsked();
   // The demo practice inside the program's own frame.
   static Options demoInProgram();
 

@@ -1,6 +1,7 @@
 #include "tests/docharness/DocumentTestFrame.h"
 
 #include "app/accounts/PaymentApplier.h"
+#include "app/documents/ReportDump.h"
 #include "app/documents/SetupLayout.h"
 #include "app/documents/TableIndexing.h"
 #include "app/documents/TableLocator.h"
@@ -45,6 +46,8 @@ void DocumentTestFrame::setDataDirectory(const std::string& folder) {
   List paths(1);
   paths.insert(new String(tablePath(tbl::kOdometer, 0)));
   odometer.setDataBases(paths);
+  reportDump = Vue();
+  reportdump::open(reportDump, tablePath(tbl::kRptdump, 0));
   services = std::make_shared<Services>(dataDirectory);
   services->openers.askSupervisor = [this] { return requireSupervisor(); };
 }
@@ -109,6 +112,12 @@ int DocumentTestFrame::requireDoctorLogon() {
   services->logOn.doctorRecord = doctor;
   return services->logOn.requireDoctorLogon();
 }
+
+void DocumentTestFrame::purgeReportDump() { reportdump::purge(reportDump); }
+
+int DocumentTestFrame::writeReportDump(Record& row) { return reportdump::append(reportDump, row); }
+
+ReportQueue& DocumentTestFrame::reportQueue() { return reports ? *reports : DocumentFrame::reportQueue(); }
 
 int DocumentTestFrame::requireSupervisor() {
   ++supervisorAsked;

@@ -48,6 +48,11 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // The program's re-index over the test's data directory; the settings'
   // last re-index date moves to today when it finished.
   int reindexAll() override;
+  // The report scratch table of the data directory.
+  void purgeReportDump() override;
+  int writeReportDump(Record& row) override;
+  // The queue a test gives the documents; the idle one when none.
+  ReportQueue& reportQueue() override;
 
   std::string dataDirectory;
   // Side-bar panels and buttons asked for, in order.
@@ -65,10 +70,12 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   // changes it.
   Record setup;
   int reindexRuns = 0;
+  ReportQueue* reports = nullptr;
 
  private:
   struct Services;
   Vue odometer;
+  Vue reportDump;
   std::shared_ptr<Services> services;
 };
 

@@ -172,3 +172,62 @@ TEST(IndexedRead, KeyPartsOfTagExpressions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the rows a linked table is asked for by key.
+class CountedKeys : public RowSource {
+ public:
+  CountedKeys(std::unique_ptr<RowSource> inner, int& reads) : inner(std::move(inner)), reads(reads) {}
+  const std::vector<FieldInfo>& fields() const override { return inner->fields(); }
+  bool readAll(std::vector<std::string>& records, std::string& error) override {
+    return inner->readAll(records, error);
+  }
+  std::vector<TagInfo> tagList() const override { return inner->tagList(); }
+  bool readKeyRange(const std::string& tag, const std::string& low, const std::string& high,
+                    std::vector<std::string>& records, std::string& error) override {
+    ++reads;
+    return inner->readKeyRange(tag, low, high, records, error);
+  }
+
+ private:
+  std::unique_ptr<RowSource> inner;
+  int& reads;
+};
+
+}  // namespace
+
+// A selection over the claims alone is decided before a claim's patient is
+// read; one that reads the patient still sees it.
+TEST(IndexedRead, RowsTheSelectionRefusesAreNotLinked) {
+  const std::string folder = writeClaims();
+  struct Case {
+    const char* pSelection;
+    int selected;
+    int patientReads;
+  } cases[] = {
+      {"{CLAIM.DOCTOR} = '2000000009'", 0, 0},
+      {"{CLAIM.CLAIMDATE} = '20240105'", 3, 1},
+      {"{PATIENT.SURNAME} = 'Patient1'", 28, 7},
+  };
+  for (const Case& c : cases) {
+    std::string text = kMonthOfOneDoctor;
+    const size_t at = text.find("SELECT ");
+    text.replace(at, text.find('\n', at) - at, std::string("SELECT ") + c.pSelection);
+    Template t;
+    std::string error;
+    ASSERT_TRUE(parseTemplate(text, t, error)) << error;
+    for (TemplateTable& table : t.tables) table.location = folder + "/" + table.alias + ".DBF";
+    int patientReads = 0;
+    RowSourceFactory factory = [&patientReads](const std::string& location, std::string& message) {
+      std::unique_ptr<RowSource> source = XbaseRowSource::openLocation(location, message);
+      if (!source || location.find("PATIENT") == std::string::npos) return source;
+      return std::unique_ptr<RowSource>(std::make_unique<CountedKeys>(std::move(source), patientReads));
+    };
+    RenderedReport out;
+    ASSERT_EQ(runReport(t, factory, RunOptions{}, out, error), RunResult::Done) << error;
+    EXPECT_EQ(out.recordsSelected, c.selected) << c.pSelection;
+    EXPECT_EQ(patientReads, c.patientReads) << c.pSelection;
+    EXPECT_EQ(runBoth(folder, text).whole.pages, out.pages) << c.pSelection;
+  }
+}

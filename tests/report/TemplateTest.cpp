@@ -2,6 +2,11 @@
 // bad template, which names the line and column of the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/report/core/MemoryRowSource.h"
 #include "platform/report/core/ReportRunner.h"
 #include "platform/report/core/Template.h"
@@ -140,11 +145,22 @@ TEST(Template, ReplacesFormulasAndTheSelection) {
   EXPECT_EQ(t.selection, nullptr);
 }
 
-TEST(Template, ReadsTheExampleTemplatesAndReportsAMissingOne) {
-  for (const char* name : {"PATLIST", "CLAIMDR"}) {
+// The system's templates, as the source tree holds them.
+static std::vector<std::string> systemTemplates() {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(demo::sourceDir() + "/platform/report/templates")) {
+    if (entry.path().extension() == ".RPT") paths.push_back(entry.path().string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+TEST(Template, ReadsTheSystemTemplatesAndReportsAMissingOne) {
+  ASSERT_GE(systemTemplates().size(), 3u);
+  for (const std::string& path : systemTemplates()) {
     Template t;
     std::string error;
-    EXPECT_TRUE(loadTemplate(demo::sourceDir() + "/platform/report/templates/" + name + ".RPT", t, error)) << error;
+    EXPECT_TRUE(loadTemplate(path, t, error)) << error;
   }
   Template t;
   std::string error;
@@ -153,12 +169,12 @@ TEST(Template, ReadsTheExampleTemplatesAndReportsAMissingOne) {
   EXPECT_EQ(error, "Cannot open the report template " + path);
 }
 
-// The example templates name tables and fields of the catalogue, of the kinds they use them as.
-TEST(Template, ExampleTemplatesFitTheTableCatalogue) {
-  for (const char* name : {"PATLIST", "CLAIMDR"}) {
+// The system's templates name tables and fields of the catalogue, of the kinds they use them as.
+TEST(Template, SystemTemplatesFitTheTableCatalogue) {
+  for (const std::string& name : systemTemplates()) {
     Template t;
     std::string error;
-    ASSERT_TRUE(loadTemplate(demo::sourceDir() + "/platform/report/templates/" + name + ".RPT", t, error)) << error;
+    ASSERT_TRUE(loadTemplate(name, t, error)) << error;
     RowSourceFactory catalogue = [](const std::string& location, std::string& message) -> std::unique_ptr<RowSource> {
       size_t slash = location.find_last_of("\\/");
       std::string table = location.substr(slash + 1, location.find('.', slash + 1) - slash - 1);

@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xshot  # noqa: E402
+from inbox_steps import InboxSteps  # noqa: E402
 
 from dbfread import DBF  # noqa: E402
 
@@ -47,7 +48,13 @@ class StepFailed(Exception):
     pass
 
 
-class Road:
+class Road(InboxSteps):
+    StepFailed = StepFailed
+    FILE_MENU = FILE_MENU
+    BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
+    DOCUMENT_SETTLE = DOCUMENT_SETTLE
+    WAIT = WAIT
+
     def __init__(self, build):
         self.build = os.path.abspath(build)
         self.bin = os.path.join(self.build, "bin")
@@ -177,8 +184,8 @@ class Road:
             raise StepFailed("KVODATA did not make the demo practice: " + result.stdout + result.stderr)
 
     def start_program(self):
-        self.program = self.wine("x11", os.path.join(self.bin, "KVORS699.EXE"), "/L", "DATA", background=True,
-                                 cwd=self.work)
+        program, folder = self.station_program()
+        self.program = self.wine("x11", program, "/L", self.windows_path(self.data), background=True, cwd=folder)
         self.answer(r"^Security$")
 
     def log_on(self):
@@ -314,8 +321,9 @@ class Road:
         if stored["STATUS"] != "T" or not stored["BATCHREF"].strip():
             raise StepFailed("the billed claim has status %r and batch %r" % (stored["STATUS"], stored["BATCHREF"]))
 
-    STEPS = ["make_practice", "start_display", "start_program", "log_on", "choose_patient", "add_claim",
-             "check_claim", "close_document", "moh_run", "check_claim_file"]
+    STEPS = ["make_practice", "start_display", "start_program", "answer_inbox_summary", "log_on",
+             "process_demo_inbox", "check_demo_inbox", "choose_patient", "add_claim", "check_claim", "close_document",
+             "moh_run", "check_claim_file"]
 
     def run(self):
         try:

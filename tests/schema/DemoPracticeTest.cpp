@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -223,11 +224,13 @@ TEST(DemoPractice, ClaimsAreWholeAndInEveryState) {
   EXPECT_EQ(states.size(), 8u);
 }
 
-TEST(DemoPractice, AppointmentsLieAroundTodayWithoutOverlaps) {
+// The book has no overlaps but the one double-booked slot of the first
+// doctor's next working day, which shows the schedule views' over-booking.
+TEST(DemoPractice, AppointmentsLieAroundTodayWithoutOverlapsButTheShowcaseSlot) {
   Demo& d = demo();
   ASSERT_TRUE(d.isWritten) << d.error;
   auto& target = d.target;
-  std::map<std::string, int> lastEnd;
+  std::map<std::string, std::vector<std::pair<int, int>>> days;
   int before = 0, after = 0;
   for (std::size_t i = 0; i < target.rows["SCHEDULE"].size(); ++i) {
     int day = 0;
@@ -238,13 +241,20 @@ TEST(DemoPractice, AppointmentsLieAroundTodayWithoutOverlaps) {
     (day < today() ? before : after)++;
     int start = std::stoi(target.value("SCHEDULE", i, "START")) - 1000000;
     int minutes = std::stoi(target.value("SCHEDULE", i, "MINUTES"));
-    std::string slotKey = target.value("SCHEDULE", i, "DOCTOR") + target.value("SCHEDULE", i, "DATE");
-    auto found = lastEnd.find(slotKey);
-    if (found != lastEnd.end()) {
-      EXPECT_GE(start, found->second) << slotKey;
-    }
-    lastEnd[slotKey] = start + minutes * 60;
+    days[target.value("SCHEDULE", i, "DOCTOR") + target.value("SCHEDULE", i, "DATE")].push_back(
+        {start, start + minutes * 60});
   }
+  int showcase = today();
+  while (mkdata::weekday(showcase) == 0 || mkdata::weekday(showcase) == 6) ++showcase;
+  const std::string showcaseKey = target.value("DOCTOR", 0, "PROVIDER") + mkdata::dateText(showcase);
+  std::set<std::pair<std::string, int>> overlaps;
+  for (auto& [key, spans] : days) {
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t n = 1; n < spans.size(); ++n) {
+      if (spans[n].first < spans[n - 1].second) overlaps.insert({key, spans[n].first});
+    }
+  }
+  EXPECT_EQ(overlaps, (std::set<std::pair<std::string, int>>{{showcaseKey, 10 * 3600}}));
   EXPECT_GT(before, 50);
   EXPECT_GT(after, 50);
 }

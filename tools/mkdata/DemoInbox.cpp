@@ -69,6 +69,13 @@ bool DemoInbox::append(const schema::Table& table, const std::vector<std::string
     const std::string group = trimmed(column(table, values, "GROUPNO"));
     folder = group.empty() || group == "0000" ? provider : group;
   } else if (name == "PATIENT") {
+    if (labHealthNo.empty()) {
+      labSurname = trimmed(column(table, values, "SURNAME"));
+      labFirstName = trimmed(column(table, values, "FIRSTNAME"));
+      labBirthDate = trimmed(column(table, values, "BIRTHDATE"));
+      labSex = trimmed(column(table, values, "SEX"));
+      labHealthNo = trimmed(column(table, values, "HEALTHNO"));
+    }
     cards[column(table, values, "PATKEY")] = {column(table, values, "HEALTHNO"), column(table, values, "VERSION")};
   } else if (name == "CLAIM" && column(table, values, "DOCTOR") == doctorKey && column(table, values, "STATUS") == "T" &&
              column(table, values, "PAYPROG") == "0") {
@@ -118,32 +125,69 @@ std::string DemoInbox::errorReport(int today) const {
   return out;
 }
 
-bool DemoInbox::write(const std::string& directory, int today, std::string& error) const {
-  if (claims.size() < 2 || folder.empty()) return true;
-  const fs::path inbox = fs::path(directory) / "RAS" / "DRS" / folder / "IN" / "MOH";
+// Laboratory 0's report text after the file's sign-on: the patient on the
+// first line, the report date after the fifth line feed, the health number
+// after the seventh and the results after the tenth.
+std::string DemoInbox::labResult(int today) const {
+  const auto yymmdd = [](const std::string& yyyymmdd) {
+    if (yyyymmdd.size() != 8) return std::string(8, ' ');
+    return yyyymmdd.substr(2, 2) + "/" + yyyymmdd.substr(4, 2) + "/" + yyyymmdd.substr(6, 2);
+  };
+  const std::string reportDate = yymmdd(dateText(today - 1));
+  const std::string birth = yymmdd(labBirthDate);
+  const std::size_t width = 78;
+  // The sign-on: laboratory 0 (offset 6), group and provider number.
+  std::string out = "LAB.0000000" + provider;
+  out.resize(17, ' ');
+  out += "\r\n";
+  out += record(width, {{1, "0000000001"}, {17, labSurname.substr(0, 18)}, {35, labFirstName.substr(0, 13)},
+                        {48, labSex.substr(0, 1)}, {53, birth}, {63, "CITYLAB"}});
+  out += record(width, {{1, "CITY MEDICAL LABORATORIES"}, {41, "TORONTO ON"}});
+  out += record(width, {{1, "ORDERED BY PROVIDER " + provider}});
+  out += record(width, {{1, "REQUISITION"}});
+  out += record(width, {{1, "COLLECTED " + reportDate}});
+  out += record(width, {{1, "REPORTED"}, {51, "REPORT DATE"}, {68, reportDate}});
+  out += record(width, {{1, "STATUS: FINAL"}});
+  out += record(width, {{1, "PATIENT"}, {51, "HEALTH #"}, {67, labHealthNo.substr(0, 10)}});
+  out += record(width, {{1, std::string(width, '-')}});
+  out += record(width, {{1, "TEST"}, {26, "RESULT"}, {38, "FLAG"}, {44, "REFERENCE"}, {58, "UNITS"}});
+  out += record(width, {{1, "GLUCOSE - FASTING"}, {26, "5.4"}, {44, "3.6-6.0"}, {58, "mmol/L"}});
+  out += record(width, {{1, "HEMOGLOBIN A1C"}, {26, "0.061"}, {38, "H"}, {44, "<0.060"}});
+  out += record(width, {{1, "CHOLESTEROL - TOTAL"}, {26, "4.8"}, {44, "<5.2"}, {58, "mmol/L"}});
+  return out + "\x1a";
+}
+
+bool DemoInbox::writeReceived(const std::string& folderPath, const std::string& name, const std::string& bytes,
+                              std::string& error) const {
   std::error_code code;
-  fs::create_directories(inbox, code);
+  fs::create_directories(folderPath, code);
   if (code) {
-    error = "could not make the inbox " + inbox.string();
+    error = "could not make the inbox " + folderPath;
     return false;
   }
+  const fs::path path = fs::path(folderPath) / name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  if (!out) {
+    error = "could not write " + path.string();
+    return false;
+  }
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove, code);
+  return true;
+}
+
+bool DemoInbox::write(const std::string& directory, int today, std::string& error) const {
+  if (folder.empty()) return true;
+  const fs::path doctor = fs::path(directory) / "RAS" / "DRS" / folder / "IN";
+  if (!labHealthNo.empty() && !writeReceived((doctor / "LAB").string(), "CITYLAB.001", labResult(today), error))
+    return false;
+  if (claims.size() < 2) return true;
   // A sequence the demo's own earlier batches and remittances never reach.
   const std::string suffix = std::string(1, monthLetterOf(today)) + folder + ".990";
-  const std::pair<std::string, std::string> files[] = {{"E" + suffix, errorReport(today)},
-                                                       {"P" + suffix, remittance(today)}};
-  for (const auto& [name, bytes] : files) {
-    const fs::path path = inbox / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (!out) {
-      error = "could not write " + path.string();
-      return false;
-    }
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove, code);
-  }
-  return true;
+  return writeReceived((doctor / "MOH").string(), "E" + suffix, errorReport(today), error) &&
+         writeReceived((doctor / "MOH").string(), "P" + suffix, remittance(today), error);
 }
 
 }  // namespace mkdata

@@ -246,7 +246,8 @@ class DemoWriter {
   bool write(DemoCounters& counters, std::string& error) {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
               writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
-              writeReports() && writeEncounters() && writePrescriptions() && writeLaboratory();
+              writeReports() && writeEncounters() && writePrescriptions() && writeLaboratory() &&
+              writeScheduleDay();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -275,8 +276,8 @@ class DemoWriter {
   }
 
   // The system's own reports (their templates go into the RPT folder): the
-  // general ones of the Reports/Queries window and the batch report of the
-  // M.O.H. Batch window.
+  // general reports and queries of the Reports/Queries window and the
+  // context reports of the documents and lists, by their document numbers.
   bool writeReports() {
     struct Report {
       const char* pDocu;
@@ -284,20 +285,64 @@ class DemoWriter {
       const char* pTemplate;
       const char* pHelp1;
       const char* pHelp2;
+      bool needDoctor = false;
+      bool needPatient = false;
+      const char* pOverride = "";
+      bool isQuery = false;
     };
     const Report reports[] = {
         {"10000", "Claims by Doctor", "CLAIMDR", "The claims of a date range by billing doctor,",
          "with the amounts billed and paid."},
         {"10000", "Patient List", "PATLIST", "The active patients in name order,", "from a first surname on."},
+        {"10000", "Doctor's Claims", "CLAIMLST", "The claims of a date range of each doctor chosen;",
+         "Input: a status letter, or blank for every status.", true},
+        {"10000", "Patient Statement", "STATEMNT", "A patient's claims of a date range with each doctor",
+         "chosen, for the payer chosen: billed, paid and owing.", true, true, "40810"},
+        {"10000", "Patient Query", "PATQRY", "The active patients the Input selects, for example",
+         "{PATIENT.SEX} = \"F\" and {PATIENT.CITY} = \"TORONTO\"", false, false, "", true},
+        {"20100", "Patient List", "PATLIST", "", ""},
+        {"20200", "Claims List", "CLAIMLST", "", ""},
+        {"20210", "Claims List", "CLAIMLST", "", ""},
+        {"20220", "Claims List", "CLAIMLST", "", ""},
+        {"20230", "Claims List", "CLAIMLST", "", ""},
+        {"20240", "Claims List", "CLAIMLST", "", ""},
+        {"20400", "Laboratory Requisitions", "LABLIST", "", ""},
+        {"20500", "Prescriptions", "RXLIST", "", ""},
+        {"20600", "Encounters", "ENCLIST", "", ""},
+        {"20800", "Payments List", "PAYLIST", "", ""},
+        {"20820", "Payments List", "PAYLIST", "", ""},
+        {"20830", "Payments List", "PAYLIST", "", ""},
+        {"20840", "Payments List", "PAYLIST", "", ""},
+        {"30100", "Patient Information", "PATINFO", "", ""},
+        {"30210", "Claim", "CLAIMRPT", "", ""},
+        {"30220", "Claim", "CLAIMRPT", "", ""},
+        {"30230", "Claim", "CLAIMRPT", "", ""},
+        {"30240", "Claim", "CLAIMRPT", "", ""},
+        {"30400", "Laboratory Requisition", "LABREQ", "", ""},
+        {"30500", "Prescription", "RXSLIP", "", ""},
+        {"30700", "Appointment", "APPTSLIP", "", ""},
+        {"30820", "Cash Receipt", "RECEIPT", "", ""},
+        {"30830", "Cash Receipt", "RECEIPT", "", ""},
+        {"30840", "Cash Receipt", "RECEIPT", "", ""},
         {"31000", "Batch Report", "BATCHRPT", "The claims a Ministry batch carried,", "by billing doctor."},
+        {"20700", "Daily Schedule", "DAYSCHED", "The doctor's day as the daily schedule", "summary shows it."},
+        {"40810", "Patient Statement", "STATEMNT", "", ""},
+        {"40820", "Patient Statement", "STATEMNT", "", ""},
+        {"40830", "Patient Statement", "STATEMNT", "", ""},
+        {"40840", "Patient Statement", "STATEMNT", "", ""},
+        {"50100", "Doctors", "DOCLIST", "", ""},
+        {"50200", "Referring Doctors", "REFLIST", "", ""},
+        {"50500", "Fee Codes", "FEELIST", "", ""},
+        {"50600", "Drug Codes", "DRUGLIST", "", ""},
+        {"60200", "Held Memos", "MEMOHELD", "", ""},
     };
     Row row = rowOf("REPORT");
     for (const Report& r : reports) {
       row.clear();
       row.set("KEY", keys_.next()).set("DOCU", r.pDocu).set("DESCRIPTIO", r.pDescription);
-      row.set("TEMPLATE", r.pTemplate).set("NEEDDOCTOR", false).set("COPIES", "1").set("NOPROMPT", false);
-      row.set("NEEDPATIEN", false).set("HELP1", r.pHelp1).set("HELP2", r.pHelp2).set("QUERY", false);
-      row.set("TYPE", "R").set("BEEP", false);
+      row.set("TEMPLATE", r.pTemplate).set("NEEDDOCTOR", r.needDoctor).set("COPIES", "1").set("NOPROMPT", false);
+      row.set("NEEDPATIEN", r.needPatient).set("HELP1", r.pHelp1).set("HELP2", r.pHelp2).set("QUERY", r.isQuery);
+      row.set("OVERRIDE", r.pOverride).set("TYPE", r.isQuery ? "Q" : "R").set("BEEP", false);
       stamp(row, "STAMPDATE", "STAMPTIME");
       if (!put(row)) return false;
     }
@@ -880,6 +925,40 @@ class DemoWriter {
           if (length == 30) minute += 15;
         }
       }
+    }
+    return true;
+  }
+
+  // The first doctor's next working day from today shows what the schedule
+  // views make of a busy day: a note, an appointment before the office
+  // opens, a double-booked slot and a blocking appointment over lunch.
+  bool writeScheduleDay() {
+    int day = options_.today;
+    while (weekday(day) == 0 || weekday(day) == 6) ++day;
+    const Doctor& d = doctors_.front();
+    Row note = rowOf("SCHEDNOT");
+    note.set("KEY", keys_.next()).set("DOCTOR", d.pProvider).set("DATE", dateText(day));
+    note.set("TEXT", "Hospital rounds until 8:45.\r\nPharmacy representative at lunch.");
+    if (!put(note)) return false;
+    const struct {
+      int minute;
+      int length;
+      int patient;
+      const char* pReason;
+    } extras[] = {{8 * 60 + 15, 30, 1, "PRE-OP ASSESSMENT"}, {10 * 60, 15, 2, "PRESCRIPTION RENEWAL"},
+                  {10 * 60, 15, 3, "BLOOD PRESSURE"}, {12 * 60, 45, -1, "PHARMACY REP"}};
+    Row appointment = rowOf("SCHEDULE");
+    for (const auto& x : extras) {
+      appointment.clear();
+      const std::string patient = x.patient < 0 ? std::string() : patients_[static_cast<std::size_t>(x.patient)].key;
+      appointment.set("KEY", keys_.next()).set("PATIENT", patient).set("DOCTORKEY", d.key);
+      appointment.set("DOCTOR", d.pProvider).set("DATE", dateText(day)).set("START", timeText(x.minute));
+      appointment.set("MINUTES", std::to_string(x.length)).set("REASON", x.pReason);
+      appointment.set("TOCONFIRM", false).set("CONFIRMED", x.patient >= 0).set("ARRIVED", false);
+      appointment.set("COMPLETED", false).set("NOSHOW", false).set("RESCHEDULE", false).set("HIDDENFLAG", false);
+      appointment.set("CANCELED", false).set("CLAIMED", false);
+      appointment.set("STAMPDATE", dateText(day - 7)).set("STAMPTIME", std::to_string(10 * 3600));
+      if (!put(appointment)) return false;
     }
     return true;
   }

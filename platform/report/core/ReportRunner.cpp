@@ -28,6 +28,21 @@ std::string keyText(const Value& v) {
   return "";
 }
 
+// Whether the tree reads a field of a table other than the main one, itself
+// or through the formulas it names (each formula looked at once).
+bool readsLinkedTables(const Node* n, const std::vector<NamedFormula>& formulas, std::vector<bool>& seen) {
+  if (!n) return false;
+  if (n->kind == Node::Kind::Field && n->tableIndex != 0) return true;
+  if (n->kind == Node::Kind::FormulaRef && n->formulaIndex >= 0 && size_t(n->formulaIndex) < formulas.size() &&
+      !seen[size_t(n->formulaIndex)]) {
+    seen[size_t(n->formulaIndex)] = true;
+    if (readsLinkedTables(formulas[size_t(n->formulaIndex)].expr, formulas, seen)) return true;
+  }
+  for (const auto& a : n->args)
+    if (readsLinkedTables(a.get(), formulas, seen)) return true;
+  return false;
+}
+
 struct Instance {
   const TemplateBand* band = nullptr;
   size_t row = noRow;  // the row its fields come from
@@ -197,6 +212,10 @@ class Runner {
   RunResult selectRows(std::string& error) {
     FormulaEvaluator eval(tables, named);
     const TableData& main = tables[0];
+    // A selection over the main table alone is decided before the links are
+    // read: rows it refuses never cost a linked table's read.
+    std::vector<bool> seen(named.size(), false);
+    const bool isSelectedFirst = tpl.selection && !readsLinkedTables(tpl.selection.get(), named, seen);
     RowRef row(tables.size(), -1);
     for (size_t i = 0; i < main.records.size(); ++i) {
       if ((i & 255) == 0) {
@@ -208,6 +227,10 @@ class Runner {
       }
       std::fill(row.begin(), row.end(), -1);
       row[0] = int32_t(i);
+      ++out.recordsRead;
+      bool isSelected = true;
+      if (isSelectedFirst && !isSelectedRow(eval, row, isSelected, error)) return RunResult::Failed;
+      if (!isSelected) continue;
       for (size_t k = 0; k < tpl.links.size(); ++k) {
         const TemplateLink& l = tpl.links[k];
         int32_t from = row[size_t(l.from)];
@@ -217,22 +240,25 @@ class Runner {
           return RunResult::Failed;
         row[size_t(l.to)] = linked;
       }
-      ++out.recordsRead;
-      if (tpl.selection) {
-        EvalFrame frame;
-        frame.row = &row;
-        frame.printDate = options.printDate;
-        Value v;
-        if (!eval.eval(*tpl.selection, frame, v, error)) {
-          error = "Error in the selection formula: " + error;
-          return RunResult::Failed;
-        }
-        if (!v.logical) continue;
-      }
+      if (tpl.selection && !isSelectedFirst && !isSelectedRow(eval, row, isSelected, error)) return RunResult::Failed;
+      if (!isSelected) continue;
       unsorted.push_back(row);
     }
     out.recordsSelected = int(unsorted.size());
     return RunResult::Done;
+  }
+
+  bool isSelectedRow(FormulaEvaluator& eval, RowRef& row, bool& isSelected, std::string& error) {
+    EvalFrame frame;
+    frame.row = &row;
+    frame.printDate = options.printDate;
+    Value v;
+    if (!eval.eval(*tpl.selection, frame, v, error)) {
+      error = "Error in the selection formula: " + error;
+      return false;
+    }
+    isSelected = v.logical;
+    return true;
   }
 
   bool sortRows(std::string& error) {

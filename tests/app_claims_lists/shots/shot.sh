@@ -17,5 +17,4 @@ shoot() {
   to_png "$OUT/$3"
 }
 shoot ClaimsList "KVO claims list" claims-list
-shoot MohBatches "KVO Ministry batches" moh-batches
 echo "pictures in $OUT"

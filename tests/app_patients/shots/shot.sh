@@ -16,7 +16,6 @@ shoot() {  # shoot <test name> <window title> <picture name>
   to_png "$OUT/$3"
 }
 shoot PatientCodeWindow "KVO patient codes" patient-code-window
-shoot PatientInformation "KVO patient information" patient-information
 shoot PatientList "KVO patient list" patient-list
 shoot PatientServices "KVO patient services" patient-services
 shoot PatientInsurer "KVO patient insurer" patient-insurer

@@ -16,6 +16,5 @@ shoot() {
   kill -9 "$pid" 2>/dev/null || true
   to_png "$OUT/$name"
 }
-shoot HospitalWindow "KVO Hospital" hospital-window
 shoot DoctorWindow "KVO Billing Doctor" billing-doctor-window
 echo "pictures in $OUT"

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "app/documents/DocumentBuilders.h"
+
+// The communications documents (the communication log), for the frame's
+// openers.
+void addCommsDocuments(DocumentBuilders& builders);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "framework/core/String.h"
+
+namespace kvo {
+
+// Archives a processed received file into the ARC folder beside it: moved
+// by its name in one short step whatever its size, copied only where the
+// move fails. folder ends with a backslash. 1 when the file has left the
+// folder for ARC.
+int archiveInboxFile(const String& folder, const String& name);
+
+}  // namespace kvo
