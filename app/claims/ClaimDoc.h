@@ -39,6 +39,7 @@ class ClaimDoc : public PatientDoc {
   void lookUpNode(long lookUpCode, Record& node) override;
   void acceptLookUp(long lookUpCode, Record& chosen) override;
   void nodeRecord(Record& node, int& fragment) override;
+  int showGiven(int walkNumber, int mode, Record& given) override;
   void gridNodeRecord(Record& node, int& fragment) override;
 
   void copy(Event& e) override;
