@@ -37,6 +37,7 @@ class ClaimDoc : public PatientDoc {
   int docuNumber() override;
   List reportRecords() override;
   void lookUpNode(long lookUpCode, Record& node) override;
+  Window* lookUpTarget(long lookUpCode) override;
   void acceptLookUp(long lookUpCode, Record& chosen) override;
   void nodeRecord(Record& node, int& fragment) override;
   int showGiven(int walkNumber, int mode, Record& given) override;
