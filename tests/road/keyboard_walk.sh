@@ -57,6 +57,7 @@ keyboard_walk() {
   kw_key Return                       # the box; the list is in front again
   kw_shot 03-logon-list-again
   kw_key Down Return                  # the search row's Down: HARTLEY
+  kw_key Return                       # the log-on's note: no dial-up set up for the doctor
   kw_shot 04-logged-on
   # A new patient typed with the keyboard only, saved with Alt+S.
   kw_key F2
