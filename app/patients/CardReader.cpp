@@ -86,8 +86,9 @@ void CardReader::promptCardSwipe() {
   if (wedgeEdit) {
     wedgeEdit->enableWindow(1);
     wedgeEdit->setWindowText("");
-    // The swipe's keys go to the hidden edit whatever field had the focus;
-    // that field is left without its checks, as a click elsewhere would not.
+    // The swipe's keys go to the hidden edit whatever field had the focus:
+    // that field is left without its own checks, which a half-typed entry
+    // would fail, and gets the focus back after the swipe.
     SetFocus(wedgeEdit->hWnd);
     Event taken(0, 0, 0);
     wedgeEdit->setFocus(taken);
