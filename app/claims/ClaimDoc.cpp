@@ -169,6 +169,14 @@ void ClaimDoc::setClaimNode(int walkNumber) {
   formVue.setNodeRecord(node);
 }
 
+int ClaimDoc::showGiven(int walkNumber, int mode, Record& given) {
+  statusMode = mode;
+  initialRecord = given;
+  setClaimNode(walkNumber);
+  gotoRecord(initialRecord);
+  return 1;
+}
+
 void ClaimDoc::walkAllClaims() {
   if (walk != claimwalk::kAll) setClaimNode(claimwalk::kAll);
 }

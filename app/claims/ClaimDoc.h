@@ -37,8 +37,10 @@ class ClaimDoc : public PatientDoc {
   int docuNumber() override;
   List reportRecords() override;
   void lookUpNode(long lookUpCode, Record& node) override;
+  Window* lookUpTarget(long lookUpCode) override;
   void acceptLookUp(long lookUpCode, Record& chosen) override;
   void nodeRecord(Record& node, int& fragment) override;
+  int showGiven(int walkNumber, int mode, Record& given) override;
   void gridNodeRecord(Record& node, int& fragment) override;
 
   void copy(Event& e) override;

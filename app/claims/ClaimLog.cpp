@@ -157,22 +157,21 @@ void ClaimLog::verifyClaimWrite(int kind, Record& claim) {
   if (found) return;
   const String line = logLine(kind, claim);
   if (kind == kRewrite) {
-    startAlert(claimtext::kPhantomWarning, 1);
+    startAlert(claimtext::kPhantomWarning);
     Record copy = claim;
     copy.setString(String(), claimrec::kClaimKey);
     claimVue.write(copy, key);
     logClaimChange(copy, kDelete);
   } else {
-    startAlert(claimtext::kPhantomError, 0);
+    startAlert(claimtext::kPhantomError);
   }
   appendClaimLogBoth(line);
 }
 
-void ClaimLog::startAlert(int captionId, int restoreCaption) {
+void ClaimLog::startAlert(int captionId) {
   Window* frame = applic();
   if (!frame) return;
   if (!isAlerting) savedCaption = frame->getWindowText();
-  restoreCaptionAfter = restoreCaption;
   frame->setWindowText(String(captionId, 1).pText());
   isAlerting = 1;
   alertStart = Clock::tickCount();
@@ -187,9 +186,7 @@ void ClaimLog::onAlertTick(Event&) {
   }
   alertTimer.kill();
   isAlerting = 0;
-  if (restoreCaptionAfter) {
-    if (Window* frame = applic()) frame->setWindowText(savedCaption.pText());
-  }
+  if (Window* frame = applic()) frame->setWindowText(savedCaption.pText());
 }
 
 String ClaimLog::logLine(int kind, Record& claim) {

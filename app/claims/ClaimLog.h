@@ -71,7 +71,7 @@ class ClaimLog : public Object {
   void openCheckView();
   void armIdle();
   void disarmIdle();
-  void startAlert(int captionId, int restoreCaption);
+  void startAlert(int captionId);
   String logLine(int kind, Record& claim);
 
   std::deque<Entry> entries;
@@ -82,7 +82,6 @@ class ClaimLog : public Object {
   Timer alertTimer;
   DWORD alertStart = 0;
   String savedCaption;
-  int restoreCaptionAfter = 0;
 };
 
 // The program's claim write check, made and deleted with the main frame;

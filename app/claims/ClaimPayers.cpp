@@ -59,6 +59,12 @@ int noteOfPick(long code) {
 
 }  // namespace
 
+Window* ClaimDoc::lookUpTarget(long lookUpCode) {
+  Window* const notes[] = {note1Edit, note2Edit, historyEdit, manualEdit};
+  const int n = noteOfPick(lookUpCode);
+  return n < 0 ? nullptr : notes[n];
+}
+
 int ClaimDoc::docuNumber() {
   Record claim = getRecord();
   switch (claim.getLong(r::kPayProgram)) {

@@ -249,8 +249,11 @@ void ClaimDoc::validateRecord(Event& e) {
   splitBillRequested = 0;
   if (!dialog) return;
   PatientDoc::validateRecord(e);
-  if (e.handled) return;
   Record rec = dialog->getRecord();
+  // A claim's patient is new when the claim has no patient key yet, not
+  // when the claim itself is new.
+  e.key = static_cast<std::int16_t>(rec.getString(r::kClaimPatient).length() == 0);
+  if (e.handled) return;
   const String keptStatus = rec.getString(r::kStatus);
   const bool keepStatus = Qel::enableDaemon && rec.getString(r::kClaimNo).length();
   refuse(e, 1);

@@ -46,6 +46,7 @@ void FormWindow::doctorChanged() {}
 void FormWindow::selectItem(int, int) {}
 void FormWindow::storeText(String&) {}
 void FormWindow::gotoRecord(Record&) {}
+int FormWindow::showGiven(int, int, Record&) { return 0; }
 void FormWindow::setState(int) {}
 void FormWindow::showText(String&) {}
 int FormWindow::screenSaveNumber() { return 0; }

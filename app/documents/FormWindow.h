@@ -56,6 +56,10 @@ class FormWindow : public Object {
   virtual void selectItem(int item, int state);
   virtual void storeText(String& text);
   virtual void gotoRecord(Record& target);
+  // An open document that an opener reuses shows the record the opener was
+  // given (a list's row), with the opener's two numbers; 0 when the
+  // document takes no given record and shows a blank one instead.
+  virtual int showGiven(int first, int second, Record& given);
   virtual void setState(int state);
   virtual void showText(String& text);
   virtual int screenSaveNumber();

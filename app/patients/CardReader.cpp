@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFrame.h"
 #include "app/patients/CardText.h"
 #include "framework/core/Attr.h"
 #include "framework/core/CallBack.h"
@@ -85,8 +86,14 @@ void CardReader::promptCardSwipe() {
   if (wedgeEdit) {
     wedgeEdit->enableWindow(1);
     wedgeEdit->setWindowText("");
+    // The swipe's keys go to the hidden edit whatever field had the focus:
+    // that field is left without its own checks, which a half-typed entry
+    // would fail, and gets the focus back after the swipe.
     SetFocus(wedgeEdit->hWnd);
+    Event taken(0, 0, 0);
+    wedgeEdit->setFocus(taken);
   }
+  DocumentFrame::get().showStatusText(text(cardtext::kSwipeNote), 0);
   swipeTimer.kill();
   swipeTimer.callBack = CallBack(&CardReader::onSwipeTimeout, this, evDefault);
   swipeTimer.start(kPromptMs);
@@ -117,7 +124,18 @@ void CardReader::keyboardCharacter(char c) {
 void CardReader::endPrompt() {
   swipeTimer.kill();
   isPrompting = 0;
-  if (wedgeEdit) wedgeEdit->enableWindow(0);
+  DocumentFrame::get().showStatusText(String(), 0);
+  if (!wedgeEdit) return;
+  const bool hadFocus = Qel::pWinFocus == wedgeEdit;
+  Event left(0, 0, 0);
+  if (hadFocus) wedgeEdit->killFocus(left);
+  wedgeEdit->enableWindow(0);
+  if (!hadFocus) return;
+  if (Window* document = Qel::pMdiActive()) {
+    document->setFocus();
+  } else if (Window* frame = *Qel::pApplic()) {
+    SetFocus(frame->hWnd);
+  }
 }
 
 void CardReader::onSwipeSettled(Event&) {

@@ -4,6 +4,7 @@
 // (app/patients/Card.rc).
 namespace cardtext {
 constexpr int kReadPattern = 4270;
+constexpr int kSwipeNote = 4271;
 constexpr int kNotSwiped = 4272;
 constexpr int kInvalidCard = 4273;
 constexpr int kErrorTitle = 4274;

@@ -182,5 +182,5 @@ int makePatientInsurerLookUp(LookUpHost& host, const String& patientKey, int num
     return 0;
   }
   return showRows(list, t::kTitleInsurers,
-                  {{t::kCode, kRowInsurerCode, 50, kText}, {t::kName, kRowInsurerName, 200, kText}});
+                  {{t::kCode, kRowInsurerCode, 50, kSearch | kFirst | kText}, {t::kName, kRowInsurerName, 200, kText}});
 }

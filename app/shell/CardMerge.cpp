@@ -4,10 +4,12 @@
 
 #include "app/claims/ClaimLayout.h"
 #include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/FormWindow.h"
 #include "app/patients/CardText.h"
 #include "app/patients/PatientHeaderLayout.h"
+#include "app/patients/rules/PatientRules.h"
 #include "framework/core/Date.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
@@ -141,6 +143,21 @@ int CardMerge::findPatientWithoutHealthNumber(const kvo::patients::HealthCard& c
   return 0;
 }
 
+void CardMerge::statusOfNewCard(Record& stored, Record& p) {
+  const bool versionChanged = !(trimmed(stored.getString(ph::kVersion)) == trimmed(p.getString(ph::kVersion)));
+  patients::PatientFacts facts;
+  facts.surname = trimmed(p.getString(ph::kSurname)).pText();
+  facts.firstName = trimmed(p.getString(ph::kFirstName)).pText();
+  facts.hasBirthDate = !Date(p.getLong(ph::kBirthDate)).isBlank();
+  facts.healthNumber = trimmed(p.getString(ph::kHealthNumber)).pText();
+  facts.cardProvince = trimmed(p.getString(ph::kCardProvince)).pText();
+  facts.sex = trimmed(p.getString(ph::kSex)).pText();
+  const std::string status =
+      patients::statusAfterSave(trimmed(p.getString(ph::kStatus)).pText(), versionChanged, patients::isComplete(facts));
+  p.setString(String(status.c_str()), ph::kStatus);
+  p = DocumentFrame::get().eligibilityRequest(p, pf::kKey);
+}
+
 void CardMerge::mergeCardIntoPatient(const kvo::patients::HealthCard& card) {
   isKnownPatient = 0;
   isWritten = 0;
@@ -165,6 +182,7 @@ void CardMerge::mergeCardIntoPatient(const kvo::patients::HealthCard& card) {
                              stored.getLong(ph::kExpiry) != p.getLong(ph::kExpiry);
     if (isDifferent &&
         ask(text(cardtext::kUpdateQuestion), cardtext::kUpdateTitle, Message::kYes | Message::kNo) == Message::kAnswerYes) {
+      statusOfNewCard(stored, p);
       String written;
       merge.write(p, written);
       isWritten = merge.writeCode() == vcOk;

@@ -43,6 +43,10 @@ class CardMerge {
   int isWritten = 0;
 
  private:
+  // The status letters of the patient as the new card leaves them (a
+  // changed version code is no longer outdated), then as the eligibility
+  // request sets them.
+  static void statusOfNewCard(Record& stored, Record& patient);
   void bringToDocument(Record& patient);
   String patientTable;
 };

@@ -207,11 +207,54 @@ int DocumentOpeners::carryPatient(Record& record) {
   return 0;
 }
 
+int DocumentOpeners::carryInto(const Entry& entry, Record& record) {
+  if (entry.carry == kNoCarry || !carryPatient(record)) return 0;
+  if (!record.getString(kPatientField).length()) return 0;
+  if (entry.carry == kCarryToPayer) record.setString(record.getString(kPatientField), kPayerField);
+  if (entry.carry == kCarryToHealthCare) record.setString(record.getString(kPatientField), 0);
+  return 1;
+}
+
+void DocumentOpeners::handBackCarried(const Entry& entry, FormWindow& document) {
+  if (entry.carry == kCarryToHealthCare) return;
+  Record current = document.getRecord();
+  if (Dialog* form = document.pDialog()) form->setRecord(current, 0, 1, 1, 0);
+}
+
+FormWindow* DocumentOpeners::reuseOpen(const Entry& entry, FormWindow& document, int first, int second,
+                                       Record& given) {
+  // The patient on show is read before the open document comes forward;
+  // the document's own patient only once its save gave it a key.
+  const bool wasActive = activeDocument() == &document;
+  Record carried = given;
+  int carries = carryInto(entry, carried);
+  document.activate();
+  Dialog* form = document.pDialog();
+  if (!form || !form->doSaveRecord()) return &document;
+  if (!given.isBlank() && document.showGiven(first, second, given)) return &document;
+  if (wasActive) {
+    carried = given;
+    carries = carryInto(entry, carried);
+  }
+  if (!carries) {
+    Record blank;
+    form->setRecord(blank, 1, 1, 0, 0);
+    return &document;
+  }
+  document.gotoRecord(carried);
+  handBackCarried(entry, document);
+  return &document;
+}
+
 FormWindow* DocumentOpeners::open(int typeId, Record& record, int first, int second, int reuse) {
   const Entry* entry = entryOf(typeId);
   if (!entry || !passesGuard(*entry)) return nullptr;
-  const int reuseOpen = entry->reuse < 0 ? reuse : entry->reuse;
-  if (findDocument(typeId, reuseOpen)) return documentOfType(typeId);
+  const int reuseFlag = entry->reuse < 0 ? reuse : entry->reuse;
+  if (FormWindow* document = documentOfType(typeId)) {
+    if (reuseFlag) return reuseOpen(*entry, *document, first, second, record);
+    findDocument(typeId, 0);
+    return document;
+  }
   Args args;
   args.first = first;
   args.second = second;
@@ -230,17 +273,9 @@ FormWindow* DocumentOpeners::open(int typeId, Record& record, int first, int sec
     if (notImplemented) notImplemented();
     return nullptr;
   }
-  const int carried = entry->carry != kNoCarry && carryPatient(args.record);
-  if (carried && entry->carry == kCarryToPayer) {
-    args.record.setString(args.record.getString(kPatientField), kPayerField);
-  }
-  if (carried && entry->carry == kCarryToHealthCare) {
-    args.record.setString(args.record.getString(kPatientField), 0);
-  }
+  const int carried = carryInto(*entry, args.record);
   FormWindow* document = builder->second(args);
-  if (!document || !carried || entry->carry == kCarryToHealthCare) return document;
-  Record current = document->getRecord();
-  if (Dialog* form = document->pDialog()) form->setRecord(current, 0, 1, 1, 0);
+  if (document && carried) handBackCarried(*entry, *document);
   return document;
 }
 

@@ -77,6 +77,14 @@ class DocumentOpeners {
 
  private:
   int passesGuard(const Entry& entry);
+  // The active document's patient into a blank record as the type takes
+  // it; 1 when a patient key was carried.
+  int carryInto(const Entry& entry, Record& record);
+  // The carried patient is no change of the user's.
+  static void handBackCarried(const Entry& entry, FormWindow& document);
+  // An open document of a reused type: it saves its record, then shows
+  // the given record, the carried patient or a blank record.
+  FormWindow* reuseOpen(const Entry& entry, FormWindow& document, int first, int second, Record& given);
   int requireSupervisor();
   int isRasDisabled();
 

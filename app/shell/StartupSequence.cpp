@@ -89,9 +89,14 @@ String StartupSequence::runningProgramFolder() {
 }
 
 void StartupSequence::idle(Event& e, Window& frame) {
+  if (refusing) {
+    e.handled = 0;
+    return;
+  }
   e.handled = 1;
   if (Qel::loaderFailure) {
     Qel::loaderFailure = 0;
+    refusing = 1;
     MessageBeep(0);
     Record none;
     Message::make(text::services::kStartWithLauncher, text::services::kError, Message::kOk, Message::kStop, 1, none);

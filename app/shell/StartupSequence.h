@@ -100,4 +100,7 @@ class StartupSequence {
   std::array<int, kStepCount> done{};
   int preOpened = 0;
   int noticeBusy = 0;
+  // The start without the launcher is being refused: the idle calls of
+  // its message's own loop do nothing.
+  int refusing = 0;
 };

@@ -3,18 +3,20 @@
 #include <cstdlib>
 
 #include "app/shell/MainFrame.h"
+#include "app/shell/ProgramInstance.h"
 #include "framework/core/Applic.h"
 #include "framework/core/Qel.h"
 
-// The program entry: one copy per framework, the frame, and the framework's
-// message loop with its idle work until the application quits.
+// The program entry: one running copy of the program, the frame, and the
+// framework's message loop with its idle work until the application quits.
 namespace {
 constexpr int kShowMaximized = 3;
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  if (Qel::taskCount != 0) return 0;
-  Qel::setParams(instance, kShowMaximized, __argc, __argv);
+int WINAPI WinMain(HINSTANCE module, HINSTANCE, LPSTR, int) {
+  const ProgramInstance instance(ProgramInstance::kMainProgram);
+  if (!instance.isOnlyCopy() || Qel::taskCount != 0) return 0;
+  Qel::setParams(module, kShowMaximized, __argc, __argv);
   QelData* const ownData = Qel::pQelData;
   createMainFrame();
   Qel::show();

@@ -56,6 +56,31 @@ bool isAltKey(const MSG& m) { return m.wParam == VK_MENU || m.wParam == VK_LMENU
 // keys; that release is kept from it.
 bool altKeyUsed = false;
 
+bool isDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// The command of the accelerator that the key message is; 0 when it is none.
+int acceleratorCommand(HACCEL table, const MSG& m) {
+  if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return 0;
+  ACCEL keys[128];
+  const int n = CopyAcceleratorTableA(table, keys, 128);
+  const BYTE held = static_cast<BYTE>((isDown(VK_SHIFT) ? FSHIFT : 0) | (isDown(VK_CONTROL) ? FCONTROL : 0) |
+                                      (isDown(VK_MENU) || (m.lParam & (1L << 29)) ? FALT : 0));
+  for (int i = 0; i < n; ++i) {
+    if (!(keys[i].fVirt & FVIRTKEY) || keys[i].key != m.wParam) continue;
+    if ((keys[i].fVirt & (FSHIFT | FCONTROL | FALT)) == held) return keys[i].cmd;
+  }
+  return 0;
+}
+
+// The frame's menu has the command as a greyed or disabled item: its key is
+// greyed with it, without resting on the system's own translation.
+bool isGreyedItem(HWND frame, int command) {
+  HMENU menu = GetMenu(frame);
+  if (!menu || !command) return false;
+  const UINT state = GetMenuState(menu, static_cast<UINT>(command), MF_BYCOMMAND);
+  return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) != 0;
+}
+
 }  // namespace
 
 void Qel::setParams(HINSTANCE instance, int showCommand, int argc, char** argv) {
@@ -94,6 +119,10 @@ int Qel::translateandDispatch(MSG& message) {
   if (message.message == WM_SYSKEYDOWN && isAltKey(message)) altKeyUsed = false;
   HACCEL table = pQelData ? pQelData->accelerators : nullptr;
   HWND applic = applicationHandle();
+  if (table && applic && isGreyedItem(applic, acceleratorCommand(table, message))) {
+    if (message.message == WM_SYSKEYDOWN) altKeyUsed = true;
+    return 1;
+  }
   if (table && applic && TranslateAcceleratorA(applic, table, &message)) {
     if (message.message == WM_SYSKEYDOWN) altKeyUsed = true;
     return 1;

@@ -359,6 +359,7 @@ int Vue::seekExists(const String& key, int recordField) {
 Record Vue::seek(String& key, int& found) {
   found = 0;
   DataBase* table = primary();
+  if (!table && body()->isBuffered && body()->searchField >= 0) return bufferedSeek(key, found);
   if (table) {
     found = table->seekExact(key, 0);
     if (table->isEof()) table->goBottom();

@@ -135,6 +135,9 @@ class KVO_API Vue : public OcfRep {
   Record bufferedDoBeg();
   Record bufferedDoEnd();
   Record bufferedGoOffSet(Record& rec, int& n, int wrap);
+  // The first buffered row whose search field starts with key (found 1),
+  // else the first that sorts after it, else the last.
+  Record bufferedSeek(const String& key, int& found);
 
   // The temporary keys of new buffered records, for the whole process.
   static long bufferedOdometer;

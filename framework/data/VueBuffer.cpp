@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "framework/core/Iter.h"
@@ -122,6 +123,27 @@ Record Vue::bufferedDoBeg() {
 
 Record Vue::bufferedDoEnd() {
   std::vector<Record*> all = records(body()->buffer);
+  return all.empty() ? Record() : *all.back();
+}
+
+Record Vue::bufferedSeek(const String& key, int& found) {
+  found = 0;
+  String wanted(key);
+  wanted.upper();
+  const std::string prefix = wanted.pText();
+  std::vector<Record*> all = records(body()->buffer);
+  Record* after = nullptr;
+  for (Record* row : all) {
+    String text = row->getString(body()->searchField);
+    text.upper();
+    const std::string shown = text.pText();
+    if (shown.compare(0, prefix.size(), prefix) == 0) {
+      found = 1;
+      return *row;
+    }
+    if (!after && shown > prefix) after = row;
+  }
+  if (after) return *after;
   return all.empty() ? Record() : *all.back();
 }
 

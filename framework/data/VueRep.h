@@ -43,6 +43,9 @@ class KVO_API VueRep : public Rep {
   int direction = 1;
   LinkGroups existGroups;
   int isBuffered = 0;
+  // A view without tables (its rows live in the buffer only) seeks on this
+  // record field; -1: it does not seek.
+  int searchField = -1;
   int isBufferChanged = 0;
   int isCopy = 0;
   LinkGroups nodeGroups;

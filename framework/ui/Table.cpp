@@ -448,7 +448,13 @@ void Table::vScroll(Event& e) {
 void Table::doTableMove(int n) {
   if (n == kMoveLastEdit) {
     if (!editMode) return;
-    while (editTryMove(1, 0)) {
+    // Each step must reach another row: one that stays where it was (the
+    // grid cannot scroll past its last row) ends the walk.
+    for (;;) {
+      const std::int16_t row = editRow;
+      Record before = recordAt(editRow);
+      if (!editTryMove(1, 0)) break;
+      if (editRow == row && recordAt(editRow).compare(&before) == 0) return;
     }
     editTryMove(-1, 0);
     return;

@@ -68,6 +68,8 @@ class KVO_API Table : public Navigator {
   void setColorBkgdSelect(long colour) override;
   void setColorTextSelect(long colour) override;
   void setConvergeText(String& text) override;
+  // A view without tables seeks on the record field of the column searched.
+  void searchOnField(int recordField);
   void setRecord(Record& record, int show, int setLoaded, int c, int d) override;
   void setStyle(long style) override;
   void setVue(Vue& v) override;

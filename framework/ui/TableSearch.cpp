@@ -37,8 +37,17 @@ void Table::placeFound(Record& found) {
   updateTableArea();
 }
 
+void Table::searchOnField(int recordField) {
+  if (vue.body()->tables.empty()) vue.body()->searchField = recordField;
+}
+
 void Table::setConvergeText(String& text) {
   if (text.length() == 0) return;
+  for (Field* f : columns) {
+    if (!f->has(Field::flagSearchEdit)) continue;
+    searchOnField(f->fieldIndex);
+    break;
+  }
   String key = vue.body()->nodeKey + text;
   int found = 0;
   record = vue.seek(key, found);
@@ -101,6 +110,7 @@ void Table::botTitleEditChange(Event& e) {
   }
   String typed = ctl->getWindowText();
   if (typed.length() == 0) return;
+  searchOnField(column(c)->fieldIndex);
   String key = vue.body()->nodeKey + prefix + typed;
   int found = 0;
   Record r = vue.seek(key, found);

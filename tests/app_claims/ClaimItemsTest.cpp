@@ -303,6 +303,26 @@ TEST_F(ClaimItemsTest, APickedPatientKeepsOneDefaultItem) {
   }
 }
 
+// A new claim of a patient who is on file but has no chart number takes no
+// chart number: only a patient the claim itself adds is new.
+TEST_F(ClaimItemsTest, AClaimOfAPatientOnFileTakesNoChartNumber) {
+  Record doctor = d.frame().doctor;
+  doctor.setString(String("A007"), logondoctor::kFeeCode);
+  d.frame().doctor = doctor;
+  ASSERT_TRUE(d.frame().storeCounterText(PatientDoc::kChartCounter, String("C-100")));
+  std::vector<Record> countersBefore = d.rows(tbl::kOdometer);
+  ClaimDoc* doc = newClaim();
+  d.setText(doc, r::kVisitNo, "V1");
+  d.press(doc, Dialog::kSave);
+  EXPECT_EQ(d.answersLeft(), 0);
+  ASSERT_EQ(rowsWhere(tbl::kClaim, cc::kPatkey, patientA).size(), 1u) << "the claim was saved";
+  Record patient = rowsWhere(tbl::kPatient, col::patient::kPatkey, patientA).at(0);
+  EXPECT_EQ(DocumentHarness::str(patient, col::patient::kChartno), "");
+  EXPECT_EQ(DocumentHarness::text(doc, r::kChartNo), "");
+  EXPECT_EQ(DocumentHarness::str(d.rows(tbl::kOdometer).at(0), col::odometer::kChartno),
+            DocumentHarness::str(countersBefore.at(0), col::odometer::kChartno));
+}
+
 // A fee code picked with F9 into the new row below a default item fills
 // that row: the claim holds one item per row the user sees.
 TEST_F(ClaimItemsTest, AFeeCodePickedIntoTheNewRowIsOneItem) {

@@ -154,6 +154,7 @@ TEST_F(ClaimLogTest, ASecondMissKeepsTheItems) {
   const std::string key = addClaim({drSmith, patientA, "", "20240310"});
   addItem(key, patientA, "A007", "20240310");
   addItem(key, patientA, "G365", "20240310");
+  const std::string before = caption();
   saveClaim(key);
   removeClaimRow(key);
   wait(1000);
@@ -164,7 +165,11 @@ TEST_F(ClaimLogTest, ASecondMissKeepsTheItems) {
   const std::string text = fileText(dataFolder);
   EXPECT_EQ(lines(text), 2);
   EXPECT_NE(text.find("\r\nDelete:  "), std::string::npos) << text;
-  EXPECT_EQ(caption().rfind("ERROR:  Phantom Claim Rewrite Failed", 0), 0u) << caption();
+  EXPECT_EQ(caption(), "ERROR:  Phantom Claim Rewrite Failed - Service Items Kept.  Contact KVO Support!")
+      << "the caption says what happened";
+  wait(20000);
+  EXPECT_FALSE(log->isAlerting);
+  EXPECT_EQ(caption(), before) << "and goes when the alert ends";
 }
 
 // A claim waiting longer than half a day is still sought, and a log file

@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "app/claims/ClaimDoc.h"
+#include "app/reference/LookUpDispatcher.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
+#include "framework/ui/LookUp.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Note.h"
 #include "framework/ui/NotePad.h"
+#include "framework/ui/Table.h"
 #include "schema/Columns.h"
 #include "tests/app_claims/ClaimFixture.h"
+#include "tests/docharness/HarnessLookUpHost.h"
 
 using kvo::test::ClaimFixture;
 using kvo::test::DocumentHarness;
@@ -88,6 +92,36 @@ TEST_F(ClaimNotesTest, TheDoctorsDefaultTextFillsANewClaimsNote) {
   Record lookUpNode;
   doc->lookUpNode(0x33000000L, lookUpNode);
   EXPECT_EQ(std::string(lookUpNode.getString(0).pText()), "9801123456");
+}
+
+// A default text picked with F9 on a note button goes into the note the
+// button edits, not onto the button.
+TEST_F(ClaimNotesTest, ADefaultTextPickedOnANoteButtonFillsItsNote) {
+  d.addRow(tbl::kDefault, {{col::defaults::kLocation, "9801123456"}, {col::defaults::kDesc, "DEFAULT"},
+                           {col::defaults::kText, "Seen in the walk-in clinic"}});
+  const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
+  addItem(key, patientA, "A007", "20240310");
+  ClaimDoc* doc = openFirstClaim();
+  doc->note2Edit->setWindowText("");
+  const std::string caption = doc->note2Button->getWindowText().pText();
+  kvo::test::HarnessLookUpHost host(d);
+  d.frame().onLookUp = [&host](Event&) { runLookUp(host); };
+  d.gui().answerModal([](Window* w) {
+    auto* grid = static_cast<Table*>(static_cast<LookUp*>(w)->pTable);
+    const Rect cell = grid->rowAndCol2Rect(1, 0);
+    SendMessageA(grid->hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x + 2, cell.y + 2));
+    SendMessageA(grid->hWnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x + 2, cell.y + 2));
+    PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(LookUp::kCommandOk, 0), 0);
+  });
+  doc->note2Button->setFocus();
+  Event f9;
+  doc->DataDocument::find(f9);
+  d.gui().pumpPending();
+  d.frame().onLookUp = nullptr;
+  EXPECT_EQ(d.gui().modalAnswersLeft(), 0) << "the doctor's texts were offered";
+  EXPECT_TRUE(d.boxes.empty());
+  EXPECT_EQ(std::string(doc->note2Edit->getWindowText().pText()), "Seen in the walk-in clinic");
+  EXPECT_EQ(std::string(doc->note2Button->getWindowText().pText()), caption);
 }
 
 // Every save of a claim with a history note puts its block on top of the

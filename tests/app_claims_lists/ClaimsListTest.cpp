@@ -6,6 +6,7 @@
 
 #include "app/claims/ClaimsListWindow.h"
 #include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentTypes.h"
 #include "framework/core/Iter.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Table.h"
@@ -159,6 +160,27 @@ TEST_F(ClaimsList, EnterOpensTheHighlightedClaim) {
   FormWindow* claimDoc = documentOfType(1023);
   ASSERT_NE(claimDoc, nullptr) << "Enter opens the claim";
   EXPECT_EQ(std::string(claimDoc->getRecord().getString(0).pText()), "C1");
+}
+
+TEST_F(ClaimsList, EnterShowsTheClaimInTheClaimDocumentAlreadyOpen) {
+  Record blank;
+  d.frame().openDocument(doc::kClaim, blank, 1, -1, 0);
+  FormWindow* claimDoc = documentOfType(1023);
+  ASSERT_NE(claimDoc, nullptr);
+  ClaimListWindow* w = openList();
+  ASSERT_EQ(shown(w), Keys{"C1"});
+  auto* grid = static_cast<Table*>(w->gridTable);
+  const Rect row = grid->rowAndCol2Rect(-1, 0);
+  d.gui().click(grid->hwnd(), Point(row.x + 40, row.y + row.height / 2));
+  d.gui().pumpPending();
+  d.key(VK_RETURN);
+  d.gui().pumpPending();
+  EXPECT_TRUE(d.boxes.empty()) << (d.boxes.empty() ? "" : d.boxes.front().text);
+  ASSERT_EQ(documentOfType(1023), claimDoc) << "the open claim document is reused";
+  EXPECT_EQ(activeDocument(), claimDoc);
+  EXPECT_EQ(std::string(claimDoc->getRecord().getString(0).pText()), "C1");
+  EXPECT_EQ(std::string(claimDoc->pDialog()->getWindowText().pText()), "Patient Claim (By Status & Payer) - Completed");
+  EXPECT_EQ(keysWhere(tbl::kClaim, col::claim::kStatus, "C").size(), 6u) << "nothing was written";
 }
 
 TEST_F(ClaimsList, BatchMovesEveryListedCompletedPrivateClaimToBatched) {

@@ -168,11 +168,14 @@ TEST(StartupSequence, WithoutTheLaunchersMarkTheProgramClosesAfterOneMessage) {
   sequence.loadSetup = [&] { return ++stepsRun, 0; };
   sequence.freeSpace = [&](const String&, std::uint64_t&) { return ++stepsRun, 0; };
   sequence.isCommStation = [] { return 1; };
+  sequence.unguardedNotice = [&] { return ++stepsRun, 0; };
   int boxes = 0;
   std::string text;
   h.answerModal([&](Window* w) {
     ++boxes;
     text = windowText(static_cast<Message*>(w)->hWnd);
+    // The box's own loop goes idle while the user reads it.
+    for (int n = 0; n < 5; ++n) Qel::idle();
     PostMessageA(w->hWnd, WM_CLOSE, 0, 0);
   });
   frameOf(h)->pSequence = &sequence;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/reference/PickListBuilders.h"
+#include "framework/ui/LookUp.h"
+#include "framework/ui/Table.h"
 #include "schema/Columns.h"
 #include "tests/app_lookups/LookUpFixture.h"
 
@@ -96,4 +98,38 @@ TEST_F(MemoryLists, PatientInsurersListOrChooseTheOnlyOne) {
     EXPECT_EQ(std::string(list.chosen.getString(5).pText()), c.chosen);
     EXPECT_EQ(list.chosen.isBlank(), c.chosen.empty());
   }
+}
+
+namespace {
+
+// The row the list's grid puts the typed text on.
+std::string convergedOn(PickList& list, const char* typed, int field) {
+  auto* window = static_cast<LookUp*>(list.pWindow());
+  if (!window || !window->pTable) return "(no list)";
+  auto* grid = static_cast<Table*>(window->pTable);
+  String text(typed);
+  grid->setConvergeText(text);
+  return grid->getRecord().getString(field).pText();
+}
+
+}  // namespace
+
+// Typed text finds its row in the computed lists as in every other list.
+TEST_F(MemoryLists, TypedTextFindsItsRowInTheComputedLists) {
+  d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "BAKER"}, {col::doctor::kProvider, "111"}});
+  d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "CHAN"}, {col::doctor::kProvider, "222"}});
+  d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "DIAZ"}, {col::doctor::kProvider, "333"}});
+  PickList doctors;
+  ASSERT_EQ(makeDoctorNameLookUp(host, doctors), 1);
+  EXPECT_EQ(convergedOn(doctors, "ch", 4), "CHAN");
+  EXPECT_EQ(convergedOn(doctors, "DIAZ", 4), "DIAZ");
+
+  insurer("1111111111", "WCB", "Workers");
+  const std::string sun = insurer("", "SUN", "Sun Life");
+  const std::string blue = insurer("", "BLU", "Blue Cross");
+  credit("P2", "W123", {sun, "", blue});
+  PickList insurers;
+  ASSERT_EQ(makePatientInsurerLookUp(host, String("P2"), 0, insurers), 1);
+  EXPECT_EQ(convergedOn(insurers, "SU", 3), "SUN");
+  EXPECT_EQ(convergedOn(insurers, "w", 3), "WCB");
 }

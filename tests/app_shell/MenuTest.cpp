@@ -326,3 +326,28 @@ TEST(Menu, ADocumentOfTheProgramOpensTheDocumentItemsAndClosingItGreysThem) {
   EXPECT_EQ(run.enabled(cmd::kOk), 1);
   EXPECT_EQ(run.enabled(cmd::kCancel), 1);
 }
+
+// A greyed item's shortcut key is a greyed item too: F12 of the greyed
+// C.P.P item opens nothing, whether the frame or a document has the focus.
+TEST(Menu, TheKeyOfAGreyedItemDoesNothing) {
+  FrameRun run;
+  run.answerBoxes({Message::kCommandOk, Message::kCommandOk, Message::kCommandOk});
+  ASSERT_EQ(run.enabled(cmd::kListCpp), 0);
+  auto pressF12 = [&](HWND target) {
+    SetFocus(target);
+    PostMessageA(target, WM_KEYDOWN, VK_F12, 0x00580001);
+    PostMessageA(target, WM_KEYUP, VK_F12, static_cast<LPARAM>(0xC0580001u));
+    run.harness->pumpPending();
+  };
+  pressF12(run.harness->applicWindow());
+  EXPECT_TRUE(run.titles.empty()) << "the frame's F12: " << run.titles.front();
+  Record none;
+  DocumentFrame::get().openDocument(doc::kPatientCodes, none);
+  run.harness->pumpPending();
+  ASSERT_NE(Qel::pMdiActive(), nullptr);
+  pressF12(GetFocus() ? GetFocus() : run.harness->applicWindow());
+  EXPECT_TRUE(run.titles.empty()) << "a document's F12: " << run.titles.front();
+  run.frame()->getMenu().setEnable(cmd::kListCpp, 1);
+  pressF12(run.harness->applicWindow());
+  EXPECT_EQ(run.titles, std::vector<std::string>{kNotImplemented}) << "the item's key works once it is enabled";
+}

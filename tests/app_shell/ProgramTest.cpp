@@ -145,6 +145,12 @@ TEST(Program, WithoutTheLauncherMarkerOneErrorBoxThenTheProgramEnds) {
   ASSERT_TRUE(program.started);
   HWND box = waitFor(program.id(), [](const TopWindow& w) { return w.title == "Error"; });
   ASSERT_NE(box, nullptr) << "the error box";
+  Sleep(1500);
+  EXPECT_EQ(program.exitCode(0), -1) << "the program waits for the box to be answered";
+  for (const TopWindow& w : windowsOf(program.id())) {
+    EXPECT_TRUE(w.hwnd == box || w.className == "QELFRAME") << "no start-up step runs: " << w.className << " "
+                                                              << w.title;
+  }
   PostMessageA(box, WM_COMMAND, Message::kCommandOk, 0);
   EXPECT_EQ(program.exitCode(), 0) << "the program ends after the one box";
 }
@@ -205,4 +211,28 @@ TEST(Program, WithTheLauncherMarkerTheFrameOpensMaximisedAndClosesOnRequest) {
   for (const TopWindow& w : windowsOf(program.id())) EXPECT_NE(w.title, "Error");
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A second copy of the program is refused while the first runs: it ends at
+// once and shows nothing.
+TEST(Program, ASecondCopyIsRefused) {
+  Program first("/L DATA");
+  ASSERT_TRUE(first.started);
+  HWND frame = waitFor(first.id(), [](const TopWindow& w) { return w.className == "QELFRAME"; });
+  ASSERT_NE(frame, nullptr);
+  std::string command = "\"" + programFolder() + "KVORS699.EXE\" /L DATA";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION second{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, first.folder.c_str(),
+                             &startup, &second));
+  const DWORD waited = WaitForSingleObject(second.hProcess, 10000);
+  EXPECT_EQ(waited, WAIT_OBJECT_0) << "the second copy ends by itself";
+  if (waited != WAIT_OBJECT_0) TerminateProcess(second.hProcess, 9);
+  EXPECT_TRUE(windowsOf(second.dwProcessId).empty());
+  CloseHandle(second.hThread);
+  CloseHandle(second.hProcess);
+  EXPECT_TRUE(IsWindow(frame)) << "the first copy goes on";
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first.exitCode(), 0);
 }

@@ -18,6 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import claim_steps  # noqa: E402
 import xshot  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
 
@@ -327,11 +328,15 @@ class Road(InboxSteps):
 
     def run(self):
         try:
-            for step in self.STEPS:
+            for step in claim_steps.steps(self.STEPS):
                 print("road: " + step, flush=True)
                 try:
-                    getattr(self, step)()
-                except (StepFailed, subprocess.TimeoutExpired, OSError, KeyError, ValueError) as failure:
+                    if hasattr(self, step):
+                        getattr(self, step)()
+                    else:
+                        getattr(claim_steps, step)(self)
+                except (StepFailed, claim_steps.StepFailure, subprocess.TimeoutExpired, OSError, KeyError,
+                        ValueError) as failure:
                     picture = os.path.join(self.build, "road-%s.png" % step)
                     if self.display and xshot.screenshot(self.display, picture):
                         print("road: the screen is in " + picture)
