@@ -112,6 +112,7 @@ class ServerTable {
   std::string sqlTable;  // the server's name
   std::vector<xbase::FieldInfo> fields;
   std::vector<std::unique_ptr<ClientField>> handles;
+  std::vector<bool> keepsText;  // per field: a date field's text column
   std::vector<std::unique_ptr<ClientTag>> tagList;
   std::string selectList;
   std::size_t keyColumn = 2;  // where the selected tag's key follows a row
@@ -171,6 +172,8 @@ class ServerTable {
   int writeCurrent();
   std::int64_t recordKey(std::int64_t record) const { return lockBase | record; }
   int tryLock(std::int64_t key);
+  static const char* const lockInTable;
+  int tryLockInTable(std::int64_t key);
   int step(long count);
   int afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params);
   void dropWindow();

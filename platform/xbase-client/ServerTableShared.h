@@ -10,6 +10,12 @@
 namespace xclient {
 
 constexpr const char* uniqueViolation = "23505";
+// Lock numbers within a table's range: 0 the append lock, this one the
+// lock a pack takes; records lie between. Every lock, write and append
+// holds the pack's lock shared meanwhile, so that a pack, which takes it
+// alone, never runs while another workstation holds a lock in the table or
+// writes in it, and none can lock or write while a pack runs.
+constexpr std::int64_t packLock = 0xFFFFFFFF;
 // A seek the window cannot answer.
 constexpr int notInWindow = 1;
 

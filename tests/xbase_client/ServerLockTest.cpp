@@ -2,6 +2,8 @@
 // one workstation.
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,41 @@ TEST_F(ServerLocks, PackWaitsForOtherWorkstationsLocks) {
   EXPECT_EQ(b.table->top(), 0);
   EXPECT_EQ(b.table->fieldText(0), "0000000002");
   EXPECT_EQ(b.table->skip(1), xbase::rEof);
+}
+
+TEST_F(ServerLocks, NoWorkstationLocksWhileAPackRuns) {
+  a.table->top();
+  a.table->markDeleted();
+  a.table->flush();
+  // A third connection holds the table in share mode: the pack, past its
+  // check of the other workstations' locks, waits at its first change.
+  xclient::OdbcSession holder;
+  ASSERT_EQ(holder.connect(server.connection), 0) << holder.lastError();
+  ASSERT_EQ(holder.begin(), 0);
+  ASSERT_EQ(holder.run("LOCK TABLE counter IN SHARE MODE"), 0) << holder.lastError();
+  int packed = -1;
+  std::thread packing([&] { packed = a.table->pack(); });
+  bool isWaiting = false;
+  for (int tries = 0; tries < 500 && !isWaiting; ++tries) {
+    std::vector<xclient::SqlRow> rows;
+    ASSERT_EQ(holder.run("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = CAST('counter' AS regclass)",
+                         {}, &rows),
+              0);
+    isWaiting = !rows.empty() && rows[0][0].text != "0";
+    if (!isWaiting) Sleep(20);
+  }
+  const int recordLock = b.table->lockRecord(2);
+  const int appendLock = b.table->lockAppend();
+  holder.commit();
+  packing.join();
+  ASSERT_TRUE(isWaiting) << "the pack did not wait";
+  EXPECT_EQ(recordLock, xbase::rLocked) << "a record lock taken during the pack would hold a renumbered record";
+  EXPECT_EQ(appendLock, xbase::rLocked);
+  EXPECT_EQ(packed, 0);
+  b.table->unlock();
+  ASSERT_EQ(b.table->top(), 0);
+  EXPECT_EQ(b.table->fieldText(0), "0000000002");
+  EXPECT_EQ(b.table->lockRecord(1), 0) << "after the pack";
 }
 
 TEST_F(ServerLocks, AClientThatDiesFreesItsLocks) {

@@ -56,6 +56,12 @@ const Person people[] = {
     {"0000000005", "Zed", "a", "-0.01", "21001231", "F"},
     {"0000000006", "  lead", "Kingston", "3", "20000229", "T"},
     {"0000000008", "Ann", "Toronto", "12.50", "20240131", "T"},
+    // Date fields holding what is no date, or a day before the year 1.
+    {"0000000011", "Bea", "Perth", "1", "20240231", "T"},
+    {"0000000012", "Cy", "Perth", "2", "ABCDEFGH", "T"},
+    {"0000000013", "Di", "Perth", "3", "2024", "F"},
+    {"0000000014", "Ed", "Perth", "4", "00000101", "F"},
+    {"0000000015", "Flo", "Perth", "5", "19991300", "F"},
 };
 
 template <class T>
