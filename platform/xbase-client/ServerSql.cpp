@@ -38,8 +38,13 @@ std::string sqlFieldText(const xbase::FieldInfo& field, bool keepsText) {
   const std::string width = std::to_string(field.width);
   switch (field.type) {
     case 'N':
-    case 'F':
-      return "kvo_ntext(" + column + "," + width + "," + std::to_string(field.decimals) + ")";
+    case 'F': {
+      // kvo_ntext() written out, which the server then need not call for
+      // every row: the column's text has the field's decimals already.
+      const std::string text = "CAST(" + column + " AS text)";
+      return "CASE WHEN " + column + " IS NULL THEN repeat(' ', " + width + ") WHEN length(" + text + ") > " + width +
+             " THEN repeat('*', " + width + ") ELSE lpad(" + text + ", " + width + ") END";
+    }
     case 'D':
       return keepsText ? "coalesce(" + sqlDateTextName(field) + ", kvo_dtos(" + column + "))"
                        : "kvo_dtos(" + column + ")";

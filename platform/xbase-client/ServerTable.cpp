@@ -88,6 +88,8 @@ int ServerTable::load(const char* pName) {
       t->type = t->key.type();
       t->keyLength = (t->type == ValueType::Numeric || t->type == ValueType::Date) ? 8 : t->key.width();
       t->isUsable = sqlKeyOf(t->key, fields, t->keyLength, t->sql);
+      const bool isText = t->type == ValueType::Character || t->type == ValueType::Logical;
+      t->column = isText ? "CAST(" + t->sql + " AS varchar(" + std::to_string(t->keyLength) + "))" : t->sql;
     }
     tagList.push_back(std::move(t));
   }
@@ -124,7 +126,9 @@ int ServerTable::load(const char* pName) {
     const std::string text = sqlFieldText(f, keepsText[j]);
     record += " || " + (f.type == 'C' ? "rpad(" + text + ", " + std::to_string(f.width) + ")" : text);
   }
-  selectList = "recno, " + record + memos;
+  // The record's text as a column of its width, which can be fetched in
+  // blocks of rows.
+  selectList = "recno, CAST(" + record + " AS varchar(" + std::to_string(offset + 1) + "))" + memos;
   setEof();
   return rSuccess;
 }
@@ -179,13 +183,14 @@ std::string ServerTable::orderBy(bool isForward) const {
   return pSelected->sql + pDirection + ", recno" + pDirection;
 }
 
-std::string ServerTable::selectFrom(const std::string& where, bool isForward, bool hasLimit) const {
+// `rows` 0: as many rows as a parameter says.
+std::string ServerTable::selectFrom(const std::string& where, bool isForward, std::int64_t rows) const {
   std::string sql = "SELECT " + selectList;
-  if (pSelected) sql += ", " + pSelected->sql;
+  if (pSelected) sql += ", " + pSelected->column;
   sql += " FROM " + sqlTable;
   if (!where.empty()) sql += " WHERE " + where;
   sql += " ORDER BY " + orderBy(isForward);
-  sql += hasLimit ? " LIMIT CAST(? AS bigint)" : " LIMIT 1";
+  sql += rows == 0 ? std::string(" LIMIT CAST(? AS bigint)") : " LIMIT " + std::to_string(rows);
   return sql;
 }
 
@@ -229,7 +234,7 @@ int ServerTable::positionOn(const std::vector<SqlRow>& rows) {
 
 int ServerTable::reread() {
   std::vector<SqlRow> rows;
-  const int rc = session.run(selectFrom("recno = CAST(? AS bigint)", true, false), {value(current)}, &rows);
+  const int rc = session.run(selectFrom("recno = CAST(? AS bigint)", true, 1), {value(current)}, &rows);
   if (rc != 0) return rc;
   return positionOn(rows);
 }
@@ -237,7 +242,7 @@ int ServerTable::reread() {
 int ServerTable::knowKey() {
   if (!pSelected || isKeyKnown || onEof) return rSuccess;
   std::vector<SqlRow> rows;
-  const int rc = session.run("SELECT " + pSelected->sql + " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)",
+  const int rc = session.run("SELECT " + pSelected->column + " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)",
                              {value(current)}, &rows);
   if (rc != 0) return rc;
   if (rows.empty()) {
@@ -284,7 +289,7 @@ int ServerTable::top() {
   return positioned([&]() -> int {
     windowSize = 0;
     std::vector<SqlRow> rows;
-    const int rc = session.run(selectFrom("", true, false), {}, &rows);
+    const int rc = session.run(selectFrom("", true, 1), {}, &rows);
     if (rc != 0) return rc;
     return positionOn(rows);
   });
@@ -294,7 +299,7 @@ int ServerTable::bottom() {
   return positioned([&]() -> int {
     windowSize = 0;
     std::vector<SqlRow> rows;
-    const int rc = session.run(selectFrom("", false, false), {}, &rows);
+    const int rc = session.run(selectFrom("", false, 1), {}, &rows);
     if (rc != 0) return rc;
     return positionOn(rows);
   });
@@ -345,15 +350,13 @@ int ServerTable::seek(const char* pText) {
                                  : pTag->sql + " >= ?";
     }
     int positionedRc = seekInWindow(pTag, key, isNumber);
-    if (positionedRc == notInWindow) {
-      windowSize = 0;
-      std::vector<SqlRow> rows;
-      const int rc = session.run(selectFrom(where, true, false), {value(key)}, &rows);
-      if (rc != 0) {
+    if (positionedRc == notInWindow || positionedRc == pastWindow) {
+      const int rc = seekWindow(where, key, positionedRc == pastWindow);
+      if (rc < 0) {
         pSelected = pWas;
         return rc;
       }
-      positionedRc = positionOn(rows);
+      positionedRc = rc;
     }
     const std::string found = positionedRc == rSuccess ? currentKey : std::string();
     pSelected = pWas;
@@ -494,7 +497,7 @@ int ServerTable::commit() {
 
 // The changed record, with the memos that were assigned, under a lock of
 // the record for the one statement (held already when the caller locked it).
-int ServerTable::writeCurrent() {
+int ServerTable::writeCurrent(bool isReleasing) {
   std::string sets = "deleted = CAST(? AS boolean)";
   std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
   for (std::size_t j = 0; j < fields.size(); ++j) {
@@ -506,12 +509,15 @@ int ServerTable::writeCurrent() {
   params.push_back(value(current));
   params.push_back(value(recordKey(current)));
   params.push_back(value(recordKey(packLock)));
+  std::string sql = "UPDATE " + sqlTable + " SET " + sets +
+                    " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
+                    " AND pg_try_advisory_xact_lock_shared(CAST(? AS bigint))"
+                    " RETURNING " + (pSelected ? pSelected->column : std::string("recno"));
+  // The locks go in the same statement, once the row is written: the
+  // write's own lock of the record keeps the others out until it commits.
+  if (isReleasing) sql = "WITH w AS (" + sql + " AS k, recno AS r) SELECT w.k, " + releaseLocks(params, "w.r") + " FROM w";
   std::vector<SqlRow> written;
-  const int rc = session.run("UPDATE " + sqlTable + " SET " + sets +
-                                 " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
-                                 " AND pg_try_advisory_xact_lock_shared(CAST(? AS bigint))"
-                                 " RETURNING " + (pSelected ? pSelected->sql : std::string("recno")),
-                             params, &written);
+  const int rc = session.run(sql, params, &written);
   if (rc != 0) {
     if (session.lastState() != uniqueViolation) return rc;
     clearPending();
@@ -534,6 +540,7 @@ int ServerTable::writeCurrent() {
   anchorWindow(written[0][0].text);
   currentKey = written[0][0].text;
   isKeyKnown = pSelected != nullptr;
+  if (isReleasing) forgetLocks();
   return rSuccess;
 }
 
@@ -573,7 +580,7 @@ int ServerTable::lockRecord(long record) {
 
 int ServerTable::lockAndReread(long record) {
   std::string sql = std::string("SELECT ") + lockInTable + ", " + selectList;
-  if (pSelected) sql += ", " + pSelected->sql;
+  if (pSelected) sql += ", " + pSelected->column;
   sql += " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)";
   std::vector<SqlRow> rows;
   const std::int64_t pack = recordKey(packLock);
@@ -594,23 +601,41 @@ int ServerTable::lockAppend() {
   return rc;
 }
 
+// The count of the locks released, as the text of an expression over the
+// locks held; `after` names a value the release waits for.
+std::string ServerTable::releaseLocks(std::vector<SqlValue>& params, const std::string& after) const {
+  std::string keys;
+  for (const std::int64_t r : lockedRecords) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
+  if (isAppendLocked) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(0));
+  const std::int64_t held = static_cast<std::int64_t>(lockedRecords.size()) + (isAppendLocked ? 1 : 0);
+  params.push_back(value("{" + keys + "}"));
+  params.push_back(value(recordKey(packLock)));
+  params.push_back(value(held));
+  const std::string wait = after.empty() ? std::string() : " WHERE " + after + " IS NOT NULL";
+  return "(SELECT count(pg_advisory_unlock(k)) FROM unnest(CAST(? AS bigint[])) AS k" + wait +
+         ") + (SELECT count(pg_advisory_unlock_shared(CAST(? AS bigint))) FROM generate_series(1, CAST(? AS bigint))" +
+         wait + ")";
+}
+
+void ServerTable::forgetLocks() {
+  lockedRecords.clear();
+  isAppendLocked = false;
+}
+
+// A change of the locked current record is written and the locks released
+// in one statement.
 int ServerTable::unlock() {
-  int rc = commit();
+  const bool isWriteLocked =
+      isChanged && !isAppending && !onEof && !bulk.isOn && lockedRecords.count(current) != 0;
+  int rc = isWriteLocked ? writeCurrent(true) : commit();
   if (bulk.isOn) {
     const int bulkRc = endBulk();
     if (rc == rSuccess) rc = bulkRc;
   }
   if (lockedRecords.empty() && !isAppendLocked) return rc;
-  std::string keys;
-  for (const std::int64_t r : lockedRecords) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
-  if (isAppendLocked) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(0));
-  const std::int64_t held = static_cast<std::int64_t>(lockedRecords.size()) + (isAppendLocked ? 1 : 0);
-  const int released = session.run(
-      "SELECT (SELECT count(pg_advisory_unlock(k)) FROM unnest(CAST(? AS bigint[])) AS k) + "
-      "(SELECT count(pg_advisory_unlock_shared(CAST(? AS bigint))) FROM generate_series(1, CAST(? AS bigint)))",
-      {value("{" + keys + "}"), value(recordKey(packLock)), value(held)});
-  lockedRecords.clear();
-  isAppendLocked = false;
+  std::vector<SqlValue> params;
+  const int released = session.run("SELECT " + releaseLocks(params, std::string()), params);
+  forgetLocks();
   if (rc == rSuccess) rc = released;
   return rc;
 }

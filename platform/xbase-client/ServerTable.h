@@ -41,6 +41,7 @@ struct ClientTag {
   xbase::ValueType type = xbase::ValueType::Character;
   int keyLength = 0;
   std::string sql;  // the key as the server computes it
+  std::string column;  // the same as a column of the key's width
   bool isUsable = false;
 };
 
@@ -146,6 +147,8 @@ class ServerTable {
   };
   Window window;
   std::int64_t windowSize = 0;
+  std::int64_t seekRows = 1;
+  int seeksServed = 0;  // seeks the rows of the last seek served
 
   struct Bulk {
     bool isOn = false;
@@ -159,7 +162,7 @@ class ServerTable {
   int load(const char* pName);
   bool isMemo(int j) const { return fields[static_cast<std::size_t>(j)].type == 'M'; }
   std::string orderBy(bool isForward) const;
-  std::string selectFrom(const std::string& where, bool isForward, bool hasLimit) const;
+  std::string selectFrom(const std::string& where, bool isForward, std::int64_t rows) const;
   void setEof();
   void clearPending();
   void loadRow(const SqlRow& row);
@@ -169,7 +172,10 @@ class ServerTable {
   template <class Body>
   int positioned(Body body);
   int commit();
-  int writeCurrent();
+  // `isReleasing`: the locks held go with the write when it succeeds.
+  int writeCurrent(bool isReleasing = false);
+  std::string releaseLocks(std::vector<SqlValue>& params, const std::string& after) const;
+  void forgetLocks();
   std::int64_t recordKey(std::int64_t record) const { return lockBase | record; }
   int tryLock(std::int64_t key);
   static const char* const lockInTable;
@@ -183,6 +189,7 @@ class ServerTable {
   int fetchWindow(std::int64_t atLeast);
   int walkForward(std::int64_t count);
   int seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber);
+  int seekWindow(const std::string& where, const std::string& key, bool isPastWindow);
   int lockAndReread(long record);
   std::string columnList() const;
   std::string valuesOf(std::vector<SqlValue>& params) const;

@@ -16,8 +16,9 @@ constexpr const char* uniqueViolation = "23505";
 // alone, never runs while another workstation holds a lock in the table or
 // writes in it, and none can lock or write while a pack runs.
 constexpr std::int64_t packLock = 0xFFFFFFFF;
-// A seek the window cannot answer.
+// A seek the window cannot answer: before its rows, or past them.
 constexpr int notInWindow = 1;
+constexpr int pastWindow = 5;
 
 inline SqlValue value(const std::string& text) { return SqlValue{text, false}; }
 inline SqlValue value(std::int64_t number) { return SqlValue{std::to_string(number), false}; }

@@ -129,6 +129,22 @@ TEST_F(ServerLocks, RecordAndAppendLocksAreSeenByOtherWorkstations) {
   b.table->unlock();
 }
 
+TEST_F(ServerLocks, AnUnlockWritesTheLockedRecordAndGivesBackEveryLock) {
+  a.table->top();
+  ASSERT_EQ(a.table->lockRecord(2), 0);
+  ASSERT_EQ(a.table->lockRecord(1), 0);
+  ASSERT_EQ(a.table->lockAppend(), 0);
+  a.table->assignText(1, "11");
+  ASSERT_EQ(a.table->unlock(), 0);
+  EXPECT_EQ(b.table->lockRecord(1), 0);
+  EXPECT_EQ(b.table->lockRecord(2), 0);
+  EXPECT_EQ(b.table->lockAppend(), 0);
+  ASSERT_EQ(b.table->top(), 0);
+  EXPECT_EQ(b.table->fieldLong(1), 11);
+  b.table->unlock();
+  EXPECT_EQ(b.table->pack(), 0) << "no shared pack lock is left behind";
+}
+
 TEST_F(ServerLocks, WritesAreSeenAtTheNextPositioning) {
   b.table->selectTag(b.table->tagAt(0));
   ASSERT_EQ(b.table->seek("0000000002"), 0);
