@@ -190,6 +190,33 @@ TEST_F(ServerLocks, ARowAnotherChangedIsSeenAfterALockAndNeverWrittenFromAStaleW
   EXPECT_EQ(a.table->fieldLong(1), 200) << "a skip of 0 reads the row again";
 }
 
+TEST_F(ServerLocks, KeysSoughtInOrderAreServedFromTheRowsFetchedAndReadAgainByALock) {
+  for (const char* key : {"0000000003", "0000000004", "0000000005", "0000000006", "0000000007"}) {
+    addRow(*a.table, key, "0");
+  }
+  a.table->unlock();
+  a.table->selectTag(a.table->tagAt(0));
+  b.table->selectTag(b.table->tagAt(0));
+  for (const char* key : {"0000000001", "0000000002", "0000000003"}) ASSERT_EQ(a.table->seek(key), 0) << key;
+  ASSERT_EQ(b.table->seek("0000000005"), 0);
+  ASSERT_EQ(b.table->lockRecord(b.table->recordNumber()), 0);
+  b.table->assignText(1, "55");
+  ASSERT_EQ(b.table->unlock(), 0);
+  ASSERT_EQ(a.table->seek("0000000004"), 0);
+  ASSERT_EQ(a.table->seek("0000000005"), 0);
+  EXPECT_EQ(a.table->fieldText(0), "0000000005");
+  ASSERT_EQ(a.table->lockRecord(a.table->recordNumber()), 0);
+  EXPECT_EQ(a.table->fieldLong(1), 55) << "the lock reads the row again";
+  a.table->assignText(1, "56");
+  ASSERT_EQ(a.table->unlock(), 0);
+  EXPECT_EQ(a.table->seek("0000000006"), 0);
+  EXPECT_EQ(a.table->seek("0000000009"), xbase::rEof);
+  EXPECT_EQ(a.table->seek("0000000000"), xbase::rAfter);
+  EXPECT_EQ(a.table->fieldText(0), "0000000001");
+  ASSERT_EQ(b.table->skip(0), 0);
+  EXPECT_EQ(b.table->fieldLong(1), 56);
+}
+
 TEST_F(ServerLocks, ReadLockModeLocksTheRecordReachedOrStaysWhereItWas) {
   b.readLock = 1;
   ASSERT_EQ(b.table->top(), 0);
