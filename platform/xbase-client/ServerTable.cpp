@@ -171,7 +171,10 @@ ClientTag* ServerTable::nextTag(ClientTag* pTag) const {
   return nullptr;
 }
 
+// The key of the current record stays known when the tag stays the same
+// (the data layer selects a tag again after each check of a row).
 void ServerTable::selectTag(ClientTag* pTag) {
+  if (pTag == pSelected) return;
   pSelected = pTag;
   isKeyKnown = false;
 }

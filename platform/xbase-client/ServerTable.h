@@ -149,6 +149,12 @@ class ServerTable {
   std::int64_t windowSize = 0;
   std::int64_t seekRows = 1;
   int seeksServed = 0;  // seeks the rows of the last seek served
+  struct LastSeek {
+    ClientTag* pTag = nullptr;
+    std::string key;
+    std::int64_t record = 0;
+  };
+  LastSeek lastSeek;
 
   struct Bulk {
     bool isOn = false;

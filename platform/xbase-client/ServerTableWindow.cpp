@@ -174,13 +174,20 @@ int ServerTable::seekWindow(const std::string& where, const std::string& key, bo
   window.anchorKey = currentKey;
   window.at = 0;
   window.isValid = true;
+  lastSeek = {pSelected, key, current};
   return rSuccess;
 }
 
 // A seek that lands in the window of an ascending tag: after its anchor and
 // not past its last row (or past it when the window reaches the end).
 int ServerTable::seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber) {
-  if (!window.isValid || window.pTag != pTag || pTag->isDescending) return notInWindow;
+  if (!window.isValid || window.pTag != pTag) return notInWindow;
+  // The same seek again, nothing moved since: the record it found.
+  if (window.at == 0 && window.anchor == current && !onEof && lastSeek.pTag == pTag && lastSeek.key == key &&
+      lastSeek.record == current) {
+    return rSuccess;
+  }
+  if (pTag->isDescending) return notInWindow;
   auto isBefore = [&](const std::string& rowKey) {
     if (isNumber) return std::strtod(rowKey.c_str(), nullptr) < std::strtod(key.c_str(), nullptr);
     return rowKey.compare(key) < 0;
@@ -191,6 +198,8 @@ int ServerTable::seekInWindow(ClientTag* pTag, const std::string& key, bool isNu
     loadRow(window.rows[i]);
     window.at = i + 1;
     ++seeksServed;
+    anchorWindow(currentKey);
+    lastSeek = {pTag, key, current};
     return rSuccess;
   }
   if (!window.isLast) return pastWindow;
