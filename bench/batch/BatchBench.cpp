@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
   ClaimBatchEngine engine(host);
   BatchSettings settings;
   settings.dataDirectory = String((folder.folder + "\\").c_str());
+  settings.tableFolder = settings.dataDirectory;
   settings.siteNo = String("0");
   settings.sliceMs = 20;
   Record doctor;
