@@ -71,14 +71,7 @@ int main(int argc, char** argv) {
   }
   std::printf("data directory: %d claims written in %.1f s\n", claims, (now() - made) / 1000.0);
   ServerPractice practice;
-  if (!connection.empty()) {
-    std::string error;
-    if (!practice.start(folder.folder, connection, error)) {
-      std::printf("%s\n", error.c_str());
-      return 1;
-    }
-    std::printf("the tables on the server\n");
-  }
+  if (!practice.start(folder.folder, connection)) return 1;
 
   CountingHost host;
   ClaimBatchEngine engine(host);

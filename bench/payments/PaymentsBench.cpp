@@ -136,14 +136,7 @@ int main(int argc, char** argv) {
   std::printf("practice: %d patients, %d private and insured claims, %d payments, made in %.1f s\n", patients, claims,
               payments, (now() - started) / 1000.0);
   ServerPractice practice;
-  if (!connection.empty()) {
-    std::string error;
-    if (!practice.start(data.folder, connection, error)) {
-      std::printf("%s\n", error.c_str());
-      return 1;
-    }
-    std::printf("the tables on the server\n");
-  }
+  if (!practice.start(data.folder, connection)) return 1;
 
   Clock::useSystem();
   PaymentApplier applier;

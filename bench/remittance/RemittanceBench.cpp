@@ -130,14 +130,7 @@ int main(int argc, char** argv) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
   std::printf("remittance of %d items for %d claims\n", items, claims);
   ServerPractice practice;
-  if (!connection.empty()) {
-    std::string error;
-    if (!practice.start(folder.folder, connection, error)) {
-      std::printf("%s\n", error.c_str());
-      return 1;
-    }
-    std::printf("the tables on the server\n");
-  }
+  if (!practice.start(folder.folder, connection)) return 1;
 
   CountingHost host;
   RemittanceRun run(host);

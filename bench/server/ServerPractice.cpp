@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "framework/core/Qel.h"
 #include "framework/core/String.h"
 #include "framework/data/CodeBase.h"
@@ -39,9 +41,10 @@ ServerPractice::~ServerPractice() {
   WritePrivateProfileStringA("Servers", serverId.c_str(), nullptr, iniFile.c_str());
 }
 
-bool ServerPractice::start(const std::string& folder, const std::string& connection, std::string& error) {
+bool ServerPractice::start(const std::string& folder, const std::string& connection) {
+  if (connection.empty()) return true;
   if (runKvodata("\"" + folder + "\" --server \"" + connection + "\" --copy") != 0) {
-    error = "KVODATA could not copy " + folder + " to the server";
+    std::printf("KVODATA could not copy %s to the server\n", folder.c_str());
     return false;
   }
   iniFile = programFolder() + "KVO.INI";
@@ -53,9 +56,10 @@ bool ServerPractice::start(const std::string& folder, const std::string& connect
   Qel::cbOpenFailure = 0;
   DataBase::initialize();
   if (Qel::cbOpenFailure || !CodeBase::isLoaded()) {
-    error = "the data layer could not connect to the server";
+    std::printf("the data layer could not connect to the server\n");
     return false;
   }
+  std::printf("the tables on the server\n");
   return true;
 }
 

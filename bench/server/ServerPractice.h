@@ -14,8 +14,9 @@ class ServerPractice {
   ServerPractice(const ServerPractice&) = delete;
   ServerPractice& operator=(const ServerPractice&) = delete;
 
-  // False with the reason when the copy or the connection failed.
-  bool start(const std::string& folder, const std::string& connection, std::string& error);
+  // Nothing without a connection; false, with the reason printed, when the
+  // copy or the connection failed.
+  bool start(const std::string& folder, const std::string& connection);
 
  private:
   std::string iniFile;

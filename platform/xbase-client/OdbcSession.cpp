@@ -176,6 +176,12 @@ void OdbcSession::describe(Statement& s) {
         !isBoundedType(type) || size == 0 || size > widestBound) {
       return;
     }
+    // A driver set to give text as varchar gives it a width it may exceed.
+    char typeName[64] = {};
+    SQLSMALLINT nameLength = 0;
+    SQLColAttribute(s.st, static_cast<SQLUSMALLINT>(c), SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &nameLength,
+                    nullptr);
+    if (std::string(typeName) == "text" || std::string(typeName) == "unknown") return;
     // Room for a number's sign, point and exponent besides its digits.
     widths.push_back(static_cast<SQLLEN>(size) + 64);
   }
@@ -218,6 +224,12 @@ int OdbcSession::fetchBlocks(Statement& s, std::vector<SqlRow>& rows) {
           continue;
         }
         if (length < 0 || length >= s.widths[c]) {
+          // Read row by row from the next run on.
+          SQLFreeStmt(s.st, SQL_UNBIND);
+          SQLSetStmtAttr(s.st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+          SQLSetStmtAttr(s.st, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+          SQLSetStmtAttr(s.st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+          s.isBlock = false;
           error = "a value of the server is longer than its column";
           return serverFailure;
         }
