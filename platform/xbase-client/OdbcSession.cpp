@@ -200,12 +200,19 @@ void OdbcSession::describe(Statement& s) {
     s.lengths[c].assign(blockRows, 0);
     if (!SQL_SUCCEEDED(SQLBindCol(s.st, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, s.buffers[c].data(), widths[c],
                                   s.lengths[c].data()))) {
-      SQLFreeStmt(s.st, SQL_UNBIND);
-      SQLSetStmtAttr(s.st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+      readRowByRow(s);
       return;
     }
   }
   s.isBlock = true;
+}
+
+void OdbcSession::readRowByRow(Statement& s) {
+  SQLFreeStmt(s.st, SQL_UNBIND);
+  SQLSetStmtAttr(s.st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+  SQLSetStmtAttr(s.st, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+  SQLSetStmtAttr(s.st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+  s.isBlock = false;
 }
 
 int OdbcSession::fetchBlocks(Statement& s, std::vector<SqlRow>& rows) {
@@ -225,11 +232,7 @@ int OdbcSession::fetchBlocks(Statement& s, std::vector<SqlRow>& rows) {
         }
         if (length < 0 || length >= s.widths[c]) {
           // Read row by row from the next run on.
-          SQLFreeStmt(s.st, SQL_UNBIND);
-          SQLSetStmtAttr(s.st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
-          SQLSetStmtAttr(s.st, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
-          SQLSetStmtAttr(s.st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
-          s.isBlock = false;
+          readRowByRow(s);
           error = "a value of the server is longer than its column";
           return serverFailure;
         }

@@ -78,6 +78,7 @@ class OdbcSession {
   void takeDiagnostic(SQLSMALLINT kind, SQLHANDLE handle);
   Statement* statementFor(const std::string& sql);
   void describe(Statement& s);
+  void readRowByRow(Statement& s);
   int fetch(Statement& s, std::vector<SqlRow>& rows);
   int fetchBlocks(Statement& s, std::vector<SqlRow>& rows);
   int failed(SQLSMALLINT kind, SQLHANDLE handle);

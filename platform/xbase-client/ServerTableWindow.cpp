@@ -22,9 +22,8 @@ constexpr std::int64_t largestWindow = 1600;
 // past the rows the last one fetched (the keys sought in order, as a pass
 // over the claims seeks them) doubles the rows of the next, where one of
 // those rows served a seek, so that the seeks that follow land in them;
-// any other seek fetches the record alone,
-// every row costing the server and the driver as much as a few round trips
-// spared.
+// any other seek fetches the record alone, since every row costs the
+// server and the driver about a tenth of a round trip.
 constexpr std::int64_t mostSeekRows = 64;
 
 }  // namespace
