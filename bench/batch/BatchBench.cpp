@@ -4,6 +4,7 @@
 // claims for up to 20 ms; the longest time between two messages handled is
 // the longest the program did not answer.
 //   bench_batch [claims]      (default 20000)
+//   bench_batch [claims] --server CONNECTION   (the tables on the server)
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/ministry/ClaimBatchEngine.h"
+#include "bench/server/ServerPractice.h"
 #include "framework/core/Clock.h"
 #include "tests/harness/DataFolder.h"
 #include "tests/harness/GuiHarness.h"
@@ -50,6 +52,7 @@ class CountingHost : public BatchEngineHost {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string connection = serverArgument(argc, argv);
   const int claims = argc > 1 ? std::atoi(argv[1]) : 20000;
   kvo::test::GuiHarness harness;
   Clock::useSystem();
@@ -67,11 +70,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("data directory: %d claims written in %.1f s\n", claims, (now() - made) / 1000.0);
+  ServerPractice practice;
+  if (!practice.start(folder.folder, connection)) return 1;
 
   CountingHost host;
   ClaimBatchEngine engine(host);
   BatchSettings settings;
   settings.dataDirectory = String((folder.folder + "\\").c_str());
+  settings.tableFolder = settings.dataDirectory;
   settings.siteNo = String("0");
   settings.sliceMs = 20;
   Record doctor;

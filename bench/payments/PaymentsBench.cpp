@@ -17,6 +17,7 @@
 #include "app/claims/ClaimLayout.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Qel.h"
+#include "bench/server/ServerPractice.h"
 #include "framework/data/DataBase.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
@@ -110,6 +111,7 @@ int argument(int argc, char** argv, int n, int fallback) { return argc > n ? std
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  const std::string connection = serverArgument(argc, argv);
   const int patients = argument(argc, argv, 1, 20000);
   const int claims = argument(argc, argv, 2, 100000);
   const int payments = argument(argc, argv, 3, 50000);
@@ -133,6 +135,8 @@ int main(int argc, char** argv) {
   }
   std::printf("practice: %d patients, %d private and insured claims, %d payments, made in %.1f s\n", patients, claims,
               payments, (now() - started) / 1000.0);
+  ServerPractice practice;
+  if (!practice.start(data.folder, connection)) return 1;
 
   Clock::useSystem();
   PaymentApplier applier;

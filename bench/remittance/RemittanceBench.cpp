@@ -18,6 +18,7 @@
 #include "framework/core/Clock.h"
 #include "platform/xbase/Result.h"
 #include "platform/xbase/Table.h"
+#include "bench/server/ServerPractice.h"
 #include "tests/harness/DataFolder.h"
 #include "tests/harness/GuiHarness.h"
 #include "tools/mkdata/Calendar.h"
@@ -104,6 +105,7 @@ int writeRemittance(const std::string& data, const std::string& path) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  const std::string connection = serverArgument(argc, argv);
   const int claims = argc > 1 ? std::atoi(argv[1]) : 25000;
   kvo::test::GuiHarness harness;
   Clock::useSystem();
@@ -127,6 +129,8 @@ int main(int argc, char** argv) {
   const int items = writeRemittance(data, path);
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
   std::printf("remittance of %d items for %d claims\n", items, claims);
+  ServerPractice practice;
+  if (!practice.start(folder.folder, connection)) return 1;
 
   CountingHost host;
   RemittanceRun run(host);

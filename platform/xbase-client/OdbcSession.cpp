@@ -101,7 +101,7 @@ int OdbcSession::dropIfLost() {
 }
 
 void OdbcSession::disconnect() {
-  for (auto& [sql, st] : statements) SQLFreeHandle(SQL_HANDLE_STMT, st);
+  for (auto& [sql, statement] : statements) SQLFreeHandle(SQL_HANDLE_STMT, statement.st);
   statements.clear();
   if (dbc) {
     SQLDisconnect(dbc);
@@ -114,9 +114,9 @@ void OdbcSession::disconnect() {
   }
 }
 
-SQLHSTMT OdbcSession::statementFor(const std::string& sql) {
+OdbcSession::Statement* OdbcSession::statementFor(const std::string& sql) {
   auto found = statements.find(sql);
-  if (found != statements.end()) return found->second;
+  if (found != statements.end()) return &found->second;
   SQLHSTMT st = nullptr;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
     failed(SQL_HANDLE_DBC, dbc);
@@ -128,11 +128,126 @@ SQLHSTMT OdbcSession::statementFor(const std::string& sql) {
     dropIfLost();
     return nullptr;
   }
-  statements.emplace(sql, st);
-  return st;
+  Statement& made = statements[sql];
+  made.st = st;
+  return &made;
 }
 
-int OdbcSession::fetch(SQLHSTMT st, std::vector<SqlRow>& rows) {
+namespace {
+
+constexpr SQLULEN blockRows = 64;
+constexpr SQLULEN widestBound = 4096;
+
+bool isBoundedType(SQLSMALLINT type) {
+  switch (type) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_TINYINT:
+    case SQL_BIT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_TYPE_DATE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// After the statement's first run, when its result's columns are known.
+void OdbcSession::describe(Statement& s) {
+  s.isDescribed = true;
+  SQLSMALLINT columns = 0;
+  SQLNumResultCols(s.st, &columns);
+  if (columns <= 0) return;
+  std::vector<SQLLEN> widths;
+  for (SQLSMALLINT c = 1; c <= columns; ++c) {
+    SQLSMALLINT type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!SQL_SUCCEEDED(SQLDescribeCol(s.st, static_cast<SQLUSMALLINT>(c), nullptr, 0, nullptr, &type, &size, &digits,
+                                      &nullable)) ||
+        !isBoundedType(type) || size == 0 || size > widestBound) {
+      return;
+    }
+    // A driver set to give text as varchar gives it a width it may exceed.
+    char typeName[64] = {};
+    SQLSMALLINT nameLength = 0;
+    SQLColAttribute(s.st, static_cast<SQLUSMALLINT>(c), SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &nameLength,
+                    nullptr);
+    if (std::string(typeName) == "text" || std::string(typeName) == "unknown") return;
+    // Room for a number's sign, point and exponent besides its digits.
+    widths.push_back(static_cast<SQLLEN>(size) + 64);
+  }
+  if (!SQL_SUCCEEDED(SQLSetStmtAttr(s.st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) ||
+      !SQL_SUCCEEDED(SQLSetStmtAttr(s.st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0))) {
+    return;
+  }
+  s.widths = widths;
+  s.buffers.resize(widths.size());
+  s.lengths.resize(widths.size());
+  s.status.assign(blockRows, 0);
+  SQLSetStmtAttr(s.st, SQL_ATTR_ROWS_FETCHED_PTR, &s.fetched, 0);
+  SQLSetStmtAttr(s.st, SQL_ATTR_ROW_STATUS_PTR, s.status.data(), 0);
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    s.buffers[c].assign(blockRows * static_cast<std::size_t>(widths[c]), '\0');
+    s.lengths[c].assign(blockRows, 0);
+    if (!SQL_SUCCEEDED(SQLBindCol(s.st, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, s.buffers[c].data(), widths[c],
+                                  s.lengths[c].data()))) {
+      readRowByRow(s);
+      return;
+    }
+  }
+  s.isBlock = true;
+}
+
+void OdbcSession::readRowByRow(Statement& s) {
+  SQLFreeStmt(s.st, SQL_UNBIND);
+  SQLSetStmtAttr(s.st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+  SQLSetStmtAttr(s.st, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+  SQLSetStmtAttr(s.st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+  s.isBlock = false;
+}
+
+int OdbcSession::fetchBlocks(Statement& s, std::vector<SqlRow>& rows) {
+  for (;;) {
+    s.fetched = 0;
+    const SQLRETURN fetched = SQLFetch(s.st);
+    if (fetched == SQL_NO_DATA) return 0;
+    if (!SQL_SUCCEEDED(fetched)) return failed(SQL_HANDLE_STMT, s.st);
+    for (SQLULEN i = 0; i < s.fetched; ++i) {
+      if (s.status[i] != SQL_ROW_SUCCESS && s.status[i] != SQL_ROW_SUCCESS_WITH_INFO) continue;
+      SqlRow row(s.widths.size());
+      for (std::size_t c = 0; c < s.widths.size(); ++c) {
+        const SQLLEN length = s.lengths[c][i];
+        if (length == SQL_NULL_DATA) {
+          row[c].isNull = true;
+          continue;
+        }
+        if (length < 0 || length >= s.widths[c]) {
+          // Read row by row from the next run on.
+          readRowByRow(s);
+          error = "a value of the server is longer than its column";
+          return serverFailure;
+        }
+        row[c].text.assign(s.buffers[c].data() + i * static_cast<std::size_t>(s.widths[c]),
+                           static_cast<std::size_t>(length));
+      }
+      rows.push_back(std::move(row));
+    }
+  }
+}
+
+int OdbcSession::fetch(Statement& s, std::vector<SqlRow>& rows) {
+  if (!s.isDescribed) describe(s);
+  if (s.isBlock) return fetchBlocks(s, rows);
+  SQLHSTMT st = s.st;
   SQLSMALLINT columns = 0;
   SQLNumResultCols(st, &columns);
   std::vector<char> part(4096);
@@ -170,8 +285,9 @@ int OdbcSession::run(const std::string& sql, const std::vector<SqlValue>& params
     error = "not connected to the server";
     return lost ? connectionLost : serverFailure;
   }
-  SQLHSTMT st = statementFor(sql);
-  if (!st) return lost ? connectionLost : serverFailure;
+  Statement* pStatement = statementFor(sql);
+  if (!pStatement) return lost ? connectionLost : serverFailure;
+  SQLHSTMT st = pStatement->st;
   SQLFreeStmt(st, SQL_RESET_PARAMS);
   std::vector<SQLLEN> lengths(params.size());
   for (std::size_t i = 0; i < params.size(); ++i) {
@@ -195,7 +311,7 @@ int OdbcSession::run(const std::string& sql, const std::vector<SqlValue>& params
   }
   // A searched write that changed nothing has no result to fetch.
   int result = 0;
-  if (pRows && rc != SQL_NO_DATA) result = fetch(st, *pRows);
+  if (pRows && rc != SQL_NO_DATA) result = fetch(*pStatement, *pRows);
   if (dbc) SQLFreeStmt(st, SQL_CLOSE);
   return result;
 }

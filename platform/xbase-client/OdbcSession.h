@@ -58,13 +58,29 @@ class OdbcSession {
   SQLHDBC dbc = nullptr;
   std::string connection;
   bool lost = false;
-  std::map<std::string, SQLHSTMT> statements;
+  // A prepared statement. Where every column of its result has a bounded
+  // width, the columns are bound and rows fetched a block at a time: each
+  // call into the ODBC manager costs more than the copying of a row.
+  struct Statement {
+    SQLHSTMT st = nullptr;
+    bool isDescribed = false;
+    bool isBlock = false;
+    std::vector<SQLLEN> widths;
+    std::vector<std::vector<char>> buffers;  // per column, a block of rows
+    std::vector<std::vector<SQLLEN>> lengths;
+    std::vector<SQLUSMALLINT> status;
+    SQLULEN fetched = 0;
+  };
+  std::map<std::string, Statement> statements;
   std::string state;
   std::string error;
 
   void takeDiagnostic(SQLSMALLINT kind, SQLHANDLE handle);
-  SQLHSTMT statementFor(const std::string& sql);
-  int fetch(SQLHSTMT st, std::vector<SqlRow>& rows);
+  Statement* statementFor(const std::string& sql);
+  void describe(Statement& s);
+  void readRowByRow(Statement& s);
+  int fetch(Statement& s, std::vector<SqlRow>& rows);
+  int fetchBlocks(Statement& s, std::vector<SqlRow>& rows);
   int failed(SQLSMALLINT kind, SQLHANDLE handle);
   int dropIfLost();
   bool isDead();

@@ -28,7 +28,7 @@ std::string columnType(const xbase::FieldInfo& f) {
   const std::string width = std::to_string(f.width);
   switch (f.type) {
     case 'N': return "numeric(" + std::to_string(std::max(f.width, f.decimals + 1)) + "," + std::to_string(f.decimals) + ")";
-    case 'D': return "date";
+    case 'D': return "date, " + sqlDateTextName(f) + " varchar(8)";
     case 'L': return "boolean";
     case 'M': return "text NOT NULL DEFAULT ''";
     default: return "varchar(" + width + ") NOT NULL DEFAULT rpad('', " + width + ")";

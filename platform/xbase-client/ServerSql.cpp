@@ -31,65 +31,110 @@ std::string bareTableName(const char* pName) {
   return name;
 }
 
-std::string sqlFieldText(const xbase::FieldInfo& field) {
+std::string sqlDateTextName(const xbase::FieldInfo& field) { return sqlName(std::string(field.name) + "$text"); }
+
+std::string sqlFieldText(const xbase::FieldInfo& field, bool keepsText) {
   const std::string column = sqlName(field.name);
   const std::string width = std::to_string(field.width);
   switch (field.type) {
     case 'N':
-    case 'F':
-      return "kvo_ntext(" + column + "," + width + "," + std::to_string(field.decimals) + ")";
-    case 'D': return "kvo_dtos(" + column + ")";
+    case 'F': {
+      // kvo_ntext() written out, which the server then need not call for
+      // every row: the column's text has the field's decimals already.
+      const std::string text = "CAST(" + column + " AS text)";
+      return "CASE WHEN " + column + " IS NULL THEN repeat(' ', " + width + ") WHEN length(" + text + ") > " + width +
+             " THEN repeat('*', " + width + ") ELSE lpad(" + text + ", " + width + ") END";
+    }
+    case 'D':
+      return keepsText ? "coalesce(" + sqlDateTextName(field) + ", kvo_dtos(" + column + "))"
+                       : "kvo_dtos(" + column + ")";
     case 'L': return "CASE WHEN " + column + " IS NULL THEN ' ' WHEN " + column + " THEN 'T' ELSE 'F' END";
     case 'C': return column;
     default: return "coalesce(" + column + ",'')";
   }
 }
 
-std::string sqlFieldValue(const xbase::FieldInfo& field) {
+std::string sqlColumns(const xbase::FieldInfo& field, bool keepsText) {
+  const std::string column = sqlName(field.name);
+  return field.type == 'D' && keepsText ? column + ", " + sqlDateTextName(field) : column;
+}
+
+namespace {
+
+// A date from the engine's day number, so that days before the year 1 keep
+// their number as well.
+constexpr const char* dateOfDay = "(DATE '2000-01-01' + (CAST(? AS integer) - 2451545))";
+// The day number of 0001-01-01: the server writes the years before it
+// another way.
+constexpr long firstDayOfYearOne = 1721426;
+
+}  // namespace
+
+std::string sqlFieldValue(const xbase::FieldInfo& field, bool keepsText) {
   switch (field.type) {
     case 'N':
     case 'F': return "CAST(? AS numeric)";
-    case 'D': return "CAST(? AS date)";
+    case 'D': return keepsText ? std::string(dateOfDay) + ", ?" : dateOfDay;
     case 'L': return "CAST(? AS boolean)";
     default: return "?";
   }
 }
 
-SqlValue parameterOfText(const xbase::FieldInfo& field, const std::string& text) {
+std::string sqlAssignments(const xbase::FieldInfo& field, bool keepsText) {
+  const std::string column = sqlName(field.name);
+  if (field.type != 'D') return column + " = " + sqlFieldValue(field, keepsText);
+  std::string sets = column + " = " + dateOfDay;
+  if (keepsText) sets += ", " + sqlDateTextName(field) + " = ?";
+  return sets;
+}
+
+namespace {
+
+SqlValue numberParameter(const xbase::FieldInfo& field, const std::string& text) {
   SqlValue value;
+  const std::size_t start = text.find_first_not_of(' ');
+  char* pEnd = nullptr;
+  const char* pStart = start == std::string::npos ? "" : text.c_str() + start;
+  const double number = std::strtod(pStart, &pEnd);
+  value.isNull = pEnd == pStart;
   value.text = text;
+  if (!value.isNull) {
+    char out[64];
+    std::snprintf(out, sizeof out, "%.*f", field.decimals, number);
+    value.text = out;
+  }
+  return value;
+}
+
+// The server holds the day the engine's day number of the text names (what
+// the tags order by), and the text itself where that day does not give it
+// back: a text that is no date, or a day before the year 1.
+void addDateParameters(const std::string& text, bool keepsText, std::vector<SqlValue>& params) {
+  const long day = xbase::julianOfText(text.c_str());
+  params.push_back(SqlValue{std::to_string(day), day == 0});
+  if (!keepsText) return;
+  char canonical[8];
+  xbase::textOfJulian(day, canonical);
+  std::string stored = text.substr(0, 8);
+  stored.resize(8, ' ');
+  const bool isGivenBack = stored == std::string(canonical, 8) && (day == 0 || day >= firstDayOfYearOne);
+  params.push_back(SqlValue{stored, isGivenBack});
+}
+
+}  // namespace
+
+void addParameters(const xbase::FieldInfo& field, const std::string& text, bool keepsText,
+                   std::vector<SqlValue>& params) {
   switch (field.type) {
     case 'N':
-    case 'F': {
-      const std::size_t start = text.find_first_not_of(' ');
-      char* pEnd = nullptr;
-      const char* pStart = start == std::string::npos ? "" : text.c_str() + start;
-      const double number = std::strtod(pStart, &pEnd);
-      value.isNull = pEnd == pStart;
-      if (!value.isNull) {
-        char out[64];
-        std::snprintf(out, sizeof out, "%.*f", field.decimals, number);
-        value.text = out;
-      }
-      return value;
-    }
-    case 'D': {
-      // The server holds real dates: a text that is not one is kept as the
-      // day the engine's day number of it names, a blank as no date.
-      const long day = xbase::julianOfText(text.c_str());
-      value.isNull = day == 0;
-      char canonical[8];
-      xbase::textOfJulian(day, canonical);
-      value.text.assign(canonical, 8);
-      return value;
-    }
+    case 'F': params.push_back(numberParameter(field, text)); return;
+    case 'D': addDateParameters(text, keepsText, params); return;
     case 'L': {
       const char c = text.empty() ? ' ' : text[0];
-      value.isNull = c != 'T' && c != 'F';
-      value.text = c == 'T' ? "true" : "false";
-      return value;
+      params.push_back(SqlValue{c == 'T' ? "true" : "false", c != 'T' && c != 'F'});
+      return;
     }
-    default: return value;
+    default: params.push_back(SqlValue{text, false}); return;
   }
 }
 

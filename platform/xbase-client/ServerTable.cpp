@@ -20,9 +20,6 @@ using namespace xbase;
 // The record number the handle reports at the end of file: beyond every
 // record the server hands out, so that a lock of it holds nothing.
 constexpr std::int64_t eofRecord = 0x7FFFFFFF;
-// Lock numbers within a table's range: 0 the append lock, this one the
-// lock a pack takes; records lie between.
-constexpr std::int64_t packLock = 0xFFFFFFFF;
 
 
 
@@ -91,31 +88,47 @@ int ServerTable::load(const char* pName) {
       t->type = t->key.type();
       t->keyLength = (t->type == ValueType::Numeric || t->type == ValueType::Date) ? 8 : t->key.width();
       t->isUsable = sqlKeyOf(t->key, fields, t->keyLength, t->sql);
+      const bool isText = t->type == ValueType::Character || t->type == ValueType::Logical;
+      t->column = isText ? "CAST(" + t->sql + " AS varchar(" + std::to_string(t->keyLength) + "))" : t->sql;
     }
     tagList.push_back(std::move(t));
   }
 
   rows.clear();
-  rc = session.run("SELECT CAST(CAST(CAST(? AS text) AS regclass) AS oid)", {value(sqlTable)}, &rows);
+  rc = session.run("SELECT c.oid, (SELECT string_agg(attname, ',') FROM pg_attribute WHERE attrelid = c.oid AND "
+                   "attname LIKE '%$text' AND NOT attisdropped) FROM (SELECT CAST(CAST(CAST(? AS text) AS regclass) "
+                   "AS oid) AS oid) AS c",
+                   {value(sqlTable)}, &rows);
   if (rc != 0 || rows.empty()) return eOpen;
   lockBase = (std::strtoll(rows[0][0].text.c_str(), nullptr, 10) & 0x7FFFFFFF) << 32;
+  // Tables made before dates kept their texts have no such columns.
+  const std::string textColumns = "," + rows[0][1].text + ",";
+  keepsText.assign(fields.size(), false);
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    if (fields[j].type != 'D') continue;
+    const std::string column = sqlDateTextName(fields[j]);
+    keepsText[j] = textColumns.find("," + column.substr(1, column.size() - 2) + ",") != std::string::npos;
+  }
 
   // A row travels as its record number, its record bytes in one text (the
   // fewest values to fetch) and its memo texts.
   std::string record = "CASE WHEN deleted THEN '*' ELSE ' ' END";
   std::string memos;
   keyColumn = 2;
-  for (const FieldInfo& f : fields) {
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    const FieldInfo& f = fields[j];
     if (f.type == 'M') {
       record += " || repeat(' ', " + std::to_string(f.width) + ")";
-      memos += ", " + sqlFieldText(f);
+      memos += ", " + sqlFieldText(f, false);
       ++keyColumn;
       continue;
     }
-    const std::string text = sqlFieldText(f);
+    const std::string text = sqlFieldText(f, keepsText[j]);
     record += " || " + (f.type == 'C' ? "rpad(" + text + ", " + std::to_string(f.width) + ")" : text);
   }
-  selectList = "recno, " + record + memos;
+  // The record's text as a column of its width, which can be fetched in
+  // blocks of rows.
+  selectList = "recno, CAST(" + record + " AS varchar(" + std::to_string(offset + 1) + "))" + memos;
   setEof();
   return rSuccess;
 }
@@ -158,7 +171,10 @@ ClientTag* ServerTable::nextTag(ClientTag* pTag) const {
   return nullptr;
 }
 
+// The key of the current record stays known when the tag stays the same
+// (the data layer selects a tag again after each check of a row).
 void ServerTable::selectTag(ClientTag* pTag) {
+  if (pTag == pSelected) return;
   pSelected = pTag;
   isKeyKnown = false;
 }
@@ -170,13 +186,14 @@ std::string ServerTable::orderBy(bool isForward) const {
   return pSelected->sql + pDirection + ", recno" + pDirection;
 }
 
-std::string ServerTable::selectFrom(const std::string& where, bool isForward, bool hasLimit) const {
+// `rows` 0: as many rows as a parameter says.
+std::string ServerTable::selectFrom(const std::string& where, bool isForward, std::int64_t rows) const {
   std::string sql = "SELECT " + selectList;
-  if (pSelected) sql += ", " + pSelected->sql;
+  if (pSelected) sql += ", " + pSelected->column;
   sql += " FROM " + sqlTable;
   if (!where.empty()) sql += " WHERE " + where;
   sql += " ORDER BY " + orderBy(isForward);
-  sql += hasLimit ? " LIMIT CAST(? AS bigint)" : " LIMIT 1";
+  sql += rows == 0 ? std::string(" LIMIT CAST(? AS bigint)") : " LIMIT " + std::to_string(rows);
   return sql;
 }
 
@@ -220,7 +237,7 @@ int ServerTable::positionOn(const std::vector<SqlRow>& rows) {
 
 int ServerTable::reread() {
   std::vector<SqlRow> rows;
-  const int rc = session.run(selectFrom("recno = CAST(? AS bigint)", true, false), {value(current)}, &rows);
+  const int rc = session.run(selectFrom("recno = CAST(? AS bigint)", true, 1), {value(current)}, &rows);
   if (rc != 0) return rc;
   return positionOn(rows);
 }
@@ -228,7 +245,7 @@ int ServerTable::reread() {
 int ServerTable::knowKey() {
   if (!pSelected || isKeyKnown || onEof) return rSuccess;
   std::vector<SqlRow> rows;
-  const int rc = session.run("SELECT " + pSelected->sql + " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)",
+  const int rc = session.run("SELECT " + pSelected->column + " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)",
                              {value(current)}, &rows);
   if (rc != 0) return rc;
   if (rows.empty()) {
@@ -275,7 +292,7 @@ int ServerTable::top() {
   return positioned([&]() -> int {
     windowSize = 0;
     std::vector<SqlRow> rows;
-    const int rc = session.run(selectFrom("", true, false), {}, &rows);
+    const int rc = session.run(selectFrom("", true, 1), {}, &rows);
     if (rc != 0) return rc;
     return positionOn(rows);
   });
@@ -285,7 +302,7 @@ int ServerTable::bottom() {
   return positioned([&]() -> int {
     windowSize = 0;
     std::vector<SqlRow> rows;
-    const int rc = session.run(selectFrom("", false, false), {}, &rows);
+    const int rc = session.run(selectFrom("", false, 1), {}, &rows);
     if (rc != 0) return rc;
     return positionOn(rows);
   });
@@ -336,15 +353,13 @@ int ServerTable::seek(const char* pText) {
                                  : pTag->sql + " >= ?";
     }
     int positionedRc = seekInWindow(pTag, key, isNumber);
-    if (positionedRc == notInWindow) {
-      windowSize = 0;
-      std::vector<SqlRow> rows;
-      const int rc = session.run(selectFrom(where, true, false), {value(key)}, &rows);
-      if (rc != 0) {
+    if (positionedRc == notInWindow || positionedRc == pastWindow) {
+      const int rc = seekWindow(where, key, positionedRc == pastWindow);
+      if (rc < 0) {
         pSelected = pWas;
         return rc;
       }
-      positionedRc = positionOn(rows);
+      positionedRc = rc;
     }
     const std::string found = positionedRc == rSuccess ? currentKey : std::string();
     pSelected = pWas;
@@ -437,7 +452,7 @@ int ServerTable::appendStart(bool useMemo) {
 
 std::string ServerTable::columnList() const {
   std::string columns = "deleted";
-  for (const FieldInfo& f : fields) columns += ", " + sqlName(f.name);
+  for (std::size_t j = 0; j < fields.size(); ++j) columns += ", " + sqlColumns(fields[j], keepsText[j]);
   return columns;
 }
 
@@ -446,8 +461,8 @@ std::string ServerTable::valuesOf(std::vector<SqlValue>& params) const {
   std::string values = "CAST(? AS boolean)";
   params.push_back(value(std::string(buffer[0] == '*' ? "true" : "false")));
   for (std::size_t j = 0; j < fields.size(); ++j) {
-    values += ", " + sqlFieldValue(fields[j]);
-    params.push_back(parameterOfText(fields[j], fieldText(static_cast<int>(j))));
+    values += ", " + sqlFieldValue(fields[j], keepsText[j]);
+    addParameters(fields[j], fieldText(static_cast<int>(j)), keepsText[j], params);
   }
   return values;
 }
@@ -457,9 +472,11 @@ int ServerTable::append() {
   std::vector<SqlValue> params;
   const std::string values = valuesOf(params);
   params.push_back(value(recordKey(0)));
+  params.push_back(value(recordKey(packLock)));
   std::vector<SqlRow> rows;
   const int rc = session.run("INSERT INTO " + sqlTable + " (" + columnList() + ") SELECT " + values +
-                                 " WHERE pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING recno",
+                                 " WHERE pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) AND "
+                                 "pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING recno",
                              params, &rows);
   if (rc != 0) return session.lastState() == uniqueViolation ? rUnique : rc;
   if (rows.empty()) return rLocked;
@@ -483,22 +500,27 @@ int ServerTable::commit() {
 
 // The changed record, with the memos that were assigned, under a lock of
 // the record for the one statement (held already when the caller locked it).
-int ServerTable::writeCurrent() {
+int ServerTable::writeCurrent(bool isReleasing) {
   std::string sets = "deleted = CAST(? AS boolean)";
   std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
   for (std::size_t j = 0; j < fields.size(); ++j) {
     const FieldInfo& f = fields[j];
     if (isMemo(static_cast<int>(j)) && !memoPending[j]) continue;
-    sets += ", " + sqlName(f.name) + " = " + sqlFieldValue(f);
-    params.push_back(parameterOfText(f, fieldText(static_cast<int>(j))));
+    sets += ", " + sqlAssignments(f, keepsText[j]);
+    addParameters(f, fieldText(static_cast<int>(j)), keepsText[j], params);
   }
   params.push_back(value(current));
   params.push_back(value(recordKey(current)));
+  params.push_back(value(recordKey(packLock)));
+  std::string sql = "UPDATE " + sqlTable + " SET " + sets +
+                    " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
+                    " AND pg_try_advisory_xact_lock_shared(CAST(? AS bigint))"
+                    " RETURNING " + (pSelected ? pSelected->column : std::string("recno"));
+  // The locks go in the same statement, once the row is written: the
+  // write's own lock of the record keeps the others out until it commits.
+  if (isReleasing) sql = "WITH w AS (" + sql + " AS k, recno AS r) SELECT w.k, " + releaseLocks(params, "w.r") + " FROM w";
   std::vector<SqlRow> written;
-  const int rc = session.run("UPDATE " + sqlTable + " SET " + sets +
-                                 " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
-                                 " RETURNING " + (pSelected ? pSelected->sql : std::string("recno")),
-                             params, &written);
+  const int rc = session.run(sql, params, &written);
   if (rc != 0) {
     if (session.lastState() != uniqueViolation) return rc;
     clearPending();
@@ -521,6 +543,7 @@ int ServerTable::writeCurrent() {
   anchorWindow(written[0][0].text);
   currentKey = written[0][0].text;
   isKeyKnown = pSelected != nullptr;
+  if (isReleasing) forgetLocks();
   return rSuccess;
 }
 
@@ -532,25 +555,42 @@ int ServerTable::tryLock(std::int64_t key) {
   return !rows.empty() && rows[0][0].text == "Y" ? rSuccess : rLocked;
 }
 
+// 'Y' with the lock of the key and the pack's lock shared, else 'N' with
+// neither; its parameters are the pack's lock, the key, the pack's lock.
+const char* const ServerTable::lockInTable =
+    "CASE WHEN NOT pg_try_advisory_lock_shared(CAST(? AS bigint)) THEN 'N' "
+    "WHEN pg_try_advisory_lock(CAST(? AS bigint)) THEN 'Y' "
+    "WHEN pg_advisory_unlock_shared(CAST(? AS bigint)) THEN 'N' ELSE 'N' END";
+
+int ServerTable::tryLockInTable(std::int64_t key) {
+  std::vector<SqlRow> rows;
+  const std::int64_t pack = recordKey(packLock);
+  const int rc = session.run(std::string("SELECT ") + lockInTable, {value(pack), value(key), value(pack)}, &rows);
+  if (rc != 0) return rc;
+  return !rows.empty() && rows[0][0].text == "Y" ? rSuccess : rLocked;
+}
+
 // A lock of the current record without pending changes reads the record
 // again in the same statement, so that what is written under the lock
 // starts from the server's row.
 int ServerTable::lockRecord(long record) {
   if (record < 1) return eParameter;
   if (lockedRecords.count(record)) return rSuccess;
-  const int rc = record == current && !onEof && !isChanged ? lockAndReread(record) : tryLock(recordKey(record));
+  const int rc = record == current && !onEof && !isChanged ? lockAndReread(record) : tryLockInTable(recordKey(record));
   if (rc == rSuccess) lockedRecords.insert(record);
   return rc;
 }
 
 int ServerTable::lockAndReread(long record) {
-  std::string sql = "SELECT CASE WHEN pg_try_advisory_lock(CAST(? AS bigint)) THEN 'Y' ELSE 'N' END, " + selectList;
-  if (pSelected) sql += ", " + pSelected->sql;
+  std::string sql = std::string("SELECT ") + lockInTable + ", " + selectList;
+  if (pSelected) sql += ", " + pSelected->column;
   sql += " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)";
   std::vector<SqlRow> rows;
-  const int rc = session.run(sql, {value(recordKey(record)), value(std::int64_t{record})}, &rows);
+  const std::int64_t pack = recordKey(packLock);
+  const int rc =
+      session.run(sql, {value(pack), value(recordKey(record)), value(pack), value(std::int64_t{record})}, &rows);
   if (rc != 0) return rc;
-  if (rows.empty()) return tryLock(recordKey(record));
+  if (rows.empty()) return tryLockInTable(recordKey(record));
   if (rows[0][0].text != "Y") return rLocked;
   loadRow(SqlRow(rows[0].begin() + 1, rows[0].end()));
   anchorWindow(currentKey);
@@ -559,25 +599,46 @@ int ServerTable::lockAndReread(long record) {
 
 int ServerTable::lockAppend() {
   if (isAppendLocked) return rSuccess;
-  const int rc = tryLock(recordKey(0));
+  const int rc = tryLockInTable(recordKey(0));
   if (rc == rSuccess) isAppendLocked = true;
   return rc;
 }
 
+// The count of the locks released, as the text of an expression over the
+// locks held; `after` names a value the release waits for.
+std::string ServerTable::releaseLocks(std::vector<SqlValue>& params, const std::string& after) const {
+  std::string keys;
+  for (const std::int64_t r : lockedRecords) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
+  if (isAppendLocked) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(0));
+  const std::int64_t held = static_cast<std::int64_t>(lockedRecords.size()) + (isAppendLocked ? 1 : 0);
+  params.push_back(value("{" + keys + "}"));
+  params.push_back(value(recordKey(packLock)));
+  params.push_back(value(held));
+  const std::string wait = after.empty() ? std::string() : " WHERE " + after + " IS NOT NULL";
+  return "(SELECT count(pg_advisory_unlock(k)) FROM unnest(CAST(? AS bigint[])) AS k" + wait +
+         ") + (SELECT count(pg_advisory_unlock_shared(CAST(? AS bigint))) FROM generate_series(1, CAST(? AS bigint))" +
+         wait + ")";
+}
+
+void ServerTable::forgetLocks() {
+  lockedRecords.clear();
+  isAppendLocked = false;
+}
+
+// A change of the locked current record is written and the locks released
+// in one statement.
 int ServerTable::unlock() {
-  int rc = commit();
+  const bool isWriteLocked =
+      isChanged && !isAppending && !onEof && !bulk.isOn && lockedRecords.count(current) != 0;
+  int rc = isWriteLocked ? writeCurrent(true) : commit();
   if (bulk.isOn) {
     const int bulkRc = endBulk();
     if (rc == rSuccess) rc = bulkRc;
   }
   if (lockedRecords.empty() && !isAppendLocked) return rc;
-  std::string keys;
-  for (const std::int64_t r : lockedRecords) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
-  if (isAppendLocked) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(0));
-  const int released =
-      session.run("SELECT count(pg_advisory_unlock(k)) FROM unnest(CAST(? AS bigint[])) AS k", {value("{" + keys + "}")});
-  lockedRecords.clear();
-  isAppendLocked = false;
+  std::vector<SqlValue> params;
+  const int released = session.run("SELECT " + releaseLocks(params, std::string()), params);
+  forgetLocks();
   if (rc == rSuccess) rc = released;
   return rc;
 }
@@ -587,14 +648,14 @@ int ServerTable::retakeLocks() {
   dropWindow();
   int lost = 0;
   for (auto it = lockedRecords.begin(); it != lockedRecords.end();) {
-    if (tryLock(recordKey(*it)) == rSuccess) {
+    if (tryLockInTable(recordKey(*it)) == rSuccess) {
       ++it;
       continue;
     }
     it = lockedRecords.erase(it);
     ++lost;
   }
-  if (isAppendLocked && tryLock(recordKey(0)) != rSuccess) {
+  if (isAppendLocked && tryLockInTable(recordKey(0)) != rSuccess) {
     isAppendLocked = false;
     ++lost;
   }
@@ -611,19 +672,14 @@ int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& table
 
 int ServerTable::flush() { return bulk.rows > 0 ? flushBulk() : commit(); }
 
-// Removes the rows marked deleted in one statement, refused while another
-// workstation holds a lock in the table.
+// Removes the rows marked deleted, refused while another workstation holds
+// a lock in the table or writes in it; while it runs, they can do neither.
 int ServerTable::pack() {
   int rc = commit();
   if (rc != rSuccess) return rc;
   rc = tryLock(recordKey(packLock));
   if (rc != rSuccess) return rc;
-  std::vector<SqlRow> rows;
-  rc = session.run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = CAST(? AS oid) AND "
-                   "pid <> pg_backend_pid()",
-                   {value(lockBase >> 32)}, &rows);
-  if (rc == 0 && !rows.empty() && rows[0][0].text != "0") rc = rLocked;
-  if (rc == 0) rc = packRows();
+  rc = packRows();
   session.run("SELECT pg_advisory_unlock(CAST(? AS bigint))", {value(recordKey(packLock))});
   dropWindow();
   setEof();

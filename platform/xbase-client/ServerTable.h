@@ -41,6 +41,7 @@ struct ClientTag {
   xbase::ValueType type = xbase::ValueType::Character;
   int keyLength = 0;
   std::string sql;  // the key as the server computes it
+  std::string column;  // the same as a column of the key's width
   bool isUsable = false;
 };
 
@@ -112,6 +113,7 @@ class ServerTable {
   std::string sqlTable;  // the server's name
   std::vector<xbase::FieldInfo> fields;
   std::vector<std::unique_ptr<ClientField>> handles;
+  std::vector<bool> keepsText;  // per field: a date field's text column
   std::vector<std::unique_ptr<ClientTag>> tagList;
   std::string selectList;
   std::size_t keyColumn = 2;  // where the selected tag's key follows a row
@@ -145,6 +147,14 @@ class ServerTable {
   };
   Window window;
   std::int64_t windowSize = 0;
+  std::int64_t seekRows = 1;
+  int seeksServed = 0;  // seeks the rows of the last seek served
+  struct LastSeek {
+    ClientTag* pTag = nullptr;
+    std::string key;
+    std::int64_t record = 0;
+  };
+  LastSeek lastSeek;
 
   struct Bulk {
     bool isOn = false;
@@ -158,7 +168,7 @@ class ServerTable {
   int load(const char* pName);
   bool isMemo(int j) const { return fields[static_cast<std::size_t>(j)].type == 'M'; }
   std::string orderBy(bool isForward) const;
-  std::string selectFrom(const std::string& where, bool isForward, bool hasLimit) const;
+  std::string selectFrom(const std::string& where, bool isForward, std::int64_t rows) const;
   void setEof();
   void clearPending();
   void loadRow(const SqlRow& row);
@@ -168,9 +178,14 @@ class ServerTable {
   template <class Body>
   int positioned(Body body);
   int commit();
-  int writeCurrent();
+  // `isReleasing`: the locks held go with the write when it succeeds.
+  int writeCurrent(bool isReleasing = false);
+  std::string releaseLocks(std::vector<SqlValue>& params, const std::string& after) const;
+  void forgetLocks();
   std::int64_t recordKey(std::int64_t record) const { return lockBase | record; }
   int tryLock(std::int64_t key);
+  static const char* const lockInTable;
+  int tryLockInTable(std::int64_t key);
   int step(long count);
   int afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params);
   void dropWindow();
@@ -180,6 +195,7 @@ class ServerTable {
   int fetchWindow(std::int64_t atLeast);
   int walkForward(std::int64_t count);
   int seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber);
+  int seekWindow(const std::string& where, const std::string& key, bool isPastWindow);
   int lockAndReread(long record);
   std::string columnList() const;
   std::string valuesOf(std::vector<SqlValue>& params) const;

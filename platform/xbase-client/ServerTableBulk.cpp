@@ -35,9 +35,9 @@ int ServerTable::startBlock() {
   int rc = session.begin();
   if (rc != 0) return rc;
   std::vector<SqlRow> rows;
-  rc = session.run("SELECT CASE WHEN pg_try_advisory_xact_lock(CAST(? AS bigint)) THEN "
-                   "nextval(pg_get_serial_sequence(?, 'recno')) END",
-                   {value(recordKey(0)), value(sqlTable)}, &rows);
+  rc = session.run("SELECT CASE WHEN pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) AND "
+                   "pg_try_advisory_xact_lock(CAST(? AS bigint)) THEN nextval(pg_get_serial_sequence(?, 'recno')) END",
+                   {value(recordKey(packLock)), value(recordKey(0)), value(sqlTable)}, &rows);
   if (rc == 0 && (rows.empty() || rows[0][0].isNull)) rc = rLocked;
   if (rc != 0) {
     session.rollback();

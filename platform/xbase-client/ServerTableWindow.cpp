@@ -2,6 +2,7 @@
 // statement and served to the skips and seeks that land in it.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/xbase/Result.h"
 #include "platform/xbase-client/ServerTable.h"
@@ -17,6 +18,13 @@ namespace {
 // fetches twice as many, up to the largest.
 constexpr std::int64_t firstWindow = 100;
 constexpr std::int64_t largestWindow = 1600;
+// Rows a seek fetches at most: the record found and those after it. A seek
+// past the rows the last one fetched (the keys sought in order, as a pass
+// over the claims seeks them) doubles the rows of the next, where one of
+// those rows served a seek, so that the seeks that follow land in them;
+// any other seek fetches the record alone, since every row costs the
+// server and the driver about a tenth of a round trip.
+constexpr std::int64_t mostSeekRows = 64;
 
 }  // namespace
 
@@ -79,7 +87,7 @@ int ServerTable::fetchWindow(std::int64_t atLeast) {
   const std::int64_t limit = std::max(atLeast, windowSize);
   params.push_back(value(limit));
   std::vector<SqlRow> rows;
-  rc = session.run(selectFrom(where, true, true), params, &rows);
+  rc = session.run(selectFrom(where, true, 0), params, &rows);
   if (rc != 0) return rc;
   window.isLast = static_cast<std::int64_t>(rows.size()) < limit;
   window.rows = std::move(rows);
@@ -129,7 +137,7 @@ int ServerTable::step(long count) {
   if (rc != rSuccess) return rc;
   params.push_back(value(steps));
   std::vector<SqlRow> rows;
-  rc = session.run(selectFrom(where, false, true), params, &rows);
+  rc = session.run(selectFrom(where, false, 0), params, &rows);
   if (rc != 0) return rc;
   if (static_cast<std::int64_t>(rows.size()) == steps) {
     loadRow(rows.back());
@@ -140,10 +148,45 @@ int ServerTable::step(long count) {
   return rBof;
 }
 
+// The record found where the condition of a seek first holds, with the
+// rows after it as the window.
+int ServerTable::seekWindow(const std::string& where, const std::string& key, bool isPastWindow) {
+  dropWindow();
+  const bool isInOrder = isPastWindow && (seekRows == 1 || seeksServed > 0);
+  seekRows = isInOrder ? std::min(mostSeekRows, seekRows * 2) : 1;
+  seeksServed = 0;
+  std::vector<SqlRow> rows;
+  // The number of rows is written out: the server's plan for a parameter
+  // there need not use the tag's index.
+  const int rc = session.run(selectFrom(where, true, seekRows), {value(key)}, &rows);
+  if (rc != 0) return rc;
+  if (rows.empty()) {
+    setEof();
+    return rEof;
+  }
+  loadRow(rows.front());
+  windowSize = seekRows;
+  window.isLast = static_cast<std::int64_t>(rows.size()) < seekRows;
+  window.rows.assign(std::make_move_iterator(rows.begin() + 1), std::make_move_iterator(rows.end()));
+  window.pTag = pSelected;
+  window.anchor = current;
+  window.anchorKey = currentKey;
+  window.at = 0;
+  window.isValid = true;
+  lastSeek = {pSelected, key, current};
+  return rSuccess;
+}
+
 // A seek that lands in the window of an ascending tag: after its anchor and
 // not past its last row (or past it when the window reaches the end).
 int ServerTable::seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber) {
-  if (!window.isValid || window.pTag != pTag || pTag->isDescending) return notInWindow;
+  if (!window.isValid || window.pTag != pTag) return notInWindow;
+  // The same seek again, nothing moved since: the record it found.
+  if (window.at == 0 && window.anchor == current && !onEof && lastSeek.pTag == pTag && lastSeek.key == key &&
+      lastSeek.record == current) {
+    return rSuccess;
+  }
+  if (pTag->isDescending) return notInWindow;
   auto isBefore = [&](const std::string& rowKey) {
     if (isNumber) return std::strtod(rowKey.c_str(), nullptr) < std::strtod(key.c_str(), nullptr);
     return rowKey.compare(key) < 0;
@@ -153,9 +196,12 @@ int ServerTable::seekInWindow(ClientTag* pTag, const std::string& key, bool isNu
     if (isBefore(window.rows[i].back().text)) continue;
     loadRow(window.rows[i]);
     window.at = i + 1;
+    ++seeksServed;
+    anchorWindow(currentKey);
+    lastSeek = {pTag, key, current};
     return rSuccess;
   }
-  if (!window.isLast) return notInWindow;
+  if (!window.isLast) return pastWindow;
   setEof();
   return rEof;
 }

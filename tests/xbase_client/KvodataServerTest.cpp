@@ -145,6 +145,17 @@ TEST_F(KvodataServer, CopiesTheServersTablesBackIntoAFolderByteForByte) {
     patients->skip(7);
     patients->markDeleted();
     patients->flush();
+    int date = 0;
+    while (date < patients->fieldCount() && patients->fieldInfo(date).type != 'D') ++date;
+    ASSERT_LT(date, patients->fieldCount());
+    // What a date field may hold that is no date, or a day before the year 1.
+    patients->top();
+    for (const char* text : {"20240231", "ABCDEFGH", "2024", "00000101", "19991300"}) {
+      ASSERT_EQ(patients->lockRecord(patients->recordNumber()), 0);
+      patients->assignText(date, text);
+      ASSERT_EQ(patients->unlock(), 0);
+      patients->skip(1);
+    }
   }
   ASSERT_EQ(runKvodata("\"" + data + "\" --server \"" + server.connection + "\" --copy"), 0u);
   ASSERT_EQ(storedRecords(data + "\\PATIENT").size(), 300u);

@@ -2,6 +2,8 @@
 // one workstation.
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,22 @@ TEST_F(ServerLocks, RecordAndAppendLocksAreSeenByOtherWorkstations) {
   b.table->unlock();
 }
 
+TEST_F(ServerLocks, AnUnlockWritesTheLockedRecordAndGivesBackEveryLock) {
+  a.table->top();
+  ASSERT_EQ(a.table->lockRecord(2), 0);
+  ASSERT_EQ(a.table->lockRecord(1), 0);
+  ASSERT_EQ(a.table->lockAppend(), 0);
+  a.table->assignText(1, "11");
+  ASSERT_EQ(a.table->unlock(), 0);
+  EXPECT_EQ(b.table->lockRecord(1), 0);
+  EXPECT_EQ(b.table->lockRecord(2), 0);
+  EXPECT_EQ(b.table->lockAppend(), 0);
+  ASSERT_EQ(b.table->top(), 0);
+  EXPECT_EQ(b.table->fieldLong(1), 11);
+  b.table->unlock();
+  EXPECT_EQ(b.table->pack(), 0) << "no shared pack lock is left behind";
+}
+
 TEST_F(ServerLocks, WritesAreSeenAtTheNextPositioning) {
   b.table->selectTag(b.table->tagAt(0));
   ASSERT_EQ(b.table->seek("0000000002"), 0);
@@ -172,6 +190,33 @@ TEST_F(ServerLocks, ARowAnotherChangedIsSeenAfterALockAndNeverWrittenFromAStaleW
   EXPECT_EQ(a.table->fieldLong(1), 200) << "a skip of 0 reads the row again";
 }
 
+TEST_F(ServerLocks, KeysSoughtInOrderAreServedFromTheRowsFetchedAndReadAgainByALock) {
+  for (const char* key : {"0000000003", "0000000004", "0000000005", "0000000006", "0000000007"}) {
+    addRow(*a.table, key, "0");
+  }
+  a.table->unlock();
+  a.table->selectTag(a.table->tagAt(0));
+  b.table->selectTag(b.table->tagAt(0));
+  for (const char* key : {"0000000001", "0000000002", "0000000003"}) ASSERT_EQ(a.table->seek(key), 0) << key;
+  ASSERT_EQ(b.table->seek("0000000005"), 0);
+  ASSERT_EQ(b.table->lockRecord(b.table->recordNumber()), 0);
+  b.table->assignText(1, "55");
+  ASSERT_EQ(b.table->unlock(), 0);
+  ASSERT_EQ(a.table->seek("0000000004"), 0);
+  ASSERT_EQ(a.table->seek("0000000005"), 0);
+  EXPECT_EQ(a.table->fieldText(0), "0000000005");
+  ASSERT_EQ(a.table->lockRecord(a.table->recordNumber()), 0);
+  EXPECT_EQ(a.table->fieldLong(1), 55) << "the lock reads the row again";
+  a.table->assignText(1, "56");
+  ASSERT_EQ(a.table->unlock(), 0);
+  EXPECT_EQ(a.table->seek("0000000006"), 0);
+  EXPECT_EQ(a.table->seek("0000000009"), xbase::rEof);
+  EXPECT_EQ(a.table->seek("0000000000"), xbase::rAfter);
+  EXPECT_EQ(a.table->fieldText(0), "0000000001");
+  ASSERT_EQ(b.table->skip(0), 0);
+  EXPECT_EQ(b.table->fieldLong(1), 56);
+}
+
 TEST_F(ServerLocks, ReadLockModeLocksTheRecordReachedOrStaysWhereItWas) {
   b.readLock = 1;
   ASSERT_EQ(b.table->top(), 0);
@@ -195,6 +240,41 @@ TEST_F(ServerLocks, PackWaitsForOtherWorkstationsLocks) {
   EXPECT_EQ(b.table->top(), 0);
   EXPECT_EQ(b.table->fieldText(0), "0000000002");
   EXPECT_EQ(b.table->skip(1), xbase::rEof);
+}
+
+TEST_F(ServerLocks, NoWorkstationLocksWhileAPackRuns) {
+  a.table->top();
+  a.table->markDeleted();
+  a.table->flush();
+  // A third connection holds the table in share mode: the pack, past its
+  // check of the other workstations' locks, waits at its first change.
+  xclient::OdbcSession holder;
+  ASSERT_EQ(holder.connect(server.connection), 0) << holder.lastError();
+  ASSERT_EQ(holder.begin(), 0);
+  ASSERT_EQ(holder.run("LOCK TABLE counter IN SHARE MODE"), 0) << holder.lastError();
+  int packed = -1;
+  std::thread packing([&] { packed = a.table->pack(); });
+  bool isWaiting = false;
+  for (int tries = 0; tries < 500 && !isWaiting; ++tries) {
+    std::vector<xclient::SqlRow> rows;
+    ASSERT_EQ(holder.run("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = CAST('counter' AS regclass)",
+                         {}, &rows),
+              0);
+    isWaiting = !rows.empty() && rows[0][0].text != "0";
+    if (!isWaiting) Sleep(20);
+  }
+  const int recordLock = b.table->lockRecord(2);
+  const int appendLock = b.table->lockAppend();
+  holder.commit();
+  packing.join();
+  ASSERT_TRUE(isWaiting) << "the pack did not wait";
+  EXPECT_EQ(recordLock, xbase::rLocked) << "a record lock taken during the pack would hold a renumbered record";
+  EXPECT_EQ(appendLock, xbase::rLocked);
+  EXPECT_EQ(packed, 0);
+  b.table->unlock();
+  ASSERT_EQ(b.table->top(), 0);
+  EXPECT_EQ(b.table->fieldText(0), "0000000002");
+  EXPECT_EQ(b.table->lockRecord(1), 0) << "after the pack";
 }
 
 TEST_F(ServerLocks, AClientThatDiesFreesItsLocks) {

@@ -56,6 +56,12 @@ const Person people[] = {
     {"0000000005", "Zed", "a", "-0.01", "21001231", "F"},
     {"0000000006", "  lead", "Kingston", "3", "20000229", "T"},
     {"0000000008", "Ann", "Toronto", "12.50", "20240131", "T"},
+    // Date fields holding what is no date, or a day before the year 1.
+    {"0000000011", "Bea", "Perth", "1", "20240231", "T"},
+    {"0000000012", "Cy", "Perth", "2", "ABCDEFGH", "T"},
+    {"0000000013", "Di", "Perth", "3", "2024", "F"},
+    {"0000000014", "Ed", "Perth", "4", "00000101", "F"},
+    {"0000000015", "Flo", "Perth", "5", "19991300", "F"},
 };
 
 template <class T>
@@ -222,4 +228,63 @@ TEST_F(ServerOrder, ChangedKeysMoveTheRecordDeletedMarksStayUntilPack) {
   fill(*client);
   fill(*engine);
   EXPECT_EQ(recordNumbers(*client), recordNumbers(*engine)) << "new records number on after the packed ones";
+}
+
+// A table without memos comes in blocks of rows: long walks across them and
+// seeks of keys in order read every field as the local engine stores it.
+TEST_F(ServerOrder, RowsFetchedInBlocksReadAsTheLocalEngineStoresThem) {
+  const xbase::FieldSpec fields[] = {{"KEY", 'C', 10, 0}, {"AMOUNT", 'N', 8, 2}, {"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}};
+  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false}, {"DAYKEY", "DTOS(DAY)+KEY", false, true}};
+  const std::string path = local.file("ROWS");
+  std::unique_ptr<xbase::Table> rowsEngine;
+  std::unique_ptr<xclient::ServerTable> rowsClient;
+  std::string problem;
+  ASSERT_EQ(xbase::createTable(path.c_str(), fields, tags), 0);
+  ASSERT_EQ(xbase::Table::open(path.c_str(), nullptr, rowsEngine), 0);
+  ASSERT_EQ(xclient::createServerTable(server.session, "ROWS", fields, tags, problem), 0) << problem;
+  ASSERT_EQ(xclient::ServerTable::open(server.session, "ROWS", nullptr, rowsClient), 0);
+  const char* const amounts[] = {"1.5", "", "-99.99", "12345.67", "0"};
+  const char* const days[] = {"20240131", "", "20240230", "XY", "19991231"};
+  const char* const oks[] = {"T", "F", "", "T", "F"};
+  auto fillRows = [&](auto& table) {
+    for (int n = 0; n < 300; ++n) {
+      ASSERT_EQ(table.appendStart(false), 0);
+      const std::string key = std::to_string(1000000000 + (n * 7) % 300);
+      for (const auto& [j, text] : {std::pair{0, key}, {1, std::string(amounts[n % 5])},
+                                    {2, std::string(days[n % 5])}, {3, std::string(oks[n % 3])}}) {
+        table.assignText(j, text);
+      }
+      ASSERT_EQ(table.append(), 0);
+    }
+    ASSERT_EQ(table.flush(), 0);
+  };
+  fillRows(*rowsEngine);
+  fillRows(*rowsClient);
+  auto records = [](auto& table, bool bySeeks) {
+    std::vector<std::string> seen;
+    if (bySeeks) {
+      for (int n = 0; n < 300; n += 2) {
+        const int rc = table.seek(std::to_string(1000000000 + n).c_str());
+        seen.push_back(std::to_string(rc) + " " + std::to_string(table.recordNumber()) + " " + table.fieldText(1) +
+                       table.fieldText(2) + table.fieldText(3));
+      }
+      return seen;
+    }
+    for (int rc = table.top(); rc == 0 && !table.isEof(); rc = table.skip(1)) {
+      std::string row = std::to_string(table.recordNumber());
+      for (int j = 0; j < 4; ++j) row += "|" + table.fieldText(j);
+      seen.push_back(row);
+    }
+    return seen;
+  };
+  for (std::size_t i = 0; i <= std::size(tags); ++i) {
+    const bool isRecordOrder = i == std::size(tags);
+    rowsEngine->selectTag(isRecordOrder ? nullptr : rowsEngine->tags()[i]);
+    rowsClient->selectTag(isRecordOrder ? nullptr : rowsClient->tagAt(i));
+    ASSERT_EQ(records(*rowsEngine, false).size(), 300u);
+    EXPECT_EQ(records(*rowsClient, false), records(*rowsEngine, false)) << i;
+  }
+  rowsEngine->selectTag(rowsEngine->tags()[0]);
+  rowsClient->selectTag(rowsClient->tagAt(0));
+  EXPECT_EQ(records(*rowsClient, true), records(*rowsEngine, true));
 }

@@ -42,8 +42,8 @@ class RowInserter {
     std::string columns = keepsNumbers ? "recno, deleted" : "deleted";
     std::string values = keepsNumbers ? "CAST(? AS bigint), CAST(? AS boolean)" : "CAST(? AS boolean)";
     for (const xbase::FieldInfo& f : fields_) {
-      columns += ", " + xclient::sqlName(f.name);
-      values += ", " + xclient::sqlFieldValue(f);
+      columns += ", " + xclient::sqlColumns(f, true);
+      values += ", " + xclient::sqlFieldValue(f, true);
     }
     table_ = xclient::sqlName(name);
     sql_ = "INSERT INTO " + table_ + " (" + columns + ") VALUES (" + values + ")";
@@ -54,7 +54,7 @@ class RowInserter {
     std::vector<xclient::SqlValue> params{{"false"}};
     for (std::size_t j = 0; j < fields_.size(); ++j) {
       const std::string text = j < texts.size() ? texts[j] : std::string();
-      params.push_back(xclient::parameterOfText(fields_[j], xclient::recordTextOf(fields_[j], text)));
+      xclient::addParameters(fields_[j], xclient::recordTextOf(fields_[j], text), true, params);
     }
     return session_.run(sql_, params) == 0;
   }
@@ -64,7 +64,7 @@ class RowInserter {
     std::vector<xclient::SqlValue> params{{std::to_string(table.recordNumber())},
                                           {table.isDeleted() ? "true" : "false"}};
     for (std::size_t j = 0; j < fields_.size(); ++j) {
-      params.push_back(xclient::parameterOfText(fields_[j], table.fieldText(static_cast<int>(j))));
+      xclient::addParameters(fields_[j], table.fieldText(static_cast<int>(j)), true, params);
     }
     return session_.run(sql_, params) == 0;
   }
