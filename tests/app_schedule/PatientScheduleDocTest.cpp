@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/documents/DataDocument.h"
+#include "app/documents/DocumentFind.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "app/patients/PatientDoc.h"
 #include "app/schedule/AppointmentLayout.h"
 #include "app/schedule/PatientScheduleDoc.h"
+#include "app/schedule/RecurringAppointmentWindow.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
@@ -269,11 +271,13 @@ TEST_F(PatientScheduleTest, RecurAndAddStartFromTheShownAppointment) {
   d.click(doc->recurButton);
   EXPECT_TRUE(appointments().empty()) << "a new appointment cannot recur";
   ASSERT_TRUE(save(doc));
-  d.boxes.clear();
-  d.answer(Message::kAnswerOk);
   d.click(doc->recurButton);
-  ASSERT_EQ(d.boxes.size(), 1u);
-  EXPECT_NE(d.boxes[0].text.find("Not implemented"), std::string::npos) << d.boxes[0].text;
+  auto* recurring = dynamic_cast<RecurringAppointmentWindow*>(documentOfType(RecurringAppointmentWindow::kTypeId));
+  ASSERT_NE(recurring, nullptr);
+  Record shown = recurring->appointment();
+  EXPECT_EQ(DocumentHarness::str(shown, a::kReason), "Recall");
+  recurring->pDialog()->close();
+  d.gui().pumpPending();
 
   d.press(doc, Dialog::kAdd);
   EXPECT_EQ(shownKey(doc), "");
