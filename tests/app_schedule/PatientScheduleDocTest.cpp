@@ -29,14 +29,6 @@ namespace cp = col::patient;
 const long kFriday = DocumentHarness::day(2024, 3, 15);
 const long kMonday = DocumentHarness::day(2024, 3, 18);
 
-std::string healthNumber(const std::string& nine) {
-  for (char digit = '0'; digit <= '9'; ++digit) {
-    const std::string number = nine + digit;
-    if (PatientDoc::checkHealthNumber(String(number.c_str()))) return number;
-  }
-  return nine + "0";
-}
-
 class PatientScheduleTest : public ::testing::Test {
  protected:
   PatientScheduleTest() {

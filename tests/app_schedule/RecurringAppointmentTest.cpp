@@ -7,7 +7,6 @@
 
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentTypes.h"
-#include "app/patients/PatientDoc.h"
 #include "app/schedule/AppointmentLayout.h"
 #include "app/schedule/PatientScheduleDoc.h"
 #include "app/schedule/RecurringAppointmentWindow.h"
@@ -28,14 +27,6 @@ namespace ks = kvo::schedule;
 
 const long kFriday = DocumentHarness::day(2024, 3, 15);
 const long kMonday = DocumentHarness::day(2024, 3, 18);
-
-std::string healthNumber(const std::string& nine) {
-  for (char digit = '0'; digit <= '9'; ++digit) {
-    const std::string number = nine + digit;
-    if (PatientDoc::checkHealthNumber(String(number.c_str()))) return number;
-  }
-  return nine + "0";
-}
 
 class RecurringAppointmentTest : public ::testing::Test {
  protected:

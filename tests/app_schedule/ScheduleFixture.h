@@ -13,6 +13,8 @@ namespace kvo::test {
 // The encoded time of hours and minutes.
 constexpr long at(int hours, int minutes) { return 1000000L + hours * 3600L + minutes * 60L; }
 std::string timeText(int hours, int minutes);
+// A valid health number that starts with the nine digits.
+std::string healthNumber(const std::string& nine);
 
 // A practice for the appointment book (the harness's clock stands at
 // Friday 15 March 2024 09:00):
