@@ -245,9 +245,14 @@ void RecurringAppointmentWindow::occurrencesEntered(Event&) {
   if (tooMany) tooManyOccurrences();
 }
 
+// The form's save writes the series and always lets the window close.
 void RecurringAppointmentWindow::validateRecord(Event& e) {
   e.handled = 1;
   e.result = 1;
+  saveRecurrences();
+}
+
+void RecurringAppointmentWindow::saveRecurrences() {
   const std::vector<long> days = ks::occurrencesUntil(recurrence(), endDay(), ks::kMaxOccurrences);
   if (days.empty() || askToProceed(days.size()) != Message::kAnswerYes) return;
   Date stampDate = today();

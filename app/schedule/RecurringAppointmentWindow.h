@@ -68,6 +68,7 @@ class RecurringAppointmentWindow : public DataDocument {
   void setEndDay(long day);
   void showCount();
   void tooManyOccurrences();
+  void saveRecurrences();
   int askToProceed(std::size_t occurrences);
   void giveSeriesNumber();
   void writeRow(Record& row);

@@ -88,13 +88,14 @@ class RecurringAppointmentTest : public ::testing::Test {
     return days;
   }
 
-  // The patient's appointments as (day, series) in date order.
+  // The patient's appointments in date order.
   std::vector<Record> patientRows() {
     std::vector<Record> rows;
     for (Record& r : d.rows(tbl::kSchedule)) {
       if (DocumentHarness::str(r, cs::kPatient) == patient) rows.push_back(r);
     }
-    std::sort(rows.begin(), rows.end(), [](Record& x, Record& y) { return x.getLong(cs::kDate) < y.getLong(cs::kDate); });
+    std::sort(rows.begin(), rows.end(),
+              [](Record& x, Record& y) { return x.getLong(cs::kDate) < y.getLong(cs::kDate); });
     return rows;
   }
 

@@ -49,7 +49,7 @@ bool OccurrenceWalk::nextCheckedWeekday() {
 // A step to a later weekday stays in the week; one to the same or an
 // earlier weekday goes on to the next week (the week after next for
 // bi-weekly).
-long OccurrenceWalk::next() {
+long OccurrenceWalk::nextRecurrence() {
   if (day == 0) return 0;
   long step = 0;
   if (usesWeekdays(r.frequency)) {
@@ -70,7 +70,7 @@ std::vector<long> occurrencesUntil(const Recurrence& recurrence, long endDay, st
   std::vector<long> days;
   OccurrenceWalk walk(recurrence);
   while (static_cast<std::int32_t>(days.size()) < limit) {
-    const long day = walk.next();
+    const long day = walk.nextRecurrence();
     if (day == 0 || day > endDay) break;
     days.push_back(day);
   }
@@ -80,7 +80,7 @@ std::vector<long> occurrencesUntil(const Recurrence& recurrence, long endDay, st
 Count countUntil(const Recurrence& recurrence, long endDay) {
   Count c;
   OccurrenceWalk walk(recurrence);
-  for (long day = walk.next(); day != 0 && day <= endDay; day = walk.next()) {
+  for (long day = walk.nextRecurrence(); day != 0 && day <= endDay; day = walk.nextRecurrence()) {
     if (c.occurrences == kMaxOccurrences) {
       c.tooMany = true;
       return c;
@@ -95,7 +95,7 @@ long endDayFor(const Recurrence& recurrence, std::int32_t count) {
   OccurrenceWalk walk(recurrence);
   long day = recurrence.firstDay;
   for (std::int32_t n = 0; n < count; ++n) {
-    day = walk.next();
+    day = walk.nextRecurrence();
     if (day == 0) return 0;
   }
   return day;

@@ -46,13 +46,13 @@ struct Recurrence {
   long firstDay = 0;
 };
 
-// Walks the series from the appointment's date; each next() answers the
+// Walks the series from the appointment's date: nextRecurrence answers the
 // following occurrence's day, or 0 when the series has none (no weekday
 // checked under a weekday frequency).
 class OccurrenceWalk {
  public:
   explicit OccurrenceWalk(const Recurrence& recurrence);
-  long next();
+  long nextRecurrence();
 
  private:
   bool nextCheckedWeekday();
