@@ -251,6 +251,21 @@ TEST_F(RecurringAppointmentTest, OkWritesTheSeriesUnderOneNumberAndTellsTheViews
   for (long day : patientDays()) EXPECT_TRUE(told.count(day)) << day;
 }
 
+// With no occurrence up to the end date Ok closes the window without a
+// question and writes nothing.
+TEST_F(RecurringAppointmentTest, OkWithNoOccurrenceClosesAndWritesNothing) {
+  RecurringAppointmentWindow* w = recur(kMonday);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(shownCount(w), "0");
+  const std::vector<Record> before = d.rows(tbl::kSchedule);
+  d.boxes.clear();
+  d.press(w, Dialog::kOk);
+  EXPECT_TRUE(d.boxes.empty());
+  EXPECT_FALSE(d.isOpen(w));
+  EXPECT_EQ(d.rows(tbl::kSchedule).size(), before.size());
+  EXPECT_EQ(DocumentHarness::str(patientRows()[0], cs::kRecurid), "");
+}
+
 // An appointment already in a series adds its rows to that series; No to
 // the question writes nothing.
 TEST_F(RecurringAppointmentTest, AnExistingSeriesIsJoinedAndNoWritesNothing) {
