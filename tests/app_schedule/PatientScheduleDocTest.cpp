@@ -24,7 +24,6 @@ namespace {
 
 namespace a = appointment;
 namespace cs = col::schedule;
-namespace cp = col::patient;
 
 const long kFriday = DocumentHarness::day(2024, 3, 15);
 const long kMonday = DocumentHarness::day(2024, 3, 18);
@@ -34,14 +33,7 @@ class PatientScheduleTest : public ::testing::Test {
   PatientScheduleTest() {
     practice = addSchedulePractice(d);
     referrer = d.addRow(tbl::kRefer, {{col::refer::kSurname, "WELBY"}});
-    patient = d.addRow(tbl::kPatient, {{cp::kSurname, "SMITH"},
-                                       {cp::kFirstname, "JOHN"},
-                                       {cp::kHealthno, healthNumber("123456789")},
-                                       {cp::kHcprov, "ON"},
-                                       {cp::kVersion, "AB"},
-                                       {cp::kSex, "M"},
-                                       {cp::kBirthdate, "19600101"},
-                                       {cp::kReferkey, referrer}});
+    patient = addSchedulePatient(d, referrer);
     d.frame().doctor = doctorRecord(practice.able, "ABLE", "111111");
     // The log-on reads the doctor's hours.
     d.frame().doctorHoursRecord(String("111111"), 1);

@@ -32,14 +32,7 @@ class RecurringAppointmentTest : public ::testing::Test {
  protected:
   RecurringAppointmentTest() {
     practice = addSchedulePractice(d);
-    namespace cp = col::patient;
-    patient = d.addRow(tbl::kPatient, {{cp::kSurname, "SMITH"},
-                                       {cp::kFirstname, "JOHN"},
-                                       {cp::kHealthno, healthNumber("123456789")},
-                                       {cp::kHcprov, "ON"},
-                                       {cp::kVersion, "AB"},
-                                       {cp::kSex, "M"},
-                                       {cp::kBirthdate, "19600101"}});
+    patient = addSchedulePatient(d);
     d.frame().doctor = doctorRecord(practice.able, "ABLE", "111111");
     d.frame().doctorHoursRecord(String("111111"), 1);
   }

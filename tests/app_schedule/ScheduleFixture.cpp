@@ -51,6 +51,18 @@ std::string healthNumber(const std::string& nine) {
   return nine + "0";
 }
 
+std::string addSchedulePatient(DocumentHarness& d, const std::string& referrer) {
+  namespace cp = col::patient;
+  return d.addRow(tbl::kPatient, {{cp::kSurname, "SMITH"},
+                                  {cp::kFirstname, "JOHN"},
+                                  {cp::kHealthno, healthNumber("123456789")},
+                                  {cp::kHcprov, "ON"},
+                                  {cp::kVersion, "AB"},
+                                  {cp::kSex, "M"},
+                                  {cp::kBirthdate, "19600101"},
+                                  {cp::kReferkey, referrer}});
+}
+
 std::string timeText(int hours, int minutes) { return std::to_string(at(hours, minutes)); }
 
 SchedulePractice addSchedulePractice(DocumentHarness& d) {
