@@ -6,7 +6,9 @@
 #include "app/schedule/DailyScheduleDetailWindow.h"
 #include "app/schedule/DailyScheduleSummaryWindow.h"
 #include "app/schedule/PatientScheduleDoc.h"
+#include "app/schedule/RecurringAppointmentWindow.h"
 #include "app/schedule/ScheduleCodeWindows.h"
+#include "app/schedule/ScheduleListWindow.h"
 
 namespace {
 
@@ -21,5 +23,7 @@ void addScheduleDocuments(DocumentBuilders& builders) {
   builders[doc::kAppointment] = [](A& a) -> FormWindow* { return new PatientScheduleDoc(a.first, a.record, 0); };
   builders[doc::kDailySummary] = [](A& a) -> FormWindow* { return new DailyScheduleSummaryWindow(a.record, 0); };
   builders[doc::kDailyDetail] = [](A& a) -> FormWindow* { return new DailyScheduleDetailWindow(a.record, 0); };
+  builders[doc::kRecurringAppointments] = [](A& a) -> FormWindow* { return new RecurringAppointmentWindow(a.record); };
+  builders[doc::kScheduleList] = [](A& a) -> FormWindow* { return new ScheduleListWindow(a.record, 0); };
   setAvailableTimesMaker(&makeAvailableTimes);
 }

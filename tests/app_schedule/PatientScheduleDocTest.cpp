@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/documents/DataDocument.h"
+#include "app/documents/DocumentFind.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "app/patients/PatientDoc.h"
 #include "app/schedule/AppointmentLayout.h"
 #include "app/schedule/PatientScheduleDoc.h"
+#include "app/schedule/RecurringAppointmentWindow.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
@@ -22,32 +24,16 @@ namespace {
 
 namespace a = appointment;
 namespace cs = col::schedule;
-namespace cp = col::patient;
 
 const long kFriday = DocumentHarness::day(2024, 3, 15);
 const long kMonday = DocumentHarness::day(2024, 3, 18);
-
-std::string healthNumber(const std::string& nine) {
-  for (char digit = '0'; digit <= '9'; ++digit) {
-    const std::string number = nine + digit;
-    if (PatientDoc::checkHealthNumber(String(number.c_str()))) return number;
-  }
-  return nine + "0";
-}
 
 class PatientScheduleTest : public ::testing::Test {
  protected:
   PatientScheduleTest() {
     practice = addSchedulePractice(d);
     referrer = d.addRow(tbl::kRefer, {{col::refer::kSurname, "WELBY"}});
-    patient = d.addRow(tbl::kPatient, {{cp::kSurname, "SMITH"},
-                                       {cp::kFirstname, "JOHN"},
-                                       {cp::kHealthno, healthNumber("123456789")},
-                                       {cp::kHcprov, "ON"},
-                                       {cp::kVersion, "AB"},
-                                       {cp::kSex, "M"},
-                                       {cp::kBirthdate, "19600101"},
-                                       {cp::kReferkey, referrer}});
+    patient = addSchedulePatient(d, referrer);
     d.frame().doctor = doctorRecord(practice.able, "ABLE", "111111");
     // The log-on reads the doctor's hours.
     d.frame().doctorHoursRecord(String("111111"), 1);
@@ -269,11 +255,13 @@ TEST_F(PatientScheduleTest, RecurAndAddStartFromTheShownAppointment) {
   d.click(doc->recurButton);
   EXPECT_TRUE(appointments().empty()) << "a new appointment cannot recur";
   ASSERT_TRUE(save(doc));
-  d.boxes.clear();
-  d.answer(Message::kAnswerOk);
   d.click(doc->recurButton);
-  ASSERT_EQ(d.boxes.size(), 1u);
-  EXPECT_NE(d.boxes[0].text.find("Not implemented"), std::string::npos) << d.boxes[0].text;
+  auto* recurring = dynamic_cast<RecurringAppointmentWindow*>(documentOfType(RecurringAppointmentWindow::kTypeId));
+  ASSERT_NE(recurring, nullptr);
+  Record shown = recurring->appointment();
+  EXPECT_EQ(DocumentHarness::str(shown, a::kReason), "Recall");
+  recurring->pDialog()->close();
+  d.gui().pumpPending();
 
   d.press(doc, Dialog::kAdd);
   EXPECT_EQ(shownKey(doc), "");

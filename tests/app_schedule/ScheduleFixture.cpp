@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/patients/PatientDoc.h"
 #include "framework/core/Date.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
@@ -41,6 +42,26 @@ void addHours(DocumentHarness& d, const char* provider, const char* slot, const 
 }
 
 }  // namespace
+
+std::string healthNumber(const std::string& nine) {
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    const std::string number = nine + digit;
+    if (PatientDoc::checkHealthNumber(String(number.c_str()))) return number;
+  }
+  return nine + "0";
+}
+
+std::string addSchedulePatient(DocumentHarness& d, const std::string& referrer) {
+  namespace cp = col::patient;
+  return d.addRow(tbl::kPatient, {{cp::kSurname, "SMITH"},
+                                  {cp::kFirstname, "JOHN"},
+                                  {cp::kHealthno, healthNumber("123456789")},
+                                  {cp::kHcprov, "ON"},
+                                  {cp::kVersion, "AB"},
+                                  {cp::kSex, "M"},
+                                  {cp::kBirthdate, "19600101"},
+                                  {cp::kReferkey, referrer}});
+}
 
 std::string timeText(int hours, int minutes) { return std::to_string(at(hours, minutes)); }
 

@@ -13,6 +13,11 @@ namespace kvo::test {
 // The encoded time of hours and minutes.
 constexpr long at(int hours, int minutes) { return 1000000L + hours * 3600L + minutes * 60L; }
 std::string timeText(int hours, int minutes);
+// A valid health number that starts with the nine digits.
+std::string healthNumber(const std::string& nine);
+// John Smith, complete enough for his appointments to be saved, with the
+// referring doctor given; answers his key.
+std::string addSchedulePatient(DocumentHarness& d, const std::string& referrer = "");
 
 // A practice for the appointment book (the harness's clock stands at
 // Friday 15 March 2024 09:00):
