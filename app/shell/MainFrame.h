@@ -4,6 +4,7 @@
 
 #include "app/admin/SupportState.h"
 #include "app/comms/InboxSweep.h"
+#include "app/comms/TransmitScheduler.h"
 #include "app/documents/CounterService.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/ReportQueue.h"
@@ -78,6 +79,7 @@ class MainFrame : public Frame, public DocumentFrame {
   String labName() override;
   String dayAccessCode() override;
   void reloadSetup() override;
+  void configureRas() override;
   void takeLaboratory(Record& chosen) override;
 
   // Help, calendar and date/time stamp (MainFrameHelp.cpp).
@@ -138,11 +140,6 @@ class MainFrame : public Frame, public DocumentFrame {
   Timer processorTimer;
   // The incoming-file processors of the communications station.
   InboxSweep inboxSweep{processorTimer, processorCursor};
-  std::int16_t rasState[3] = {};
-  Time rasTimes[4];
-  std::int16_t rasSchedule[5] = {};
-  Timer scheduleTimer;
-  String rasTexts[2];
   Record obecClearRecord;
   Record obecRequestRecord;
   Timer refreshTimer;
@@ -150,6 +147,8 @@ class MainFrame : public Frame, public DocumentFrame {
   ReportQueue reports;
   // The SETUP row (setupRecord) and the frame's settings views.
   SiteSettings settings;
+  // The station's transmissions and the Transmit commands.
+  TransmitScheduler transmit{settings.doctorVue, settings.transmitFlagVue, inboxSweep};
   Vue claimPreOpenVue;
   Vue todoVue;
   Vue diagCodePreOpenVue;
