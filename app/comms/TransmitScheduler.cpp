@@ -53,8 +53,8 @@ String accountOf(Record& doctor) {
 
 }  // namespace
 
-TransmitScheduler::TransmitScheduler(Vue& doctorVue, Vue& flagVue, InboxSweep& inboxSweep)
-    : doctorVue(doctorVue), flagVue(flagVue), inboxSweep(inboxSweep) {
+TransmitScheduler::TransmitScheduler(Vue& doctorVue, Vue& flagVue, InboxSweep& inboxSweep, RasSession*& sessionSlot)
+    : doctorVue(doctorVue), flagVue(flagVue), inboxSweep(inboxSweep), rasSession(sessionSlot) {
   inboxSweep.isTransmitting = [this] { return rasMode == kCycle ? 1 : 0; };
 }
 
@@ -74,7 +74,8 @@ void TransmitScheduler::startTimer(int milliseconds) { scheduleTimer.start(milli
 int TransmitScheduler::initRasScheduling(FormWindow* statusBar) {
   if (initDone) return 0;
   initDone = 1;
-  rasSession = std::make_unique<RasSession>(statusBar);
+  delete rasSession;
+  rasSession = new RasSession(statusBar);
   CallBack failed(&TransmitScheduler::onRasFailed, this, evTransferFailed);
   CallBack done(&TransmitScheduler::onRasCompleted, this, evTransferDone);
   CallBack dialFailed(&TransmitScheduler::onRasDialFailed, this, evTransferDialFailed);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include "app/comms/rules/TransmitSchedule.h"
 #include "framework/core/Event.h"
@@ -38,7 +37,9 @@ class TransmitScheduler : public Object {
   // rasMode.
   enum Mode : int { kIdle = 0, kEnded = 1, kCycle = 2 };
 
-  TransmitScheduler(Vue& doctorVue, Vue& flagVue, InboxSweep& inboxSweep);
+  // The session is made into sessionSlot, the program's one pointer to
+  // it, whose owner deletes it.
+  TransmitScheduler(Vue& doctorVue, Vue& flagVue, InboxSweep& inboxSweep, RasSession*& sessionSlot);
   ~TransmitScheduler() override;
   TransmitScheduler(const TransmitScheduler&) = delete;
   TransmitScheduler& operator=(const TransmitScheduler&) = delete;
@@ -80,7 +81,7 @@ class TransmitScheduler : public Object {
   void stopRas();
   void forceCodeUpgrade();
 
-  RasSession* session() const { return rasSession.get(); }
+  RasSession* session() const { return rasSession; }
   // The caption last composed.
   const String& caption() const { return captionText; }
 
@@ -110,7 +111,7 @@ class TransmitScheduler : public Object {
   Vue& doctorVue;
   Vue& flagVue;
   InboxSweep& inboxSweep;
-  std::unique_ptr<RasSession> rasSession;
+  RasSession*& rasSession;
   kvo::comms::ScheduleRandom random;
   String captionText;
   int initDone = 0;

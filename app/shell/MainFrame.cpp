@@ -62,6 +62,7 @@ MainFrame::MainFrame(Attr& attributes)
 
 MainFrame::~MainFrame() {
   if (frame::pStatusBar) removeCallBack(frame::pStatusBar->getpOwner(), evDoHelp);
+  delete frame::pRasSession;
   frame::pRasSession = nullptr;
   delete frame::pPaymentApplier;
   frame::pPaymentApplier = nullptr;
@@ -96,11 +97,7 @@ void MainFrame::wireServices() {
   // Another session's mark, as left in the settings; no question at start-up.
   startup.isTransferRunning = rassettings::readRunning;
   startup.signMemos = [this] { return memoSigner.signMemos(); };
-  startup.initRasScheduling = [this] {
-    const int did = transmit.initRasScheduling(frame::pStatusForm);
-    frame::pRasSession = transmit.session();
-    return did;
-  };
+  startup.initRasScheduling = [this] { return transmit.initRasScheduling(frame::pStatusForm); };
   transmit.enableMenu = [this](int id, int enable) {
     Menu menu = getMenu();
     menu.setEnable(id, enable);

@@ -12,6 +12,7 @@
 #include "app/patients/CardReader.h"
 #include "app/shell/DoctorLogOn.h"
 #include "app/shell/DocumentOpeners.h"
+#include "app/shell/FrameState.h"
 #include "app/shell/MemoSigner.h"
 #include "app/shell/PasswordGuard.h"
 #include "app/shell/SiteSettings.h"
@@ -148,7 +149,7 @@ class MainFrame : public Frame, public DocumentFrame {
   // The SETUP row (setupRecord) and the frame's settings views.
   SiteSettings settings;
   // The station's transmissions and the Transmit commands.
-  TransmitScheduler transmit{settings.doctorVue, settings.transmitFlagVue, inboxSweep};
+  TransmitScheduler transmit{settings.doctorVue, settings.transmitFlagVue, inboxSweep, frame::pRasSession};
   Vue claimPreOpenVue;
   Vue todoVue;
   Vue diagCodePreOpenVue;

@@ -74,13 +74,14 @@ class Scheduling {
     ScriptedRemoteAccess::reset();
     openDoctorView(doctors, h.tablePath(tbl::kDoctor));
     openFlagView(flag, h.tablePath(tbl::kSetup));
-    s = std::make_unique<TransmitScheduler>(doctors, flag, sweep);
+    s = std::make_unique<TransmitScheduler>(doctors, flag, sweep, session);
     sweep.makeProcessor = [](int) { return std::unique_ptr<InboxProcessor>(); };
     s->enableMenu = [this](int id, int enable) { menus[id] = enable; };
     s->dataPath = [this] { return String(dataPath.c_str()); };
   }
   ~Scheduling() {
     s.reset();
+    delete session;
     sweep.stop();
     ScriptedRemoteAccess::reset();
     Qel::forceRasAll = 0;
@@ -114,6 +115,7 @@ class Scheduling {
   InboxSweep sweep{processorTimer, cursor};
   Vue doctors;
   Vue flag;
+  RasSession* session = nullptr;
   std::unique_ptr<TransmitScheduler> s;
   std::map<int, int> menus;
   std::string dataPath = "D:\\DATA\\";
@@ -256,7 +258,8 @@ TEST(ForcedTransmissionChild, RequestsATransmission) {
   Timer processorTimer;
   std::int16_t cursor = 0;
   InboxSweep sweep{processorTimer, cursor};
-  TransmitScheduler s(doctors, flag, sweep);
+  RasSession* none = nullptr;
+  TransmitScheduler s(doctors, flag, sweep, none);
   h.answer(Message::kAnswerYes);
   h.answer(Message::kAnswerOk);
   s.forceTransmission();
