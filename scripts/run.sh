@@ -48,6 +48,9 @@ for f in build/bin/*.DLL build/bin/KVORS699.EXE build/bin/KVO.EXE build/bin/KVOU
   ln -f "$f" "$PROGRAM/" 2>/dev/null || cp -f "$f" "$PROGRAM/"
 done
 [[ -f "$PROGRAM/KVO.INI" ]] || printf '[RAS]\r\nEnableServer=1\r\n' >"$PROGRAM/KVO.INI"
+# The station refuses a data path longer than 12 characters (the server's
+# commands carry it): the demo folder is reached as drive K:.
+ln -sfn "$DEMO" "$KVO_WINEPREFIX/dosdevices/k:"
 cd "$PROGRAM"
-"$ROOT/scripts/wine-run.sh" "$PROGRAM/KVO.EXE" "$@" "Z:${DEMO//\//\\}\\DATA"
+"$ROOT/scripts/wine-run.sh" "$PROGRAM/KVO.EXE" "$@" 'K:\DATA'
 WINEPREFIX="$KVO_WINEPREFIX" wineserver -w

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/comms/SessionText.h"
+#include "app/documents/ProtectedText.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
 
@@ -31,13 +32,46 @@ int readRasFrequency() {
 
 void readWin95Credentials(String& user, String& password) {
   user = String(kSection, "UserName95", "", iniPath().pText());
-  password = String(kSection, "PassWord95", "", iniPath().pText());
-  password.crypt(0);
+  const String stored(kSection, "PassWord95", "", iniPath().pText());
+  std::string clear;
+  protectedtext::open(stored.pText() ? stored.pText() : "", clear);
+  password = String(clear.c_str());
+  protectedtext::wipe(clear);
+}
+
+void writeWin95Credentials(const String& user, const String& password) {
+  write("UserName95", user);
+  std::string clear = password.pText() ? password.pText() : "";
+  const std::string sealed = protectedtext::seal(clear);
+  protectedtext::wipe(clear);
+  write("PassWord95", String(sealed.c_str()));
+}
+
+void write(const char* key, const String& value) {
+  String::writeProfile(kSection, key, value.pText() ? value.pText() : "", iniPath().pText());
 }
 
 int readRunning() {
   if (!Qel::isNT) return 0;
   return String::getProfileInt(kSection, "Running", 0, iniPath().pText()) != 0 ? 1 : 0;
+}
+
+void writeRunning(int running) {
+  if (!Qel::isNT) return;
+  write("Running", String(running ? "1" : "0"));
+}
+
+int isScheduleTransmit() {
+  return String::getProfileInt(kSection, "ScheduleTransmit", 1, iniPath().pText()) != 0 ? 1 : 0;
+}
+
+std::array<long, 4> readLabTimes() {
+  static constexpr const char* kKeys[] = {"LabTime0", "LabTime1", "LabTime2", "LabTime3"};
+  std::array<long, 4> times{};
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    times[i] = String(kSection, kKeys[i], "", iniPath().pText()).valueLong() / 100;
+  }
+  return times;
 }
 
 std::string serverName() { return setting("Server", String(sessiontext::kServerName, 1)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "app/comms/rules/RasCommands.h"
@@ -14,10 +15,23 @@ int isServerEnabled();
 // How often the eligibility pass asks (RasFreq, "3" when absent), at least 1.
 int readRasFrequency();
 // The Windows 95 share's user name and password (UserName95, PassWord95),
-// the password in clear text; empty when absent.
+// the password in clear text; empty when absent or when its sealed form
+// cannot be opened.
 void readWin95Credentials(String& user, String& password);
+// Stores both, the password sealed (an empty one stays empty).
+void writeWin95Credentials(const String& user, const String& password);
+// Stores one key of the section as text.
+void write(const char* key, const String& value);
 // On Windows NT the Running mark another session left; 0 elsewhere.
 int readRunning();
+// Writes the Running mark ("1" or "0"), on Windows NT only.
+void writeRunning(int running);
+// 1 when the station transmits on its schedule (ScheduleTransmit, 1 when
+// absent).
+int isScheduleTransmit();
+// The four laboratory pick-up times LabTime0-LabTime3 in seconds since
+// midnight: the stored digits before a decimal point; empty is 0.
+std::array<long, 4> readLabTimes();
 
 // Where the central server is and how it is reached (the dial-up session):
 // Server, the UNC prefix of its name ("\\KVOSERVER" when absent);

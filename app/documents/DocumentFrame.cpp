@@ -115,6 +115,8 @@ void DocumentFrame::startRefreshTimer() {}
 
 void DocumentFrame::reloadSetup() {}
 
+void DocumentFrame::configureRas() {}
+
 DocumentFrame& DocumentFrame::get() {
   static DocumentFrame none;
   Window** applic = Qel::pApplic();

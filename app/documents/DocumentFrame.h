@@ -100,6 +100,9 @@ class DocumentFrame {
   // The site settings are read again, and the card reader reopened from
   // them, at the next idle call.
   virtual void reloadSetup();
+  // The communications settings changed: the station starts or stops its
+  // schedule as they now say.
+  virtual void configureRas();
   // Today's day access code; empty without the program's frame or when the
   // installation has none.
   virtual String dayAccessCode();

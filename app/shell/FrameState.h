@@ -6,6 +6,7 @@
 #include "framework/core/Array.h"
 
 class DatabaseUpgrade;
+class FormWindow;
 class PaymentApplier;
 class RasSession;
 class Window;
@@ -17,6 +18,8 @@ namespace frame {
 inline Window* pToolBar = nullptr;
 inline Array* pSideBarPanels = nullptr;
 inline Window* pStatusBar = nullptr;
+// The status bar's form, which shows the dial-up session's progress.
+inline FormWindow* pStatusForm = nullptr;
 inline PaymentApplier* pPaymentApplier = nullptr;
 inline RasSession* pRasSession = nullptr;
 inline DatabaseUpgrade* pDatabaseUpgrade = nullptr;

@@ -74,6 +74,7 @@ MainFrame::~MainFrame() {
   frame::pSideBarPanels = nullptr;
   frame::pToolBar = nullptr;
   frame::pStatusBar = nullptr;
+  frame::pStatusForm = nullptr;
   frame::pCurrentPanel = nullptr;
 }
 
@@ -85,7 +86,6 @@ void MainFrame::enableFrameMenus() {
   Menu menu = getMenu();
   menu.setEnable(cmd::kTransmitClear, Qel::isNT ? 1 : 0);
   for (int id : {cmd::kListLaboratory, cmd::kAddLaboratory, cmd::kListMail, cmd::kAddMail}) menu.setEnable(id, 1);
-  menu.setEnable(cmd::kUpgradeDatabase, startup.isCommStation && startup.isCommStation() ? 1 : 0);
 }
 
 void MainFrame::idle(Event& e) { startup.idle(e, *this); }
@@ -97,14 +97,15 @@ void MainFrame::wireServices() {
   // Another session's mark, as left in the settings; no question at start-up.
   startup.isTransferRunning = rassettings::readRunning;
   startup.signMemos = [this] { return memoSigner.signMemos(); };
-  // The communications station has its folder and digests what its
-  // inboxes hold.
-  startup.initRasScheduling = [this] {
-    if (!startup.isCommStation || !startup.isCommStation()) return 1;
-    makeRasDirectory();
-    inboxSweep.start();
-    return 1;
+  startup.initRasScheduling = [this] { return transmit.initRasScheduling(frame::pStatusForm); };
+  transmit.enableMenu = [this](int id, int enable) {
+    Menu menu = getMenu();
+    menu.setEnable(id, enable);
   };
+  transmit.setCaption = [this](const String& caption) { setWindowText(caption.pText()); };
+  transmit.makeRasDirectory = [this] { makeRasDirectory(); };
+  transmit.dataPath = [this] { return dataPath; };
+  transmit.serviceFile = [this] { return tablePath(tbl::kService, 0) + String(".DBF"); };
   startup.preOpenTable = [this](int tableId) { openPreOpenView(tableId); };
   startup.startDatabaseUpgrade = [this] {
     if (!startup.isCommStation()) return 1;
@@ -166,6 +167,8 @@ Record MainFrame::doctorRecord() { return logOn.doctorRecord; }
 Record MainFrame::setupRecord() { return settings.setupRecord; }
 
 int MainFrame::checkDoctorPassword(const String& doctorKey, int ask) { return logOn.checkDoctorPassword(doctorKey, ask); }
+
+void MainFrame::configureRas() { transmit.configureRas(); }
 
 String MainFrame::waveDirectory() { return waveFolder; }
 

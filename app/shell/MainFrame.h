@@ -4,6 +4,7 @@
 
 #include "app/admin/SupportState.h"
 #include "app/comms/InboxSweep.h"
+#include "app/comms/TransmitScheduler.h"
 #include "app/documents/CounterService.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/ReportQueue.h"
@@ -11,6 +12,7 @@
 #include "app/patients/CardReader.h"
 #include "app/shell/DoctorLogOn.h"
 #include "app/shell/DocumentOpeners.h"
+#include "app/shell/FrameState.h"
 #include "app/shell/MemoSigner.h"
 #include "app/shell/PasswordGuard.h"
 #include "app/shell/SiteSettings.h"
@@ -78,6 +80,7 @@ class MainFrame : public Frame, public DocumentFrame {
   String labName() override;
   String dayAccessCode() override;
   void reloadSetup() override;
+  void configureRas() override;
   void takeLaboratory(Record& chosen) override;
 
   // Help, calendar and date/time stamp (MainFrameHelp.cpp).
@@ -141,11 +144,6 @@ class MainFrame : public Frame, public DocumentFrame {
   Timer processorTimer;
   // The incoming-file processors of the communications station.
   InboxSweep inboxSweep{processorTimer, processorCursor};
-  std::int16_t rasState[3] = {};
-  Time rasTimes[4];
-  std::int16_t rasSchedule[5] = {};
-  Timer scheduleTimer;
-  String rasTexts[2];
   Record obecClearRecord;
   Record obecRequestRecord;
   Timer refreshTimer;
@@ -153,6 +151,8 @@ class MainFrame : public Frame, public DocumentFrame {
   ReportQueue reports;
   // The SETUP row (setupRecord) and the frame's settings views.
   SiteSettings settings;
+  // The station's transmissions and the Transmit commands.
+  TransmitScheduler transmit{settings.doctorVue, settings.transmitFlagVue, inboxSweep, frame::pRasSession};
   Vue claimPreOpenVue;
   Vue todoVue;
   Vue diagCodePreOpenVue;

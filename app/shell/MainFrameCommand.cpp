@@ -101,10 +101,10 @@ const Command kCommands[] = {
     {cmd::kAddSchedule, openDocument<doc::kAppointment, 1>},
     {cmd::kAddMail, openDocument<doc::kMail>},
     {cmd::kAddPayment, openDocument<doc::kCashReceipt, 3>},
-    {cmd::kTransmitStart, notImplemented},
-    {cmd::kTransmitStop, notImplemented},
-    {cmd::kTransmitClear, notImplemented},
-    {cmd::kUpgradeDownload, notImplemented},
+    {cmd::kTransmitStart, [](MainFrame& f) { f.transmit.forceTransmission(); }},
+    {cmd::kTransmitStop, [](MainFrame& f) { f.transmit.stopRas(); }},
+    {cmd::kTransmitClear, [](MainFrame&) { TransmitScheduler::setRasRunning(0); }},
+    {cmd::kUpgradeDownload, [](MainFrame& f) { f.transmit.forceCodeUpgrade(); }},
     {cmd::kUpgradeDatabase, [](MainFrame& f) { f.upgradeDatabaseCommand(); }},
 };
 

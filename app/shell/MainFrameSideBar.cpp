@@ -130,4 +130,5 @@ void MainFrame::makeBars() {
     reports.addListener(listener);
   }
   frame::pStatusBar = status->pDialog();
+  frame::pStatusForm = status;
 }

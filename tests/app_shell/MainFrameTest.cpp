@@ -133,7 +133,10 @@ TEST(MainFrame, TheTableIdsAreTheProgramsStringIdsOfTheTableNames) {
 }
 
 // The communications station's start-up makes its communications folder
-// and starts its inbox sweep; another workstation does neither.
+// and starts its inbox sweep; another workstation does neither, and
+// neither does a station whose data path is too long for the server's
+// commands (the test's temporary folder is): it says so and stays an
+// ordinary workstation.
 TEST(MainFrame, TheStationsStartUpMakesTheCommunicationsFolder) {
   for (const char* ini : {"[RAS]\r\nEnableServer=1\r\n", ""}) {
     SCOPED_TRACE(ini);
@@ -145,7 +148,7 @@ TEST(MainFrame, TheStationsStartUpMakesTheCommunicationsFolder) {
     ASSERT_FALSE(f->startup.isDone(StartupSequence::kRasScheduling));
     while (!f->startup.isDone(StartupSequence::kRasScheduling)) f->startup.runStep();
     const DWORD attributes = GetFileAttributesA(ras.c_str());
-    const bool isStation = ini[0] != '\0';
+    const bool isStation = ini[0] != '\0' && f->dataPath.length() <= 12;
     EXPECT_EQ(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY), isStation);
     EXPECT_EQ(f->inboxSweep.isRunning(), isStation ? 1 : 0);
     f->inboxSweep.stop();

@@ -101,6 +101,12 @@ TEST(Menu, EveryItemReachesItsHandler) {
       // The patient form has no patient yet.
       {cmd::kMailMerge, "Doctor/Refer/Patient Mail-Merge"},
       {cmd::kUpgradeDatabase, "Upgrade Database Process"},
+      // Transmit: every workstation may ask; another workstation's Stop
+      // and Clear only beep or clear the mark.
+      {cmd::kTransmitStart, "Force RAS Transmission"},
+      {cmd::kTransmitStop, ""},
+      {cmd::kTransmitClear, ""},
+      {cmd::kUpgradeDownload, "Force Code Upgrade DownLoad"},
       {cmd::kUpdateFeeCodes, "Update FeeCodes"},
       // The doctor-bound documents' guard: nobody is logged on.
       {cmd::kListBilling, "Error"},
