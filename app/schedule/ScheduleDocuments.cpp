@@ -5,8 +5,10 @@
 #include "app/schedule/AvailableTimesDialog.h"
 #include "app/schedule/DailyScheduleDetailWindow.h"
 #include "app/schedule/DailyScheduleSummaryWindow.h"
+#include "app/schedule/MonthScheduleWindow.h"
 #include "app/schedule/PatientScheduleDoc.h"
 #include "app/schedule/ScheduleCodeWindows.h"
+#include "app/schedule/WeekScheduleWindow.h"
 
 namespace {
 
@@ -21,5 +23,7 @@ void addScheduleDocuments(DocumentBuilders& builders) {
   builders[doc::kAppointment] = [](A& a) -> FormWindow* { return new PatientScheduleDoc(a.first, a.record, 0); };
   builders[doc::kDailySummary] = [](A& a) -> FormWindow* { return new DailyScheduleSummaryWindow(a.record, 0); };
   builders[doc::kDailyDetail] = [](A& a) -> FormWindow* { return new DailyScheduleDetailWindow(a.record, 0); };
+  builders[doc::kMonthSchedule] = [](A& a) -> FormWindow* { return new MonthScheduleWindow(a.record, 0); };
+  builders[doc::kWeekSchedule] = [](A& a) -> FormWindow* { return new WeekScheduleWindow(a.record, 0); };
   setAvailableTimesMaker(&makeAvailableTimes);
 }
