@@ -6,6 +6,7 @@
 #include "app/schedule/DailyScheduleDetailWindow.h"
 #include "app/schedule/DailyScheduleSummaryWindow.h"
 #include "app/schedule/MonthScheduleWindow.h"
+#include "app/schedule/MultiDoctorScheduleWindow.h"
 #include "app/schedule/PatientScheduleDoc.h"
 #include "app/schedule/ScheduleCodeWindows.h"
 #include "app/schedule/WeekScheduleWindow.h"
@@ -25,5 +26,6 @@ void addScheduleDocuments(DocumentBuilders& builders) {
   builders[doc::kDailyDetail] = [](A& a) -> FormWindow* { return new DailyScheduleDetailWindow(a.record, 0); };
   builders[doc::kMonthSchedule] = [](A& a) -> FormWindow* { return new MonthScheduleWindow(a.record, 0); };
   builders[doc::kWeekSchedule] = [](A& a) -> FormWindow* { return new WeekScheduleWindow(a.record, 0); };
+  builders[doc::kMultiDoctorSchedule] = [](A& a) -> FormWindow* { return new MultiDoctorScheduleWindow(a.record, 0); };
   setAvailableTimesMaker(&makeAvailableTimes);
 }
