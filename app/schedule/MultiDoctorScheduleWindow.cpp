@@ -206,8 +206,10 @@ void MultiDoctorScheduleWindow::loadInitialGroup() {
   if (!remembered.length()) return;
   int found = 0;
   Record row = formVue.seek(remembered, found);
-  // A remembered group past the last one falls back to the first.
-  group = row.isBlank() ? formVue.goBeg() : row;
+  // A remembered group that is gone gives the next one; past the last one
+  // it falls back to the first.
+  const bool pastLast = row.isBlank() || (!found && std::string(trimmed(row.getString(kGroupKey)).pText()) < remembered.pText());
+  group = pastLast ? formVue.goBeg() : row;
 }
 
 void MultiDoctorScheduleWindow::showGroup() {
@@ -252,7 +254,9 @@ void MultiDoctorScheduleWindow::stepGroup(int direction) {
     if (row.isBlank() && step < 0) row = groupsByCode.goEnd();
     while (!row.isBlank() && trimmed(row.getString(kGroupCode)) == own) row = nextRow(groupsByCode, row, step);
     // Walking back from a missing code starts below it already.
-    if (!row.isBlank() && step > 0 && trimmed(row.getString(kGroupCode)) < own) row = Record();
+    if (!row.isBlank() && step > 0 && std::string(trimmed(row.getString(kGroupCode)).pText()) < own.pText()) {
+      row = Record();
+    }
     next = row;
   }
   if (next.isBlank()) {
