@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "app/documents/CommandIds.h"
+#include "app/documents/DocumentFind.h"
 #include "app/schedule/MonthScheduleWindow.h"
 #include "app/schedule/MultiDoctorScheduleWindow.h"
 #include "app/schedule/WeekScheduleWindow.h"
@@ -9,6 +11,7 @@
 #include "tests/docharness/DocumentHarness.h"
 
 using namespace kvo::test;
+using kvo::test::GuiHarness;
 
 namespace {
 
@@ -40,5 +43,24 @@ void show(const char* title) {
 TEST(ShowOnScreen, DISABLED_Week) { show<WeekScheduleWindow>("KVO weekly schedule"); }
 TEST(ShowOnScreen, DISABLED_Month) { show<MonthScheduleWindow>("KVO monthly schedule"); }
 TEST(ShowOnScreen, DISABLED_MultiDoctor) { show<MultiDoctorScheduleWindow>("KVO multi-doctor schedule"); }
+
+}  // namespace
+
+namespace {
+
+TEST(InProgram, TheListsMenusScheduleCommandOpensTheMonthlyViewOnTheDemoPractice) {
+  DocumentHarness d(DocumentHarness::demoInProgram());
+  GuiHarness::command(d.gui().applicWindow(), cmd::kListSchedule);
+  d.gui().pumpPending();
+  auto* month = dynamic_cast<MonthScheduleWindow*>(activeDocument());
+  ASSERT_NE(month, nullptr);
+  Record chosen = firstDoctor(d);
+  month->acceptLookUp(0x13000000L, chosen);
+  ASSERT_TRUE(d.gui().pumpUntil([month] { return !month->refreshPending(); }));
+  // The demo's first doctor is at a conference on the Wednesday of next week.
+  ASSERT_EQ(month->cells.size(), 32u);
+  EXPECT_EQ(month->cells[27].text, "Conference");
+  EXPECT_GT(month->cells[15].count, 0);
+}
 
 }  // namespace
