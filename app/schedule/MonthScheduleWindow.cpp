@@ -17,6 +17,7 @@
 #include "app/schedule/ScheduleBook.h"
 #include "app/schedule/ScheduleTexts.h"
 #include "app/schedule/ScheduleViews.h"
+#include "app/schedule/ViewDoctor.h"
 #include "app/schedule/SlotRowLayout.h"
 #include "framework/core/BitMap.h"
 #include "framework/core/CallBack.h"
@@ -42,11 +43,6 @@ constexpr int kDoctorGroup = 42;
 constexpr int kWeekdayGroup = 43;
 constexpr int kNone = -1;
 constexpr long kDoctorPick = 0x13000000L;
-constexpr int kChosenKey = 3;
-constexpr int kChosenSurname = 4;
-constexpr int kChosenFirstName = 5;
-constexpr int kChosenAlias = 6;
-constexpr int kChosenProvider = 7;
 constexpr int kDateTextWidth = 15;
 
 constexpr long kWhite = 0xFFFFFF;
@@ -279,33 +275,15 @@ void MonthScheduleWindow::newDoctor(Record& doctor) {
 }
 
 void MonthScheduleWindow::retitle() {
-  String surname = trimmed(shownDoctor.getString(d::kSurname));
-  String name;
-  if (surname.length()) {
-    String first = trimmed(shownDoctor.getString(d::kFirstName));
-    first.pad(1);
-    name = surname;
-    name += String(", ");
-    name += first;
-  }
+  const String name = viewdoctor::shortName(shownDoctor);
   if (doctorEdit) doctorEdit->setWindowText(name.pText());
-  String caption(c::kMonthTitle, 1);
-  if (name.length()) {
-    caption += String(" - ");
-    caption += name;
-  }
-  if (dialog) dialog->setWindowText(caption.pText());
+  if (dialog) dialog->setWindowText(viewdoctor::caption(c::kMonthTitle, name).pText());
   scheduleviews::syncOtherScheduleViews(kTypeId);
 }
 
 void MonthScheduleWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   if (lookUpCode != kDoctorPick) return;
-  Record picked;
-  picked.setString(chosen.getString(kChosenKey), d::kKey);
-  picked.setString(chosen.getString(kChosenSurname), d::kSurname);
-  picked.setString(chosen.getString(kChosenFirstName), d::kFirstName);
-  picked.setString(chosen.getString(kChosenAlias), d::kAlias);
-  picked.setString(chosen.getString(kChosenProvider), d::kProvider);
+  Record picked = viewdoctor::pickedDoctor(chosen);
   newDoctor(picked);
 }
 
@@ -318,8 +296,7 @@ void MonthScheduleWindow::onActivate(Event&) { syncSchedule(0); }
 
 void MonthScheduleWindow::add(Event& e) {
   e.handled = 1;
-  Record blank;
-  DocumentFrame::get().openDocument(doc::kAppointment, blank, 1);
+  viewdoctor::openNewAppointment();
 }
 
 void MonthScheduleWindow::dateChanged(Event& e) {
@@ -358,12 +335,7 @@ void MonthScheduleWindow::stepMonths(int months) {
 }
 
 void MonthScheduleWindow::stepDoctor(int direction) {
-  Record next = scheduleviews::nextScheduleDoctor(shownDoctor, direction);
-  if (next.isBlank() || scheduleviews::isSameDoctor(next, shownDoctor)) {
-    MessageBeep(0);
-    return;
-  }
-  newDoctor(next);
+  viewdoctor::stepDoctor(shownDoctor, direction, [this](Record& next) { newDoctor(next); });
 }
 
 void MonthScheduleWindow::toggleDayBlock(Event& e) {

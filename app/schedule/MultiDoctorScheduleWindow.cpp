@@ -18,6 +18,7 @@
 #include "app/schedule/ScheduleBook.h"
 #include "app/schedule/ScheduleTexts.h"
 #include "app/schedule/ScheduleViews.h"
+#include "app/schedule/ViewDoctor.h"
 #include "app/schedule/SlotRowLayout.h"
 #include "framework/core/BitMap.h"
 #include "framework/core/CallBack.h"
@@ -47,7 +48,6 @@ constexpr long kGroupPick = 0x10000000L;
 constexpr int kChosenSurname = 4;
 constexpr int kChosenFirstName = 5;
 constexpr int kChosenProvider = 7;
-constexpr int kInset = 2;
 constexpr int kLeastHeight = 343;
 constexpr unsigned long kGridStyle = 0xC8000000UL;
 constexpr const char* kIniSection = "Schedule";
@@ -67,16 +67,6 @@ Record nextRow(Vue& view, Record& row, int step = 1) {
   int moved = step;
   Record next = view.goOffSet(row, moved, 0);
   return moved == 0 ? Record() : next;
-}
-
-String shortName(const String& surname, const String& firstName) {
-  String s = trimmed(surname);
-  if (!s.length()) return String();
-  String first = trimmed(firstName);
-  first.pad(1);
-  s += String(", ");
-  s += first;
-  return s;
 }
 
 void addGroupLinks(List& links) {
@@ -114,13 +104,7 @@ MultiDoctorScheduleWindow::MultiDoctorScheduleWindow(Record& initial, int hidden
     gridTable->setVue(displayView);
     gridTable->insertCallBack(CallBack(&MultiDoctorScheduleWindow::selectColumn, this, evLButtonDown));
   }
-  Window** client = Qel::pMdiClient();
-  if (dialog && client && *client && !Qel::isMdiChildMaximized()) {
-    const Rect area = (*client)->getClientRect();
-    Rect place(kInset, kInset, area.width - 2 * kInset, std::max(kLeastHeight, area.height - 2 * kInset));
-    dialog->moveWindow(place);
-    dialog->setRectInitial(place);
-  }
+  viewdoctor::fillClient(dialog, kLeastHeight);
   if (dateEdit) {
     Date today;
     today.today();
@@ -171,10 +155,7 @@ void MultiDoctorScheduleWindow::indexNumber(int& index) { index = tag::schedgrp:
 
 void MultiDoctorScheduleWindow::makeLinks(List& links) { addGroupLinks(links); }
 
-void MultiDoctorScheduleWindow::gridTableList(List& tables) {
-  tables.insert(new String(tablePath(tbl::kSchedule)));
-  tables.insert(new String(tablePath(tbl::kPatient)));
-}
+void MultiDoctorScheduleWindow::gridTableList(List& tables) { viewdoctor::addAppointmentTables(tables); }
 
 void MultiDoctorScheduleWindow::gridIndexNumber(int& index) { index = tag::schedule::kDay; }
 
@@ -227,7 +208,7 @@ void MultiDoctorScheduleWindow::showGroup() {
       node.setString(number, d::kProvider);
       doctorView.setNodeRecord(node);
       Record doctor = doctorView.goBeg();
-      if (!doctor.isBlank()) name = shortName(doctor.getString(d::kSurname), doctor.getString(d::kFirstName));
+      if (!doctor.isBlank()) name = viewdoctor::shortName(doctor);
     }
     edit->setWindowText(name.pText());
   }
@@ -323,13 +304,7 @@ void MultiDoctorScheduleWindow::refreshStep(Event& e) {
     return;
   }
   for (int n = 0; n < kAppointmentsPerStep && !pending.isBlank(); ++n) {
-    ks::CellAppointment appointment;
-    appointment.key = trimmed(pending.getString(a::kKey)).pText();
-    appointment.surname = trimmed(pending.getString(a::kSurname)).pText();
-    appointment.firstName = trimmed(pending.getString(a::kFirstName)).pText();
-    appointment.start = ks::timeOfText(trimmed(pending.getString(a::kStart)).pText());
-    appointment.minutes = pending.getString(a::kMinutes).value();
-    rows.place(counter, appointment);
+    rows.place(counter, viewdoctor::cellAppointment(pending));
     pending = nextRow(gridVue, pending);
   }
 }
@@ -387,7 +362,7 @@ void MultiDoctorScheduleWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   }
   if (column < 0) return;
   headerEdit(column)->setWindowText(
-      shortName(chosen.getString(kChosenSurname), chosen.getString(kChosenFirstName)).pText());
+      viewdoctor::shortName(chosen.getString(kChosenSurname), chosen.getString(kChosenFirstName)).pText());
   group.setString(trimmed(chosen.getString(kChosenProvider)), kGroupFirstDoctor + column);
   String key = group.getString(kGroupKey);
   VueCode code = vcOk;
@@ -436,8 +411,7 @@ void MultiDoctorScheduleWindow::onActivate(Event&) { syncSchedule(0); }
 
 void MultiDoctorScheduleWindow::add(Event& e) {
   e.handled = 1;
-  Record blank;
-  DocumentFrame::get().openDocument(doc::kAppointment, blank, 1);
+  viewdoctor::openNewAppointment();
 }
 
 void MultiDoctorScheduleWindow::gridDoubleClick(Event& e) {

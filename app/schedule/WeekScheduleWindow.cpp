@@ -17,6 +17,7 @@
 #include "app/schedule/ScheduleBook.h"
 #include "app/schedule/ScheduleTexts.h"
 #include "app/schedule/ScheduleViews.h"
+#include "app/schedule/ViewDoctor.h"
 #include "app/schedule/SlotRowLayout.h"
 #include "framework/core/BitMap.h"
 #include "framework/core/CallBack.h"
@@ -41,12 +42,6 @@ constexpr int kDateGroup = 51;
 constexpr int kDoctorGroup = 52;
 constexpr int kNone = -1;
 constexpr long kDoctorPick = 0x13000000L;
-constexpr int kChosenKey = 3;
-constexpr int kChosenSurname = 4;
-constexpr int kChosenFirstName = 5;
-constexpr int kChosenAlias = 6;
-constexpr int kChosenProvider = 7;
-constexpr int kInset = 2;
 constexpr int kLeastHeight = 343;
 constexpr int kNarrowClient = 800;
 constexpr unsigned long kGridStyle = 0xC8000000UL;
@@ -92,19 +87,12 @@ WeekScheduleWindow::WeekScheduleWindow(Record& initial, int hidden)
     gridTable->insertCallBack(CallBack(&WeekScheduleWindow::gridClicked, this, evLButtonDown));
   }
   Window** client = Qel::pMdiClient();
-  if (dialog && client && *client) {
-    const Rect area = (*client)->getClientRect();
-    if (area.width < kNarrowClient && gridTable) {
-      Event none;
-      gridTable->setHScrollPos(1, none);
-      gridTable->hScroll(none);
-    }
-    if (!Qel::isMdiChildMaximized()) {
-      Rect place(kInset, kInset, area.width - 2 * kInset, std::max(kLeastHeight, area.height - 2 * kInset));
-      dialog->moveWindow(place);
-      dialog->setRectInitial(place);
-    }
+  if (client && *client && (*client)->getClientRect().width < kNarrowClient && gridTable) {
+    Event none;
+    gridTable->setHScrollPos(1, none);
+    gridTable->hScroll(none);
   }
+  viewdoctor::fillClient(dialog, kLeastHeight);
   syncSchedule(1);
 }
 
@@ -147,10 +135,7 @@ void WeekScheduleWindow::indexNumber(int& index) { index = tag::doctbloc::kDay; 
 
 void WeekScheduleWindow::makeLinks(List& links) { columnslots::addBlockLinks(links); }
 
-void WeekScheduleWindow::gridTableList(List& tables) {
-  tables.insert(new String(tablePath(tbl::kSchedule)));
-  tables.insert(new String(tablePath(tbl::kPatient)));
-}
+void WeekScheduleWindow::gridTableList(List& tables) { viewdoctor::addAppointmentTables(tables); }
 
 void WeekScheduleWindow::gridIndexNumber(int& index) { index = tag::schedule::kDay; }
 
@@ -196,13 +181,7 @@ void WeekScheduleWindow::weekScanStep(Event& e) {
     return;
   }
   for (int n = 0; n < kAppointmentsPerStep && !scanCursor.isBlank(); ++n) {
-    ks::CellAppointment appointment;
-    appointment.key = trimmed(scanCursor.getString(a::kKey)).pText();
-    appointment.surname = trimmed(scanCursor.getString(a::kSurname)).pText();
-    appointment.firstName = trimmed(scanCursor.getString(a::kFirstName)).pText();
-    appointment.start = ks::timeOfText(trimmed(scanCursor.getString(a::kStart)).pText());
-    appointment.minutes = scanCursor.getString(a::kMinutes).value();
-    rows.place(scanDayIndex, appointment);
+    rows.place(scanDayIndex, viewdoctor::cellAppointment(scanCursor));
     scanCursor = nextRow(gridVue, scanCursor);
   }
 }
@@ -268,22 +247,9 @@ void WeekScheduleWindow::newDoctor(Record& doctor) {
 }
 
 void WeekScheduleWindow::retitle() {
-  String surname = trimmed(shownDoctor.getString(d::kSurname));
-  String name;
-  if (surname.length()) {
-    String first = trimmed(shownDoctor.getString(d::kFirstName));
-    first.pad(1);
-    name = surname;
-    name += String(", ");
-    name += first;
-  }
+  const String name = viewdoctor::shortName(shownDoctor);
   if (doctorEdit) doctorEdit->setWindowText(name.pText());
-  String caption(c::kWeekTitle, 1);
-  if (name.length()) {
-    caption += String(" - ");
-    caption += name;
-  }
-  if (dialog) dialog->setWindowText(caption.pText());
+  if (dialog) dialog->setWindowText(viewdoctor::caption(c::kWeekTitle, name).pText());
   keepRows = 0;
   startWeekScan();
   scheduleviews::syncOtherScheduleViews(kTypeId);
@@ -291,12 +257,7 @@ void WeekScheduleWindow::retitle() {
 
 void WeekScheduleWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   if (lookUpCode != kDoctorPick) return;
-  Record picked;
-  picked.setString(chosen.getString(kChosenKey), d::kKey);
-  picked.setString(chosen.getString(kChosenSurname), d::kSurname);
-  picked.setString(chosen.getString(kChosenFirstName), d::kFirstName);
-  picked.setString(chosen.getString(kChosenAlias), d::kAlias);
-  picked.setString(chosen.getString(kChosenProvider), d::kProvider);
+  Record picked = viewdoctor::pickedDoctor(chosen);
   newDoctor(picked);
 }
 
@@ -306,20 +267,14 @@ void WeekScheduleWindow::doctorChanged() {
 }
 
 void WeekScheduleWindow::stepDoctor(int direction) {
-  Record next = scheduleviews::nextScheduleDoctor(shownDoctor, direction);
-  if (next.isBlank() || scheduleviews::isSameDoctor(next, shownDoctor)) {
-    MessageBeep(0);
-    return;
-  }
-  newDoctor(next);
+  viewdoctor::stepDoctor(shownDoctor, direction, [this](Record& next) { newDoctor(next); });
 }
 
 void WeekScheduleWindow::onActivate(Event&) { syncSchedule(0); }
 
 void WeekScheduleWindow::add(Event& e) {
   e.handled = 1;
-  Record blank;
-  DocumentFrame::get().openDocument(doc::kAppointment, blank, 1);
+  viewdoctor::openNewAppointment();
 }
 
 void WeekScheduleWindow::dateChanged(Event& e) {
