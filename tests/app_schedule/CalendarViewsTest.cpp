@@ -284,3 +284,25 @@ TEST_F(CalendarViewsTest, ARememberedGroupPastTheLastFallsBackToTheFirstAndTheSt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CalendarViewsTest, ADayBlockedInTheMonthShowsInTheOpenWeekAndMultiDoctorViews) {
+  addGroup("A", {"111111"});
+  auto* week = openView<WeekScheduleWindow>();
+  auto* multi = openView<MultiDoctorScheduleWindow>();
+  auto* month = openView<MonthScheduleWindow>();
+  ASSERT_EQ(month->scheduleDate().dayNumber, kFriday);
+  EXPECT_EQ(cell(week->displayView, at(9, 0), WeekScheduleWindow::kFirstText + 5), "");
+  answerWithText("Day Block");
+  Event click;
+  month->toggleDayBlock(click);
+  EXPECT_TRUE(week->refreshPending());
+  EXPECT_TRUE(multi->refreshPending());
+  settle(week);
+  settle(multi);
+  EXPECT_EQ(cell(week->displayView, at(9, 0), WeekScheduleWindow::kFirstText + 5), "Day Block");
+  EXPECT_EQ(cell(multi->displayView, at(9, 0), MultiDoctorScheduleWindow::kFirstText), "Day Block");
+}
+
+}  // namespace
