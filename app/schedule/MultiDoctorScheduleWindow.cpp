@@ -49,7 +49,6 @@ constexpr int kChosenSurname = 4;
 constexpr int kChosenFirstName = 5;
 constexpr int kChosenProvider = 7;
 constexpr int kLeastHeight = 343;
-constexpr unsigned long kGridStyle = 0xC8000000UL;
 constexpr const char* kIniSection = "Schedule";
 constexpr const char* kIniKey = "GroupOdometer";
 const columnslots::Layout kLayout{MultiDoctorScheduleWindow::kFirstKey, MultiDoctorScheduleWindow::kFirstText,
@@ -135,10 +134,7 @@ void MultiDoctorScheduleWindow::makeFields(Array& fields) {
       {ctGroup, kGroupGroup, 0, 93, 3, 42, 19, "", kNone, 0x1, 0, &MultiDoctorScheduleWindow::groupSpinner},
   };
   addFormRows(fields, this, form, std::size(form));
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
-  Window* Object::* member = static_cast<Window* Object::*>(&DataDocument::gridTable);
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, member));
+  viewdoctor::addGrid(fields, this);
 }
 
 void MultiDoctorScheduleWindow::makeGridFields(Array& columns) {
@@ -374,9 +370,7 @@ void MultiDoctorScheduleWindow::acceptLookUp(long lookUpCode, Record& chosen) {
 }
 
 void MultiDoctorScheduleWindow::appointmentsChanged(Date& first, Date& second) {
-  const long shown = scheduleDate().dayNumber;
-  const bool touches = (!first.isBlank() && first.dayNumber == shown) || (!second.isBlank() && second.dayNumber == shown);
-  if (!touches) return;
+  if (!viewdoctor::isOneOf(scheduleDate(), first, second)) return;
   updateInPlace = 1;
   queueRefresh();
 }

@@ -10,8 +10,10 @@
 #include "app/documents/LogOnDoctorLayout.h"
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/SlotRowLayout.h"
+#include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
+#include "framework/ui/Field.h"
 #include "schema/Columns.h"
 
 namespace viewdoctor {
@@ -27,6 +29,7 @@ constexpr int kChosenFirstName = 5;
 constexpr int kChosenAlias = 6;
 constexpr int kChosenProvider = 7;
 constexpr int kInset = 2;
+constexpr unsigned long kGridStyle = 0xC8000000UL;
 
 String trimmed(const String& s) {
   String t(s);
@@ -95,6 +98,19 @@ void fillClient(Window* dialog, int leastHeight) {
   Rect place(kInset, kInset, area.width - 2 * kInset, std::max(leastHeight, area.height - 2 * kInset));
   dialog->moveWindow(place);
   dialog->setRectInitial(place);
+}
+
+void addGrid(Array& fields, DataDocument* doc) {
+  CallBack none;
+  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
+  Window* Object::* member = static_cast<Window* Object::*>(&DataDocument::gridTable);
+  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, doc, member));
+}
+
+bool isOneOf(const Date& day, const Date& first, const Date& second) {
+  if (day.isBlank()) return false;
+  return (!first.isBlank() && first.dayNumber == day.dayNumber) ||
+         (!second.isBlank() && second.dayNumber == day.dayNumber);
 }
 
 kvo::schedule::CellAppointment cellAppointment(Record& appointment) {

@@ -3,10 +3,13 @@
 #include <functional>
 
 #include "app/schedule/rules/ColumnRows.h"
+#include "framework/core/Date.h"
 #include "framework/core/List.h"
 #include "framework/core/Record.h"
 #include "framework/core/String.h"
 
+class Array;
+class DataDocument;
 class Window;
 
 // What the weekly, monthly and multi-doctor views do alike with their
@@ -30,6 +33,10 @@ void addAppointmentTables(List& tables);
 // Fills the MDI client with the window (unless the children are
 // maximized), at least leastHeight pixels high.
 void fillClient(Window* dialog, int leastHeight);
+// The document's record grid: framed, titled on top, selected by rows.
+void addGrid(Array& fields, DataDocument* doc);
+// 1 when day is one of the two dates (either may be blank).
+bool isOneOf(const Date& day, const Date& first, const Date& second);
 // A row of the day's appointments as a cell shows it.
 kvo::schedule::CellAppointment cellAppointment(Record& appointment);
 

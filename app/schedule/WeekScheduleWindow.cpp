@@ -44,7 +44,6 @@ constexpr int kNone = -1;
 constexpr long kDoctorPick = 0x13000000L;
 constexpr int kLeastHeight = 343;
 constexpr int kNarrowClient = 800;
-constexpr unsigned long kGridStyle = 0xC8000000UL;
 const columnslots::Layout kLayout{WeekScheduleWindow::kFirstKey, WeekScheduleWindow::kFirstText, 7};
 
 using Row = FormRow<WeekScheduleWindow>;
@@ -115,10 +114,7 @@ void WeekScheduleWindow::makeFields(Array& fields) {
       {ctGroup, kDoctorGroup, 0, 93, 3, 42, 19, "", kNone, 0x1, 0, &WeekScheduleWindow::doctorSpinner},
   };
   addFormRows(fields, this, form, std::size(form));
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
-  Window* Object::* member = static_cast<Window* Object::*>(&DataDocument::gridTable);
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, member));
+  viewdoctor::addGrid(fields, this);
 }
 
 void WeekScheduleWindow::makeGridFields(Array& columns) {

@@ -4,9 +4,6 @@ with a letter between its arrows, W for the week (resource 241), M for the
 month (242), Y for the year (243) and G for the schedule group (245), as
 24-bit Windows bitmaps."""
 
-import struct
-from pathlib import Path
-
 import make_stepper
 
 GLYPHS = {
@@ -32,25 +29,9 @@ def face(letter):
     return pixel
 
 
-def write(name, pixel):
-    width, height = make_stepper.WIDTH, make_stepper.HEIGHT
-    stride = (width * 3 + 3) & ~3
-    rows = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            line += bytes((b, g, r))
-        line += b"\0" * (stride - len(line))
-        rows += line
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    Path(__file__).with_name(name).write_bytes(header + info + rows)
-
-
 def main():
     for name, letter in FACES.items():
-        write(name, face(letter))
+        make_stepper.write(name, face(letter))
 
 
 if __name__ == "__main__":
