@@ -114,11 +114,12 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kAddEncounter, "Error"},
       {cmd::kAddMail, "Error"},
       {cmd::kAddPayment, "Error"},
-      // The patient information document, the appointment document and the
-      // patient list open.
+      // The patient information document, the appointment document, the
+      // patient list and the monthly schedule open.
       {cmd::kAddPatient, ""},
       {cmd::kAddSchedule, ""},
       {cmd::kListPatient, ""},
+      {cmd::kListSchedule, ""},
   };
   for (int id : ids) {
     SCOPED_TRACE("command " + std::to_string(id));
