@@ -354,7 +354,7 @@ void MultiDoctorScheduleWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   HWND focused = GetFocus();
   for (int n = 0; n < kColumns; ++n) {
     Window* edit = headerEdit(n);
-    if (edit && edit->hWnd == focused) column = n;
+    if (edit && (edit->hWnd == focused || edit == Qel::pWinFocus)) column = n;
   }
   if (column < 0) return;
   headerEdit(column)->setWindowText(

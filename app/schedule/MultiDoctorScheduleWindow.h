@@ -70,6 +70,8 @@ class MultiDoctorScheduleWindow : public DataDocument {
   void selectColumn(Event& e);
   // The provider number of a doctor column; empty when the group has none.
   String columnProvider(int column);
+  // The edit in the grid's header that shows a column's doctor.
+  Window* headerEdit(int column);
 
   Vue displayView;
   Record group;
@@ -83,7 +85,6 @@ class MultiDoctorScheduleWindow : public DataDocument {
   void buildDayRows();
   void publish();
   void advanceColumn();
-  Window* headerEdit(int column);
 
   kvo::schedule::ColumnRows rows;
   int counter = kColumns + 1;

@@ -306,3 +306,31 @@ TEST_F(CalendarViewsTest, ADayBlockedInTheMonthShowsInTheOpenWeekAndMultiDoctorV
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CalendarViewsTest, PickingAColumnsDoctorWritesTheGroupForEverybody) {
+  const std::string key = addGroup("A", {"111111"});
+  auto* multi = openView<MultiDoctorScheduleWindow>();
+  ASSERT_NE(multi->headerEdit(3), nullptr);
+  EXPECT_EQ(std::string(multi->headerEdit(0)->getWindowText().pText()), "ABLE, P");
+  multi->headerEdit(3)->setFocus();
+  Record chosen;
+  chosen.setString(String(practice.carr.c_str()), 3);
+  chosen.setString(String("CARR"), 4);
+  chosen.setString(String("PAT"), 5);
+  chosen.setString(String("444444"), 7);
+  multi->acceptLookUp(0x13000000L, chosen);
+  EXPECT_EQ(std::string(multi->headerEdit(3)->getWindowText().pText()), "CARR, P");
+  std::vector<Record> groups = d.rows(tbl::kSchedgrp);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(DocumentHarness::str(groups[0], col::schedgrp::kDoctor4), "444444");
+  EXPECT_EQ(DocumentHarness::str(groups[0], col::schedgrp::kDoctor1), "111111");
+  settle(multi);
+  EXPECT_EQ(cell(multi->displayView, at(9, 0), MultiDoctorScheduleWindow::kFirstText + 3), "")
+      << "the new doctor's office hours";
+  EXPECT_EQ(cell(multi->displayView, at(9, 0), MultiDoctorScheduleWindow::kFirstText + 4), "");
+  EXPECT_EQ(multi->columnProvider(3).pText(), std::string("444444"));
+}
+
+}  // namespace
