@@ -308,15 +308,7 @@ void MultiDoctorScheduleWindow::refreshStep(Event& e) {
 void MultiDoctorScheduleWindow::publish() {
   std::vector<Record> records = columnslots::rowRecords(rows, kLayout);
   dayslots::publishSlotRows(updateInPlace, displayView, records);
-  if (!gridTable) return;
-  if (updateInPlace) {
-    gridTable->refresh();
-    return;
-  }
-  gridTable->setVue(displayView);
-  gridTable->doTableMove(Table::kMoveBegin);
-  gridTable->updateWindow(nullptr, 1, 1);
-  gridTable->clearSelectRecords();
+  viewdoctor::showPublished(gridTable, displayView, updateInPlace);
 }
 
 void MultiDoctorScheduleWindow::selectColumn(Event& e) {

@@ -14,6 +14,7 @@
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Field.h"
+#include "framework/ui/Table.h"
 #include "schema/Columns.h"
 
 namespace viewdoctor {
@@ -105,6 +106,18 @@ void addGrid(Array& fields, DataDocument* doc) {
   Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
   Window* Object::* member = static_cast<Window* Object::*>(&DataDocument::gridTable);
   fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, doc, member));
+}
+
+void showPublished(Window* grid, Vue& display, int inPlace) {
+  if (!grid) return;
+  if (inPlace) {
+    grid->refresh();
+    return;
+  }
+  grid->setVue(display);
+  grid->doTableMove(Table::kMoveBegin);
+  grid->updateWindow(nullptr, 1, 1);
+  grid->clearSelectRecords();
 }
 
 bool isOneOf(const Date& day, const Date& first, const Date& second) {

@@ -7,6 +7,7 @@
 #include "framework/core/List.h"
 #include "framework/core/Record.h"
 #include "framework/core/String.h"
+#include "framework/data/Vue.h"
 
 class Array;
 class DataDocument;
@@ -35,6 +36,9 @@ void addAppointmentTables(List& tables);
 void fillClient(Window* dialog, int leastHeight);
 // The document's record grid: framed, titled on top, selected by rows.
 void addGrid(Array& fields, DataDocument* doc);
+// The grid after its rows were published: in place it re-reads the rows
+// it shows, else it shows the display from the top with nothing selected.
+void showPublished(Window* grid, Vue& display, int inPlace);
 // 1 when day is one of the two dates (either may be blank).
 bool isOneOf(const Date& day, const Date& first, const Date& second);
 // A row of the day's appointments as a cell shows it.

@@ -201,15 +201,7 @@ void WeekScheduleWindow::buildWeekRows() {
 void WeekScheduleWindow::publish() {
   std::vector<Record> records = columnslots::rowRecords(rows, kLayout);
   dayslots::publishSlotRows(keepRows, displayView, records);
-  if (!gridTable) return;
-  if (keepRows) {
-    gridTable->refresh();
-    return;
-  }
-  gridTable->setVue(displayView);
-  gridTable->doTableMove(Table::kMoveBegin);
-  gridTable->updateWindow(nullptr, 1, 1);
-  gridTable->clearSelectRecords();
+  viewdoctor::showPublished(gridTable, displayView, keepRows);
 }
 
 void WeekScheduleWindow::appointmentsChanged(Date& first, Date& second) {
