@@ -26,7 +26,6 @@
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
-#include "framework/ui/Table.h"
 #include "schema/Columns.h"
 
 namespace {
