@@ -91,6 +91,12 @@ void addDayLinks(List& links) {
   tableviews::addLink(links, a::kEligibility, Link::linkReadOnly | kChar, col::patient::kObecresp, 1);
 }
 
+void openDayView(Vue& view) {
+  List links(1);
+  addDayLinks(links);
+  tableviews::openView(view, links, {tbl::kSchedule, tbl::kPatient}, tag::schedule::kDay);
+}
+
 Record dayNode(const String& provider, Date date) {
   String p(provider);
   p.trim();

@@ -22,6 +22,8 @@ kvo::schedule::ViewAppointment viewAppointment(Record& appointment);
 // The links of the day's view over SCHEDULE (table 0) and PATIENT
 // (table 1), the provider and date making the node.
 void addDayLinks(List& links);
+// The day's view over SCHEDULE and PATIENT in the (doctor, date) order.
+void openDayView(Vue& view);
 // The node of a doctor's day in the day's view.
 Record dayNode(const String& provider, Date date);
 

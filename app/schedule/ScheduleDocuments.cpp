@@ -5,10 +5,13 @@
 #include "app/schedule/AvailableTimesDialog.h"
 #include "app/schedule/DailyScheduleDetailWindow.h"
 #include "app/schedule/DailyScheduleSummaryWindow.h"
+#include "app/schedule/MonthScheduleWindow.h"
+#include "app/schedule/MultiDoctorScheduleWindow.h"
 #include "app/schedule/PatientScheduleDoc.h"
 #include "app/schedule/RecurringAppointmentWindow.h"
 #include "app/schedule/ScheduleCodeWindows.h"
 #include "app/schedule/ScheduleListWindow.h"
+#include "app/schedule/WeekScheduleWindow.h"
 
 namespace {
 
@@ -25,5 +28,8 @@ void addScheduleDocuments(DocumentBuilders& builders) {
   builders[doc::kDailyDetail] = [](A& a) -> FormWindow* { return new DailyScheduleDetailWindow(a.record, 0); };
   builders[doc::kRecurringAppointments] = [](A& a) -> FormWindow* { return new RecurringAppointmentWindow(a.record); };
   builders[doc::kScheduleList] = [](A& a) -> FormWindow* { return new ScheduleListWindow(a.record, 0); };
+  builders[doc::kMonthSchedule] = [](A& a) -> FormWindow* { return new MonthScheduleWindow(a.record, 0); };
+  builders[doc::kWeekSchedule] = [](A& a) -> FormWindow* { return new WeekScheduleWindow(a.record, 0); };
+  builders[doc::kMultiDoctorSchedule] = [](A& a) -> FormWindow* { return new MultiDoctorScheduleWindow(a.record, 0); };
   setAvailableTimesMaker(&makeAvailableTimes);
 }

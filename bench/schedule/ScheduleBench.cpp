@@ -18,10 +18,14 @@
 
 #include "app/documents/DocumentFrame.h"
 #include "app/schedule/AvailableTimesDialog.h"
+#include "app/schedule/ColumnSlotRows.h"
 #include "app/schedule/DaySlotRows.h"
+#include "app/schedule/ViewDoctor.h"
 #include "app/schedule/ScheduleBook.h"
 #include "app/documents/TableViews.h"
+#include "app/schedule/rules/ColumnRows.h"
 #include "app/schedule/rules/DayRows.h"
+#include "app/schedule/rules/MonthCells.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Date.h"
 #include "framework/data/Link.h"
@@ -202,6 +206,79 @@ class ViewDays {
   kvo::schedule::DayRowBuilder last;
 };
 
+// The weekly and multi-doctor views' rows: a column per day of a doctor's
+// week or per doctor of a day, each column's hours, blocked day and
+// appointments, published once; and the monthly view's day cells of a
+// month with every appointment applied to its slots.
+class CalendarDays {
+ public:
+  CalendarDays() : columns(columnslots::makeColumnRows()) {
+    dayslots::openDayView(appointments);
+    columnslots::openBlockView(blocks);
+    columnslots::openDisplayView(display, layout);
+  }
+  // Columns of (provider, day) pairs.
+  long build(const std::vector<std::pair<String, long>>& of) {
+    std::vector<kvo::schedule::DayHours> hours;
+    std::vector<long> slots;
+    for (const auto& [provider, day] : of) {
+      Record row = DocumentFrame::get().doctorHoursRecord(provider, 0);
+      hours.push_back(officeHoursOf(row).day[Date(day).dayOfWeek()]);
+      slots.push_back(hours.back().slotMinutes);
+    }
+    columns.start(kvo::schedule::smallestSlotSeconds(slots), static_cast<int>(of.size()));
+    for (std::size_t c = 0; c < of.size(); ++c) {
+      Record block = columnslots::blockRow(blocks, of[c].first, Date(of[c].second));
+      columns.markColumn(static_cast<int>(c), hours[c], block.isBlank() ? std::string() : "Day Block");
+    }
+    columns.alignLeadIns();
+    long placed = 0;
+    for (std::size_t c = 0; c < of.size(); ++c) {
+      forEachAppointment(of[c].first, of[c].second, [&](Record& r) {
+        columns.place(static_cast<int>(c), viewdoctor::cellAppointment(r));
+        ++placed;
+      });
+    }
+    std::vector<Record> rows = columnslots::rowRecords(columns, layout);
+    dayslots::publishSlotRows(0, display, rows);
+    return placed;
+  }
+  long month(const String& provider, long first, int days) {
+    Record row = DocumentFrame::get().doctorHoursRecord(provider, 0);
+    const kvo::schedule::OfficeHours hours = officeHoursOf(row);
+    std::vector<kvo::schedule::MonthDayCell> cells(1);
+    for (long day = first; day < first + days; ++day) cells.push_back(kvo::schedule::dayCellOf(hours.day[Date(day).dayOfWeek()]));
+    kvo::schedule::setBarUnits(cells);
+    long placed = 0;
+    for (int n = 1; n <= days; ++n) {
+      forEachAppointment(provider, first + n - 1, [&](Record& r) {
+        const kvo::schedule::ViewAppointment a = dayslots::viewAppointment(r);
+        kvo::schedule::applyAppointment(cells[static_cast<std::size_t>(n)], a.start, a.minutes);
+        ++placed;
+      });
+    }
+    return placed;
+  }
+
+ private:
+  void forEachAppointment(const String& provider, long day, const std::function<void(Record&)>& use) {
+    Record node = dayslots::dayNode(provider, Date(day));
+    appointments.setNodeRecord(node);
+    for (Record r = appointments.goBeg(); !r.isBlank();) {
+      use(r);
+      int one = 1;
+      r = appointments.goOffSet(r, one, 0);
+      if (one == 0) break;
+    }
+  }
+
+  const columnslots::Layout layout{6, 16, 10};
+  kvo::schedule::ColumnRows columns;
+  Vue appointments;
+  Vue blocks;
+  Vue display;
+};
+
 // Times one view's rows; answers 1 when it stayed under the goal.
 int timeView(const char* name, const std::function<long()>& build) {
   const double started = now();
@@ -283,12 +360,20 @@ int main() {
     const String own(provider(0).c_str());
     days.build(own, monday, 1);
     views &= timeView("day view, one doctor", [&] { return days.build(own, monday, 1); });
-    views &= timeView("week view, one doctor", [&] { return days.build(own, monday - 1, 7); });
-    views &= timeView("month view, one doctor (42 days)", [&] { return days.build(own, monday - 4, 42); });
+  }
+  {
+    CalendarDays calendar;
+    const String own(provider(0).c_str());
+    views &= timeView("week view, one doctor", [&] {
+      std::vector<std::pair<String, long>> week;
+      for (int d = 0; d < 7; ++d) week.emplace_back(own, monday - 1 + d);
+      return calendar.build(week);
+    });
+    views &= timeView("month view, one doctor (31 days)", [&] { return calendar.month(own, monday - 17, 31); });
     views &= timeView("multi-doctor day, 10 doctors", [&] {
-      long placed = 0;
-      for (int d = 0; d < kDoctors; ++d) placed += days.build(String(provider(d).c_str()), monday, 1);
-      return placed;
+      std::vector<std::pair<String, long>> group;
+      for (int d = 0; d < kDoctors; ++d) group.emplace_back(String(provider(d).c_str()), monday);
+      return calendar.build(group);
     });
   }
   return over == 0 && views ? 0 : 1;

@@ -120,12 +120,13 @@ TEST(Menu, EveryItemReachesItsHandler) {
       {cmd::kAddEncounter, "Error"},
       {cmd::kAddMail, "Error"},
       {cmd::kAddPayment, "Error"},
-      // The patient information document, the appointment document and the
-      // patient list open.
+      // The patient information document, the appointment document, the
+      // patient list and the monthly schedule open.
       {cmd::kAddPatient, ""},
       {cmd::kListSetup, ""},
       {cmd::kAddSchedule, ""},
       {cmd::kListPatient, ""},
+      {cmd::kListSchedule, ""},
   };
   for (int id : ids) {
     SCOPED_TRACE("command " + std::to_string(id));

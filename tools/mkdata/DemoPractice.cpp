@@ -247,7 +247,7 @@ class DemoWriter {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
               writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
               writeReports() && writeEncounters() && writePrescriptions() && writeLaboratory() &&
-              writeScheduleDay();
+              writeScheduleDay() && writeScheduleGroup();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -961,6 +961,25 @@ class DemoWriter {
       if (!put(appointment)) return false;
     }
     return true;
+  }
+
+  // The practice's doctors side by side in one schedule group, and the
+  // first doctor's Wednesday of next week blocked for a conference.
+  bool writeScheduleGroup() {
+    Row group = rowOf("SCHEDGRP");
+    group.set("KEY", keys_.next()).set("CODE", "CLINIC").set("DESCRIPTIO", "All doctors of the clinic");
+    const char* const columns[] = {"DOCTOR1", "DOCTOR2", "DOCTOR3", "DOCTOR4", "DOCTOR5",
+                                   "DOCTOR6", "DOCTOR7", "DOCTOR8", "DOCTOR9", "DOCTOR10"};
+    for (std::size_t n = 0; n < doctors_.size() && n < std::size(columns); ++n) {
+      group.set(columns[n], doctors_[n].pProvider);
+    }
+    if (!put(group)) return false;
+    int day = options_.today + 7;
+    while (weekday(day) != 3) ++day;
+    Row block = rowOf("DOCTBLOC");
+    block.set("KEY", keys_.next()).set("DOCTOR", doctors_.front().pProvider).set("DATE", dateText(day));
+    block.set("TEXT", "Conference");
+    return put(block);
   }
 
   static std::string visitNumberText(int number) {

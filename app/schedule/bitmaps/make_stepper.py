@@ -28,19 +28,23 @@ def pixel(x, y):
     return FACE
 
 
-def main():
+def write(name, face):
     stride = (WIDTH * 3 + 3) & ~3
     rows = bytearray()
     for y in range(HEIGHT - 1, -1, -1):
         line = bytearray()
         for x in range(WIDTH):
-            r, g, b = pixel(x, y)
+            r, g, b = face(x, y)
             line += bytes((b, g, r))
         line += b"\0" * (stride - len(line))
         rows += line
     header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    Path(__file__).with_name("stepper.bmp").write_bytes(header + info + rows)
+    Path(__file__).with_name(name).write_bytes(header + info + rows)
+
+
+def main():
+    write("stepper.bmp", pixel)
 
 
 if __name__ == "__main__":

@@ -25,16 +25,20 @@ void DayRowBuilder::start(long slotSeconds) {
   }
 }
 
-void DayRowBuilder::markPeriod(long begin, long end, long step) {
-  if (begin == 0 || end == 0 || begin >= end) return;
+std::vector<int> DayRowBuilder::markPeriod(long begin, long end, long step) {
+  std::vector<int> marked;
+  if (begin == 0 || end == 0 || begin >= end) return marked;
   long cur = begin;
-  for (DayRow& row : dayRows) {
+  for (std::size_t n = 0; n < dayRows.size(); ++n) {
+    DayRow& row = dayRows[n];
     if (row.time < begin || row.time >= end) continue;
     row.shown = true;
     row.inPeriod = true;
     row.time = cur;
     cur += step;
+    marked.push_back(static_cast<int>(n));
   }
+  return marked;
 }
 
 void DayRowBuilder::alignLeadIns() {
@@ -59,18 +63,30 @@ int DayRowBuilder::rowContaining(long time) const {
   return -1;
 }
 
+std::vector<DayRowBuilder::Span> DayRowBuilder::spanOf(long start, long minutes) const {
+  std::vector<Span> spans;
+  const int first = rowContaining(start);
+  if (first < 0) return spans;
+  long remaining = minutes;
+  long at = start;
+  for (std::size_t n = static_cast<std::size_t>(first); n < dayRows.size(); ++n) {
+    const long used = (std::min(at + remaining * 60, dayRows[n].time + slot) - at) / 60;
+    spans.push_back(Span{static_cast<int>(n), used});
+    remaining -= used;
+    at += used * 60;
+    if (remaining <= 0) break;
+  }
+  return spans;
+}
+
 void DayRowBuilder::place(const ViewAppointment& a) {
   ++dayCounts.appointments;
-  long remaining = a.minutes;
-  long at = a.start;
   const long slotMinutes = slot / 60;
-  std::string length = std::to_string(remaining);
-  const int first = rowContaining(at);
-  if (first < 0) return;
-  for (std::size_t n = static_cast<std::size_t>(first); n < dayRows.size(); ++n) {
-    DayRow& row = dayRows[n];
+  std::string length = std::to_string(a.minutes);
+  for (const Span& span : spanOf(a.start, a.minutes)) {
+    DayRow& row = dayRows[static_cast<std::size_t>(span.row)];
     row.shown = true;
-    const long used = (std::min(at + remaining * 60, row.time + slot) - at) / 60;
+    const long used = span.used;
     dayCounts.booked += used;
     row.minutes += used;
     if (row.minutes > slotMinutes) {
@@ -82,9 +98,6 @@ void DayRowBuilder::place(const ViewAppointment& a) {
                    a.reason};
     row.entries.push_back(entry);
     length.clear();
-    remaining -= used;
-    at += used * 60;
-    if (remaining <= 0) break;
   }
 }
 

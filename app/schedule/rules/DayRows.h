@@ -81,7 +81,8 @@ class DayRowBuilder {
   // Shows and re-times the rows that lie in [begin, end); the first takes
   // begin's time and each next one step seconds later. Nothing for an empty
   // or inverted period.
-  void markPeriod(long begin, long end, long step);
+  // Answers the rows it marked.
+  std::vector<int> markPeriod(long begin, long end, long step);
   // Each unshown row just before a shown one takes that one's time less a
   // slot: the row before each period lines up with the period's times.
   void alignLeadIns();
@@ -100,6 +101,15 @@ class DayRowBuilder {
   // The index of the row whose time t satisfies t <= time < t + slot; -1
   // when none does.
   int rowContaining(long time) const;
+
+  // The rows an appointment runs through, from the row that contains its
+  // start, and the minutes it takes in each; the first row always, even
+  // for no minutes. Nothing when its start lies in no row.
+  struct Span {
+    int row;
+    long used;
+  };
+  std::vector<Span> spanOf(long start, long minutes) const;
 
  private:
   std::vector<DayRow> dayRows;
