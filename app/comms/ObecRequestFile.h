@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The request file of the eligibility checks that several workstations
+// write into at once. Each writer holds the file deny-write while it reads
+// and writes, waiting a short while for another workstation's write, and
+// writes whole lines only: a line never lands inside another one.
+namespace obecfile {
+
+// Writes the line into the file at path (which must exist): at the end
+// with isAppend, otherwise over the same line when the file holds it, else
+// at the end. A piece shorter than a line left at the end by a broken
+// write is written over. 1 when the line was written.
+int writeRequestLine(const std::string& path, const std::string& line, int isAppend);
+
+// Creates the empty file unless it exists; 1 when it exists afterwards.
+int createRequestFile(const std::string& path);
+
+}  // namespace obecfile
