@@ -4,6 +4,7 @@
 
 #include "app/claims/ClaimLayout.h"
 #include "app/documents/DocumentFind.h"
+#include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/FormWindow.h"
 #include "app/patients/CardText.h"
@@ -165,6 +166,7 @@ void CardMerge::mergeCardIntoPatient(const kvo::patients::HealthCard& card) {
                              stored.getLong(ph::kExpiry) != p.getLong(ph::kExpiry);
     if (isDifferent &&
         ask(text(cardtext::kUpdateQuestion), cardtext::kUpdateTitle, Message::kYes | Message::kNo) == Message::kAnswerYes) {
+      p = DocumentFrame::get().eligibilityRequest(p, pf::kKey);
       String written;
       merge.write(p, written);
       isWritten = merge.writeCode() == vcOk;
