@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/core/Date.h"
 #include "schema/Columns.h"
 
 namespace pc = col::patient;
@@ -45,6 +46,16 @@ std::string ObecFixture::addPatient(const char* healthNumber, const char* versio
 std::string ObecFixture::patientColumn(const std::string& key, int column) {
   for (Record& r : d.rows(tbl::kPatient))
     if (kvo::test::DocumentHarness::str(r, pc::kPatkey) == key) return kvo::test::DocumentHarness::str(r, column);
+  return "(none)";
+}
+
+std::string ObecFixture::patientDate(const std::string& key, int column) {
+  for (Record& r : d.rows(tbl::kPatient)) {
+    if (kvo::test::DocumentHarness::str(r, pc::kPatkey) != key) continue;
+    const long day = r.getLong(column);
+    if (day == 0 || day == Date::kBlank) return std::string();
+    return Date(day).ansi(0).pText();
+  }
   return "(none)";
 }
 

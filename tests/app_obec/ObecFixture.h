@@ -16,6 +16,8 @@ class ObecFixture {
   std::string addPatient(const char* healthNumber, const char* version, const char* province = "ON",
                          const char* status = "", const char* answerDate = "");
   std::string patientColumn(const std::string& key, int column);
+  // A date column as YYYYMMDD; empty for the blank date.
+  std::string patientDate(const std::string& key, int column);
   // The practice's request folder, with its closing backslash.
   std::string requestFolder();
   // The names of the files in the request folder.
