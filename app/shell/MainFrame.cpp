@@ -192,6 +192,7 @@ void MainFrame::wireObecRequests() {
   obec.writeSetupFlag = [this](int field, long value) { settings.writeFlag(field, value); };
   startup.clearObecStatuses = [this] { return obec.clearObecStatuses(); };
   startup.initObecRequests = [this] { return obec.initObecRequests(); };
+  supportState.recheckAllObec = [this] { obec.recheckAllObec(); };
 }
 
 int MainFrame::checkDoctorPassword(const String& doctorKey, int ask) { return logOn.checkDoctorPassword(doctorKey, ask); }

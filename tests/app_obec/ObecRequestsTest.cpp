@@ -168,3 +168,15 @@ TEST_F(ObecRequestsTest, TheAppointmentPassLooksAtTheNextAppointmentDays) {
   EXPECT_EQ(patientColumn(monday, pc::kStatus), "O");
   EXPECT_EQ(patientColumn(nextWeek, pc::kStatus), "");
 }
+
+TEST_F(ObecRequestsTest, TheRecheckRunsTheStartUpRequestsAgainWhenConfirmed) {
+  for (int answer : {Message::kAnswerNo, Message::kAnswerYes}) {
+    obec.isObecInited = 1;
+    d.answer(answer);
+    obec.recheckAllObec();
+    EXPECT_EQ(obec.isObecInited, answer == Message::kAnswerYes ? 0 : 1);
+  }
+  EXPECT_EQ(d.boxTitles(), (Lines{"OBEC All Patients", "OBEC All Patients"}));
+  EXPECT_EQ(d.boxes[0].text, "Re-check OBEC for all patients?");
+  EXPECT_EQ(setupFlags, (std::vector<std::pair<int, long>>{{SetupLayout::kObecInited, 0}}));
+}
