@@ -64,6 +64,21 @@ int writeRequestLine(const std::string& path, const std::string& line, int isApp
   return written == line.size() ? 1 : 0;
 }
 
+std::string firstFile(const std::string& folder, int isSent) {
+  constexpr DWORD kNotRequest = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return std::string();
+  std::string name;
+  do {
+    const DWORD a = found.dwFileAttributes;
+    const bool isWanted = isSent ? !(a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_READONLY) : !(a & kNotRequest);
+    if (isWanted) name = found.cFileName;
+  } while (name.empty() && FindNextFileA(h, &found));
+  FindClose(h);
+  return name;
+}
+
 int createRequestFile(const std::string& path) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);

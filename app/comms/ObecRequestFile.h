@@ -14,6 +14,12 @@ namespace obecfile {
 // write is written over. 1 when the line was written.
 int writeRequestLine(const std::string& path, const std::string& line, int isAppend);
 
+// The first file of the folder (with its closing backslash) that a
+// transfer has sent or received (read-only) with isSent, or else one that
+// takes request lines: neither read-only nor being copied (system). Empty
+// when there is none.
+std::string firstFile(const std::string& folder, int isSent);
+
 // Creates the empty file unless it exists; 1 when it exists afterwards.
 int createRequestFile(const std::string& path);
 

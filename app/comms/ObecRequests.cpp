@@ -11,6 +11,7 @@
 #include "app/comms/formats/ObecFiles.h"
 #include "app/comms/rules/RasTree.h"
 #include "app/documents/SetupLayout.h"
+#include "app/documents/formats/PlainText.h"
 #include "app/documents/TableViews.h"
 #include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Date.h"
@@ -37,11 +38,7 @@ constexpr int kExtraDaysLooked = 3;
 constexpr int kAppointmentPatient = 28;
 constexpr int kAppointmentDate = 32;
 
-std::string trimmed(const String& s) {
-  std::string t = s.pText();
-  const std::size_t end = t.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : t.substr(0, end + 1);
-}
+std::string trimmed(const String& s) { return kvo::trimmedRight(s.pText()); }
 
 String text(int id) { return String(id, 1); }
 
@@ -67,28 +64,6 @@ Record nextOf(Vue& view, Record& at) {
   int n = 1;
   Record next = view.goOffSet(at, n, 0);
   return n == 1 ? next : Record();
-}
-
-bool isRequestFile(const WIN32_FIND_DATAA& found) {
-  return !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM));
-}
-
-bool isSentFile(const WIN32_FIND_DATAA& found) {
-  return !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-}
-
-// The first file of the folder that the test accepts; empty when none.
-template <class Accept>
-std::string firstFile(const std::string& folder, Accept accept) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return std::string();
-  std::string name;
-  do {
-    if (accept(found)) name = found.cFileName;
-  } while (name.empty() && FindNextFileA(h, &found));
-  FindClose(h);
-  return name;
 }
 
 }  // namespace
@@ -119,9 +94,9 @@ std::string ObecRequests::firstTransmittingAccount() {
 std::string ObecRequests::currentRequestFile() {
   const std::string where = folder();
   if (where.empty()) return std::string();
-  const std::string current = firstFile(where, isRequestFile);
+  const std::string current = obecfile::firstFile(where, 0);
   if (!current.empty()) return where + current;
-  for (std::string sent = firstFile(where, isSentFile); !sent.empty(); sent = firstFile(where, isSentFile)) {
+  for (std::string sent = obecfile::firstFile(where, 1); !sent.empty(); sent = obecfile::firstFile(where, 1)) {
     Qel::rasArchive(String(where.c_str()), String(sent.c_str()), 1);
     if (GetFileAttributesA((where + sent).c_str()) != INVALID_FILE_ATTRIBUTES) break;
   }
@@ -262,7 +237,7 @@ int ObecRequests::clearObecStatuses() {
 void ObecRequests::deleteOpenRequestFiles() {
   const std::string where = folder();
   if (where.empty()) return;
-  for (std::string name = firstFile(where, isRequestFile); !name.empty(); name = firstFile(where, isRequestFile))
+  for (std::string name = obecfile::firstFile(where, 0); !name.empty(); name = obecfile::firstFile(where, 0))
     if (!DeleteFileA((where + name).c_str())) return;
 }
 

@@ -1,5 +1,6 @@
 #include "app/comms/ObecResponseProcessor.h"
 
+#include "app/comms/ObecRequestFile.h"
 #include "app/comms/ObecText.h"
 #include "app/comms/RasFolders.h"
 #include "app/comms/formats/ObecFiles.h"
@@ -7,6 +8,7 @@
 #include "app/documents/InboxArchive.h"
 #include "app/documents/ReportQueue.h"
 #include "app/documents/TableViews.h"
+#include "app/documents/formats/PlainText.h"
 #include "app/ministry/FrameDataFolder.h"
 #include "app/patients/PatientHeaderLayout.h"
 #include "app/reference/ContextReports.h"
@@ -30,10 +32,7 @@ constexpr int kExclamation = 1;
 // The document number of the invalid health numbers' reports.
 constexpr int kInvalidNumbersReports = 60100;
 
-std::string trimmed(const std::string& t) {
-  const std::size_t end = t.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : t.substr(0, end + 1);
-}
+std::string trimmed(const std::string& t) { return kvo::trimmedRight(t); }
 
 std::string trimmed(const String& s) { return trimmed(std::string(s.pText())); }
 
@@ -44,19 +43,6 @@ int queueInvalidNumberReports(List& dates) {
   const std::size_t before = queue.jobs.size();
   contextReports(frameLookUpHost(), 0, 1, kInvalidNumbersReports, dates, {}, {});
   return static_cast<int>(queue.jobs.size() - before);
-}
-
-std::string firstSentFile(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return std::string();
-  std::string name;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
-      name = found.cFileName;
-  } while (name.empty() && FindNextFileA(h, &found));
-  FindClose(h);
-  return name;
 }
 
 }  // namespace
@@ -88,7 +74,7 @@ void ObecResponseProcessor::continueWork() {
 }
 
 void ObecResponseProcessor::openNextResponse() {
-  fileName = firstSentFile(folder);
+  fileName = obecfile::firstFile(folder + "\\", 1);
   if (fileName.empty()) {
     folder.clear();
     return;

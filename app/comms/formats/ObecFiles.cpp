@@ -1,5 +1,7 @@
 #include "app/comms/formats/ObecFiles.h"
 
+#include "app/documents/formats/PlainText.h"
+
 namespace kvo::comms {
 
 namespace {
@@ -25,11 +27,6 @@ std::string fitted(std::string_view text, std::size_t width) {
   return out;
 }
 
-std::string_view rightTrimmed(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 long numberOf(std::string_view text) {
@@ -41,9 +38,7 @@ long numberOf(std::string_view text) {
 }
 
 std::int64_t dateOf(std::string_view text) {
-  if (text.size() != kDateLength) return 0;
-  for (char c : text)
-    if (!isDigit(c)) return 0;
+  if (text.size() != kDateLength || !kvo::isAllDigits(text)) return 0;
   const std::int64_t value = std::stoll(std::string(text));
   const int month = static_cast<int>(value / 100 % 100);
   const int day = static_cast<int>(value % 100);
@@ -54,13 +49,13 @@ std::int64_t dateOf(std::string_view text) {
 }  // namespace
 
 std::string obecRequestLine(std::string_view healthNumber, std::string_view version) {
-  return "OBEC01" + fitted(rightTrimmed(healthNumber), kHealthNumberLength) + fitted(version, kVersionLength) + "\r\n";
+  return "OBEC01" + fitted(kvo::trimmedRight(healthNumber), kHealthNumberLength) + fitted(version, kVersionLength) + "\r\n";
 }
 
 ObecResponse readObecResponse(std::string_view record) {
   ObecResponse r;
   r.healthNumber = std::string(piece(record, kHealthNumberAt, kHealthNumberLength));
-  r.version = std::string(rightTrimmed(piece(record, kVersionAt, kVersionLength)));
+  r.version = kvo::trimmedRight(piece(record, kVersionAt, kVersionLength));
   r.codeText = std::string(piece(record, kCodeAt, kCodeLength));
   r.code = numberOf(r.codeText);
   r.date = dateOf(piece(record, kDateAt, kDateLength));
