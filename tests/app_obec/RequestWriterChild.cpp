@@ -8,16 +8,11 @@
 
 #include "app/comms/ObecRequestFile.h"
 #include "app/comms/formats/ObecFiles.h"
+#include "tests/harness/OwnProgram.h"
 
 namespace {
 
 constexpr DWORD kWait = 120000;
-
-std::string ownProgram() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return path;
-}
 
 }  // namespace
 
@@ -31,19 +26,10 @@ int runTwoRequestWriters(const std::string& path, int count) {
   char name[96];
   std::snprintf(name, sizeof name, "kvo-obec-write-%lu", GetCurrentProcessId());
   HANDLE start = CreateEventA(nullptr, TRUE, FALSE, name);
-  const std::string program = ownProgram();
   HANDLE processes[2] = {nullptr, nullptr};
-  for (int child = 0; child < 2; ++child) {
-    std::string line = "\"" + program + "\" --child obec-write \"" + path + "\" " + name + " " +
-                       std::to_string(count) + " " + std::to_string(child);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-      continue;
-    CloseHandle(info.hThread);
-    processes[child] = info.hProcess;
-  }
+  for (int child = 0; child < 2; ++child)
+    processes[child] = kvo::test::startOwnProgram("--child obec-write \"" + path + "\" " + name + " " +
+                                                  std::to_string(count) + " " + std::to_string(child));
   SetEvent(start);
   int ok = processes[0] && processes[1];
   for (HANDLE process : processes) {
