@@ -3,6 +3,7 @@
 #include "app/clinical/LabResultProcessor.h"
 #include "app/comms/CodeUpgradeProcessor.h"
 #include "app/comms/IdleProcessor.h"
+#include "app/comms/ObecResponseProcessor.h"
 #include "app/ministry/EdtResponseProcessor.h"
 #include "app/ministry/FrameDataFolder.h"
 
@@ -30,6 +31,7 @@ std::unique_ptr<InboxProcessor> InboxSweep::makeProgramProcessor(int kind) {
     case kEdtResponses: return std::make_unique<EdtResponseProcessor>();
     case kLabResults: return labResultProcessor();
     case kIdle: return std::make_unique<IdleProcessor>();
+    case kObecResponses: return std::make_unique<ObecResponseProcessor>();
     default: return nullptr;
   }
 }

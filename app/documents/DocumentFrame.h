@@ -62,8 +62,8 @@ class DocumentFrame {
   virtual int storeCounterText(int counter, const String& value);
   // The eligibility request the frame queues for a patient before the
   // patient's record is written; answers the record as it is to be written
-  // (its status and eligibility code). Until eligibility requests are sent
-  // the record comes back unchanged.
+  // (its status and eligibility code). Without the program's frame the
+  // record comes back unchanged.
   virtual Record eligibilityRequest(Record& record, int patientKeyField);
   // 1 when the doctor's claims may be changed: an empty key, a doctor
   // without a password, or (the frame's) one accepted during this run;

@@ -92,7 +92,11 @@ void MainFrame::idle(Event& e) { startup.idle(e, *this); }
 
 // The start-up steps of the frame's services, and what they ask of the frame.
 void MainFrame::wireServices() {
-  startup.loadSetup = [this] { return settings.loadSetup(); };
+  startup.loadSetup = [this] {
+    if (!settings.loadSetup()) return 0;
+    takeObecFlags();
+    return 1;
+  };
   startup.unguardedNotice = [this] { return guard.noticeUnguarded(); };
   // Another session's mark, as left in the settings; no question at start-up.
   startup.isTransferRunning = rassettings::readRunning;
@@ -114,6 +118,7 @@ void MainFrame::wireServices() {
     return 1;
   };
   memoSigner.showStatus = [this](const String& text) { showStatusText(text, 1); };
+  wireObecRequests();
   memoSigner.isCommStation = [this] { return startup.isCommStation(); };
   memoSigner.isUpgradeRunning = [] { return frame::pDatabaseUpgrade && frame::pDatabaseUpgrade->state != 8 ? 1 : 0; };
   guard.pSupervisorAccepted = &frame::supervisorAccepted;
@@ -165,6 +170,32 @@ void MainFrame::openPreOpenView(int tableId) {
 Record MainFrame::doctorRecord() { return logOn.doctorRecord; }
 
 Record MainFrame::setupRecord() { return settings.setupRecord; }
+
+Record MainFrame::eligibilityRequest(Record& record, int patientKeyField) {
+  return obec.writeObecRequest(patientKeyField, record, 0, 0);
+}
+
+void MainFrame::takeObecFlags() {
+  obec.isObecInited = settings.obecRequestsDone;
+  obec.isObecCleared = settings.obecStatusesCleared;
+}
+
+void MainFrame::wireObecRequests() {
+  obec.dataDirectory = [this] { return std::string(dataDirectory.pText()); };
+  obec.isObecOn = [this] { return settings.isObecOn(); };
+  obec.nextNumber = [this](int counter, int useDataSource, int startIfBlank) {
+    return nextNumber(counter, useDataSource, startIfBlank);
+  };
+  obec.isCommStation = [this] { return startup.isCommStation && startup.isCommStation() ? 1 : 0; };
+  obec.isUpgradeRunning = [] { return frame::pDatabaseUpgrade && frame::pDatabaseUpgrade->state != 8 ? 1 : 0; };
+  obec.appointmentDays = rassettings::readRasFrequency;
+  transmit.requestObecForAppointments = [this] { obec.requestObecForAppointments(); };
+  obec.showStatus = [this](const String& text) { showStatusText(text, 1); };
+  obec.writeSetupFlag = [this](int field, long value) { settings.writeFlag(field, value); };
+  startup.clearObecStatuses = [this] { return obec.clearObecStatuses(); };
+  startup.initObecRequests = [this] { return obec.initObecRequests(); };
+  supportState.recheckAllObec = [this] { obec.recheckAllObec(); };
+}
 
 int MainFrame::checkDoctorPassword(const String& doctorKey, int ask) { return logOn.checkDoctorPassword(doctorKey, ask); }
 

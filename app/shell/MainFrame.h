@@ -4,6 +4,7 @@
 
 #include "app/admin/SupportState.h"
 #include "app/comms/InboxSweep.h"
+#include "app/comms/ObecRequests.h"
 #include "app/comms/TransmitScheduler.h"
 #include "app/documents/CounterService.h"
 #include "app/documents/DocumentFrame.h"
@@ -64,6 +65,8 @@ class MainFrame : public Frame, public DocumentFrame {
   void showStatusText(const String& text, int repaintNow) override;
   Record doctorRecord() override;
   Record setupRecord() override;
+  // The patient's eligibility request before its record is written.
+  Record eligibilityRequest(Record& record, int patientKeyField) override;
   int checkDoctorPassword(const String& doctorKey, int ask) override;
   // The lookup (F9) of the focused field of the active document.
   void lookUp(Event& e) override;
@@ -171,6 +174,8 @@ class MainFrame : public Frame, public DocumentFrame {
   // The start-up steps and the memo signing pass with their own state.
   StartupSequence startup;
   MemoSigner memoSigner;
+  // The eligibility requests, their start-up passes and their state.
+  ObecRequests obec;
   // The supervisor's guard, the logged-on doctor and the document openers.
   PasswordGuard guard;
   DoctorLogOn logOn;
@@ -182,6 +187,9 @@ class MainFrame : public Frame, public DocumentFrame {
   void makeBars();
   void wireServices();
   void openPreOpenView(int tableId);
+  // The eligibility passes' done flags as the settings just loaded say.
+  void takeObecFlags();
+  void wireObecRequests();
   // Started the help viewer during this run.
   int helpStarted = 0;
 };

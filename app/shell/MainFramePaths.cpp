@@ -85,6 +85,7 @@ void MainFrame::parseCommandLine() {
   if (Qel::cbOpenFailure) return;
   counters.open();
   settings.loadSetup();
+  takeObecFlags();
   settings.openDoctorVue();
   settings.openTransmitFlagVue();
   settings.openDefaultVue();

@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "app/comms/MakeRasTree.h"
+#include "app/comms/ObecRequests.h"
+#include "app/comms/ObecResponseProcessor.h"
+#include "app/comms/formats/ObecFiles.h"
+#include "app/patients/PatientHeaderLayout.h"
 #include "app/comms/RasSession.h"
 #include "app/documents/FormWindow.h"
 #include "framework/core/Clock.h"
@@ -697,4 +701,70 @@ TEST(RasSession, AConnectionTestThatNeverPassesFailsTheLine) {
   writeFile(s.remote("OUT\\NT\\ONLINE.TXT"), "up again");
   ASSERT_TRUE(s.runUntil([&] { return !s.owner.events.empty(); }));
   EXPECT_EQ(s.owner.events, std::vector<int>{evTransferDone});
+}
+
+// An eligibility request goes to the central server with one cycle; the
+// server's answer to it comes back with the next and marks the patient.
+TEST(RasSession, AnEligibilityRequestAndItsAnswerMakeTheRoundTrip) {
+  namespace pc = col::patient;
+  namespace ph = patientheader;
+  Station s;
+  s.d.addRow(tbl::kDoctor, {{col::doctor::kProvider, "123456"},
+                            {col::doctor::kGroupno, kAccount},
+                            {col::doctor::kRaspasswd, "SECRET"}});
+  const std::string key = s.d.addRow(tbl::kPatient, {{pc::kSurname, "ROUND"},
+                                                     {pc::kHealthno, "9876543217"},
+                                                     {pc::kHcprov, "ON"},
+                                                     {pc::kVersion, "AA"}});
+  ObecRequests obec;
+  obec.dataDirectory = [&] { return s.d.dataDirectory(); };
+  obec.isObecOn = [] { return 1; };
+  obec.nextNumber = [&](int counter, int useDataSource, int startIfBlank) {
+    return s.d.frame().nextNumber(counter, useDataSource, startIfBlank);
+  };
+  Record patient;
+  patient.setString(String(key.c_str()), 0);
+  patient.setString(String("9876543217"), ph::kHealthNumber);
+  patient.setString(String("ON"), ph::kCardProvince);
+  patient.setString(String("BB"), ph::kVersion);
+  patient = obec.writeObecRequest(0, patient, 0, 0);
+  ASSERT_EQ(DocumentHarness::str(patient, ph::kStatus), "O");
+  // The patient as the document then writes it.
+  s.d.deleteRow(tbl::kPatient, key);
+  s.d.addRow(tbl::kPatient, {{pc::kPatkey, key},
+                             {pc::kSurname, "ROUND"},
+                             {pc::kHealthno, "9876543217"},
+                             {pc::kHcprov, "ON"},
+                             {pc::kVersion, "BB"},
+                             {pc::kStatus, "O"}});
+
+  s.lists(0);
+  s.session->start(1, 0);
+  ASSERT_TRUE(s.runCycle());
+  const std::string request = readFile(s.remote("IN\\OBEC\\123400.001"));
+  ASSERT_EQ(request, "OBEC019876543217BB\r\n");
+
+  // The server answers each line: valid, the card good until the end of 2027.
+  std::string answer = request.substr(6, 10) + request.substr(16, 2) + "52" + std::string(13, '0') + "20271231";
+  answer.resize(kvo::comms::kObecResponseLength, ' ');
+  writeFile(s.remote("DRS\\1234\\OUT\\OBEC\\R0000001.001"), answer);
+  s.owner.events.clear();
+  s.lists(0);
+  s.session->start(1, 0);
+  ASSERT_TRUE(s.runCycle());
+  ASSERT_TRUE(exists(s.local("RAS\\IN\\OBEC\\R0000001.001")));
+
+  ObecResponseProcessor answers;
+  answers.dataDirectory = s.d.dataDirectory();
+  answers.beginPass();
+  for (int step = 0; step < 10 && !answers.isDone(); ++step) {
+    answers.continueWork();
+    while (answers.readObecRecord()) {
+    }
+  }
+  Record stored = s.d.rows(tbl::kPatient)[0];
+  EXPECT_EQ(DocumentHarness::str(stored, pc::kStatus), "");
+  EXPECT_EQ(DocumentHarness::str(stored, pc::kObecresp), "52");
+  EXPECT_EQ(stored.getLong(pc::kExpiry), DocumentHarness::day(2027, 12, 31));
+  EXPECT_FALSE(exists(s.local("RAS\\IN\\OBEC\\R0000001.001")));
 }

@@ -13,16 +13,11 @@
 #include "framework/data/Question.h"
 #include "schema/Columns.h"
 #include "tests/app_lab/LabFixture.h"
+#include "tests/harness/OwnProgram.h"
 
 namespace {
 
 constexpr DWORD kWait = 120000;
-
-std::string ownProgram() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return path;
-}
 
 int cancelEveryQuestion(const char*, const char*, int, int) { return Question::answerCancel; }
 
@@ -32,20 +27,11 @@ LabSendChildren::LabSendChildren(const std::string& dataDirectory, int count) {
   char name[96];
   std::snprintf(name, sizeof name, "kvo-lab-send-%lu", GetCurrentProcessId());
   startEvent = CreateEventA(nullptr, TRUE, FALSE, name);
-  const std::string program = ownProgram();
   // A backslash before the closing quote would escape it.
   const std::string folder = dataDirectory.substr(0, dataDirectory.find_last_not_of('\\') + 1);
-  for (int child = 0; child < 2; ++child) {
-    std::string line = "\"" + program + "\" --child lab-send \"" + folder + "\" " + name + " " +
-                       std::to_string(count) + " " + std::to_string(child);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-      continue;
-    CloseHandle(info.hThread);
-    processes[child] = info.hProcess;
-  }
+  for (int child = 0; child < 2; ++child)
+    processes[child] = kvo::test::startOwnProgram("--child lab-send \"" + folder + "\" " + name + " " +
+                                                  std::to_string(count) + " " + std::to_string(child));
 }
 
 LabSendChildren::~LabSendChildren() {

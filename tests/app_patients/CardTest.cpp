@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/patients/CardReader.h"
+#include "app/patients/PatientHeaderLayout.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "app/shell/CardMerge.h"
 #include "framework/services/ScriptedSerialPort.h"
@@ -177,6 +178,20 @@ TEST_F(CardMergeTest, KnownPatientWhoseCardDiffersIsUpdatedWhenTheUserAgrees) {
   }
   ASSERT_EQ(claimOpenedFor.size(), 2u);
   EXPECT_EQ(DocumentHarness::str(claimOpenedFor[0], 28), key) << "the claim carries the patient key";
+}
+
+TEST_F(CardMergeTest, AnUpdatedCardHolderIsWrittenWithTheEligibilityStatus) {
+  const std::string key = addPatient("SMITH", "9876543225", "ZZ");
+  std::vector<std::string> asked;
+  d.frame().onEligibilityRequest = [&](Record& p, int keyField) {
+    asked.push_back(DocumentHarness::str(p, keyField) + " " + DocumentHarness::str(p, patientheader::kVersion));
+    p.setString(String("O"), patientheader::kStatus);
+    return p;
+  };
+  d.answer(Message::kAnswerYes);
+  merge.mergeCardIntoPatient(card());
+  EXPECT_EQ(asked, std::vector<std::string>{key + " AB"});
+  EXPECT_EQ(stored(key, pcol::kStatus), "O");
 }
 
 TEST_F(CardMergeTest, KnownPatientWithTheSameCardIsNotAsked) {

@@ -119,6 +119,11 @@ int DocumentTestFrame::writeReportDump(Record& row) { return reportdump::append(
 
 ReportQueue& DocumentTestFrame::reportQueue() { return reports ? *reports : DocumentFrame::reportQueue(); }
 
+Record DocumentTestFrame::eligibilityRequest(Record& record, int patientKeyField) {
+  return onEligibilityRequest ? onEligibilityRequest(record, patientKeyField)
+                              : DocumentFrame::eligibilityRequest(record, patientKeyField);
+}
+
 int DocumentTestFrame::requireSupervisor() {
   ++supervisorAsked;
   return supervisorAnswer;

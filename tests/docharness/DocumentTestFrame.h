@@ -53,6 +53,9 @@ class DocumentTestFrame : public Frame, public DocumentFrame {
   int writeReportDump(Record& row) override;
   // The queue a test gives the documents; the idle one when none.
   ReportQueue& reportQueue() override;
+  // The test's eligibility requests; the record unchanged when none.
+  Record eligibilityRequest(Record& record, int patientKeyField) override;
+  std::function<Record(Record& record, int patientKeyField)> onEligibilityRequest;
 
   std::string dataDirectory;
   // Side-bar panels and buttons asked for, in order.
