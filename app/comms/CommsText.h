@@ -5,6 +5,8 @@ namespace commstext {
 constexpr int kUpgradeTitle = 4395;
 constexpr int kUpgradeRefused = 4396;
 constexpr int kUpgradeNotStarted = 4397;
+constexpr int kMailNameRefused = 4700;
+constexpr int kMailTemplateFailed = 4701;
 }  // namespace commstext
 
 // The communications tree's level names; the communications folder is the

@@ -11,6 +11,7 @@
 
 #include "app/comms/rules/MailMessageFile.h"
 #include "app/comms/rules/RasCommands.h"
+#include "app/comms/rules/RasTree.h"
 
 using namespace kvo::comms;
 
@@ -125,7 +126,7 @@ TEST(MailMessageFile, FileNamesFollowTheAccountAndCounter) {
       {"1234", "111111", "abc", "", ""},
   };
   for (const Case& c : cases) {
-    const std::string name = mailFileName(mailAccount(c.group, c.provider), c.counter, c.site);
+    const std::string name = mailFileName(transmissionAccount(c.group, c.provider), c.counter, c.site);
     EXPECT_EQ(name, c.name) << c.group << " " << c.counter;
     if (!name.empty()) {
       EXPECT_TRUE(isServerFileName(name)) << name;

@@ -1,7 +1,6 @@
 #include "app/comms/rules/MailMessageFile.h"
 
 #include "app/comms/rules/RasTree.h"
-#include "app/documents/formats/PlainText.h"
 
 namespace kvo::comms {
 
@@ -89,10 +88,6 @@ ReceivedMail readMailMessage(const std::string& bytes) {
   mail.headerLength = position;
   mail.textLength = bytes.size() - position;
   return mail;
-}
-
-std::string mailAccount(const std::string& fromGroup, const std::string& fromProvider) {
-  return trimmedText(fromGroup) == kNoGroup ? trimmedText(fromProvider) : trimmedText(fromGroup);
 }
 
 std::string mailFileName(const std::string& account, const std::string& counterValue, const std::string& siteNo) {

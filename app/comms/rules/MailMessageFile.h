@@ -51,12 +51,9 @@ struct ReceivedMail {
 // where the file was cut.
 ReceivedMail readMailMessage(const std::string& bytes);
 
-// The account a message leaves through: the sender's group, or the sender's
-// provider number when the group is "0000".
-std::string mailAccount(const std::string& fromGroup, const std::string& fromProvider);
-
-// The name of a message's outbox file: the account followed by the outbox
-// file name of the counter value; empty when either is unusable.
+// The name of a message's outbox file: the sending transmission account
+// followed by the outbox file name of the counter value; empty when either
+// is unusable.
 std::string mailFileName(const std::string& account, const std::string& counterValue, const std::string& siteNo);
 
 // The quote a reply begins with: the first 200 characters of the text
