@@ -7,6 +7,7 @@
 #include "app/comms/CommsText.h"
 #include "app/comms/MailLayout.h"
 #include "app/comms/SendMail.h"
+#include "app/comms/Today.h"
 #include "app/comms/rules/MailMessageFile.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
@@ -16,7 +17,6 @@
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
-#include "framework/core/Time.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
@@ -49,17 +49,8 @@ std::string trimmed(const String& s) {
 
 String programText(int id) { return String(id, 1); }
 
-long nowSeconds() {
-  Time now;
-  now.dosTime(0);
-  return now.seconds;
-}
-
-long today() {
-  Date d;
-  d.today();
-  return d.dayNumber;
-}
+using commsclock::today;
+long nowSeconds() { return commsclock::secondsNow(); }
 
 Window* Object::* member(Window* MailDocument::* m) { return static_cast<Window* Object::*>(m); }
 

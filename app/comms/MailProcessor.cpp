@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/comms/CommsText.h"
+#include "app/comms/Today.h"
 #include "app/comms/rules/RasCommands.h"
 #include "app/documents/DatedLog.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/TableViews.h"
 #include "app/ministry/FrameDataFolder.h"
-#include "framework/core/Clock.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
@@ -42,13 +42,7 @@ std::string trimmed(std::string s) {
 
 String text(const std::string& s) { return tableviews::text(s); }
 
-long secondsOfDay() {
-  int hours = 0;
-  int minutes = 0;
-  int seconds = 0;
-  Clock::timeOfDay(hours, minutes, seconds);
-  return hours * 3600L + minutes * 60L + seconds;
-}
+using commsclock::secondsNow;
 
 bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
@@ -248,8 +242,6 @@ void MailProcessor::readMailMessage(const std::string& path, unsigned long size)
 
 void MailProcessor::writeMailRecord(const ReceivedMail& m, const std::string& relativePath) {
   const kvo::comms::MailHeader& h = m.header;
-  Date today;
-  today.today();
   Date date;
   if (!h.dateYymmdd.empty()) date.YYMMDD(String(h.dateYymmdd.c_str()));
   Record mail;
@@ -269,8 +261,8 @@ void MailProcessor::writeMailRecord(const ReceivedMail& m, const std::string& re
   mail.setLong(static_cast<long>(m.headerLength), mc::kHeadlen);
   mail.setLong(static_cast<long>(m.textLength), mc::kTextlen);
   mail.setString(text(m.text), mc::kText);
-  mail.setLong(today.dayNumber, mc::kEditdate);
-  mail.setLong(secondsOfDay(), mc::kEdittime);
+  mail.setLong(commsclock::today(), mc::kEditdate);
+  mail.setLong(secondsNow(), mc::kEdittime);
 
   String key;
   if (folderName.length() == kProviderLength) {
