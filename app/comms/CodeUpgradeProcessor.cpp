@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "app/comms/CommsText.h"
+#include "app/comms/Today.h"
 #include "app/documents/DatedLog.h"
 #include "app/documents/TableViews.h"
 #include "app/ministry/FrameDataFolder.h"
-#include "framework/core/Clock.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
@@ -61,13 +61,6 @@ void deleteNormalFiles(const std::string& folder) {
   } while (search.next());
 }
 
-long secondsOfDay() {
-  int hours = 0;
-  int minutes = 0;
-  int seconds = 0;
-  Clock::timeOfDay(hours, minutes, seconds);
-  return hours * 3600L + minutes * 60L + seconds;
-}
 
 String number(long n) {
   char buffer[24];
@@ -101,7 +94,7 @@ Record noticeFrom(Record& doctor, const std::string& package) {
   Record mail;
   Date today;
   today.today();
-  const long seconds = secondsOfDay();
+  const long seconds = commsclock::secondsNow();
   String initial = doctor.getString(dc::kFirstname);
   initial.pad(1);
   mail.setString(doctor.getString(dc::kProvider), mc::kDoctor);

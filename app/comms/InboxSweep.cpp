@@ -4,6 +4,8 @@
 #include "app/comms/CodeUpgradeProcessor.h"
 #include "app/comms/IdleProcessor.h"
 #include "app/comms/ObecResponseProcessor.h"
+#include "app/comms/MailProcessor.h"
+#include "app/comms/SendMail.h"
 #include "app/ministry/EdtResponseProcessor.h"
 #include "app/ministry/FrameDataFolder.h"
 
@@ -18,6 +20,12 @@ std::unique_ptr<InboxProcessor> labResultProcessor() {
   return p;
 }
 
+std::unique_ptr<InboxProcessor> codeUpgradeProcessor() {
+  auto p = std::make_unique<CodeUpgradeProcessor>();
+  p->sendMail = kvo::comms::sendMail;
+  return p;
+}
+
 }  // namespace
 
 InboxSweep::InboxSweep(Timer& processorTimer, std::int16_t& processorCursor)
@@ -27,8 +35,9 @@ InboxSweep::~InboxSweep() { stop(); }
 
 std::unique_ptr<InboxProcessor> InboxSweep::makeProgramProcessor(int kind) {
   switch (kind) {
-    case kCodeUpgrades: return std::make_unique<CodeUpgradeProcessor>();
+    case kCodeUpgrades: return codeUpgradeProcessor();
     case kEdtResponses: return std::make_unique<EdtResponseProcessor>();
+    case kMail: return std::make_unique<MailProcessor>();
     case kLabResults: return labResultProcessor();
     case kIdle: return std::make_unique<IdleProcessor>();
     case kObecResponses: return std::make_unique<ObecResponseProcessor>();

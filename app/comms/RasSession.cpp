@@ -7,6 +7,7 @@
 
 #include "app/comms/CommsText.h"
 #include "app/comms/RasSettings.h"
+#include "app/comms/Today.h"
 #include "app/comms/SessionText.h"
 #include "app/documents/DatedLog.h"
 #include "app/documents/DocumentFrame.h"
@@ -73,17 +74,8 @@ long fileSize(const std::string& path) {
   return fileData(path, data) ? static_cast<long>(data.nFileSizeLow) : -1;
 }
 
-long secondsNow() {
-  Time now;
-  now.dosTime(0);
-  return now.seconds;
-}
-
-long today() {
-  Date d;
-  d.today();
-  return d.checkRange().dayNumber;
-}
+using commsclock::secondsNow;
+using commsclock::today;
 
 String number(long n) { return String(std::to_string(n).c_str()); }
 

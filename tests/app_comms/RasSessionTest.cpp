@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/comms/MailProcessor.h"
 #include "app/comms/MakeRasTree.h"
 #include "app/comms/ObecRequests.h"
 #include "app/comms/ObecResponseProcessor.h"
-#include "app/comms/formats/ObecFiles.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/comms/RasSession.h"
+#include "app/comms/SendMail.h"
+#include "app/comms/formats/ObecFiles.h"
 #include "app/documents/FormWindow.h"
+#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Clock.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
@@ -767,4 +769,56 @@ TEST(RasSession, AnEligibilityRequestAndItsAnswerMakeTheRoundTrip) {
   EXPECT_EQ(DocumentHarness::str(stored, pc::kObecresp), "52");
   EXPECT_EQ(stored.getLong(pc::kExpiry), DocumentHarness::day(2027, 12, 31));
   EXPECT_FALSE(exists(s.local("RAS\\IN\\OBEC\\R0000001.001")));
+}
+
+// A message Dr. Adams of account 1234 sent to Dr. Baker of the same group
+// goes out to the server in one cycle; the server hands it back in the
+// account's folder, the next cycle brings it in, and the mail processor
+// puts it into Dr. Baker's mailbox as unread.
+TEST(RasSession, SentMailComesBackThroughTheServerIntoTheAddresseesMailbox) {
+  Station s;
+  namespace mc = col::mail;
+  s.d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "ADAMS"}, {col::doctor::kProvider, "111111"},
+                            {col::doctor::kGroupno, kAccount}});
+  s.d.addRow(tbl::kDoctor, {{col::doctor::kSurname, "BAKER"}, {col::doctor::kProvider, "222225"},
+                            {col::doctor::kGroupno, kAccount}});
+  Record mail;
+  mail.setString(String("111111"), mc::kDoctor);
+  mail.setString(String("S"), mc::kState);
+  mail.setString(String("222225"), mc::kToprov);
+  mail.setString(String(kAccount), mc::kTogroup);
+  mail.setString(String("BAKER, B"), mc::kToname);
+  mail.setString(String("111111"), mc::kFromprov);
+  mail.setString(String(kAccount), mc::kFromgroup);
+  mail.setString(String("ADAMS, A"), mc::kFromname);
+  mail.setString(String("Call schedule"), mc::kSubject);
+  String text("Can you take Friday?");
+  ASSERT_EQ(kvo::comms::sendMail(mail, text), 1);
+  const std::string file = DocumentHarness::str(mail, mc::kFilename);
+  const std::string name = file.substr(file.rfind('\\') + 1);
+
+  s.lists(0);
+  s.session->start(1, 0);
+  ASSERT_TRUE(s.runCycle());
+  ASSERT_EQ(readFile(s.remote("IN\\MSG\\" + name)).substr(253), "Can you take Friday?");
+
+  ASSERT_TRUE(CopyFileA(s.remote("IN\\MSG\\" + name).c_str(), s.remote("DRS\\1234\\OUT\\MSG\\" + name).c_str(), 0));
+  SetFileAttributesA(s.remote("DRS\\1234\\OUT\\MSG\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+  s.owner.events.clear();
+  s.lists(0);
+  s.session->start(1, 0);
+  ASSERT_TRUE(s.runCycle());
+  ASSERT_TRUE(exists(s.local("RAS\\DRS\\1234\\IN\\MSG\\" + name)));
+
+  MailProcessor p;
+  p.setUp();
+  p.beginPass();
+  for (int i = 0; i < 100 && !p.isDone(); ++i) p.continueWork();
+  std::vector<std::string> unread;
+  for (Record& row : s.d.rows(tbl::kMail)) {
+    if (DocumentHarness::str(row, mc::kState) == "U" && DocumentHarness::str(row, mc::kDoctor) == "222225") {
+      unread.push_back(DocumentHarness::str(row, mc::kText));
+    }
+  }
+  EXPECT_EQ(unread, std::vector<std::string>{"Can you take Friday?"});
 }

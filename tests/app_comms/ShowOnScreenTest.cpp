@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
+#include "app/shell/MainFrame.h"
+#include "framework/core/Qel.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 
@@ -40,5 +45,31 @@ TEST(ShowOnScreen, DISABLED_RasLogWindow) {
   }
   Record none;
   DocumentFrame::get().openDocument(doc::kRasLog, none);
+  d.keepOnScreen();
+}
+
+// Not run by default: a colleague's message to the demo practice's first
+// doctor, read, for shots/shot.sh.
+TEST(ShowOnScreen, DISABLED_MailDocument) {
+  DocumentHarness d(DocumentHarness::demoInProgram());
+  d.placeForPicture("KVO mail");
+  std::vector<Record> doctors = d.rows(tbl::kDoctor, tag::doctor::kProvider);
+  ASSERT_FALSE(doctors.empty());
+  auto* frame = dynamic_cast<MainFrame*>(*Qel::pApplic());
+  ASSERT_NE(frame, nullptr);
+  frame->logOn.doctorRecord = doctors[0];
+  namespace mc = col::mail;
+  const std::string key = d.addRow(
+      tbl::kMail,
+      {{mc::kDoctor, DocumentHarness::str(doctors[0], col::doctor::kProvider)}, {mc::kState, "R"}, {mc::kType, "M"},
+       {mc::kToname, DocumentHarness::str(doctors[0], col::doctor::kSurname)}, {mc::kFromprov, "333333"},
+       {mc::kFromgroup, "5678"}, {mc::kFromname, "CLARK, C"}, {mc::kSubject, "Mrs. Tremblay's referral"},
+       {mc::kDate, "20240315"}, {mc::kTime, "1034200"},
+       {mc::kText, "Thank you for sending Mrs. Tremblay. I saw her this morning; her results are in\r\n"
+                   "and I have written to her family doctor.\r\n\r\nCarol Clark"}});
+  d.gui().pumpPending();
+  Record message;
+  message.setString(String(key.c_str()), mc::kKey);
+  DocumentFrame::get().openDocument(doc::kMail, message);
   d.keepOnScreen();
 }

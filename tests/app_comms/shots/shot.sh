@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A picture of the communication log on the demo practice, inside the
-# program's main frame, on a virtual X server with a wine desktop:
+# Pictures of the communication log and the mail document on the demo
+# practice, inside the program's main frame, on a virtual X server with a
+# wine desktop:
 #   shot.sh [build folder] [output folder]
-# The picture is the window the disabled ShowOnScreen test of
+# Each picture is the window a disabled ShowOnScreen test of
 # test_app_comms.exe keeps on screen.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../framework_ui/shots/desktop.sh" 167 /tmp/kvo-comms-shots "$@"
@@ -16,4 +17,5 @@ shoot() {  # shoot <test name> <window title> <picture name>
   to_png "$OUT/$3"
 }
 shoot RasLogWindow "KVO communication log" ras-log-window
+shoot MailDocument "KVO mail" mail-document
 echo "pictures in $OUT"
