@@ -5,6 +5,7 @@
 #include "app/admin/AdminText.h"
 #include "app/admin/TableSwap.h"
 #include "app/admin/rules/UpgradeMerge.h"
+#include "app/comms/rules/RasCommands.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/FolderFiles.h"
 #include "app/documents/SetupLayout.h"
@@ -429,12 +430,15 @@ void DatabaseUpgrade::restoreLogging() {
   loggingSaved = 0;
 }
 
+// A received template is taken only under a plain 8.3 name; the one it
+// replaces is kept in the report folder's archive.
 void DatabaseUpgrade::upgradeReports() {
   const std::string reportChange = chars(dataFolder) + "CHG\\RPT\\";
   const std::string reports = chars(dataFolder) + "RPT\\";
   CreateDirectoryA(reports.c_str(), nullptr);
   counter = 0;
-  for (std::string name = firstFile(reportChange, "*.RPT"); !name.empty(); name = firstFile(reportChange, "*.RPT")) {
+  for (const std::string& name : filesMatching(reportChange + "*.RPT")) {
+    if (!kvo::comms::isServerFileName(name)) continue;
     if (!asked) {
       asked = 1;
       resumeState = kReports;
@@ -445,9 +449,12 @@ void DatabaseUpgrade::upgradeReports() {
     ++counter;
     showProgress(loaded(text::admin::kUpgradeReports) + number(counter));
     const std::string target = reports + name;
-    if (exists(target) && !DeleteFileA(target.c_str())) {
-      failUpgrade(String(name.c_str()) + loaded(text::admin::kUpgradeReportOpen));
-      return;
+    if (exists(target)) {
+      CreateDirectoryA((reports + "ARC").c_str(), nullptr);
+      if (!CopyFileA(target.c_str(), (reports + "ARC\\" + name).c_str(), FALSE) || !DeleteFileA(target.c_str())) {
+        failUpgrade(String(name.c_str()) + loaded(text::admin::kUpgradeReportOpen));
+        return;
+      }
     }
     if (!MoveFileExA((reportChange + name).c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
       failUpgrade(String(name.c_str()) + loaded(text::admin::kUpgradeReportOpen));

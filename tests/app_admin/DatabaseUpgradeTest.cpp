@@ -315,8 +315,18 @@ TEST_F(DatabaseUpgradeTest, ReportsAloneAreAskedForOnceAndReplaceTheLiveOnes) {
   runUpgrade();
   EXPECT_EQ(d.boxes.size(), 1u);
   EXPECT_EQ(readFile(data + "RPT\\DAYSHEET.RPT"), "new template");
+  EXPECT_EQ(readFile(data + "RPT\\ARC\\DAYSHEET.RPT"), "old template") << "the replaced one is kept";
   EXPECT_EQ(readFile(data + "RPT\\AGING.RPT"), "aging template");
   EXPECT_EQ(filesIn("CHG\\RPT\\*.*"), 0);
+}
+
+TEST_F(DatabaseUpgradeTest, AReceivedTemplateNeedsAPlainShortName) {
+  std::ofstream(data + "CHG\\RPT\\A&B.RPT") << "odd";
+  std::ofstream(data + "CHG\\RPT\\MUCHTOOLONGNAME.RPT") << "long";
+  runUpgrade();
+  EXPECT_TRUE(d.boxes.empty()) << "nothing to take, nothing asked";
+  EXPECT_FALSE(exists(data + "RPT\\A&B.RPT"));
+  EXPECT_FALSE(exists(data + "RPT\\MUCHTOOLONGNAME.RPT"));
 }
 
 TEST_F(DatabaseUpgradeTest, AStartDuringARunSaysSoAndTheRunGoesOn) {
