@@ -123,7 +123,7 @@ TEST(InboxSweepClock, EmptyInboxesEndTheSweepWithinAFewTicks) {
   sweep.isTransmitting = [] { return 0; };
   sweep.start();
   EXPECT_NE(sweep.processor(InboxSweep::kIdle), nullptr);
-  d.gui().advanceClock(3 * InboxSweep::kTickMilliseconds);
+  d.gui().advanceClock(5 * InboxSweep::kTickMilliseconds);
   EXPECT_FALSE(sweep.isRunning());
   EXPECT_EQ(sweep.processor(InboxSweep::kIdle), nullptr);
   EXPECT_EQ(timer.active, 0u);

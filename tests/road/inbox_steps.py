@@ -38,10 +38,6 @@ class InboxSteps:
             ini.write("[RAS]\r\nEnableServer=1\r\n")
         return os.path.join(folder, "KVORS699.EXE"), folder
 
-    @staticmethod
-    def windows_path(path):
-        return "Z:" + path.replace("/", "\\")
-
     def inbox(self):
         doctor = self.facts["doctor"]
         return os.path.join(self.data, "RAS", "DRS", doctor["PROVIDER"].strip(), "IN", "MOH")

@@ -186,7 +186,14 @@ class Road(InboxSteps):
 
     def start_program(self):
         program, folder = self.station_program()
-        self.program = self.wine("x11", program, "/L", self.windows_path(self.data), background=True, cwd=folder)
+        # The communications station refuses a data path longer than 12
+        # characters: the practice's folder is reached as drive K:, as
+        # scripts/run.sh does.
+        drive = os.path.join(ROOT, ".wine", "x11", "dosdevices", "k:")
+        if os.path.lexists(drive):
+            os.remove(drive)
+        os.symlink(self.work, drive)
+        self.program = self.wine("x11", program, "/L", "K:\\DATA", background=True, cwd=folder)
         self.answer(r"^Security$")
 
     def log_on(self):
