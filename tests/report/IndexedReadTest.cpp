@@ -159,6 +159,70 @@ TEST(IndexedRead, MemoTextsPrint) {
   EXPECT_TRUE(isNoteShown);
 }
 
+// Remittance items found under their claim header by account and sequence
+// number, through the header table's tag on both or over the whole table.
+std::string writeRemittance() {
+  std::string folder = demo::tempFolder("linked");
+  const xbase::FieldSpec headFields[] = {{"ACCOUNTNO", 'C', 8, 0}, {"SEQNO", 'C', 10, 0}, {"NAME", 'C', 20, 0}};
+  const xbase::TagSpec headTags[] = {{"HEAD", "ACCOUNTNO+SEQNO", false, false}};
+  const xbase::FieldSpec itemFields[] = {
+      {"ITEMNO", 'C', 4, 0}, {"ACCOUNTNO", 'C', 10, 0}, {"SEQNO", 'C', 10, 0}, {"KIND", 'C', 1, 0}};
+  const xbase::TagSpec itemTags[] = {{"ITEMNO", "ITEMNO", false, false}};
+  EXPECT_EQ(xbase::createTable((folder + "/HEAD").c_str(), headFields, headTags), xbase::rSuccess);
+  EXPECT_EQ(xbase::createTable((folder + "/ITEM").c_str(), itemFields, itemTags), xbase::rSuccess);
+  std::unique_ptr<xbase::Table> heads, items;
+  EXPECT_EQ(xbase::Table::open((folder + "/HEAD").c_str(), nullptr, heads), xbase::rSuccess);
+  EXPECT_EQ(xbase::Table::open((folder + "/ITEM").c_str(), nullptr, items), xbase::rSuccess);
+  append(*heads, {"A1", "0000000001", "first of A1"});
+  append(*heads, {"A1", "0000000002", "second of A1"});
+  append(*heads, {"B2", "0000000001", "first of B2"});
+  append(*heads, {"12345678", "0000000003", "full account"});
+  append(*items, {"0001", "A1", "0000000002", "B"});
+  append(*items, {"0002", "B2", "0000000001", "A"});
+  append(*items, {"0003", "A1", "0000000003", "B"});  // no such header
+  append(*items, {"0004", "B2", "0000000002", "A"});  // B2's sequence 2 is not there
+  append(*items, {"0005", "A1", "0000000001", "B"});
+  append(*items, {"0006", "123456789", "0000000003", "B"});  // longer than any account
+  append(*items, {"0007", "12345678", "0000000003", "A"});
+  return folder;
+}
+
+const char* kItemsUnderHeaders = R"(
+TABLE ITEM LOCATION "ITEM.DBF"
+TABLE HEAD LOCATION "HEAD.DBF"
+LINK {ITEM.ACCOUNTNO}, {ITEM.SEQNO} TO {HEAD.ACCOUNTNO}, {HEAD.SEQNO}
+SORT {ITEM.ITEMNO}
+BAND DETAIL
+  LINE AT 1 {ITEM.ITEMNO} AT 6 If(IsBlank({HEAD.NAME}), "-", {HEAD.NAME})
+END
+)";
+
+TEST(IndexedRead, ALinkOnTwoFieldsFindsTheRowWithBoth) {
+  const std::string folder = writeRemittance();
+  const Runs runs = runBoth(folder, kItemsUnderHeaders);
+  EXPECT_EQ(runs.indexed.pages, runs.whole.pages);
+  const char* expected[] = {"0001 second of A1", "0002 first of B2", "0003 -", "0004 -",
+                            "0005 first of A1",  "0006 -",           "0007 full account"};
+  ASSERT_GE(runs.indexed.pages.at(0).size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(runs.indexed.pages[0][i].rfind(expected[i], 0), 0u) << runs.indexed.pages[0][i];
+}
+
+// A key part may be an expression, here a parameter and the item's own
+// kind: the same rows however the header table is read.
+TEST(IndexedRead, ALinkKeyMayBeAnExpression) {
+  std::string text = kItemsUnderHeaders;
+  const std::string link = "LINK {ITEM.ACCOUNTNO}, {ITEM.SEQNO}";
+  text.replace(text.find(link), link.size(),
+               "FORMULA param1 = 'A'\nLINK If({ITEM.KIND} = \"B\", {@param1} + \"1\", {ITEM.ACCOUNTNO}), \"0000000001\"");
+  const Runs runs = runBoth(writeRemittance(), text);
+  EXPECT_EQ(runs.indexed.pages, runs.whole.pages);
+  const char* expected[] = {"0001 first of A1", "0002 first of B2", "0003 first of A1", "0004 first of B2",
+                            "0005 first of A1", "0006 first of A1", "0007 -"};
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(runs.indexed.pages.at(0).at(i).rfind(expected[i], 0), 0u) << runs.indexed.pages[0][i];
+}
+
 TEST(IndexedRead, KeyPartsOfTagExpressions) {
   auto parts = keyParts("DOCTOR + DTOS(CLAIMDATE) + CLAIMKEY");
   ASSERT_EQ(parts.size(), 3u);
@@ -169,6 +233,9 @@ TEST(IndexedRead, KeyPartsOfTagExpressions) {
   EXPECT_EQ(keyParts("PATKEY+UPPER(SURNAME)").size(), 1u);
   EXPECT_EQ(tagOfField({{"A", "UPPER(PATKEY)"}, {"B", "PATKEY"}}, "patkey").value_or(""), "B");
   EXPECT_FALSE(tagOfField({{"A", "PATKEY+NAME"}}, "PATKEY"));
+  EXPECT_EQ(tagOfFields({{"A", "PATKEY"}, {"B", "PATKEY + NAME"}}, {"patkey", "name"}).value_or(""), "B");
+  EXPECT_FALSE(tagOfFields({{"A", "PATKEY+NAME+KEY"}, {"B", "NAME+PATKEY"}}, {"PATKEY", "NAME"}));
+  EXPECT_FALSE(tagOfFields({{"A", "PATKEY+DTOS(BIRTH)"}}, {"PATKEY", "BIRTH"}));
 }
 
 }  // namespace

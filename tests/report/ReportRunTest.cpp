@@ -217,6 +217,23 @@ TEST(ReportRun, NamesTheFaultOfARunThatCannotComplete) {
     EXPECT_EQ(runFails(t), "Error in report template, link on line 3: table DOCTOR has no field NUMBER");
   }
   {
+    Template t = inlineTemplate(
+        "TABLE CLAIM LOCATION \"CLAIM\"\nTABLE DOCTOR LOCATION \"DOCTOR\"\nLINK {CLAIM.NUMBER} TO {DOCTOR.KEY}\n");
+    EXPECT_EQ(runFails(t), "Error in report template, link on line 3: table CLAIM has no field NUMBER");
+  }
+  {
+    Template t = inlineTemplate(
+        "TABLE CLAIM LOCATION \"CLAIM\"\nTABLE PATIENT LOCATION \"PATIENT\"\nTABLE DOCTOR LOCATION \"DOCTOR\"\n"
+        "FORMULA doctor = {DOCTOR.KEY}\nLINK {CLAIM.PATKEY}, {@doctor} TO {PATIENT.PATKEY}, {PATIENT.DOCTORKEY}\n"
+        "LINK {CLAIM.DOCTOR} TO {DOCTOR.KEY}\n");
+    EXPECT_EQ(runFails(t), "Error in report template, link on line 5: its key reads table DOCTOR, which is not linked before it");
+  }
+  {
+    Template t = inlineTemplate(
+        "TABLE CLAIM LOCATION \"CLAIM\"\nTABLE DOCTOR LOCATION \"DOCTOR\"\nLINK Max({CLAIM.DOCTOR}) TO {DOCTOR.KEY}\n");
+    EXPECT_EQ(runFails(t), "Error in report template, link on line 3: line 3, column 6: Max is only allowed in group, page and report bands");
+  }
+  {
     Template t = inlineTemplate("TABLE CLAIM LOCATION \"CLAIM\"\nPAGE LENGTH 5\nBAND PAGEHEADER\nLINE\nLINE\nLINE\nLINE\nLINE\nEND\n");
     EXPECT_EQ(runFails(t), "Error in report template: the page header and footer leave no room on a page of 5 lines");
   }

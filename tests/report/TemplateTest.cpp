@@ -47,7 +47,10 @@ TEST(Template, ReadsEveryStatement) {
   EXPECT_EQ(t.tables[0].location, "C:\\OLD\\CLAIM.DBF");
   ASSERT_EQ(t.links.size(), 1u);
   EXPECT_EQ(t.links[0].to, 1);
-  EXPECT_EQ(t.links[0].toField, "KEY");
+  EXPECT_EQ(t.links[0].from, 0);
+  ASSERT_EQ(t.links[0].keys.size(), 1u);
+  EXPECT_EQ(t.links[0].keys[0].text, "{CLAIM.DOCTOR}");
+  EXPECT_EQ(t.links[0].keys[0].toField, "KEY");
   ASSERT_EQ(t.formulas.size(), 2u);
   EXPECT_EQ(t.formulas[0].text, "''");
   EXPECT_EQ(t.formulas[1].expr, nullptr);
@@ -90,6 +93,21 @@ TEST(Template, NamesTheFaultOfABadTemplate) {
       {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\nLINK {U.A} TO {T.B}\n", "the first table is the report's own table"},
       {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\nTABLE V LOCATION \"V\"\nLINK {U.A} TO {V.B}\n",
        "table U must be the first table or linked before it links on"},
+      {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\nLINK {T.A}, {T.B} TO {U.A}\n",
+       "line 3, column 27: the link's key has 2 parts, and as many fields must follow TO"},
+      {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\nLINK {T.A} TO {U.A}, {U.B}\n",
+       "line 3, column 20: the link names more fields after TO than its key has parts"},
+      {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\nTABLE V LOCATION \"V\"\nLINK {T.A}, {T.B} TO {U.A}, {V.B}\n",
+       "line 4, column 29: the fields of a link's TO all belong to one table"},
+      {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\nLINK Trim({X.A}) TO {U.A}\n",
+       "line 3, column 11: table X is not named by a TABLE statement"},
+      {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\nLINK {T.A} + {U.A} TO {U.B}\n", "a table cannot be linked to itself"},
+      {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\nTABLE V LOCATION \"V\"\nLINK \"x\" + {U.A} TO {V.B}\n",
+       "table U must be the first table or linked before it links on"},
+      {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\nLINK {T.A} {U.B}\n", "line 3, column 12: expected TO in the link"},
+      {"TABLE T LOCATION \"T\"\nTABLE U LOCATION \"U\"\n"
+       "LINK {T.A}, {T.A}, {T.A}, {T.A}, {T.A}, {T.A}, {T.A}, {T.A}, {T.A} TO {U.A}\n",
+       "a link's key has at most 8 parts"},
       {"TABLE T LOCATION \"T\"\nFORMULA a = 1\nFORMULA A = 2\n", "line 3, column 9: formula A is defined twice"},
       {"TABLE T LOCATION \"T\"\nFORMULA a 1\n", "expected '=' after the formula's name"},
       {"TABLE T LOCATION \"T\"\nSELECT {T.A} =\n", "line 3, column 1: the formula ends where a value is expected"},

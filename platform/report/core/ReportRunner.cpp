@@ -43,6 +43,30 @@ bool readsLinkedTables(const Node* n, const std::vector<NamedFormula>& formulas,
   return false;
 }
 
+// The tables a tree reads, itself or through the formulas it names (each
+// formula looked at once).
+void tablesRead(const Node* n, const std::vector<NamedFormula>& formulas, std::vector<bool>& seen,
+                std::vector<bool>& tables) {
+  if (!n) return;
+  if (n->kind == Node::Kind::Field && n->tableIndex >= 0 && size_t(n->tableIndex) < tables.size())
+    tables[size_t(n->tableIndex)] = true;
+  if (n->kind == Node::Kind::FormulaRef && n->formulaIndex >= 0 && size_t(n->formulaIndex) < formulas.size() &&
+      !seen[size_t(n->formulaIndex)]) {
+    seen[size_t(n->formulaIndex)] = true;
+    tablesRead(formulas[size_t(n->formulaIndex)].expr, formulas, seen, tables);
+  }
+  for (const auto& a : n->args) tablesRead(a.get(), formulas, seen, tables);
+}
+
+// The key of a link of several parts: the parts' texts, each ended by a NUL,
+// which no field's text holds. A key of one part is its text.
+std::string joinedKey(const std::vector<std::string>& parts) {
+  if (parts.size() == 1) return parts[0];
+  std::string key;
+  for (const std::string& p : parts) key += p + '\0';
+  return key;
+}
+
 struct Instance {
   const TemplateBand* band = nullptr;
   size_t row = noRow;  // the row its fields come from
@@ -97,26 +121,74 @@ class Runner {
       sources.push_back(std::move(source));
     }
     for (const TemplateLink& l : tpl.links) {
-      int from = tables[size_t(l.from)].findField(l.fromField);
-      int to = tables[size_t(l.to)].findField(l.toField);
-      if (from < 0 || to < 0) {
-        const TableData& t = from < 0 ? tables[size_t(l.from)] : tables[size_t(l.to)];
-        error = "Error in report template, link on line " + std::to_string(l.line) + ": table " + t.alias +
-                " has no field " + (from < 0 ? l.fromField : l.toField);
-        return false;
+      std::vector<int> to;
+      for (const TemplateLinkKey& key : l.keys) {
+        const Node& from = *key.expr;
+        int table = from.kind == Node::Kind::Field ? tpl.findTable(from.table) : -1;
+        if (table >= 0 && tables[size_t(table)].findField(from.name) < 0)
+          return noField(l, tables[size_t(table)], from.name, error);
+        to.push_back(tables[size_t(l.to)].findField(key.toField));
+        if (to.back() < 0) return noField(l, tables[size_t(l.to)], key.toField, error);
       }
-      linkFields.push_back({from, to});
+      linkFields.push_back(std::move(to));
     }
     return true;
   }
 
-  // The tag a link reads its rows through, when the linked table has one on
-  // the linked text field.
+  static bool noField(const TemplateLink& l, const TableData& t, const std::string& field, std::string& error) {
+    error = "Error in report template, link on line " + std::to_string(l.line) + ": table " + t.alias +
+            " has no field " + field;
+    return false;
+  }
+
+  // A link's key may read only the first table and the tables linked before
+  // it; the link is followed where each of them has a row.
+  bool bindLinks(FormulaBinder& binder, std::string& error) {
+    for (size_t k = 0; k < tpl.links.size(); ++k) {
+      TemplateLink& l = tpl.links[k];
+      const std::string where = "Error in report template, link on line " + std::to_string(l.line) + ": ";
+      std::vector<bool> reads(tables.size(), false);
+      for (TemplateLinkKey& key : l.keys) {
+        if (!binder.bind(*key.expr, {}, error)) {
+          error = where + error;
+          return false;
+        }
+        std::vector<bool> seen(named.size(), false);
+        tablesRead(key.expr.get(), named, seen, reads);
+      }
+      linkReads.emplace_back();
+      for (size_t t = 0; t < tables.size(); ++t) {
+        if (!reads[t]) continue;
+        bool before = t == 0;
+        for (size_t j = 0; j < k; ++j) before = before || size_t(tpl.links[j].to) == t;
+        if (!before) {
+          error = where + "its key reads table " + tables[t].alias + ", which is not linked before it";
+          return false;
+        }
+        linkReads.back().push_back(int(t));
+      }
+    }
+    return true;
+  }
+
+  // The tag a link reads its rows through, when the linked table has one whose
+  // key is the linked text fields in the link's order.
   std::optional<std::string> linkTag(size_t k) const {
     const TemplateLink& l = tpl.links[k];
-    const FieldInfo& field = tables[size_t(l.to)].fields[size_t(linkFields[k].second)];
-    if (l.to == 0 || field.type != 'C') return std::nullopt;
-    return tagOfField(sources[size_t(l.to)]->tagList(), field.name);
+    std::vector<std::string> names;
+    for (int f : linkFields[k]) {
+      const FieldInfo& field = tables[size_t(l.to)].fields[size_t(f)];
+      if (field.type != 'C') return std::nullopt;
+      names.push_back(field.name);
+    }
+    return tagOfFields(sources[size_t(l.to)]->tagList(), names);
+  }
+
+  std::string targetKey(size_t k, int32_t record) const {
+    const TableData& target = tables[size_t(tpl.links[k].to)];
+    std::vector<std::string> parts;
+    for (int f : linkFields[k]) parts.push_back(keyText(target.value(f, record)));
+    return joinedKey(parts);
   }
 
   // The main table is read through a key range where the selection allows;
@@ -140,8 +212,7 @@ class Runner {
       if (isLazy[size_t(tpl.links[k].to)]) continue;
       linkTags[k].reset();
       const TableData& target = tables[size_t(tpl.links[k].to)];
-      for (size_t i = 0; i < target.records.size(); ++i)
-        linkIndex[k].emplace(keyText(target.value(linkFields[k].second, int32_t(i))), int32_t(i));
+      for (size_t i = 0; i < target.records.size(); ++i) linkIndex[k].emplace(targetKey(k, int32_t(i)), int32_t(i));
     }
     return true;
   }
@@ -157,8 +228,10 @@ class Runner {
   }
 
   // The row a link finds for a key, read through its tag the first time the
-  // key is asked for; -1 when no row has it.
-  bool linkedRow(size_t k, const std::string& key, int32_t& row, std::string& error) {
+  // key is asked for; -1 when no row has it. A part longer than its field
+  // matches no row, as it would were the table read whole.
+  bool linkedRow(size_t k, const std::vector<std::string>& parts, int32_t& row, std::string& error) {
+    const std::string key = joinedKey(parts);
     auto hit = linkIndex[k].find(key);
     if (hit != linkIndex[k].end()) {
       row = hit->second;
@@ -167,16 +240,48 @@ class Runner {
     row = -1;
     if (linkTags[k]) {
       TableData& target = tables[size_t(tpl.links[k].to)];
-      std::string padded = key.substr(0, size_t(target.fields[size_t(linkFields[k].second)].width));
-      padded.resize(size_t(target.fields[size_t(linkFields[k].second)].width), ' ');
+      std::string padded;
+      bool fits = true;
+      for (size_t p = 0; p < parts.size(); ++p) {
+        const size_t width = size_t(target.fields[size_t(linkFields[k][p])].width);
+        fits = fits && parts[p].size() <= width;
+        padded += parts[p] + std::string(width - std::min(width, parts[p].size()), ' ');
+      }
       std::vector<std::string> found;
-      if (!sources[size_t(tpl.links[k].to)]->readKeyRange(*linkTags[k], padded, padded, found, error)) return false;
+      if (fits && !sources[size_t(tpl.links[k].to)]->readKeyRange(*linkTags[k], padded, padded, found, error))
+        return false;
       if (!found.empty()) {
         target.records.push_back(std::move(found.front()));
         row = int32_t(target.records.size() - 1);
       }
     }
     linkIndex[k].emplace(key, row);
+    return true;
+  }
+
+  // Follows the links for one row of the main table, in their order.
+  bool linkRow(FormulaEvaluator& eval, RowRef& row, std::string& error) {
+    for (size_t k = 0; k < tpl.links.size(); ++k) {
+      const TemplateLink& l = tpl.links[k];
+      bool isFollowed = true;
+      for (int t : linkReads[k]) isFollowed = isFollowed && row[size_t(t)] >= 0;
+      if (!isFollowed) continue;
+      EvalFrame frame;
+      frame.row = &row;
+      frame.printDate = options.printDate;
+      std::vector<std::string> parts;
+      for (const TemplateLinkKey& key : l.keys) {
+        Value v;
+        if (!eval.eval(*key.expr, frame, v, error)) {
+          error = "Error in the link on line " + std::to_string(l.line) + ": " + error;
+          return false;
+        }
+        parts.push_back(keyText(v));
+      }
+      int32_t linked = -1;
+      if (!linkedRow(k, parts, linked, error)) return false;
+      row[size_t(l.to)] = linked;
+    }
     return true;
   }
 
@@ -190,6 +295,7 @@ class Runner {
   bool bindAll(std::string& error) {
     for (TemplateFormula& f : tpl.formulas) named.push_back({f.name, f.expr.get()});
     FormulaBinder binder(tables, named);
+    if (!bindLinks(binder, error)) return false;
     if (!bindTree(binder, tpl.selection.get(), {}, "the selection formula", error)) return false;
     if (tpl.selection && tpl.selection->type != ValueType::Logical) {
       error = std::string("Error in the selection formula: it must be a condition, not a ") + valueTypeName(tpl.selection->type);
@@ -231,15 +337,7 @@ class Runner {
       bool isSelected = true;
       if (isSelectedFirst && !isSelectedRow(eval, row, isSelected, error)) return RunResult::Failed;
       if (!isSelected) continue;
-      for (size_t k = 0; k < tpl.links.size(); ++k) {
-        const TemplateLink& l = tpl.links[k];
-        int32_t from = row[size_t(l.from)];
-        if (from < 0) continue;
-        int32_t linked = -1;
-        if (!linkedRow(k, keyText(tables[size_t(l.from)].value(linkFields[k].first, from)), linked, error))
-          return RunResult::Failed;
-        row[size_t(l.to)] = linked;
-      }
+      if (!linkRow(eval, row, error)) return RunResult::Failed;
       if (tpl.selection && !isSelectedFirst && !isSelectedRow(eval, row, isSelected, error)) return RunResult::Failed;
       if (!isSelected) continue;
       unsorted.push_back(row);
@@ -499,7 +597,8 @@ class Runner {
   std::vector<std::unique_ptr<RowSource>> sources;
   std::vector<NamedFormula> named;
   FormulaEvaluator bandEvaluator{tables, named};  // one for all lines, so that a row's formulas are computed once
-  std::vector<std::pair<int, int>> linkFields;
+  std::vector<std::vector<int>> linkFields;  // per link, the linked table's field of each key part
+  std::vector<std::vector<int>> linkReads;   // per link, the tables its key reads
   std::vector<std::unordered_map<std::string, int32_t>> linkIndex;
   std::vector<std::optional<std::string>> linkTags;
   std::vector<RowRef> unsorted;

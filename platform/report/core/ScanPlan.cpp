@@ -192,12 +192,19 @@ std::optional<KeyRange> planMainScan(const Node* selection, const std::vector<Ta
 }
 
 std::optional<std::string> tagOfField(const std::vector<TagInfo>& tags, const std::string& field) {
+  return tagOfFields(tags, {field});
+}
+
+std::optional<std::string> tagOfFields(const std::vector<TagInfo>& tags, const std::vector<std::string>& fields) {
+  std::string whole;
+  for (const std::string& f : fields) whole += (whole.empty() ? "" : "+") + upperName(f);
   for (const TagInfo& tag : tags) {
     if (tag.isDescending) continue;
     std::vector<KeyPart> parts = keyParts(tag.expression);
-    if (parts.size() == 1 && !parts[0].isDate && parts[0].field == upperName(field) &&
-        withoutBlanks(upperName(tag.expression)) == parts[0].field)
-      return tag.name;
+    if (parts.size() != fields.size() || withoutBlanks(upperName(tag.expression)) != whole) continue;
+    bool same = true;
+    for (size_t i = 0; i < parts.size(); ++i) same = same && !parts[i].isDate && parts[i].field == upperName(fields[i]);
+    if (same) return tag.name;
   }
   return std::nullopt;
 }

@@ -36,5 +36,7 @@ std::optional<KeyRange> planMainScan(const Node* selection, const std::vector<Ta
 
 // The tag whose whole key is the one field, for reading linked rows by key.
 std::optional<std::string> tagOfField(const std::vector<TagInfo>& tags, const std::string& field);
+// The tag whose whole key is the fields joined by "+", in their order.
+std::optional<std::string> tagOfFields(const std::vector<TagInfo>& tags, const std::vector<std::string>& fields);
 
 }  // namespace kvo::report

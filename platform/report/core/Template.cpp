@@ -217,22 +217,71 @@ class TemplateParser {
     return true;
   }
 
+  // The tables a key reads through its own field references; a table no TABLE
+  // statement names is refused there.
+  bool keyTables(const Node& n, std::vector<std::pair<int, const Node*>>& found) {
+    if (n.kind == Node::Kind::Field) {
+      int table = out.findTable(n.table);
+      if (table < 0) {
+        Token at;
+        at.line = n.line;
+        at.column = n.column;
+        fail(at, "table " + n.table + " is not named by a TABLE statement before this line");
+        return false;
+      }
+      found.push_back({table, &n});
+    }
+    for (const auto& a : n.args)
+      if (!keyTables(*a, found)) return false;
+    return true;
+  }
+
+  // LINK key, ... TO {TABLE.FIELD}, ...: a key is a field of a table read
+  // before, or an expression over such tables and the formula fields.
   void link(const Token& start) {
     TemplateLink l;
     l.line = start.line;
-    if (!fieldRef(l.from, l.fromField)) return;
+    std::vector<std::pair<int, const Node*>> reads;
+    for (;;) {
+      TemplateLinkKey key;
+      key.expr = expression(key.text);
+      if (!ok || !keyTables(*key.expr, reads)) return;
+      l.keys.push_back(std::move(key));
+      if (!isOp(",")) break;
+      ++pos;
+    }
+    if (l.keys.size() > maxLinkKeys)
+      return fail(start, "a link's key has at most " + std::to_string(maxLinkKeys) + " parts");
     if (!isWord("TO")) return fail(cur(), "expected TO in the link");
     ++pos;
     const Token& target = cur();
-    if (!fieldRef(l.to, l.toField)) return;
+    for (size_t k = 0; k < l.keys.size(); ++k) {
+      if (k > 0) {
+        if (!isOp(","))
+          return fail(cur(), "the link's key has " + std::to_string(l.keys.size()) +
+                                 " parts, and as many fields must follow TO");
+        ++pos;
+      }
+      const Token& at = cur();
+      int table = -1;
+      if (!fieldRef(table, l.keys[k].toField)) return;
+      if (k == 0) l.to = table;
+      else if (table != l.to) return fail(at, "the fields of a link's TO all belong to one table");
+    }
+    if (isOp(",")) return fail(cur(), "the link names more fields after TO than its key has parts");
+    const Node& only = *l.keys[0].expr;
+    l.from = l.keys.size() == 1 && only.kind == Node::Kind::Field ? out.findTable(only.table) : -1;
     if (l.to == 0) return fail(target, "the first table is the report's own table and cannot be linked to");
-    if (l.to == l.from) return fail(target, "a table cannot be linked to itself");
+    for (const auto& [table, at] : reads)
+      if (table == l.to) return fail(target, "a table cannot be linked to itself");
     for (const TemplateLink& other : out.links)
       if (other.to == l.to) return fail(target, "table " + out.tables[size_t(l.to)].alias + " is linked twice");
-    bool reachable = l.from == 0;
-    for (const TemplateLink& other : out.links) reachable = reachable || other.to == l.from;
-    if (!reachable)
-      return fail(start, "table " + out.tables[size_t(l.from)].alias + " must be the first table or linked before it links on");
+    for (const auto& [table, at] : reads) {
+      bool reachable = table == 0;
+      for (const TemplateLink& other : out.links) reachable = reachable || other.to == table;
+      if (!reachable)
+        return fail(start, "table " + out.tables[size_t(table)].alias + " must be the first table or linked before it links on");
+    }
     out.links.push_back(std::move(l));
   }
 

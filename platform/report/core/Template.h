@@ -15,14 +15,26 @@ struct TemplateTable {
   std::string location;
 };
 
-// Each row of table `to` is found by its field toField equal to fromField of table `from`.
+// One part of a link's key: a field of a table before the linked one, or an
+// expression over such tables and the formula fields, and the field of the
+// linked table that must equal it.
+struct TemplateLinkKey {
+  std::string text;  // as written
+  std::unique_ptr<Node> expr;
+  std::string toField;
+};
+
+// Each row of table `to` is found by its fields equal, part by part, to the
+// key. `from` is the table of a key that is one field; -1 for any other key.
 struct TemplateLink {
   int from = 0;
-  std::string fromField;
+  std::vector<TemplateLinkKey> keys;
   int to = 0;
-  std::string toField;
   int line = 0;
 };
+
+// A link's key has at most this many parts.
+constexpr size_t maxLinkKeys = 8;
 
 struct TemplateFormula {
   std::string name;
