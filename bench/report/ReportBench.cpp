@@ -120,6 +120,18 @@ std::string firstField(const std::string& folder, const char* table, int column)
   return t->fieldText(column);
 }
 
+// A column of the first row whose other column holds a text; empty when
+// no row does.
+std::string firstFieldWhere(const std::string& folder, const char* table, int column, int where,
+                            const std::string& value) {
+  std::unique_ptr<xbase::Table> t;
+  if (xbase::Table::open((folder + "/" + table).c_str(), nullptr, t) != xbase::rSuccess) return "";
+  for (int r = t->top(); r == xbase::rSuccess && !t->isEof(); r = t->skip(1)) {
+    if (t->fieldText(where).rfind(value, 0) == 0) return t->fieldText(column);
+  }
+  return "";
+}
+
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -205,6 +217,9 @@ int runSystemReports(const std::string& folder, const std::string& doctor) {
       {"ENCLIST", {"00000000", to, "", "", "", doctor}},
       {"APPTSLIP", {"", trimmed(firstField(folder, "SCHEDULE", 0))}},
       {"BATCHRPT", {trimmed(firstField(folder, "CLAIM", 7)), ""}},
+      {"POSTRA", {trimmed(firstFieldWhere(folder, "MONEY", 0, 5, "B"))}},
+      {"POSTRA", {from, to, "", ministry, "", "", "", ""}},
+      {"INVALHN", {"00000000", to}},
       {"FEELIST", {}},
       {"DOCLIST", {}},
       {"REFLIST", {}},

@@ -56,6 +56,29 @@ class SystemReports : public kvo::test::DemoReportRuns {
 
 std::string count(const char* label, int n) { return std::string(label) + std::to_string(n); }
 
+// The remittance items of the demo practice whose claim header, found by
+// account and sequence number together, passes the test: the post-R.A.
+// report's last line.
+std::vector<std::string> remittanceTotals(std::vector<Record> heads, std::vector<Record> items,
+                                          const std::function<bool(Record& head, Record& item)>& wanted) {
+  std::map<std::string, Record*> byHeader;
+  for (Record& h : heads) {
+    byHeader[DocumentHarness::str(h, col::rahead::kAccountno) + "|" + DocumentHarness::str(h, col::rahead::kSeqno)] = &h;
+  }
+  int n = 0;
+  long submitted = 0, paid = 0;
+  for (Record& item : items) {
+    auto head = byHeader.find(DocumentHarness::str(item, col::raitem::kAccountno) + "|" +
+                              DocumentHarness::str(item, col::raitem::kSeqno));
+    if (head == byHeader.end() || !wanted(*head->second, item)) continue;
+    ++n;
+    submitted += cents(item, col::raitem::kSubmitted);
+    paid += cents(item, col::raitem::kPaidamt);
+  }
+  EXPECT_GT(n, 0);
+  return {"Items listed: " + std::to_string(n) + ", submitted: " + money(submitted) + ", paid: " + money(paid)};
+}
+
 }  // namespace
 
 TEST_F(SystemReports, EveryReportRowNamesATemplateInTheReportFolder) {
@@ -164,6 +187,27 @@ TEST_F(SystemReports, EachReportsTotalsAreThoseOfTheTables) {
   const std::string visitDoctor = s(firstVisit, col::visit::kDoctor);
   const std::string visitState = s(firstVisit, col::visit::kState);
   const std::string appointmentKey = s(rows(tbl::kSchedule).front(), col::schedule::kKey);
+  // The first remittance run of the batches and the eligibility answers
+  // that found a health number invalid.
+  std::string runRow, runStamp;
+  for (Record& m : rows(tbl::kMoney)) {
+    if (runRow.empty() && s(m, col::money::kKind) == "B") {
+      runRow = s(m, col::money::kKey);
+      runStamp = s(m, col::money::kStamp);
+    }
+  }
+  ASSERT_FALSE(runRow.empty()) << "the demo practice has remittance runs";
+  long answerDay = 0;
+  for (Record& p : rows(tbl::kPatient)) {
+    if (!answerDay && s(p, col::patient::kStatus) == "R") answerDay = p.getLong(col::patient::kObecdate);
+  }
+  ASSERT_NE(answerDay, 0) << "the demo practice has invalid health numbers";
+  const std::string answerText = ReportQueue::dateText(Date(answerDay)).pText();
+  auto invalidNumbers = [&](long first, long last) {
+    return listed(tbl::kPatient, "Patients listed: ", [&, first, last](Record& p) {
+      return s(p, col::patient::kStatus) == "R" && inRange(p, col::patient::kObecdate, first, last);
+    });
+  };
 
   const std::vector<Case> cases = {
       {"10000", "Claims by Doctor", {fromText, toText},
@@ -261,6 +305,21 @@ TEST_F(SystemReports, EachReportsTotalsAreThoseOfTheTables) {
       {"50200", "Referring Doctors", {""}, listed(tbl::kRefer, "Referring doctors listed: ", all)},
       {"50600", "Drug Codes", {""}, listed(tbl::kRxcode, "Drugs listed: ", all)},
       {"60200", "Held Memos", {}, listed(tbl::kMemohold, "Memos held: ", all)},
+      {"31100", "Post R.A. Processing", {runRow},
+       [&] {
+         return remittanceTotals(rows(tbl::kRahead), rows(tbl::kRaitem), [&](Record& head, Record&) {
+           return s(head, col::rahead::kBatchstamp) == runStamp;
+         });
+       }},
+      {"10000", "Post R.A. Processing", {fromText, toText, "", ministry, "", "", "", ""},
+       [&] {
+         return remittanceTotals(rows(tbl::kRahead), rows(tbl::kRaitem), [&](Record&, Record& item) {
+           return inRange(item, col::raitem::kRadate, from, to);
+         });
+       }},
+      {"60100", "Invalid Health #'s", {answerText, answerText}, invalidNumbers(answerDay, answerDay)},
+      {"10000", "Invalid Health #'s", {"00000000", toText, "", ministry, "", "", "", ""},
+       invalidNumbers(1, to)},
       {"20100", "Patient List", {""},
        listed(tbl::kPatient, "Patients listed: ", [](Record& p) { return p.getLong(col::patient::kInactive) == 0; })},
   };
@@ -294,5 +353,38 @@ TEST_F(SystemReports, AParameterWithQuotesIsAValueNotFormulaText) {
     const std::string text =
         pdf("10000", "Doctor's Claims", {"00000000", "20240315", input, "", "", doctorKey, "", ""});
     EXPECT_NE(text.find("(Claims listed: 0)"), std::string::npos) << input;
+  }
+}
+
+// A claim paid again by a later run has a second header with the same claim
+// number: each item is found under its own header by the claim number and
+// the header's sequence number together, and counts for its own run only.
+TEST_F(SystemReports, ThePostRaReportFindsEachItemUnderItsOwnHeader) {
+  std::vector<Record> runs;
+  for (Record& m : rows(tbl::kMoney)) {
+    if (s(m, col::money::kKind) == "B") runs.push_back(m);
+  }
+  ASSERT_GE(runs.size(), 2u);
+  const std::string firstStamp = s(runs[0], col::money::kStamp);
+  const std::string laterStamp = s(runs[1], col::money::kStamp);
+  std::string account;
+  for (Record& h : rows(tbl::kRahead)) {
+    if (account.empty() && s(h, col::rahead::kBatchstamp) == firstStamp) account = s(h, col::rahead::kAccountno);
+  }
+  ASSERT_FALSE(account.empty());
+  namespace rh = col::rahead;
+  namespace ri = col::raitem;
+  d.addRow(tbl::kRahead, {{rh::kBatchstamp, laterStamp}, {rh::kAccountno, account}, {rh::kStatus, "R"},
+                          {rh::kSeqno, "9999999999"}});
+  d.addRow(tbl::kRaitem, {{ri::kAccountno, account}, {ri::kSeqno, "9999999999"}, {ri::kFeecode, "A007"},
+                          {ri::kSubmitted, "987.65"}, {ri::kPaidamt, "0.00"}, {ri::kExplcode, "30"}});
+  for (int run : {0, 1}) {
+    const std::string stamp = run ? laterStamp : firstStamp;
+    const std::vector<std::string> totals =
+        remittanceTotals(rows(tbl::kRahead), rows(tbl::kRaitem),
+                         [&](Record& head, Record&) { return s(head, rh::kBatchstamp) == stamp; });
+    const std::string file = pdf("31100", "Post R.A. Processing", {s(runs[size_t(run)], col::money::kKey)});
+    EXPECT_NE(file.find("(" + totals[0]), std::string::npos) << run << ": " << totals[0];
+    EXPECT_EQ(file.find("987.65") != std::string::npos, run == 1) << run;
   }
 }

@@ -235,6 +235,8 @@ class DemoWriter {
     int doctor = 0;
     int birth = 0;
     std::string surname;
+    std::string healthNo;
+    std::string version;
     // The day of the patient's first workers' compensation claim; 0 none.
     int wcbDay = 0;
   };
@@ -247,7 +249,7 @@ class DemoWriter {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
               writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
               writeReports() && writeEncounters() && writePrescriptions() && writeLaboratory() &&
-              writeScheduleDay() && writeScheduleGroup();
+              writeScheduleDay() && writeScheduleGroup() && writeRemittances();
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;
@@ -300,6 +302,10 @@ class DemoWriter {
          "chosen, for the payer chosen: billed, paid and owing.", true, true, "40810"},
         {"10000", "Patient Query", "PATQRY", "The active patients the Input selects, for example",
          "{PATIENT.SEX} = \"F\" and {PATIENT.CITY} = \"TORONTO\"", false, false, "", true},
+        {"10000", "Post R.A. Processing", "POSTRA", "The remittance items paid between the dates,",
+         "by doctor and claim, with the explanatory codes."},
+        {"10000", "Invalid Health #'s", "INVALHN", "The patients whose eligibility answer between",
+         "the dates found their health number invalid."},
         {"20100", "Patient List", "PATLIST", "", ""},
         {"20200", "Claims List", "CLAIMLST", "", ""},
         {"20210", "Claims List", "CLAIMLST", "", ""},
@@ -325,6 +331,7 @@ class DemoWriter {
         {"30830", "Cash Receipt", "RECEIPT", "", ""},
         {"30840", "Cash Receipt", "RECEIPT", "", ""},
         {"31000", "Batch Report", "BATCHRPT", "The claims a Ministry batch carried,", "by billing doctor."},
+        {"31100", "Post R.A. Processing", "POSTRA", "What a remittance run said of each claim", "and item."},
         {"20700", "Daily Schedule", "DAYSCHED", "The doctor's day as the daily schedule", "summary shows it."},
         {"40810", "Patient Statement", "STATEMNT", "", ""},
         {"40820", "Patient Statement", "STATEMNT", "", ""},
@@ -334,6 +341,7 @@ class DemoWriter {
         {"50200", "Referring Doctors", "REFLIST", "", ""},
         {"50500", "Fee Codes", "FEELIST", "", ""},
         {"50600", "Drug Codes", "DRUGLIST", "", ""},
+        {"60100", "Invalid Health #'s", "INVALHN", "", ""},
         {"60200", "Held Memos", "MEMOHELD", "", ""},
     };
     Row row = rowOf("REPORT");
@@ -609,8 +617,9 @@ class DemoWriter {
       patient.set("FIRSTNAME", p.isFemale ? femaleNames[random_.below(static_cast<int>(std::size(femaleNames)))]
                                           : maleNames[random_.below(static_cast<int>(std::size(maleNames)))]);
       if (p.hasCard) {
-        patient.set("HEALTHNO", uniqueHealthNumber()).set("HCPROV", "ON");
-        std::string version;
+        p.healthNo = uniqueHealthNumber();
+        patient.set("HEALTHNO", p.healthNo).set("HCPROV", "ON");
+        std::string& version = p.version;
         version += static_cast<char>('A' + random_.below(26));
         version += static_cast<char>('A' + random_.below(26));
         patient.set("VERSION", version).set("EXPIRY", dateText(options_.today + random_.between(30, 5 * 365)));
@@ -626,6 +635,12 @@ class DemoWriter {
       patient.set("DOCTORKEY", doctors_[p.doctor].key);
       if (random_.percent(10)) patient.set("REFERKEY", referrerKeys_[random_.below(static_cast<int>(referrerKeys_.size()))]);
       if (random_.percent(3)) patient.set("STATUS", "V");
+      // Every fortieth patient's health number was found invalid by an
+      // eligibility answer of the last weeks (no random draw, so that the
+      // rows written after stay as they were).
+      if (p.hasCard && i % 40 == 17) {
+        patient.set("STATUS", "R").set("OBECRESP", "05").set("OBECDATE", dateText(options_.today - (i / 40) % 20));
+      }
       patient.set("INACTIVE", false).set("DECEASED", false);
       stamp(patient, "EDITDATE", "EDITTIME");
       if (!put(patient)) return false;
@@ -664,6 +679,15 @@ class DemoWriter {
     }
     return random_.percent(10) ? 'I' : 'C';
   }
+
+  struct RemittedItem {
+    std::string itemKey, feeCode, servDate, units, diagCode, submitted, paid, explCode;
+  };
+  struct RemittedClaim {
+    std::string raStamp, claimKey, claimNo, mohClaimNo, provider, healthNo, version, status, amount, paid;
+    int paidDay = 0;
+    std::vector<RemittedItem> items;
+  };
 
   struct Batch {
     std::string stamp;
@@ -733,6 +757,7 @@ class DemoWriter {
 
         long long amount = 0;
         long long paid = 0;
+        RemittedClaim remitted;
         int itemCount = random_.between(1, 4);
         // A claim with an in-hospital code is a hospital claim, so that
         // its file carries the hospital's master number.
@@ -747,9 +772,11 @@ class DemoWriter {
           amount += cents;
           paid += itemPaid;
           item.clear();
-          item.set("ITEMKEY", keys_.next()).set("CLAIMKEY", claimKey).set("FEECODE", fee.pCode);
+          const std::string itemKey = keys_.next();
+          item.set("ITEMKEY", itemKey).set("CLAIMKEY", claimKey).set("FEECODE", fee.pCode);
           item.set("SUFFIX", "A");
-          if (status != 'I' && (fee.needsDiagnosis || i == 0)) item.set("DIAGCODE", diag.pCode);
+          const std::string diagCode = status != 'I' && (fee.needsDiagnosis || i == 0) ? diag.pCode : "";
+          item.set("DIAGCODE", diagCode);
           item.set("UNITS", std::to_string(units)).set("PERCENT", "100");
           item.set("NEEDREFER", fee.needsReferral).set("NEEDHOSP", fee.needsHospital);
           item.set("NEEDADMIT", fee.needsHospital).set("NEEDDIAG", fee.needsDiagnosis);
@@ -760,6 +787,9 @@ class DemoWriter {
           item.set("ENTRYDATE", dateText(claimDay)).set("RULEFLAG", false);
           if (status == 'R') item.set("EXPLCODE", "35");
           if (!put(item)) return false;
+          remitted.items.push_back({itemKey, fee.pCode, dateText(claimDay), std::to_string(units), diagCode,
+                                    amountText(cents), amountText(itemPaid),
+                                    status == 'R' ? "35" : ""});
           if (pBatch) ++pBatch->records;
         }
         if (pBatch) ++pBatch->claims;
@@ -775,7 +805,8 @@ class DemoWriter {
         if (pBatch && (isPaid || status == 'R')) {
           claim.set("RAREF", pBatch->raStamp).set("RADATE", dateText(pBatch->paidDay));
           claim.set("RAFILE", pBatch->raFileName);
-          claim.set("MOHCLAIMNO", digits(random_, 11));
+          remitted.mohClaimNo = digits(random_, 11);
+          claim.set("MOHCLAIMNO", remitted.mohClaimNo);
         }
         claim.set("STMTKEY", statementKey).set("CLAIMDATE", dateText(claimDay));
         if (isHospital) claim.set("ADMITDATE", dateText(claimDay - random_.below(3)));
@@ -793,6 +824,19 @@ class DemoWriter {
           claim.set("EDTERROR", false);
         }
         if (!put(claim)) return false;
+        if (pBatch && (isPaid || status == 'R') && pBatch->paidDay <= options_.today) {
+          remitted.raStamp = pBatch->raStamp;
+          remitted.paidDay = pBatch->paidDay;
+          remitted.claimKey = claimKey;
+          remitted.claimNo = claimNumber;
+          remitted.provider = d.pProvider;
+          remitted.healthNo = p.healthNo;
+          remitted.version = p.version;
+          remitted.status = std::string(1, status);
+          remitted.amount = amountText(amount);
+          remitted.paid = amountText(paid);
+          remitted_.push_back(std::move(remitted));
+        }
 
         statement.clear();
         statement.set("STMTKEY", statementKey).set("DOCTOR", d.key).set("PATKEY", p.key).set("PAYER", pPayer);
@@ -890,6 +934,34 @@ class DemoWriter {
         money.set("FILENAME", runName).set("DATE", dateText(batch.paidDay)).set("KIND", "B");
         money.set("STAMP", batch.raStamp).set("ROWTYPE", "2").set("CORRECTED", false);
         if (!put(money)) return false;
+      }
+    }
+    return true;
+  }
+
+  // What the remittance runs said of the claims they paid or rejected: a
+  // claim header row and a row per item, found together by the claim number
+  // and the header's sequence number. Written last, so that the keys of the
+  // rows before stay as they were.
+  bool writeRemittances() {
+    Row head = rowOf("RAHEAD");
+    Row item = rowOf("RAITEM");
+    for (const RemittedClaim& c : remitted_) {
+      const std::string sequence = keys_.next();
+      head.clear();
+      head.set("KEY", keys_.next()).set("BATCHSTAMP", c.raStamp).set("ACCOUNTNO", c.claimNo);
+      head.set("MOHCLAIMNO", c.mohClaimNo).set("PROVIDER", c.provider).set("HCPROV", "ON");
+      head.set("HEALTHNO", c.healthNo).set("VERSION", c.version).set("CLAIMKEY", c.claimKey);
+      head.set("STATUS", c.status).set("AMOUNT", c.amount).set("PAID", c.paid).set("SEQNO", sequence);
+      if (!put(head)) return false;
+      for (const RemittedItem& i : c.items) {
+        item.clear();
+        item.set("KEY", keys_.next()).set("ACCOUNTNO", c.claimNo).set("SERVDATE", i.servDate);
+        item.set("UNITS", i.units).set("FEECODE", i.feeCode).set("SUFFIX", "A").set("SUBMITTED", i.submitted);
+        item.set("PAIDAMT", i.paid).set("EXPLCODE", i.explCode).set("ITEMKEY", i.itemKey);
+        item.set("DIAGCODE", i.diagCode).set("PERCENT", "100").set("FEESUB", i.submitted).set("FEEPAID", i.paid);
+        item.set("RADATE", dateText(c.paidDay)).set("SEQNO", sequence);
+        if (!put(item)) return false;
       }
     }
     return true;
@@ -1138,6 +1210,7 @@ class DemoWriter {
   std::set<std::string> healthNumbers_;
   std::map<std::string, std::string> keyOf_;
   std::map<int, Batch> batches_[3];
+  std::vector<RemittedClaim> remitted_;
   std::string failedTable_;
 };
 
