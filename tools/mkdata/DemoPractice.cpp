@@ -635,11 +635,11 @@ class DemoWriter {
       patient.set("DOCTORKEY", doctors_[p.doctor].key);
       if (random_.percent(10)) patient.set("REFERKEY", referrerKeys_[random_.below(static_cast<int>(referrerKeys_.size()))]);
       if (random_.percent(3)) patient.set("STATUS", "V");
-      // Every fortieth patient's health number was found invalid by an
+      // Every twentieth patient's health number was found invalid by an
       // eligibility answer of the last weeks (no random draw, so that the
       // rows written after stay as they were).
-      if (p.hasCard && i % 40 == 17) {
-        patient.set("STATUS", "R").set("OBECRESP", "05").set("OBECDATE", dateText(options_.today - (i / 40) % 20));
+      if (p.hasCard && i % 20 == 7) {
+        patient.set("STATUS", "R").set("OBECRESP", "05").set("OBECDATE", dateText(options_.today - (i / 20) % 20));
       }
       patient.set("INACTIVE", false).set("DECEASED", false);
       stamp(patient, "EDITDATE", "EDITTIME");

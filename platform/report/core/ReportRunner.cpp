@@ -28,21 +28,6 @@ std::string keyText(const Value& v) {
   return "";
 }
 
-// Whether the tree reads a field of a table other than the main one, itself
-// or through the formulas it names (each formula looked at once).
-bool readsLinkedTables(const Node* n, const std::vector<NamedFormula>& formulas, std::vector<bool>& seen) {
-  if (!n) return false;
-  if (n->kind == Node::Kind::Field && n->tableIndex != 0) return true;
-  if (n->kind == Node::Kind::FormulaRef && n->formulaIndex >= 0 && size_t(n->formulaIndex) < formulas.size() &&
-      !seen[size_t(n->formulaIndex)]) {
-    seen[size_t(n->formulaIndex)] = true;
-    if (readsLinkedTables(formulas[size_t(n->formulaIndex)].expr, formulas, seen)) return true;
-  }
-  for (const auto& a : n->args)
-    if (readsLinkedTables(a.get(), formulas, seen)) return true;
-  return false;
-}
-
 // The tables a tree reads, itself or through the formulas it names (each
 // formula looked at once).
 void tablesRead(const Node* n, const std::vector<NamedFormula>& formulas, std::vector<bool>& seen,
@@ -144,6 +129,7 @@ class Runner {
   // A link's key may read only the first table and the tables linked before
   // it; the link is followed where each of them has a row.
   bool bindLinks(FormulaBinder& binder, std::string& error) {
+    constantRows.assign(tpl.links.size(), std::nullopt);
     for (size_t k = 0; k < tpl.links.size(); ++k) {
       TemplateLink& l = tpl.links[k];
       const std::string where = "Error in report template, link on line " + std::to_string(l.line) + ": ";
@@ -259,13 +245,18 @@ class Runner {
     return true;
   }
 
-  // Follows the links for one row of the main table, in their order.
-  bool linkRow(FormulaEvaluator& eval, RowRef& row, std::string& error) {
-    for (size_t k = 0; k < tpl.links.size(); ++k) {
+  // Follows the links [begin, end) for one row of the main table, in their order.
+  bool linkRow(FormulaEvaluator& eval, RowRef& row, size_t begin, size_t end, std::string& error) {
+    for (size_t k = begin; k < end; ++k) {
       const TemplateLink& l = tpl.links[k];
       bool isFollowed = true;
       for (int t : linkReads[k]) isFollowed = isFollowed && row[size_t(t)] >= 0;
       if (!isFollowed) continue;
+      // A key that reads no table is the same for every row: it is found once.
+      if (linkReads[k].empty() && constantRows[k]) {
+        row[size_t(l.to)] = *constantRows[k];
+        continue;
+      }
       EvalFrame frame;
       frame.row = &row;
       frame.printDate = options.printDate;
@@ -281,6 +272,7 @@ class Runner {
       int32_t linked = -1;
       if (!linkedRow(k, parts, linked, error)) return false;
       row[size_t(l.to)] = linked;
+      if (linkReads[k].empty()) constantRows[k] = linked;
     }
     return true;
   }
@@ -315,13 +307,22 @@ class Runner {
     return true;
   }
 
+  // The links the selection needs: the first ones, up to the last whose table
+  // it reads. Rows it refuses never cost the later links' reads.
+  size_t selectionLinks() const {
+    if (!tpl.selection) return 0;
+    std::vector<bool> seen(named.size(), false), reads(tables.size(), false);
+    tablesRead(tpl.selection.get(), named, seen, reads);
+    size_t needed = 0;
+    for (size_t k = 0; k < tpl.links.size(); ++k)
+      if (reads[size_t(tpl.links[k].to)]) needed = k + 1;
+    return needed;
+  }
+
   RunResult selectRows(std::string& error) {
     FormulaEvaluator eval(tables, named);
     const TableData& main = tables[0];
-    // A selection over the main table alone is decided before the links are
-    // read: rows it refuses never cost a linked table's read.
-    std::vector<bool> seen(named.size(), false);
-    const bool isSelectedFirst = tpl.selection && !readsLinkedTables(tpl.selection.get(), named, seen);
+    const size_t linksFirst = selectionLinks();
     RowRef row(tables.size(), -1);
     for (size_t i = 0; i < main.records.size(); ++i) {
       if ((i & 255) == 0) {
@@ -335,11 +336,10 @@ class Runner {
       row[0] = int32_t(i);
       ++out.recordsRead;
       bool isSelected = true;
-      if (isSelectedFirst && !isSelectedRow(eval, row, isSelected, error)) return RunResult::Failed;
+      if (!linkRow(eval, row, 0, linksFirst, error)) return RunResult::Failed;
+      if (tpl.selection && !isSelectedRow(eval, row, isSelected, error)) return RunResult::Failed;
       if (!isSelected) continue;
-      if (!linkRow(eval, row, error)) return RunResult::Failed;
-      if (tpl.selection && !isSelectedFirst && !isSelectedRow(eval, row, isSelected, error)) return RunResult::Failed;
-      if (!isSelected) continue;
+      if (!linkRow(eval, row, linksFirst, tpl.links.size(), error)) return RunResult::Failed;
       unsorted.push_back(row);
     }
     out.recordsSelected = int(unsorted.size());
@@ -599,6 +599,7 @@ class Runner {
   FormulaEvaluator bandEvaluator{tables, named};  // one for all lines, so that a row's formulas are computed once
   std::vector<std::vector<int>> linkFields;  // per link, the linked table's field of each key part
   std::vector<std::vector<int>> linkReads;   // per link, the tables its key reads
+  std::vector<std::optional<int32_t>> constantRows;  // per link whose key reads no table, the row it found
   std::vector<std::unordered_map<std::string, int32_t>> linkIndex;
   std::vector<std::optional<std::string>> linkTags;
   std::vector<RowRef> unsorted;
