@@ -139,6 +139,9 @@ bool writeFirstRows(RowTarget& target, int today, const DemoCounters* pCounters)
   // The demo practice's tables are indexed as it is written: its first day's
   // batch need not re-index them.
   if (pCounters) setup.set("LASTINDEX", dateText(today));
+  // Its eligibility statuses are this version's answers: there are no old
+  // ones for the first start to clear.
+  if (pCounters) setup.set("OBECCLR", true);
   Row version(*schema::tableByName("VERSION"));
   version.set("KEY", singleRowKey).set("VERSION", "1");
   return target.append(odometer.table(), odometer.values()) && target.append(setup.table(), setup.values()) &&
