@@ -223,58 +223,6 @@ TEST(IndexedRead, ALinkKeyMayBeAnExpression) {
     EXPECT_EQ(runs.indexed.pages.at(0).at(i).rfind(expected[i], 0), 0u) << runs.indexed.pages[0][i];
 }
 
-// The engine's source, counting the key ranges read through it.
-class CountedReads : public RowSource {
- public:
-  CountedReads(std::unique_ptr<RowSource> inner, int& count) : inner(std::move(inner)), count(count) {}
-  const std::vector<FieldInfo>& fields() const override { return inner->fields(); }
-  bool readAll(std::vector<std::string>& records, std::string& error) override {
-    return inner->readAll(records, error);
-  }
-  std::vector<TagInfo> tagList() const override { return inner->tagList(); }
-  bool readKeyRange(const std::string& tag, const std::string& low, const std::string& high,
-                    std::vector<std::string>& records, std::string& error) override {
-    ++count;
-    return inner->readKeyRange(tag, low, high, records, error);
-  }
-
- private:
-  std::unique_ptr<RowSource> inner;
-  int& count;
-};
-
-// A selection over the first link's table is decided before the later links
-// are followed: the rows it refuses cost no read of the tables linked after.
-TEST(IndexedRead, RowsTheSelectionRefusesAreNotLinkedFurther) {
-  const std::string folder = writeRemittance();
-  Template t;
-  std::string error;
-  ASSERT_TRUE(parseTemplate(R"(
-TABLE ITEM LOCATION "ITEM"
-TABLE HEAD LOCATION "HEAD"
-TABLE AGAIN LOCATION "ITEM"
-LINK {ITEM.ACCOUNTNO}, {ITEM.SEQNO} TO {HEAD.ACCOUNTNO}, {HEAD.SEQNO}
-LINK {ITEM.ITEMNO} TO {AGAIN.ITEMNO}
-SELECT {HEAD.NAME} = "first of A1"
-BAND DETAIL
-  LINE AT 1 {AGAIN.ITEMNO}
-END
-)",
-                            t, error))
-      << error;
-  int linkedReads = 0;
-  RowSourceFactory factory = [&](const std::string& location, std::string& message) -> std::unique_ptr<RowSource> {
-    std::unique_ptr<RowSource> source = XbaseRowSource::openLocation(folder + "/" + location, message);
-    if (!source || location != "ITEM") return source;
-    return std::make_unique<CountedReads>(std::move(source), linkedReads);
-  };
-  RenderedReport out;
-  ASSERT_EQ(runReport(t, factory, RunOptions{}, out, error), RunResult::Done) << error;
-  EXPECT_EQ(out.recordsSelected, 1);
-  EXPECT_EQ(out.pages.at(0).at(0).rfind("0005", 0), 0u);
-  EXPECT_EQ(linkedReads, 1) << "the second link read only for the selected row";
-}
-
 TEST(IndexedRead, KeyPartsOfTagExpressions) {
   auto parts = keyParts("DOCTOR + DTOS(CLAIMDATE) + CLAIMKEY");
   ASSERT_EQ(parts.size(), 3u);
@@ -349,4 +297,36 @@ TEST(IndexedRead, RowsTheSelectionRefusesAreNotLinked) {
     EXPECT_EQ(patientReads, c.patientReads) << c.pSelection;
     EXPECT_EQ(runBoth(folder, text).whole.pages, out.pages) << c.pSelection;
   }
+}
+
+// A selection over the first link's table is decided before the later links
+// are followed: the rows it refuses cost no read of the tables linked after.
+TEST(IndexedRead, RowsTheSelectionRefusesAreNotLinkedFurther) {
+  const std::string folder = writeRemittance();
+  Template t;
+  std::string error;
+  ASSERT_TRUE(parseTemplate(R"(
+TABLE ITEM LOCATION "ITEM"
+TABLE HEAD LOCATION "HEAD"
+TABLE AGAIN LOCATION "ITEM"
+LINK {ITEM.ACCOUNTNO}, {ITEM.SEQNO} TO {HEAD.ACCOUNTNO}, {HEAD.SEQNO}
+LINK {ITEM.ITEMNO} TO {AGAIN.ITEMNO}
+SELECT {HEAD.NAME} = "first of A1"
+BAND DETAIL
+  LINE AT 1 {AGAIN.ITEMNO}
+END
+)",
+                            t, error))
+      << error;
+  int linkedReads = 0;
+  RowSourceFactory factory = [&](const std::string& location, std::string& message) -> std::unique_ptr<RowSource> {
+    std::unique_ptr<RowSource> source = XbaseRowSource::openLocation(folder + "/" + location, message);
+    if (!source || location != "ITEM") return source;
+    return std::make_unique<CountedKeys>(std::move(source), linkedReads);
+  };
+  RenderedReport out;
+  ASSERT_EQ(runReport(t, factory, RunOptions{}, out, error), RunResult::Done) << error;
+  EXPECT_EQ(out.recordsSelected, 1);
+  EXPECT_EQ(out.pages.at(0).at(0).rfind("0005", 0), 0u);
+  EXPECT_EQ(linkedReads, 1) << "the second link read only for the selected row";
 }
