@@ -47,7 +47,6 @@ TEST(Template, ReadsEveryStatement) {
   EXPECT_EQ(t.tables[0].location, "C:\\OLD\\CLAIM.DBF");
   ASSERT_EQ(t.links.size(), 1u);
   EXPECT_EQ(t.links[0].to, 1);
-  EXPECT_EQ(t.links[0].from, 0);
   ASSERT_EQ(t.links[0].keys.size(), 1u);
   EXPECT_EQ(t.links[0].keys[0].text, "{CLAIM.DOCTOR}");
   EXPECT_EQ(t.links[0].keys[0].toField, "KEY");

@@ -43,12 +43,12 @@ void tablesRead(const Node* n, const std::vector<NamedFormula>& formulas, std::v
   for (const auto& a : n->args) tablesRead(a.get(), formulas, seen, tables);
 }
 
-// The key of a link of several parts: the parts' texts, each ended by a NUL,
-// which no field's text holds. A key of one part is its text.
+// The key of a link of several parts: each part's text after its length, so
+// that no two lists of parts give one key. A key of one part is its text.
 std::string joinedKey(const std::vector<std::string>& parts) {
   if (parts.size() == 1) return parts[0];
   std::string key;
-  for (const std::string& p : parts) key += p + '\0';
+  for (const std::string& p : parts) key += std::to_string(p.size()) + ':' + p;
   return key;
 }
 

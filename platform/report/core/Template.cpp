@@ -219,7 +219,7 @@ class TemplateParser {
 
   // The tables a key reads through its own field references; a table no TABLE
   // statement names is refused there.
-  bool keyTables(const Node& n, std::vector<std::pair<int, const Node*>>& found) {
+  bool keyTables(const Node& n, std::vector<int>& found) {
     if (n.kind == Node::Kind::Field) {
       int table = out.findTable(n.table);
       if (table < 0) {
@@ -229,7 +229,7 @@ class TemplateParser {
         fail(at, "table " + n.table + " is not named by a TABLE statement before this line");
         return false;
       }
-      found.push_back({table, &n});
+      found.push_back(table);
     }
     for (const auto& a : n.args)
       if (!keyTables(*a, found)) return false;
@@ -241,8 +241,10 @@ class TemplateParser {
   void link(const Token& start) {
     TemplateLink l;
     l.line = start.line;
-    std::vector<std::pair<int, const Node*>> reads;
+    std::vector<int> reads;
     for (;;) {
+      if (l.keys.size() == maxLinkKeys)
+        return fail(start, "a link's key has at most " + std::to_string(maxLinkKeys) + " parts");
       TemplateLinkKey key;
       key.expr = expression(key.text);
       if (!ok || !keyTables(*key.expr, reads)) return;
@@ -250,8 +252,6 @@ class TemplateParser {
       if (!isOp(",")) break;
       ++pos;
     }
-    if (l.keys.size() > maxLinkKeys)
-      return fail(start, "a link's key has at most " + std::to_string(maxLinkKeys) + " parts");
     if (!isWord("TO")) return fail(cur(), "expected TO in the link");
     ++pos;
     const Token& target = cur();
@@ -269,14 +269,12 @@ class TemplateParser {
       else if (table != l.to) return fail(at, "the fields of a link's TO all belong to one table");
     }
     if (isOp(",")) return fail(cur(), "the link names more fields after TO than its key has parts");
-    const Node& only = *l.keys[0].expr;
-    l.from = l.keys.size() == 1 && only.kind == Node::Kind::Field ? out.findTable(only.table) : -1;
     if (l.to == 0) return fail(target, "the first table is the report's own table and cannot be linked to");
-    for (const auto& [table, at] : reads)
+    for (int table : reads)
       if (table == l.to) return fail(target, "a table cannot be linked to itself");
     for (const TemplateLink& other : out.links)
       if (other.to == l.to) return fail(target, "table " + out.tables[size_t(l.to)].alias + " is linked twice");
-    for (const auto& [table, at] : reads) {
+    for (int table : reads) {
       bool reachable = table == 0;
       for (const TemplateLink& other : out.links) reachable = reachable || other.to == table;
       if (!reachable)

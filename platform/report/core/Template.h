@@ -24,10 +24,8 @@ struct TemplateLinkKey {
   std::string toField;
 };
 
-// Each row of table `to` is found by its fields equal, part by part, to the
-// key. `from` is the table of a key that is one field; -1 for any other key.
+// Each row of table `to` is found by its fields equal, part by part, to the key.
 struct TemplateLink {
-  int from = 0;
   std::vector<TemplateLinkKey> keys;
   int to = 0;
   int line = 0;
