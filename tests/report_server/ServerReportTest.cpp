@@ -22,71 +22,12 @@
 #include "platform/xbase/Table.h"
 #include "platform/xbase-client/ServerTable.h"
 #include "tests/report/DemoPractice.h"
+#include "tests/xbase_client/ClientLibrary.h"
 #include "tests/xbase_client/TestServer.h"
 
 using namespace kvo::report;
 
 namespace {
-
-constexpr const char* serverId = "KVOREPORTTEST";
-
-std::string programFolder() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  const std::string full(path, n);
-  return full.substr(0, full.find_last_of('\\') + 1);
-}
-
-// Runs KVODATA from this program's folder; answers its exit code.
-DWORD runKvodata(const std::string& arguments) {
-  std::string command = "\"" + programFolder() + "KVODATA.EXE\" " + arguments;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info)) return 99;
-  CloseHandle(info.hThread);
-  DWORD code = 98;
-  if (WaitForSingleObject(info.hProcess, 240000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hProcess);
-  return code;
-}
-
-// The client library loaded and connected as the data layer does in
-// client/server mode, under a server id of the test's own in KVO.INI.
-class ConnectedClient {
- public:
-  bool connect(const std::string& connection, std::string& problem) {
-    ini = programFolder() + "KVO.INI";
-    WritePrivateProfileStringA("Servers", serverId, connection.c_str(), ini.c_str());
-    module = LoadLibraryA("KVOR6630.DLL");
-    if (!module) {
-      problem = "KVOR6630.DLL does not load";
-      return false;
-    }
-    using InitLow = int (*)(const char*, long);
-    using Connect = int (*)(const char*, const char*, const char*, const char*, const char*);
-    auto initLow = reinterpret_cast<InitLow>(reinterpret_cast<void*>(GetProcAddress(module, "kvocode4initLow")));
-    auto connectTo = reinterpret_cast<Connect>(reinterpret_cast<void*>(GetProcAddress(module, "kvocode4connect")));
-    if (!initLow || !connectTo || initLow("KVOR7630.DLL", 6300) != 0 ||
-        connectTo(serverId, "23165", nullptr, nullptr, nullptr) != 0) {
-      problem = "the client library does not connect to the test server";
-      return false;
-    }
-    return true;
-  }
-  ~ConnectedClient() {
-    if (module) {
-      using Undo = int (*)();
-      if (auto undo = reinterpret_cast<Undo>(reinterpret_cast<void*>(GetProcAddress(module, "kvocode4initUndo")))) undo();
-      FreeLibrary(module);
-    }
-    if (!ini.empty()) WritePrivateProfileStringA("Servers", serverId, nullptr, ini.c_str());
-  }
-
- private:
-  HMODULE module = nullptr;
-  std::string ini;
-};
 
 // Writes fields of one record of a folder's table.
 bool writeLocal(const std::string& path, std::uint32_t record, const std::vector<std::pair<const char*, std::string>>& values) {
@@ -141,7 +82,7 @@ class ServerReports : public ::testing::Test {
       problem = "KVODATA could not copy the practice to the test server";
       return;
     }
-    client = std::make_unique<ConnectedClient>();
+    client = std::make_unique<ClientLibrary>();
     client->connect(database->connection, problem);
   }
   static void TearDownTestSuite() {
@@ -180,13 +121,13 @@ class ServerReports : public ::testing::Test {
   static std::string problem;
   static std::string folder;
   static std::unique_ptr<ServerDatabase> database;
-  static std::unique_ptr<ConnectedClient> client;
+  static std::unique_ptr<ClientLibrary> client;
 };
 
 std::string ServerReports::problem;
 std::string ServerReports::folder;
 std::unique_ptr<ServerDatabase> ServerReports::database;
-std::unique_ptr<ConnectedClient> ServerReports::client;
+std::unique_ptr<ClientLibrary> ServerReports::client;
 
 // Where no table files are: a report that printed from files would fail.
 const std::string noFiles = "Z:\\kvo-no-such-folder";
