@@ -207,6 +207,23 @@ TEST_F(ServerReports, MemoTextsAndDatesComeOutAsOnTheFolder) {
   EXPECT_TRUE(isNoteSeen);
 }
 
+TEST_F(ServerReports, ATableTheServerLacksIsNamedInTheReportsFailure) {
+  Template t;
+  std::string error;
+  const char* text = R"(
+REPORT "Notes"
+PAGE LENGTH 10 WIDTH 40
+TABLE NOTES LOCATION "C:\KVO\DATA\NOTES.DBF"
+BAND DETAIL
+  LINE AT 1 {NOTES.TEXT}
+END
+)";
+  ASSERT_TRUE(parseTemplate(text, t, error)) << error;
+  RenderedReport out;
+  EXPECT_EQ(runReport(t, reportTableSources(), RunOptions{}, out, error), RunResult::Failed);
+  EXPECT_EQ(error, "Cannot open the table NOTES on the server");
+}
+
 // The report wrapper's way: the job's tables pointed at the data directory,
 // whose files hold the rows as they were when the practice moved.
 class ReportEngine {
