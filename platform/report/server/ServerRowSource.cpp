@@ -86,8 +86,15 @@ bool ServerRowSource::readKeyRange(const std::string& tag, const std::string& lo
 }
 
 RowSourceFactory reportTableSources() {
+  if (!GetModuleHandleA(clientLibrary)) return XbaseRowSource::openLocation;
   ClientRows client;
-  if (!client.bind()) return XbaseRowSource::openLocation;
+  // The folder's files hold no current rows in this mode: never fall back to them.
+  if (!client.bind()) {
+    return [](const std::string&, std::string& error) -> std::unique_ptr<RowSource> {
+      error = std::string("Cannot open the tables on the server: ") + clientLibrary + " reads no tables for reports";
+      return nullptr;
+    };
+  }
   return [client](const std::string& location, std::string& error) { return ServerRowSource::open(client, location, error); };
 }
 

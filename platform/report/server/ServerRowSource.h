@@ -52,7 +52,8 @@ class ServerRowSource : public RowSource {
 
 // The tables of a report: on the server when this process runs in
 // client/server mode (the client library is loaded), else the files at
-// their locations.
+// their locations. A client library without the entries for reports
+// fails every table.
 RowSourceFactory reportTableSources();
 
 }  // namespace kvo::report
