@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/report/core/ReportRunner.h"
+#include "platform/report/core/TableData.h"
 #include "platform/report/core/Template.h"
 #include "platform/report/core/XbaseRowSource.h"
 #include "platform/report/engine/ReportEngineApi.h"
@@ -166,6 +167,47 @@ TEST_F(ServerReports, SystemReportsPrintAsOnTheFolder) {
     ASSERT_EQ(run(onServer, c.parameters, noFiles, server, remote, error), RunResult::Done) << c.name << ": " << error;
     EXPECT_GT(local.recordsPrinted, 0) << c.name;
     expectSame(remote, local, c.name);
+  }
+}
+
+// Every field of every record read, as a report shows it.
+std::vector<std::vector<std::string>> shown(const std::vector<FieldInfo>& fields, std::vector<std::string> records) {
+  TableData data;
+  data.fields = fields;
+  data.records = std::move(records);
+  std::vector<std::vector<std::string>> rows;
+  for (size_t r = 0; r < data.records.size(); ++r) {
+    rows.emplace_back();
+    for (size_t f = 0; f < fields.size(); ++f) rows.back().push_back(displayText(data.value(int(f), int32_t(r))));
+  }
+  return rows;
+}
+
+// Each of the claim table's tags read whole and by a doctor's keys, and the
+// table in record order: hundreds of rows over several blocks, with runs
+// of equal keys (blank batch and Ministry numbers) across their bounds.
+TEST_F(ServerReports, TagsAndRangesReadTheFoldersRowsInTheFoldersOrder) {
+  std::string error;
+  std::unique_ptr<RowSource> local = XbaseRowSource::openLocation(folder + "\\CLAIM.DBF", error);
+  ASSERT_TRUE(local) << error;
+  std::unique_ptr<RowSource> remote = reportTableSources()(noFiles + "\\CLAIM.DBF", error);
+  ASSERT_TRUE(remote) << error;
+  ASSERT_EQ(remote->fields().size(), local->fields().size());
+  std::vector<std::string> a, b;
+  ASSERT_TRUE(local->readAll(a, error) && remote->readAll(b, error)) << error;
+  ASSERT_GT(a.size(), 400u);
+  EXPECT_EQ(shown(remote->fields(), b), shown(local->fields(), a));
+  const std::string doctor = firstField(folder, "DOCTOR", 0);
+  const std::vector<TagInfo> tags = remote->tagList();
+  EXPECT_GE(tags.size(), 10u);
+  for (const TagInfo& tag : tags) {
+    for (const std::string& key : {std::string(), doctor}) {
+      if (!key.empty() && tag.expression.rfind("DOCTOR+", 0) != 0) continue;
+      ASSERT_TRUE(local->readKeyRange(tag.name, key, key, a, error)) << error;
+      ASSERT_TRUE(remote->readKeyRange(tag.name, key, key, b, error)) << tag.name << ": " << error;
+      EXPECT_FALSE(a.empty()) << tag.name;
+      EXPECT_EQ(shown(remote->fields(), b), shown(local->fields(), a)) << tag.name << " from '" << key << "'";
+    }
   }
 }
 
