@@ -70,6 +70,20 @@ bool makePractice(const std::string& folder, int patients) {
   return true;
 }
 
+bool removePractice(const std::string& folder) {
+  std::error_code ec;
+  if (!fs::exists(folder, ec)) return true;
+  // The demo's received files are read-only: they go as well.
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::error_code ignored;
+    fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
+  if (!ec) fs::remove_all(folder, ec);
+  if (ec) std::printf("could not remove %s: %s\n", folder.c_str(), ec.message().c_str());
+  return !ec;
+}
+
 std::string firstDoctor(const std::string& folder) {
   std::unique_ptr<xbase::Table> doctors;
   if (xbase::Table::open((folder + "/DOCTOR").c_str(), nullptr, doctors) != xbase::rSuccess) return "";

@@ -19,6 +19,9 @@ struct Timing {
 // the reason printed when it cannot be written.
 bool makePractice(const std::string& folder, int patients);
 
+// Removes the practice's folder; false with the reason printed.
+bool removePractice(const std::string& folder);
+
 // The key of the practice's first doctor.
 std::string firstDoctor(const std::string& folder);
 

@@ -176,10 +176,7 @@ int main(int argc, char** argv) {
   const int patients = argc > 1 ? std::atoi(argv[1]) : 25000;
   const bool isOwnFolder = argc <= 2;
   const std::string folder = isOwnFolder ? (fs::temp_directory_path() / "kvo-bench-report").string() : argv[2];
-  if (isOwnFolder) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  if (isOwnFolder && !bench::removePractice(folder)) return 1;
   if (!makePractice(folder, patients)) return 1;
   const std::string doctor = firstDoctor(folder);
   int status = 0;
@@ -196,9 +193,6 @@ int main(int argc, char** argv) {
     }
   }
   if (runSystemReports(folder, doctor) != 0) status = 1;
-  if (isOwnFolder) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  if (isOwnFolder && !bench::removePractice(folder)) status = 1;
   return status;
 }

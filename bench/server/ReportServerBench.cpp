@@ -52,10 +52,7 @@ int main(int argc, char** argv) {
   const int patients = argc > 1 ? std::atoi(argv[1]) : 25000;
   const bool isOwnFolder = argc <= 2;
   const std::string folder = isOwnFolder ? (fs::temp_directory_path() / "kvo-bench-report-server").string() : argv[2];
-  if (isOwnFolder) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  if (isOwnFolder && !bench::removePractice(folder)) return 1;
   if (!bench::makePractice(folder, patients)) return 1;
   if (runKvodata("\"" + folder + "\" --server \"" + connection + "\" --copy") != 0) {
     std::fprintf(stderr, "KVODATA could not copy %s to the server\n", folder.c_str());
@@ -91,9 +88,6 @@ int main(int argc, char** argv) {
   }
   std::printf("median: folder %.3f s, server %.3f s (goal on the server: under 3 s)\n", median(seconds[0]),
               median(seconds[1]));
-  if (isOwnFolder) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  if (isOwnFolder && !bench::removePractice(folder)) status = 1;
   return status;
 }
