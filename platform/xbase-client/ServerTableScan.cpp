@@ -40,7 +40,8 @@ int ServerTable::scanRows(const ClientTag* pTag, const std::string& low, const s
   const std::string order = pTag ? pTag->sql + ", recno" : std::string("recno");
   const std::string after = pTag ? " AND (" + pTag->sql + ", recno) > (?, CAST(? AS bigint))"
                                  : std::string(" AND recno > CAST(? AS bigint)");
-  const std::string columns = "SELECT " + selectList + (pTag ? ", " + pTag->column : std::string()) + " FROM " + sqlTable;
+  const std::string columns =
+      "SELECT " + selectList + (pTag ? ", " + pTag->column : std::string()) + " FROM " + sqlTable;
   const std::size_t memoCount = static_cast<std::size_t>(
       std::count_if(fields.begin(), fields.end(), [](const xbase::FieldInfo& f) { return f.type == 'M'; }));
   const auto recordLength = static_cast<std::size_t>(fields.empty() ? 0 : fields.back().offset + fields.back().width);

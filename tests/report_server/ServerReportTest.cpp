@@ -31,7 +31,8 @@ using namespace kvo::report;
 namespace {
 
 // Writes fields of one record of a folder's table.
-bool writeLocal(const std::string& path, std::uint32_t record, const std::vector<std::pair<const char*, std::string>>& values) {
+bool writeLocal(const std::string& path, std::uint32_t record,
+                const std::vector<std::pair<const char*, std::string>>& values) {
   std::unique_ptr<xbase::Table> t;
   if (xbase::Table::open(path.c_str(), nullptr, t) != xbase::rSuccess) return false;
   if (t->go(record) != xbase::rSuccess || t->lockRecord(record) != xbase::rSuccess) return false;
@@ -245,7 +246,8 @@ TEST_F(ServerReports, MemoTextsAndDatesComeOutAsOnTheFolder) {
   expectSame(remote, local, "patient notes");
   ASSERT_EQ(local.recordsPrinted, 150);
   bool isNoteSeen = false;
-  for (const auto& row : remote.csvRows) isNoteSeen |= row.size() > 4 && row[4] == "Allergic to penicillin.\r\nSee the chart.";
+  for (const auto& row : remote.csvRows)
+    isNoteSeen |= row.size() > 4 && row[4] == "Allergic to penicillin.\r\nSee the chart.";
   EXPECT_TRUE(isNoteSeen);
 }
 

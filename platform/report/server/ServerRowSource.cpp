@@ -32,7 +32,8 @@ bool ClientRows::bind() {
   if (!module) return false;
   using namespace xclient::report;
   return bindEntry(module, openName, open) && bindEntry(module, closeName, close) &&
-         bindEntry(module, fieldName, fieldAt) && bindEntry(module, tagName, tagAt) && bindEntry(module, scanName, scan);
+         bindEntry(module, fieldName, fieldAt) && bindEntry(module, tagName, tagAt) &&
+         bindEntry(module, scanName, scan);
 }
 
 ServerRowSource::~ServerRowSource() {
@@ -95,7 +96,9 @@ RowSourceFactory reportTableSources() {
       return nullptr;
     };
   }
-  return [client](const std::string& location, std::string& error) { return ServerRowSource::open(client, location, error); };
+  return [client](const std::string& location, std::string& error) {
+    return ServerRowSource::open(client, location, error);
+  };
 }
 
 }  // namespace kvo::report
