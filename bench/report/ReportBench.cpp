@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/report/DoctorMonth.h"
 #include "platform/report/core/ReportExport.h"
 #include "platform/report/core/ReportRunner.h"
 #include "platform/report/core/Template.h"
@@ -23,45 +24,15 @@
 #include "platform/report/core/XbaseRowSource.h"
 #include "platform/xbase/Result.h"
 #include "platform/xbase/Table.h"
-#include "tools/mkdata/Calendar.h"
-#include "tools/mkdata/DataDirectory.h"
-#include "tools/mkdata/EngineStore.h"
 
 using namespace kvo::report;
+using bench::Timing;
+using bench::firstDoctor;
+using bench::makePractice;
+using bench::runDoctorMonth;
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* kTemplate = R"(
-REPORT "One doctor's month"
-PAGE LENGTH 60 WIDTH 80
-TABLE CLAIM LOCATION "CLAIM.DBF"
-TABLE PATIENT LOCATION "PATIENT.DBF"
-TABLE DOCTOR LOCATION "DOCTOR.DBF"
-LINK {CLAIM.PATKEY} TO {PATIENT.PATKEY}
-LINK {CLAIM.DOCTOR} TO {DOCTOR.KEY}
-FORMULA param1 = ''
-FORMULA param2 = '20260201'
-FORMULA param3 = '20260228'
-SELECT {CLAIM.DOCTOR} = {@param1} and {CLAIM.CLAIMDATE} >= {@param2} and {CLAIM.CLAIMDATE} <= {@param3}
-GROUP {CLAIM.STATUS}
-SORT {CLAIM.CLAIMDATE}, {CLAIM.CLAIMNO}
-BAND PAGEHEADER
-  LINE AT 1 "Claims of Dr. " + {DOCTOR.SURNAME} AT 60 WIDTH 21 RIGHT "Page " + ToText(PageNumber())
-  LINE
-END
-BAND DETAIL
-  LINE
-    AT 1 WIDTH 10 {CLAIM.CLAIMDATE}
-    AT 12 WIDTH 8 {CLAIM.CLAIMNO}
-    AT 21 WIDTH 30 {PATIENT.SURNAME} + ", " + {PATIENT.FIRSTNAME}
-    AT 52 WIDTH 1 {CLAIM.STATUS}
-    AT 55 WIDTH 12 RIGHT ToNumber({CLAIM.AMOUNT})
-END
-BAND GROUPFOOTER 1
-  LINE AT 3 "Status " + {CLAIM.STATUS} + ": " + ToText(Count()) AT 55 WIDTH 12 RIGHT Sum(ToNumber({CLAIM.AMOUNT}))
-END
-)";
 
 // The engine's source with its tags hidden, for the whole-table comparison.
 class WholeTables : public RowSource {
@@ -76,40 +47,13 @@ class WholeTables : public RowSource {
   std::unique_ptr<RowSource> inner;
 };
 
-std::string firstDoctor(const std::string& folder) {
-  std::unique_ptr<xbase::Table> doctors;
-  if (xbase::Table::open((folder + "/DOCTOR").c_str(), nullptr, doctors) != xbase::rSuccess) return "";
-  if (doctors->top() != xbase::rSuccess) return "";
-  return doctors->fieldText(0);
-}
-
-struct Timing {
-  double seconds = 0;
-  RenderedReport report;
-  size_t pdfBytes = 0;
-};
-
 bool runOnce(const std::string& folder, const std::string& doctor, bool isIndexed, Timing& timing) {
-  Template t;
-  std::string error;
-  if (!parseTemplate(kTemplate, t, error) || !t.setFormula("param1", "'" + doctor + "'", error)) {
-    std::fprintf(stderr, "template: %s\n", error.c_str());
-    return false;
-  }
-  for (TemplateTable& table : t.tables) table.location = folder + "/" + table.alias + ".DBF";
   RowSourceFactory factory = [isIndexed](const std::string& location, std::string& message) {
     std::unique_ptr<RowSource> source = XbaseRowSource::openLocation(location, message);
     if (!source || isIndexed) return source;
     return std::unique_ptr<RowSource>(std::make_unique<WholeTables>(std::move(source)));
   };
-  const auto start = std::chrono::steady_clock::now();
-  if (runReport(t, factory, RunOptions{}, timing.report, error) != RunResult::Done) {
-    std::fprintf(stderr, "run: %s\n", error.c_str());
-    return false;
-  }
-  timing.pdfBytes = pdfExport(timing.report, "bench").size();
-  timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return true;
+  return runDoctorMonth(folder, doctor, factory, timing);
 }
 
 // The first row's column of a table; empty when it has none.
@@ -247,25 +191,8 @@ int main(int argc, char** argv) {
   const int patients = argc > 1 ? std::atoi(argv[1]) : 25000;
   const bool isOwnFolder = argc <= 2;
   const std::string folder = isOwnFolder ? (fs::temp_directory_path() / "kvo-bench-report").string() : argv[2];
-  if (isOwnFolder) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  if (!fs::exists(fs::path(folder) / "CLAIM.DBF")) {
-    mkdata::DataDirectoryOptions options;
-    options.isDemo = true;
-    options.demo.patients = patients;
-    options.demo.today = mkdata::dayNumber({2026, 3, 15});
-    mkdata::EngineStore store;
-    mkdata::DataDirectoryReport made;
-    const auto start = std::chrono::steady_clock::now();
-    if (!mkdata::createDataDirectory(folder, options, store, made)) {
-      std::fprintf(stderr, "practice: %s\n", made.error.c_str());
-      return 1;
-    }
-    std::printf("practice of %d patients written in %.1f s\n", patients,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+  if (isOwnFolder && !bench::removePractice(folder)) return 1;
+  if (!makePractice(folder, patients)) return 1;
   const std::string doctor = firstDoctor(folder);
   int status = 0;
   for (bool isIndexed : {true, false}) {
@@ -281,9 +208,6 @@ int main(int argc, char** argv) {
     }
   }
   if (runSystemReports(folder, doctor) != 0) status = 1;
-  if (isOwnFolder) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  if (isOwnFolder && !bench::removePractice(folder)) status = 1;
   return status;
 }

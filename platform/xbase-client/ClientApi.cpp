@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/xbase/Result.h"
+#include "platform/xbase-client/ClientSession.h"
 #include "platform/xbase-client/ConnectResult.h"
 #include "platform/xbase-client/OdbcSession.h"
 #include "platform/xbase-client/ServerConnection.h"
@@ -60,6 +61,8 @@ void copyText(char* pBuffer, const std::string& text) {
 }
 
 }  // namespace
+
+xclient::OdbcSession& xclient::clientSession() { return session; }
 
 #define KVO_CLIENT_EXPORT extern "C" __declspec(dllexport)
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -94,6 +95,15 @@ class ServerTable {
   // answered 50). A failed block writes nothing, nor does any append after
   // it. A positioning sends the rows appended so far first.
   int beginBulk();
+
+  // For a reader that only reads (a report), leaving the handle's place as
+  // it was: every live row in record order (pTag null), or those of a key
+  // range of a tag in its order (from the first key not below `low` while
+  // the key, cut to the length of `high`, is not above it), a block of rows
+  // per statement. The rows come as their record bytes without the
+  // deletion mark and their memo texts.
+  using RowReader = std::function<void(const std::string& record, const std::vector<std::string>& memos)>;
+  int scanRows(const ClientTag* pTag, const std::string& low, const std::string& high, const RowReader& read);
 
   int lockRecord(long record);
   int lockAppend();

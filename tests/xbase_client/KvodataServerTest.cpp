@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ClientLibrary.h"
 #include "LocalFolder.h"
 #include "TestServer.h"
 #include "platform/xbase/Result.h"
@@ -14,22 +15,6 @@
 #include "schema/Catalogue.h"
 
 namespace {
-
-// Runs KVODATA from this program's folder; answers its exit code.
-DWORD runKvodata(const std::string& arguments) {
-  const std::string program = ownProgram();
-  const std::string tool = program.substr(0, program.find_last_of('\\')) + "\\KVODATA.EXE";
-  std::string command = "\"" + tool + "\" " + arguments;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info)) return 99;
-  CloseHandle(info.hThread);
-  DWORD code = 98;
-  if (WaitForSingleObject(info.hProcess, 240000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hProcess);
-  return code;
-}
 
 long rowCount(xclient::OdbcSession& session, const std::string& table) {
   std::vector<xclient::SqlRow> rows;

@@ -1,6 +1,6 @@
 #include "platform/report/engine/PrintJob.h"
 
-#include "platform/report/core/XbaseRowSource.h"
+#include "platform/report/server/ServerRowSource.h"
 
 namespace kvo::report {
 
@@ -32,7 +32,7 @@ bool PrintJob::start(HINSTANCE module) {
   options.isCancelled = [this] { return cancelRequested; };
   options.onProgress = [this](int read) { recordsRead = DWORD(read); };
   std::string error;
-  RunResult result = runReport(report, XbaseRowSource::openLocation, options, rendered, error);
+  RunResult result = runReport(report, reportTableSources(), options, rendered, error);
   recordsRead = DWORD(rendered.recordsRead);
   if (result == RunResult::Cancelled) {
     status = kvoJobCancelled;
