@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr double kGoalMilliseconds = 5.0;
+// Wine's server writes the registry out every 30 s when it changed.
+constexpr double kRegistrySaveMilliseconds = 31000.0;
 
 class BenchFrame : public kvo::test::TestApplic {
  public:
@@ -105,6 +108,32 @@ int settledClaims(const std::string& folder) {
   return settled;
 }
 
+bool isWine() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// Every program that starts under Wine changes a few registry keys (its
+// display driver's, the font list), and Wine's server writes them out at
+// its next periodic save, holding every request of the program for the 25
+// to 30 ms that takes. The pass starts after that save, so that it times
+// the applier and not Wine's start-up.
+void awaitRegistrySave(double programStarted) {
+  const double wait = kRegistrySaveMilliseconds - (now() - programStarted);
+  if (!isWine() || wait <= 0) return;
+  std::printf("waiting %.1f s for Wine's registry save\n", wait / 1000.0);
+  Sleep(static_cast<DWORD>(wait));
+}
+
+// Under Wine the system's load average shows through drive Z:; it tells
+// whether the run had the machine to itself.
+void printLoadAverage(const char* when) {
+  if (!isWine()) return;
+  std::ifstream file("Z:\\proc\\loadavg");
+  double one = 0, five = 0, fifteen = 0;
+  if (file >> one >> five >> fifteen) std::printf("load average %s: %.2f %.2f %.2f\n", when, one, five, fifteen);
+}
+
 int argument(int argc, char** argv, int n, int fallback) { return argc > n ? std::atoi(argv[n]) : fallback; }
 
 }  // namespace
@@ -117,6 +146,7 @@ int main(int argc, char** argv) {
   const int payments = argument(argc, argv, 3, 50000);
 
   kvo::test::GuiHarness harness([] { return static_cast<Applic*>(new BenchFrame); });
+  const double programStarted = now();
   kvo::test::DataFolder data("kvopay-");
   static_cast<BenchFrame*>(harness.window())->folder = data.folder;
 
@@ -146,6 +176,8 @@ int main(int argc, char** argv) {
   std::printf("queued %d claims in %d accounts in %.1f s; %ld service items\n", queued, applier.queuedChanges(),
               (now() - started) / 1000.0, items);
 
+  awaitRegistrySave(programStarted);
+  printLoadAverage("at the start of the pass");
   std::vector<double> steps;
   steps.reserve(static_cast<std::size_t>(items) * 2 + 100000);
   started = now();
@@ -160,6 +192,7 @@ int main(int argc, char** argv) {
     steps.push_back(now() - before);
   }
   const double elapsed = (now() - started) / 1000.0;
+  printLoadAverage("at its end");
 
   std::vector<double> sorted = steps;
   std::sort(sorted.begin(), sorted.end());
