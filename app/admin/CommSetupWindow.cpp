@@ -7,7 +7,7 @@
 #include "app/admin/CommSetupText.h"
 #include "app/comms/RasSettings.h"
 #include "app/documents/DocumentFrame.h"
-#include "app/documents/ProtectedText.h"
+#include "framework/services/ProtectedText.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"

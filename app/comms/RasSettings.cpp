@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/comms/SessionText.h"
-#include "app/documents/ProtectedText.h"
+#include "framework/services/ProtectedText.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
 
@@ -34,7 +34,7 @@ void readWin95Credentials(String& user, String& password) {
   user = String(kSection, "UserName95", "", iniPath().pText());
   const String stored(kSection, "PassWord95", "", iniPath().pText());
   std::string clear;
-  protectedtext::open(stored.pText() ? stored.pText() : "", clear);
+  protectedtext::open(stored.pText(), clear, protectedtext::Shifted::kSettings);
   password = String(clear.c_str());
   protectedtext::wipe(clear);
 }
