@@ -301,7 +301,6 @@ void TransmitScheduler::nextDoctorTransmission() {
 void TransmitScheduler::refuseAccount(const String& account) {
   const String folder = dataPath ? dataPath() : String();
   datedlog::write(folder, text(tt::kPasswordUnreadable) + account);
-  rasUser = account;
   lastFailTime.dosTime(0);
   isLastFailed = 1;
   lastFailedUser = account;
