@@ -7,9 +7,9 @@
 
 #include "app/admin/CommSetupWindow.h"
 #include "app/comms/RasSettings.h"
-#include "framework/services/ProtectedText.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
+#include "framework/services/ProtectedText.h"
 #include "framework/ui/Dialog.h"
 #include "tests/docharness/DocumentHarness.h"
 
