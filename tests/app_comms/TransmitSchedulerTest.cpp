@@ -291,7 +291,7 @@ TEST(TransmitScheduler, AnAccountWhosePasswordCannotBeOpenedIsRefusedAndTheCycle
   std::ifstream log(t.h.dataDirectory() + "LOG\\LOG.TXT", std::ios::binary);
   const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(logged.find("cannot be read here"), std::string::npos) << logged;
-  EXPECT_NE(logged.find("Not transmitted: 1234"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Not transmitted: 1234\r\n"), std::string::npos) << "a line of its own: " << logged;
 
   t.s->nextDoctorTransmission();
   EXPECT_EQ(text(t.s->rasUser), "5678");
