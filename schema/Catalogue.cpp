@@ -167,7 +167,7 @@ constexpr Column doctorColumns[] = {
     C("PROVIDER", 6), C("GROUPNO", 4), C("SPECIALTY", 2),
     C("ALIAS", 5),  // initials shown in a narrow grid column
     L("RASPEND"), C("SUFFIX", 1),
-    C("RASPASSWD", 20),  // enciphered: the dial-up service needs the clear value back
+    M("RASPASSWD"),  // sealed by the system's data protection: its tagged base-64 text outgrows 254
     L("NORAS"), K("HOSPITAL"), C("MOHOFFICE", 1),
     C("DEFDIAG", 6), C("PAYEE", 1), C("CITY", 25), C("PROVINCE", 2), C("POSTAL", 7),
     D("EDITDATE"), STAMPTIME("EDITTIME"),

@@ -16,7 +16,7 @@ cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # Only what the program needs: the program, its libraries (the client
 # library of /C too, the laboratory plug-ins) and the data directory tool; the tests and benchmarks
 # are left alone. The build shows its own progress.
-cmake --build build -j "$(nproc)" --target KVO KVORS699 KVOR1699 KVOR2630 KVOR3600 KVOR6630 KVODATA KVOL0699 KVOL1699
+cmake --build build -j "$(nproc)" --target KVO KVORS699 KVOR1699 KVOR2630 KVOR3600 KVOR6630 KVODATA KVOL0699 KVOL1699 KVOCPY00
 
 DEMO="$ROOT/build/demo"
 if [[ ! -d "$DEMO/DATA" ]]; then
@@ -43,11 +43,24 @@ scripts/wine-prefix-init.sh desktop
 # once; the script then waits for the program to end.
 PROGRAM="$DEMO/PROGRAM"
 mkdir -p "$PROGRAM"
-for f in build/bin/*.DLL build/bin/KVORS699.EXE build/bin/KVO.EXE build/bin/KVOUP.KEY; do
+for f in build/bin/*.DLL build/bin/KVORS699.EXE build/bin/KVO.EXE build/bin/KVOCPY00.EXE build/bin/KVOUP.KEY; do
   [[ -f "$f" ]] || continue
   ln -f "$f" "$PROGRAM/" 2>/dev/null || cp -f "$f" "$PROGRAM/"
 done
-[[ -f "$PROGRAM/KVO.INI" ]] || printf '[RAS]\r\nEnableServer=1\r\n' >"$PROGRAM/KVO.INI"
+# The central server the demo transmits to is the folder SERVER beside the
+# data directory, reached without a line (Dialler=Network) as the share's
+# drive (Network=Folder, ShareDrive) with the commands of Windows NT; its
+# OUT\NT answers the connection test. The station keeps no schedule, so that
+# Transmit > Start marks the doctors and transmits at once.
+SERVER="$DEMO/SERVER"
+for folder in OUT/NT OUT/MSG OUT/CODE IN/MOH IN/LAB IN/OBEC IN/MSG \
+  DRS/012345/OUT/MOH DRS/012345/OUT/LAB DRS/012345/OUT/OBEC DRS/012345/OUT/MSG DRS/012345/OUT/CODE; do
+  mkdir -p "$SERVER/$folder"
+done
+[[ -f "$SERVER/OUT/NT/ONLINE.TXT" ]] || printf 'up\r\n' >"$SERVER/OUT/NT/ONLINE.TXT"
+[[ -f "$PROGRAM/KVO.INI" ]] ||
+  printf '[RAS]\r\nEnableServer=1\r\nScheduleTransmit=0\r\nDialler=Network\r\nNetwork=Folder\r\nShareDrive=K:\\SERVER\r\nOsFlavour=NT\r\n' \
+    >"$PROGRAM/KVO.INI"
 # The station refuses a data path longer than 12 characters (the server's
 # commands carry it): the demo folder is reached as drive K:.
 ln -sfn "$DEMO" "$KVO_WINEPREFIX/dosdevices/k:"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/admin/CommSetupText.h"
+#include "app/comms/RasKeys.h"
 #include "app/comms/RasSettings.h"
 #include "app/documents/DocumentFrame.h"
-#include "app/documents/ProtectedText.h"
 #include "framework/core/CallBack.h"
-#include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
+#include "framework/services/ProtectedText.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 
@@ -27,13 +27,8 @@ constexpr int kCredentialsGroup = 23;
 constexpr int kFrequencyGroup = 24;
 constexpr long kBlack = 0;
 constexpr long kWhite = 0xFFFFFF;
-constexpr const char* kPickUpKeys[] = {"LabTime0", "LabTime1", "LabTime2", "LabTime3"};
 
 Window* Object::* member(Window* CommSetupWindow::* m) { return static_cast<Window* Object::*>(m); }
-
-int iniFlag(const char* key, int fallback) {
-  return String::getProfileInt("RAS", key, fallback, IniFile::path().pText()) != 0 ? 1 : 0;
-}
 
 void drawLabel(Dialog& d, int x, int y, int textId) {
   Point at(x, y);
@@ -46,9 +41,9 @@ CommSetupWindow::CommSetupWindow(Record& initial, int hidden)
     : DataDocument(Rect(0, 0, 184, 277), ct::kTitle, kSideBarSetupPanel, kSideBarCommItem, initial, hidden) {
   initDocument(1);
   if (!isComplete()) return;
-  const int server = iniFlag("EnableServer", 0);
+  const int server = rassettings::readFlag(raskeys::kEnableServer, 0);
   serverBox->setCheck(server, 1);
-  scheduleBox->setCheck(server && iniFlag("ScheduleTransmit", 1), 1);
+  scheduleBox->setCheck(server && rassettings::readFlag(raskeys::kScheduleTransmit, 1), 1);
   serverBox->insertCallBack(CallBack(&CommSetupWindow::serverClicked, this, evClicked));
   dialog->insertCallBack(CallBack(&CommSetupWindow::dialogClosing, this, evDialogClosing));
   Event none(0, 0, 0);
@@ -98,16 +93,18 @@ void CommSetupWindow::serverClicked(Event& e) {
 void CommSetupWindow::dialogClosing(Event& e) {
   e.handled = 0;
   if (!isComplete()) return;
-  rassettings::write("EnableServer", String(serverBox->getCheck() ? "1" : "0"));
-  rassettings::write("ScheduleTransmit", String(scheduleBox->getCheck() ? "1" : "0"));
-  for (int i = 0; i < kPickUps; ++i) rassettings::write(kPickUpKeys[i], String(std::to_string(pickUp(i)->getWindowLong()).c_str()));
+  rassettings::write(raskeys::kEnableServer, String(serverBox->getCheck() ? "1" : "0"));
+  rassettings::write(raskeys::kScheduleTransmit, String(scheduleBox->getCheck() ? "1" : "0"));
+  for (int i = 0; i < kPickUps; ++i) {
+    rassettings::write(raskeys::kLabTime0 + i, String(std::to_string(pickUp(i)->getWindowLong()).c_str()));
+  }
   if (Qel::editDoctor) {
     String password = passwordEdit->getWindowText();
     rassettings::writeWin95Credentials(userEdit->getWindowText(), password);
     std::string typed = password.pText() ? password.pText() : "";
     protectedtext::wipe(typed);
   }
-  rassettings::write("RasFreq", frequencyEdit->getWindowText());
+  rassettings::write(raskeys::kRasFreq, frequencyEdit->getWindowText());
   if (!Qel::inClose) DocumentFrame::get().configureRas();
 }
 

@@ -213,7 +213,8 @@ kvo::comms::RasCommandTexts RasSession::texts() const {
 kvo::comms::ShareAccount RasSession::account() const {
   kvo::comms::ShareAccount a;
   a.server = rassettings::serverName();
-  a.domain = textOf(String("RAS", "Domain", String(kDomainText, 0).pText(), IniFile::path().pText()));
+  const String domain(rassettings::section().pText(), "Domain", String(kDomainText, 0).pText(), IniFile::path().pText());
+  a.domain = textOf(domain);
   a.user = textOf(user);
   a.password = textOf(password);
   a.user95 = textOf(user95);

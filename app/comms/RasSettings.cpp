@@ -2,74 +2,82 @@
 
 #include <windows.h>
 
+#include "app/comms/RasKeys.h"
 #include "app/comms/SessionText.h"
-#include "app/documents/ProtectedText.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
+#include "framework/services/ProtectedText.h"
 
 namespace rassettings {
 
 namespace {
 
-constexpr const char* kSection = "RAS";
-
 String iniPath() { return IniFile::path(); }
 
+String text(int id) { return String(id, 1); }
+
+String read(int keyId, const char* fallback) {
+  return String(section().pText(), text(keyId).pText(), fallback, iniPath().pText());
+}
+
 std::string setting(const char* key, const String& fallback) {
-  String value(kSection, key, fallback.pText(), iniPath().pText());
+  String value(section().pText(), key, fallback.pText(), iniPath().pText());
   value.trim();
   return value.length() ? std::string(value.pText()) : std::string(fallback.pText());
 }
 
 }  // namespace
 
-int isServerEnabled() { return String::getProfileInt(kSection, "EnableServer", 0, iniPath().pText()) != 0 ? 1 : 0; }
+String section() { return text(raskeys::kSection); }
+
+int readFlag(int keyId, int fallback) {
+  return String::getProfileInt(section().pText(), text(keyId).pText(), fallback, iniPath().pText()) != 0 ? 1 : 0;
+}
+
+int isServerEnabled() { return readFlag(raskeys::kEnableServer, 0); }
 
 int readRasFrequency() {
-  const int frequency = String(kSection, "RasFreq", "3", iniPath().pText()).value();
+  const int frequency = read(raskeys::kRasFreq, "3").value();
   return frequency < 1 ? 1 : frequency;
 }
 
 void readWin95Credentials(String& user, String& password) {
-  user = String(kSection, "UserName95", "", iniPath().pText());
-  const String stored(kSection, "PassWord95", "", iniPath().pText());
+  user = read(raskeys::kUserName95, "");
+  const String stored = read(raskeys::kPassWord95, "");
   std::string clear;
-  protectedtext::open(stored.pText() ? stored.pText() : "", clear);
+  protectedtext::open(stored.pText(), clear, protectedtext::Shifted::kSettings);
   password = String(clear.c_str());
   protectedtext::wipe(clear);
 }
 
 void writeWin95Credentials(const String& user, const String& password) {
-  write("UserName95", user);
-  std::string clear = password.pText() ? password.pText() : "";
+  write(raskeys::kUserName95, user);
+  std::string clear = password.pText();
   const std::string sealed = protectedtext::seal(clear);
   protectedtext::wipe(clear);
-  write("PassWord95", String(sealed.c_str()));
+  write(raskeys::kPassWord95, String(sealed.c_str()));
 }
 
-void write(const char* key, const String& value) {
-  String::writeProfile(kSection, key, value.pText() ? value.pText() : "", iniPath().pText());
+void write(int keyId, const String& value) {
+  String::writeProfile(section().pText(), text(keyId).pText(), value.pText(), iniPath().pText());
 }
 
 int readRunning() {
   if (!Qel::isNT) return 0;
-  return String::getProfileInt(kSection, "Running", 0, iniPath().pText()) != 0 ? 1 : 0;
+  return readFlag(raskeys::kRunning, 0);
 }
 
 void writeRunning(int running) {
   if (!Qel::isNT) return;
-  write("Running", String(running ? "1" : "0"));
+  write(raskeys::kRunning, String(running ? "1" : "0"));
 }
 
-int isScheduleTransmit() {
-  return String::getProfileInt(kSection, "ScheduleTransmit", 1, iniPath().pText()) != 0 ? 1 : 0;
-}
+int isScheduleTransmit() { return readFlag(raskeys::kScheduleTransmit, 1); }
 
 std::array<long, 4> readLabTimes() {
-  static constexpr const char* kKeys[] = {"LabTime0", "LabTime1", "LabTime2", "LabTime3"};
   std::array<long, 4> times{};
   for (std::size_t i = 0; i < times.size(); ++i) {
-    times[i] = String(kSection, kKeys[i], "", iniPath().pText()).valueLong() / 100;
+    times[i] = read(raskeys::kLabTime0 + static_cast<int>(i), "").valueLong() / 100;
   }
   return times;
 }
@@ -96,7 +104,7 @@ kvo::comms::OsFlavour osFlavour() {
 long copyTimeoutMs(long size) {
   constexpr long kLeastMs = 120000;
   constexpr long kBytesPerSecond = 2048;
-  const int seconds = String::getProfileInt(kSection, "CopyTimeout", 0, iniPath().pText());
+  const int seconds = String::getProfileInt(section().pText(), "CopyTimeout", 0, iniPath().pText());
   if (seconds > 0) return seconds * 1000L;
   return kLeastMs + (size > 0 ? size / kBytesPerSecond * 1000L : 0);
 }

@@ -10,6 +10,10 @@
 // INI file, read afresh at each call.
 namespace rassettings {
 
+// The section's name, and a key of it by its string id (RasKeys.h) read as
+// a flag: 1 when non-zero, the fallback when absent.
+String section();
+int readFlag(int keyId, int fallback);
 // 1 on the communications station (EnableServer non-zero).
 int isServerEnabled();
 // How often the eligibility pass asks (RasFreq, "3" when absent), at least 1.
@@ -20,8 +24,8 @@ int readRasFrequency();
 void readWin95Credentials(String& user, String& password);
 // Stores both, the password sealed (an empty one stays empty).
 void writeWin95Credentials(const String& user, const String& password);
-// Stores one key of the section as text.
-void write(const char* key, const String& value);
+// Stores one key of the section (its string id) as text.
+void write(int keyId, const String& value);
 // On Windows NT the Running mark another session left; 0 elsewhere.
 int readRunning();
 // Writes the Running mark ("1" or "0"), on Windows NT only.

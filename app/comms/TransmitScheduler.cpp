@@ -8,6 +8,7 @@
 #include "app/comms/RasSettings.h"
 #include "app/comms/TransmitText.h"
 #include "app/documents/CommandIds.h"
+#include "app/documents/DatedLog.h"
 #include "app/documents/FrameMessage.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Record.h"
@@ -49,6 +50,20 @@ String accountOf(Record& doctor) {
     return provider;
   }
   return group;
+}
+
+String trimmedText(Record& doctor, int field) {
+  String value = doctor.getString(field);
+  return value.trim();
+}
+
+// A password the row holds but this workstation cannot open: sealed by
+// another Windows user or on another workstation.
+int isPasswordUnreadable(Record& doctor) {
+  return trimmedText(doctor, TransmitScheduler::kDoctorPassword).length() == 0 &&
+                 trimmedText(doctor, TransmitScheduler::kDoctorStoredPassword).length() != 0
+             ? 1
+             : 0;
 }
 
 }  // namespace
@@ -234,9 +249,8 @@ void TransmitScheduler::markDoctorsForTransmission() {
   for (Record doctor = doctorVue.goBeg(); !doctor.isBlank(); doctor = doctorVue.goOffSet(doctor, one, 0)) {
     one = 1;
     doctor.setLong(0, kDoctorPending);
-    String password = doctor.getString(kDoctorPassword);
-    password.trim();
-    if (doctor.getLong(kDoctorNoTransfer) == 0 && password.length()) {
+    const int hasPassword = trimmedText(doctor, kDoctorPassword).length() || isPasswordUnreadable(doctor);
+    if (doctor.getLong(kDoctorNoTransfer) == 0 && hasPassword) {
       String group = doctor.getString(kDoctorGroup);
       group.trim();
       String provider = doctor.getString(kDoctorProvider);
@@ -258,6 +272,7 @@ void TransmitScheduler::nextDoctorTransmission() {
   int one = 1;
   String account;
   String password;
+  int unreadable = 0;
   for (Record doctor = doctorVue.goBeg(); !doctor.isBlank(); doctor = doctorVue.goOffSet(doctor, one, 0)) {
     one = 1;
     if (doctor.getLong(kDoctorPending) == 0) continue;
@@ -265,15 +280,32 @@ void TransmitScheduler::nextDoctorTransmission() {
     String key;
     doctorVue.write(doctor, key);
     account = accountOf(doctor);
-    password = doctor.getString(kDoctorPassword);
-    password.trim();
+    password = trimmedText(doctor, kDoctorPassword);
+    unreadable = isPasswordUnreadable(doctor);
     break;
+  }
+  if (account.length() && unreadable) {
+    refuseAccount(account);
+    return;
   }
   if (account.length()) {
     startDoctorTransmission(account, password);
     return;
   }
   endCycle();
+}
+
+// The account is not dialled with a password that could not be opened: the
+// cycle counts it as failed, says why in the log, and goes on at the next
+// tick with the next doctor.
+void TransmitScheduler::refuseAccount(const String& account) {
+  const String folder = dataPath ? dataPath() : String();
+  datedlog::write(folder, text(tt::kPasswordUnreadable) + account);
+  lastFailTime.dosTime(0);
+  isLastFailed = 1;
+  lastFailedUser = account;
+  startTimer(kTickMilliseconds);
+  rasStatusLine();
 }
 
 void TransmitScheduler::endCycle() {

@@ -30,6 +30,9 @@ class TransmitScheduler : public Object {
   static constexpr int kDoctorPending = 8;
   static constexpr int kDoctorPassword = 10;
   static constexpr int kDoctorNoTransfer = 11;
+  // The dial-up password as the row keeps it (read only): with an empty
+  // kDoctorPassword it tells a password sealed where it cannot be opened.
+  static constexpr int kDoctorStoredPassword = 12;
   static constexpr int kForceTransmission = 7;
   static constexpr int kDoctorOrder = 3;
   static constexpr int kTickMilliseconds = 3000;
@@ -105,6 +108,7 @@ class TransmitScheduler : public Object {
   long readForceFlag();
   void writeForceFlag(long value);
   void endCycle();
+  void refuseAccount(const String& account);
   static long now();
   void startTimer(int milliseconds);
 

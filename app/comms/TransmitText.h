@@ -25,4 +25,5 @@ constexpr int kUpgradeAsk = 4659;
 constexpr int kUpgradeTitle = 4660;
 constexpr int kSupportPhone = 4661;
 constexpr int kSupportPhoneAl = 4662;
+constexpr int kPasswordUnreadable = 4663;
 }  // namespace transmittext

@@ -17,7 +17,7 @@ void write(const String& dataDirectory, const String& text) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d:%02d:%02d ", now.wYear, now.wMonth, now.wDay, now.wHour,
                 now.wMinute, now.wSecond);
-  LogDataBase::writeLine(folder, String(stamp) + text);
+  LogDataBase::writeLine(folder, String(stamp) + text + String("\r\n"));
 }
 
 }  // namespace datedlog

@@ -12,6 +12,8 @@ constexpr int kGroup = 5;
 constexpr int kSpecialty = 6;
 constexpr int kAlias = 7;
 constexpr int kSuffix = 9;
+// The dial-up password as the row keeps it (sealed): only whether there is
+// one is asked of it here.
 constexpr int kDialUpPassword = 10;
 // Set: the doctor has no remote access (no dial-up, no mail).
 constexpr int kNoRas = 11;

@@ -153,7 +153,22 @@ void DoctorWindow::afterShowRecord(Event& e) {
   showAccountsOf(rec.getString(kKey));
   if (hoursButton) hoursButton->enableWindow(rec.getString(kKey).length() ? 1 : 0);
   clearPasswordEdits();
+  const String key = rec.getString(kKey);
+  const int refuse = Qel::editDoctor && isDialUpUnreadable(rec) && !(key == refusedDialUpKey);
+  refusedDialUpKey = isDialUpUnreadable(rec) ? key : String();
+  if (refuse) {
+    Record answers;
+    Message::make(texts::kDialUpUnreadable, texts::kDialUpUnreadableTitle, Message::kOk, Message::kStop, 1, answers);
+  }
   e.handled = 0;
+}
+
+// A dial-up password the row holds that this workstation cannot open: it
+// was sealed by another Windows user or on another workstation.
+int DoctorWindow::isDialUpUnreadable(Record& rec) {
+  return !trimmed(rec.getString(kDialUpPassword)).length() && trimmed(rec.getString(kStoredDialUpPassword)).length()
+             ? 1
+             : 0;
 }
 
 void DoctorWindow::showAccountsOf(const String& doctorKey) {
@@ -217,7 +232,7 @@ void DoctorWindow::writeRecord(Event& e) {
     formVue.write(doctor, none);
   }
   const String group = saved.getString(kGroup);
-  if (!(trimmed(group) == String(texts::kNoGroup, 1))) {
+  if (!(trimmed(group) == String(texts::kNoGroup, 1)) && !isDialUpUnreadable(saved)) {
     for (Record& doctor : doctorsWith(kGroup, group)) {
       if (doctor.getString(kDialUpPassword) == saved.getString(kDialUpPassword) &&
           doctor.getLong(kNoDialUp) == saved.getLong(kNoDialUp)) {
@@ -471,7 +486,8 @@ void DoctorWindow::makeLinks(List& links) {
       {kSpecialty, kRequired, c::kSpecialty},
       {kAlias, kChar, c::kAlias},
       {kSuffix, kChar, c::kSuffix},
-      {kDialUpPassword, Link::linkScrambled, c::kRaspasswd},
+      {kDialUpPassword, Link::linkScrambled | Link::linkSealed, c::kRaspasswd},
+      {kStoredDialUpPassword, kChar | Link::linkReadOnly, c::kRaspasswd},
       {kNoDialUp, kLogical, c::kNoras},
       {kHospitalKey, kChar | kRelateFirst | Link::linkNoExistCheck, c::kHospital},
       {kOffice, kRequired, c::kMohoffice},

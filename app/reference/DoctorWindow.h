@@ -51,6 +51,8 @@ class DoctorWindow : public DataDocument {
     kRefer = 33,
     kHosp = 34,
     kHospitalNumber = 35,
+    // The dial-up password as the row keeps it, read only.
+    kStoredDialUpPassword = 36,
   };
   // Record fields of the laboratory grid.
   enum GridField {
@@ -105,8 +107,8 @@ class DoctorWindow : public DataDocument {
   Window* hoursButton = nullptr;
   Window* defaultCell = nullptr;
   // The passwords are typed here and never shown: a typed log-on password
-  // is stored as its hash, a typed dial-up password as itself (the dial-up
-  // service needs it); an empty edit keeps the stored one.
+  // is stored as its hash, a typed dial-up password sealed (the dial-up
+  // service needs it back); an empty edit keeps the stored one.
   Window* passwordEdit = nullptr;
   Window* dialUpPasswordEdit = nullptr;
 
@@ -116,4 +118,8 @@ class DoctorWindow : public DataDocument {
   void showAccountsOf(const String& doctorKey);
   void clearPasswordEdits();
   int takeTypedPasswords(Record& rec);
+  static int isDialUpUnreadable(Record& rec);
+  // The doctor whose dial-up password was last refused: saved and shown
+  // again, the same doctor is not refused twice.
+  String refusedDialUpKey;
 };

@@ -20,6 +20,8 @@ constexpr int kHospitalHasClaims = 486;
 constexpr int kInsurerHasClaims = 504;
 constexpr int kWcbNotDeletable = 505;
 constexpr int kDoctorNumberLength = 820;
+constexpr int kDialUpUnreadable = 840;
+constexpr int kDialUpUnreadableTitle = 841;
 
 // The key of the WCB insurer row.
 constexpr int kWcbInsurerKey = 323;

@@ -55,7 +55,7 @@ void openDoctorView(Vue& view, TableLocator& locator) {
             {f::kSpecialty, kChar, c::kSpecialty, 0, 0},
             {f::kAlias, kChar, c::kAlias, 0, 0},
             {f::kSuffix, kChar, c::kSuffix, 0, 0},
-            {f::kDialUpPassword, kScrambled, c::kRaspasswd, 0, 0},
+            {f::kDialUpPassword, kChar, c::kRaspasswd, 0, 0},
             {f::kNoRas, kLogical, c::kNoras, 0, 0},
             {f::kHospital, kChar, c::kHospital, 0, 0},
             {f::kDiagCode, kChar, c::kDefdiag, 0, 0},

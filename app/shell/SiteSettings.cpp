@@ -1,5 +1,6 @@
 #include "app/shell/SiteSettings.h"
 
+#include "app/comms/TransmitScheduler.h"
 #include "app/documents/TableLocator.h"
 #include "framework/core/Date.h"
 #include "framework/core/List.h"
@@ -152,14 +153,16 @@ void SiteSettings::openDefaultVue() {
 
 void SiteSettings::openDoctorVue() {
   using namespace col::doctor;
+  using T = TransmitScheduler;
   openView(doctorVue,
            {{0, kChar, kKey},
-            {4, kChar, kProvider},
-            {5, kChar, kGroupno},
-            {8, kLogical, kRaspend},
-            {10, Link::linkScrambled, kRaspasswd},
-            {11, kLogical, kNoras}},
-           locator.tablePath(tbl::kDoctor, 0), 3);
+            {T::kDoctorProvider, kChar, kProvider},
+            {T::kDoctorGroup, kChar, kGroupno},
+            {T::kDoctorPending, kLogical, kRaspend},
+            {T::kDoctorPassword, Link::linkScrambled | Link::linkSealed, kRaspasswd},
+            {T::kDoctorNoTransfer, kLogical, kNoras},
+            {T::kDoctorStoredPassword, kChar | Link::linkReadOnly, kRaspasswd}},
+           locator.tablePath(tbl::kDoctor, 0), T::kDoctorOrder);
 }
 
 void SiteSettings::openTransmitFlagVue() {

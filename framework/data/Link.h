@@ -15,6 +15,10 @@ class KVO_API Link : public Object {
     linkCharacter = 0x8,
     linkScrambled = 0x10,
     linkTypeMask = 0x1F,
+    // With linkScrambled: the column keeps the text sealed by the system's
+    // data protection (older shifted values are read, and sealed when the
+    // record is written next).
+    linkSealed = 0x20,
     linkRequired = 0x40,
     linkAutoKey = 0x80,
     linkNoColumn = 0x100,

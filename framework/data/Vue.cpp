@@ -4,6 +4,7 @@
 
 #include "framework/core/Iter.h"
 #include "framework/data/DataBase.h"
+#include "framework/data/SealedColumn.h"
 
 namespace {
 
@@ -222,6 +223,10 @@ void Vue::loadColumns(Record& rec, const LinkList& links, DataBase* table) {
         rec.setString(source.getString(link.tableField), link.recordField);
         break;
       case Link::linkScrambled: {
+        if (link.has(Link::linkSealed)) {
+          rec.setString(sealedcolumn::load(source, link.tableField), link.recordField);
+          break;
+        }
         String text = source.getString(link.tableField);
         rec.setString(text.crypt(1), link.recordField);
         break;

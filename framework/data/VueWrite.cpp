@@ -7,6 +7,7 @@
 #include "framework/data/DataBase.h"
 #include "framework/data/DataText.h"
 #include "framework/data/Question.h"
+#include "framework/data/SealedColumn.h"
 #include "framework/data/Vue.h"
 
 namespace {
@@ -267,6 +268,10 @@ int Vue::writeTable(Record& rec, int s, int isNew, int isLocked) {
         break;
       }
       case Link::linkScrambled: {
+        if (link.has(Link::linkSealed)) {
+          if (sealedcolumn::store(*table, link.tableField, rec.getString(link.recordField))) changed = 1;
+          break;
+        }
         String text = rec.getString(link.recordField);
         table->setString(text.crypt(0), link.tableField);
         break;

@@ -7,9 +7,9 @@
 
 #include "app/admin/CommSetupWindow.h"
 #include "app/comms/RasSettings.h"
-#include "app/documents/ProtectedText.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
+#include "framework/services/ProtectedText.h"
 #include "framework/ui/Dialog.h"
 #include "tests/docharness/DocumentHarness.h"
 
@@ -148,7 +148,7 @@ TEST_F(CommSetup, WithoutTheSupportModeTheCredentialsStayAsTheyAre) {
 
 TEST(ProtectedText, ADamagedSealedValueOpensToNothing) {
   std::string clear = "x";
-  EXPECT_EQ(protectedtext::open("DPAPI:AAAA", clear), 0);
+  EXPECT_EQ(protectedtext::open("DPAPI:AAAA", clear, protectedtext::Shifted::kSettings), 0);
   EXPECT_EQ(clear, "");
   EXPECT_EQ(protectedtext::seal(""), "");
 }

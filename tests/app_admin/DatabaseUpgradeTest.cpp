@@ -18,6 +18,9 @@
 #include "app/documents/SetupLayout.h"
 #include "framework/core/Qel.h"
 #include "framework/data/DataBase.h"
+#include "framework/data/Link.h"
+#include "framework/data/Vue.h"
+#include "framework/services/ProtectedText.h"
 #include "framework/ui/Message.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
@@ -109,12 +112,15 @@ class DatabaseUpgradeTest : public ::testing::Test {
   // Replaces the live PATIENT by the earlier structure with these rows
   // (values by column, dates as YYYYMMDD).
   void makeEarlierPatients(const std::vector<std::vector<std::pair<int, std::string>>>& rows) {
+    makeEarlierTable(tbl::kPatient, earlierPatientColumns(), rows);
+  }
+  void makeEarlierTable(int tableId, const std::vector<schema::Column>& columns,
+                        const std::vector<std::vector<std::pair<int, std::string>>>& rows) {
     DataBase::closeNOpen(1);
-    for (const char* ext : {".DBF", ".CDX", ".FPT"}) DeleteFileA((data + "PATIENT" + ext).c_str());
-    const std::vector<schema::Column> columns = earlierPatientColumns();
-    schema::Table earlier = *schema::tableById(tbl::kPatient);
+    schema::Table earlier = *schema::tableById(tableId);
+    for (const char* ext : {".DBF", ".CDX", ".FPT"}) DeleteFileA((data + earlier.pName + ext).c_str());
     earlier.columns = columns;
-    writeTable(data + "PATIENT", earlier, rows);
+    writeTable(data + earlier.pName, earlier, rows);
     DataBase::closeNOpen(0);
   }
   // The current PATIENT in CHG\DATA with these rows.
@@ -222,6 +228,54 @@ TEST_F(DatabaseUpgradeTest, AnEarlierStructureIsRebuiltWithEveryRowKeptAndMerged
   EXPECT_EQ(filesIn("CHG\\DATA\\*.*"), 0);
   EXPECT_EQ(filesIn("~*.*"), 0);
   EXPECT_EQ(filesIn("CHG\\OLD\\*.*"), 0);
+}
+
+// DOCTOR as an earlier version made it kept the dial-up passwords shifted
+// in 20 characters: the upgrade carries them into the memo column that
+// holds the sealed form, the dial-up service reads them as before, and the
+// next write of a doctor seals his.
+TEST_F(DatabaseUpgradeTest, AnEarlierDoctorTableKeepsItsShiftedDialUpPasswords) {
+  namespace dc = col::doctor;
+  const schema::Table* current = schema::tableById(tbl::kDoctor);
+  std::vector<schema::Column> columns(current->columns.begin(), current->columns.end());
+  columns[dc::kRaspasswd] = {"RASPASSWD", schema::FieldType::Character, 20, 0};
+  const std::string shifted = String("dial-4711").crypt(0).pText();
+  makeEarlierTable(tbl::kDoctor, columns,
+                   {{{dc::kKey, "0000000301"}, {dc::kSurname, "HARTLEY"}, {dc::kProvider, "012345"},
+                     {dc::kGroupno, "0000"}, {dc::kRaspasswd, shifted}}});
+  ASSERT_EQ(RawTable(data + "DOCTOR.DBF").width("RASPASSWD"), 20);
+  writeTable(data + "CHG\\DATA\\DOCTOR", *current, {});
+  d.answer(Message::kAnswerYes);
+  runUpgrade();
+  ASSERT_EQ(d.boxTitles(), std::vector<std::string>{"Upgrade Database Process"});
+  const RawTable after(data + "DOCTOR.DBF");
+  ASSERT_EQ(after.fields.size(), current->columns.size());
+  EXPECT_EQ(after.fields[dc::kRaspasswd].type, 'M');
+
+  constexpr int kPassword = 1;
+  Vue doctors;
+  List links(1);
+  links.insert(new Link(0, Link::linkCharacter, dc::kKey, 0, 0));
+  links.insert(new Link(kPassword, Link::linkScrambled | Link::linkSealed, dc::kRaspasswd, 0, 0));
+  doctors.setLinks(links);
+  List paths(1);
+  paths.insert(new String((data + "DOCTOR").c_str()));
+  doctors.setDataBases(paths);
+  doctors.body()->indexNumber = tag::doctor::kKey;
+  String key("0000000301");
+  int found = 0;
+  Record hartley = doctors.seek(key, found);
+  ASSERT_EQ(found, 1);
+  EXPECT_EQ(std::string(hartley.getString(kPassword).pText()), "dial-4711");
+  String none;
+  doctors.write(hartley, none);
+  Record stored;
+  for (Record& r : d.rows(tbl::kDoctor)) stored = r;
+  const std::string sealed = DocumentHarness::str(stored, dc::kRaspasswd);
+  EXPECT_TRUE(protectedtext::isSealed(sealed)) << sealed;
+  std::string clear;
+  EXPECT_EQ(protectedtext::open(sealed, clear, protectedtext::Shifted::kTables), 1);
+  EXPECT_EQ(clear, "dial-4711");
 }
 
 TEST_F(DatabaseUpgradeTest, NothingToRebuildAsksNothing) {

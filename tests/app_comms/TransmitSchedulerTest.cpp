@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
+#include "framework/services/ProtectedText.h"
 #include "framework/services/ScriptedRemoteAccess.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
@@ -28,6 +30,8 @@
 using kvo::test::DocumentHarness;
 
 namespace {
+
+std::string text(const String& s) { return s.pText(); }
 
 constexpr const char* kChildSetup = "KVO_FORCE_SETUP_TABLE";
 constexpr const char* kChildDoctor = "KVO_FORCE_DOCTOR_TABLE";
@@ -51,8 +55,9 @@ void openDoctorView(Vue& view, const std::string& path) {
             {TransmitScheduler::kDoctorProvider, Link::linkCharacter, kProvider},
             {TransmitScheduler::kDoctorGroup, Link::linkCharacter, kGroupno},
             {TransmitScheduler::kDoctorPending, Link::linkLogical, kRaspend},
-            {TransmitScheduler::kDoctorPassword, Link::linkScrambled, kRaspasswd},
-            {TransmitScheduler::kDoctorNoTransfer, Link::linkLogical, kNoras}},
+            {TransmitScheduler::kDoctorPassword, Link::linkScrambled | Link::linkSealed, kRaspasswd},
+            {TransmitScheduler::kDoctorNoTransfer, Link::linkLogical, kNoras},
+            {TransmitScheduler::kDoctorStoredPassword, Link::linkCharacter | Link::linkReadOnly, kRaspasswd}},
            path, TransmitScheduler::kDoctorOrder);
 }
 
@@ -242,6 +247,61 @@ TEST(TransmitScheduler, ADialFailureAbandonsTheCycleAndLeavesTheRestPending) {
   EXPECT_EQ(t.h.boxes[0].title, "Error");
   EXPECT_EQ(t.h.boxes[0].text.rfind("ERROR: RAS not properly installed.  Phone ", 0), 0U);
   EXPECT_EQ(t.pending()["100001"], 1);
+}
+
+// The session dials with the password in clear text, whether the row keeps
+// it sealed or in the older shifted form.
+TEST(TransmitScheduler, TheSessionGetsTheDialUpPasswordInClearText) {
+  const struct {
+    const char* form;
+    std::string stored;
+  } cases[] = {{"sealed", protectedtext::seal("dial-4711")}, {"shifted", text(String("dial-4711").crypt(0))}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    Scheduling t;
+    t.doctor("100001", "1234", c.stored.c_str(), 0, 1);
+    t.s->initRasScheduling(nullptr);
+    t.s->rasMode = TransmitScheduler::kCycle;
+    t.s->nextDoctorTransmission();
+    EXPECT_EQ(text(t.s->rasUser), "1234");
+    EXPECT_EQ(text(t.s->session()->password), "dial-4711");
+    t.s->session()->stop();
+  }
+}
+
+// A password sealed by another Windows user or on another workstation is
+// not dialled with: the account is marked like any other, refused with a
+// line in the log when its turn comes, and shown as failed once the cycle,
+// which goes on with the next account, has ended.
+TEST(TransmitScheduler, AnAccountWhosePasswordCannotBeOpenedIsRefusedAndTheCycleGoesOn) {
+  Scheduling t;
+  t.doctor("100001", "1234", (std::string(protectedtext::kTag) + "AQAAANCMnd8BFdERjHoAwE/Cl+s=").c_str());
+  t.doctor("200001", "5678", protectedtext::seal("ok-5678").c_str());
+  Scheduling::at(9, 0);
+  t.s->initRasScheduling(nullptr);
+  t.dataPath = t.h.dataDirectory();
+  t.s->markDoctorsForTransmission();
+  EXPECT_EQ(t.pending(), (std::map<std::string, long>{{"100001", 1}, {"200001", 1}}));
+  t.s->rasMode = TransmitScheduler::kCycle;
+  t.s->nextDoctorTransmission();
+  EXPECT_EQ(t.s->isLastFailed, 1);
+  EXPECT_EQ(text(t.s->lastFailedUser), "1234");
+  EXPECT_EQ(t.s->session()->isBusy(), 0) << "not dialled";
+  EXPECT_TRUE(t.h.boxes.empty());
+  std::ifstream log(t.h.dataDirectory() + "LOG\\LOG.TXT", std::ios::binary);
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("cannot be read here"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Not transmitted: 1234\r\n"), std::string::npos) << "a line of its own: " << logged;
+
+  t.s->nextDoctorTransmission();
+  EXPECT_EQ(text(t.s->rasUser), "5678");
+  EXPECT_EQ(text(t.s->session()->password), "ok-5678");
+  t.s->session()->stop();
+  Event done(0, 0, 0);
+  t.s->onRasCompleted(done);
+  t.s->nextDoctorTransmission();
+  EXPECT_EQ(t.s->rasMode, TransmitScheduler::kEnded);
+  EXPECT_NE(t.caption().find("  (FAILED) 1234"), std::string::npos) << t.caption();
 }
 
 // The other workstation's side: started by the test below as a process of

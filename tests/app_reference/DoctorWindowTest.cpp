@@ -10,6 +10,7 @@
 #include "app/reference/DoctorWindow.h"
 #include "framework/core/Qel.h"
 #include "framework/core/VueCode.h"
+#include "framework/services/ProtectedText.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Table.h"
 #include "schema/Columns.h"
@@ -28,8 +29,10 @@ class DoctorWindowTest : public ::testing::Test {
   void SetUp() override { Qel::editDoctor = 1; }
   void TearDown() override { Qel::editDoctor = 0; }
 
-  std::string addDoctor(const char* surname, const char* provider, const char* group, const char* team = "") {
+  std::string addDoctor(const char* surname, const char* provider, const char* group, const char* team = "",
+                        const std::string& storedDialUp = "") {
     return d.addRow(tbl::kDoctor, {{dc::kSurname, surname},
+                                   {dc::kRaspasswd, storedDialUp},
                                    {dc::kFirstname, "ANN"},
                                    {dc::kProvider, provider},
                                    {dc::kGroupno, group},
@@ -78,12 +81,20 @@ class DoctorWindowTest : public ::testing::Test {
     return found;
   }
 
+  // The doctor's dial-up password as the dial-up service gets it.
+  std::string dialUp(const std::string& key) {
+    std::string clear;
+    protectedtext::open(column(tbl::kDoctor, key, dc::kRaspasswd), clear, protectedtext::Shifted::kTables);
+    return clear;
+  }
+  static std::string text(const String& s) { return s.pText(); }
+
   DocumentHarness d;
 };
 
 // The team goes to every doctor of the provider number, the dial-up
-// password and switch to every doctor of the group, enciphered exactly as
-// the saved doctor's; a doctor without a group gives its own to nobody.
+// password and switch to every doctor of the group, each sealed; a doctor
+// without a group gives its own to nobody.
 TEST_F(DoctorWindowTest, SavingADoctorSharesTeamAndDialUpSettings) {
   const std::string a = addDoctor("ADAMS", "012345", "1234");
   const std::string b = addDoctor("BAKER", "012345", "0000");
@@ -99,19 +110,61 @@ TEST_F(DoctorWindowTest, SavingADoctorSharesTeamAndDialUpSettings) {
   EXPECT_EQ(column(tbl::kDoctor, b, dc::kTeam), "T1") << "same provider number";
   EXPECT_EQ(column(tbl::kDoctor, c, dc::kTeam), "OLD");
   const std::string pin = column(tbl::kDoctor, a, dc::kRaspasswd);
-  EXPECT_FALSE(pin.empty());
-  EXPECT_NE(pin, "4321") << "kept enciphered";
-  EXPECT_EQ(column(tbl::kDoctor, c, dc::kRaspasswd), pin);
+  EXPECT_TRUE(protectedtext::isSealed(pin)) << pin;
+  EXPECT_EQ(pin.find("4321"), std::string::npos);
+  EXPECT_EQ(dialUp(a), "4321");
+  EXPECT_EQ(dialUp(c), "4321");
   EXPECT_EQ(row(tbl::kDoctor, c).getLong(dc::kNoras), 1);
   EXPECT_EQ(column(tbl::kDoctor, b, dc::kRaspasswd), "");
   EXPECT_EQ(column(tbl::kDoctor, e, dc::kRaspasswd), "");
   EXPECT_EQ(w->dialUpPasswordEdit->getWindowText(), String("")) << "never shown";
 
+  const std::string groupPin = column(tbl::kDoctor, c, dc::kRaspasswd);
   show(w, b);
   w->dialUpPasswordEdit->setWindowText("9999");
   d.press(w, Dialog::kSave);
   EXPECT_EQ(column(tbl::kDoctor, a, dc::kRaspasswd), pin);
-  EXPECT_EQ(column(tbl::kDoctor, c, dc::kRaspasswd), pin);
+  EXPECT_EQ(column(tbl::kDoctor, c, dc::kRaspasswd), groupPin);
+  EXPECT_EQ(dialUp(b), "9999");
+}
+
+// A dial-up password of the older shifted form is sealed the next time the
+// doctor is saved, for whatever change; the dial-up service reads it the
+// same before and after.
+TEST_F(DoctorWindowTest, SavingADoctorSealsAShiftedDialUpPassword) {
+  const std::string a = addDoctor("ADAMS", "012345", "0000", "", text(String("2468").crypt(0)));
+  ASSERT_EQ(dialUp(a), "2468");
+  auto* w = openOn(a);
+  d.setText(w, D::kTeam, "T1");
+  d.press(w, Dialog::kSave);
+  ASSERT_TRUE(d.boxes.empty());
+  EXPECT_TRUE(protectedtext::isSealed(column(tbl::kDoctor, a, dc::kRaspasswd)));
+  EXPECT_EQ(dialUp(a), "2468");
+}
+
+// A dial-up password sealed by another Windows user or on another
+// workstation is refused in words when the doctor is shown, stays as it is
+// when the doctor is saved (also for the rest of the group), and is
+// replaced by one typed here.
+TEST_F(DoctorWindowTest, ADialUpPasswordSealedElsewhereIsRefusedAndKept) {
+  // A sealed value whose key this workstation lacks.
+  const std::string foreign = std::string(protectedtext::kTag) + "AQAAANCMnd8BFdERjHoAwE/Cl+s=";
+  const std::string a = addDoctor("ADAMS", "012345", "1234", "", foreign);
+  const std::string c = addDoctor("CLARK", "023456", "1234", "", text(String("1357").crypt(0)));
+  d.answer(Message::kAnswerOk);
+  auto* w = openOn(a);
+  ASSERT_EQ(d.boxes.size(), 1U);
+  EXPECT_EQ(d.boxes[0].title, "Dial-up Password");
+  EXPECT_NE(d.boxes[0].text.find("cannot be read here"), std::string::npos) << d.boxes[0].text;
+  d.setText(w, D::kTeam, "T1");
+  d.press(w, Dialog::kSave);
+  EXPECT_EQ(column(tbl::kDoctor, a, dc::kRaspasswd), foreign);
+  EXPECT_EQ(dialUp(c), "1357") << "the group keeps its own";
+
+  w->dialUpPasswordEdit->setWindowText("8642");
+  d.press(w, Dialog::kSave);
+  EXPECT_EQ(dialUp(a), "8642");
+  EXPECT_EQ(dialUp(c), "8642");
 }
 
 TEST_F(DoctorWindowTest, ATypedPasswordIsStoredAsItsHash) {

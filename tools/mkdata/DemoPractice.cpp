@@ -512,6 +512,7 @@ class DemoWriter {
       // The first doctor receives the Ministry's files through the inbox;
       // the others bill by diskette.
       doctor.set("NORAS", &d != doctors_.data()).set("RASPEND", false);
+      if (&d == doctors_.data()) doctor.set("RASPASSWD", options_.dialUpPassword);
       stamp(doctor, "EDITDATE", "EDITTIME");
       if (!put(doctor)) return false;
 

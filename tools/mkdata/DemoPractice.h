@@ -16,6 +16,9 @@ struct DemoOptions {
   int accountClaims = 0;
   int accountPayments = 0;
   std::uint64_t seed = 0x4B564F44454D4FULL;
+  // The first doctor's dial-up password as his row keeps it (the caller
+  // seals it); empty: none.
+  std::string dialUpPassword;
 };
 
 // The ODOMETER row after the demo: the counters continue after the keys and

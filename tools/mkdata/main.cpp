@@ -13,6 +13,9 @@
 #include "tools/mkdata/Calendar.h"
 #include "tools/mkdata/DataDirectory.h"
 #include "tools/mkdata/EngineStore.h"
+#ifdef KVODATA_SEALS
+#include "framework/services/ProtectedText.h"
+#endif
 #ifdef KVODATA_SERVER
 #include "platform/xbase-client/ServerConnection.h"
 #include "platform/xbase-client/ServerSql.h"
@@ -21,6 +24,12 @@
 #endif
 
 namespace {
+
+#ifdef KVODATA_SEALS
+// The demo's first doctor transmits with it; sealed for the user who makes
+// the demo, as the program keeps dial-up passwords.
+constexpr const char* kDemoDialUpPassword = "DEMO1234";
+#endif
 
 int usage(const char* pProblem) {
   if (pProblem) std::fprintf(stderr, "KVODATA: %s\n", pProblem);
@@ -183,6 +192,9 @@ int main(int argc, char** argv) {
   if (!server.empty()) return usage("this build has no client/server mode");
 #endif
 
+#ifdef KVODATA_SEALS
+  if (options.isDemo) options.demo.dialUpPassword = protectedtext::seal(kDemoDialUpPassword);
+#endif
   mkdata::EngineStore store;
   mkdata::DataDirectoryReport report;
   if (!mkdata::createDataDirectory(directory, options, store, report)) {

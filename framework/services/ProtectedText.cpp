@@ -1,4 +1,4 @@
-#include "app/documents/ProtectedText.h"
+#include "framework/services/ProtectedText.h"
 
 #include <windows.h>
 #include <wincrypt.h>
@@ -70,12 +70,18 @@ std::string seal(const std::string& clear) {
   return sealed;
 }
 
-int open(const std::string& stored, std::string& clear) {
+std::string shift(const std::string& clear, Shifted shifted) {
+  String text(clear.c_str());
+  text.crypt(shifted == Shifted::kSettings ? 1 : 0);
+  return text.pText();
+}
+
+int open(const std::string& stored, std::string& clear, Shifted shifted) {
   clear.clear();
   if (!isSealed(stored)) {
-    String shifted(stored.c_str());
-    shifted.crypt(0);
-    clear = shifted.pText() ? shifted.pText() : "";
+    String text(stored.c_str());
+    text.crypt(shifted == Shifted::kSettings ? 0 : 1);
+    clear = text.pText();
     return 1;
   }
   std::vector<BYTE> bytes;
