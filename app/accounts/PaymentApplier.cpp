@@ -498,8 +498,7 @@ void PaymentApplier::logFailedWrite(Vue& view, Record& rec) {
     }
   }
   const String line = LogDataBase::line("ERR: ", entry, entry.record);
-  if (Qel::pStringData) LogDataBase::writeLine(*Qel::pStringData, line);
-  LogDataBase::writeLine(String::getCwd(), line);
+  LogDataBase::writeBoth(line);
 }
 
 void PaymentApplier::requeueFailed() {

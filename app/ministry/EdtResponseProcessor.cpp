@@ -203,7 +203,7 @@ int EdtResponseProcessor::openResponseFile(const std::string& name) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     if (++failedOpens[name] == openTries)
-      LogDataBase::writeLine(String(folder().c_str()), text(edttext::kCannotOpen) + String((inbox + name).c_str()));
+      LogDataBase::writeLine(String(folder().c_str()), text(edttext::kCannotOpen) + String((inbox + name).c_str()) + String("\r\n"));
     return 0;
   }
   lines.clear();
@@ -355,7 +355,7 @@ void EdtResponseProcessor::checkHealthNumber(Record& claim, const ErrorRecord& r
   if (!found) return;
   if (trimmed(patient.getString(col::patient::kHealthno)) == kvo::trimmedText(r.healthNumber)) return;
   LogDataBase::writeLine(String(folder().c_str()),
-                         text(edttext::kOtherHealthNumber) + String(r.accountingNumber.c_str()));
+                         text(edttext::kOtherHealthNumber) + String(r.accountingNumber.c_str()) + String("\r\n"));
 }
 
 void EdtResponseProcessor::readErrorClaim(const ErrorRecord& r) {

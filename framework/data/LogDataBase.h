@@ -42,6 +42,8 @@ class KVO_API LogDataBase : public Object {
   // be opened: a file another workstation holds is waited for a bounded
   // time, one that cannot be opened at all is given up at once.
   static int writeLine(const String& folder, const String& text);
+  // The same line to the data directory's log and to the working folder's.
+  static void writeBoth(const String& text);
 
   // Attempts to open a LOG.TXT that another workstation holds, and the pause between them.
   static constexpr int kOpenAttempts = 50;
@@ -58,7 +60,6 @@ class KVO_API LogDataBase : public Object {
   void arm();
   void disarm();
   void verify(LogEntry& entry);
-  void writeBoth(const String& text);
   void showNotice(int textId, long beepMilliseconds, long quietMilliseconds, int isRetry);
 
   LogNotice* pNotice = nullptr;
