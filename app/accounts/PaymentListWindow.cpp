@@ -8,6 +8,7 @@
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/reference/InsurerChoice.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
@@ -95,11 +96,7 @@ List PaymentListWindow::reportRecords() {
 
 void PaymentListWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   if (static_cast<unsigned long>(lookUpCode) != kInsurerLookUp) return;
-  insurerCode = chosen.getString(col::insuranc::kCode);
-  insurerName = chosen.getString(col::insuranc::kName);
-  insurerKey = chosen.getString(col::insuranc::kKey);
-  showEditText(insurerCodeEdit, insurerCode);
-  showEditText(insurerNameEdit, insurerName);
+  insurerchoice::take(chosen, insurerKey, insurerCode, insurerName, insurerCodeEdit, insurerNameEdit);
   payerFilter = insurerKey;
   applyFilter();
 }
@@ -208,13 +205,7 @@ void PaymentListWindow::gridDirection(int& order) { order = -1; }
 void PaymentListWindow::selectMode(Event& e) {
   e.handled = 0;
   mode = modeGroup ? modeGroup->getCheckAt() : modeAll;
-  showEditText(insurerCodeEdit, String());
-  showEditText(insurerNameEdit, String());
-  for (Window* edit : {insurerCodeEdit, insurerNameEdit}) {
-    if (edit) edit->enableWindow(mode == modeInsured ? 1 : 0);
-  }
-  if (insurerGroup) insurerGroup->updateWindow(nullptr, 1, 1);
-  if (dialog) dialog->updateWindow(nullptr, 1, 1);
+  insurerchoice::resetEdits(insurerCodeEdit, insurerNameEdit, mode == modeInsured ? 1 : 0, insurerGroup, dialog);
   fragment = 1;
   gridIndex = tag::payment::kPayer;
   if (mode == modePrivate) payerFilter = String(payerkey::kPrivate);

@@ -12,6 +12,7 @@
 #include "app/documents/FrameMessage.h"
 #include "app/documents/GridColumns.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/reference/InsurerChoice.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -220,11 +221,7 @@ void ClaimListWindow::gridNodeRecord(Record& node, int& fragment) {
 
 void ClaimListWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   if (static_cast<unsigned long>(lookUpCode) != kInsurerLookUp) return;
-  insurerCode = chosen.getString(col::insuranc::kCode);
-  insurerName = chosen.getString(col::insuranc::kName);
-  insurerKey = chosen.getString(col::insuranc::kKey);
-  showEditText(insurerCodeEdit, insurerCode);
-  showEditText(insurerNameEdit, insurerName);
+  insurerchoice::take(chosen, insurerKey, insurerCode, insurerName, insurerCodeEdit, insurerNameEdit);
   payerFilter = insurerKey;
   reselect();
 }
@@ -401,13 +398,7 @@ void ClaimListWindow::stopCounting() {
 void ClaimListWindow::payerChanged(Event& e) {
   e.handled = 0;
   payerIndex = payerGroup ? payerGroup->getCheckAt() : payerMinistry;
-  showEditText(insurerCodeEdit, String());
-  showEditText(insurerNameEdit, String());
-  for (Window* edit : {insurerCodeEdit, insurerNameEdit}) {
-    if (edit) edit->enableWindow(payerIndex == payerInsured ? 1 : 0);
-  }
-  if (insurerGroup) insurerGroup->updateWindow(nullptr, 1, 1);
-  if (dialog) dialog->updateWindow(nullptr, 1, 1);
+  insurerchoice::resetEdits(insurerCodeEdit, insurerNameEdit, payerIndex == payerInsured ? 1 : 0, insurerGroup, dialog);
   gridFragment = 0;
   gridIndex = claimwalk::kByStatusPayer;
   switch (payerIndex) {
