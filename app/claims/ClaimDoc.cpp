@@ -404,8 +404,7 @@ void ClaimDoc::makeLinks(List& links) {
 }
 
 void ClaimDoc::uniqueIndexes(List& indexes) {
-  indexes.insert(new Long(tag::patient::kHealthno));
-  if (!Qel::dupChart) indexes.insert(new Long(tag::patient::kChartno));
+  PatientDoc::uniqueIndexes(indexes);
   indexes.insert(new Long(tag::payxclai::kStmtkey));
 }
 

@@ -118,17 +118,12 @@ const ColumnRow kColumns[] = {
     {"R", ctEdit, 16, ir::kRMark, 0x00080080, 0x02400000, &ClaimDoc::rCell},
 };
 
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
-
 }  // namespace
 
 void ClaimDoc::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 0, 1);
   addFormRows(fields, this, kForm, std::size(kForm));
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
-  fields.insert(new Field(grid, none, 0x00040001, 0, ctTable, 0, 0, this, gridMember()));
+  addEditGrid(fields, Rect(0, 0, 0, 0));
   addFormRows(fields, this, kHidden, std::size(kHidden));
 }
 

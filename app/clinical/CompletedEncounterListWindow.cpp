@@ -6,6 +6,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
@@ -83,7 +84,7 @@ void CompletedEncounterListWindow::gridDoubleClick(Event& e) {
   if (!gridTable) return;
   Record row = gridTable->getRecord();
   if (row.isBlank()) return;
-  DocumentFrame::get().openDocument(doc::kEncounter, row, encounterwalk::kByState, sideBarItem);
+  DocumentFrame::get().openDocument(doc::kEncounter, row, encounterwalk::kByStatus, sideBarItem);
 }
 
 Rect CompletedEncounterListWindow::gridInsets() { return Rect(-3, 3, 5, 6); }
@@ -115,13 +116,7 @@ void CompletedEncounterListWindow::makeGridFields(Array& columns) {
 
 void CompletedEncounterListWindow::makeGridLinks(List& links) {
   namespace vc = col::visit;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int table;
-    int extra;
-  } spec[] = {
+  linkrows::add(links, {
       {G::kKey, kChar, vc::kKey, 0, 0},
       {G::kPatientKey, 0x400000L | kChar, vc::kPatient, 0, 0},
       {G::kDoctorKey, 0x10000000L | kChar, vc::kDoctor, 0, 0},
@@ -130,6 +125,5 @@ void CompletedEncounterListWindow::makeGridLinks(List& links) {
       {G::kVisitNo, kChar, vc::kVisitno, 0, 0},
       {G::kSurname, kChar, col::patient::kSurname, 1, 0},
       {G::kFirstName, kChar, col::patient::kFirstname, 1, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
+  });
 }
