@@ -7,6 +7,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Point.h"
 #include "framework/data/Link.h"
@@ -28,7 +29,7 @@ constexpr int kHistoryTable = 0;
 constexpr int kPatientTable = 1;
 constexpr int kDrugTable = 2;
 
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
+using linkrows::relate;
 
 using F = DrugUsageDetailWindow::FormField;
 using G = DrugUsageDetailWindow::GridField;
