@@ -13,6 +13,7 @@
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/documents/SetupLayout.h"
 #include "app/patients/PayerKeys.h"
 #include "app/reference/InsurerChoice.h"
@@ -252,9 +253,7 @@ void PayerStatementDoc::makeFields(Array& fields) {
     fields.insert(new Field(attr, none, c.fieldStyle, 0, c.type, c.group, c.ownGroup, c.bound ? this : nullptr,
                             c.bound ? member(c.bound) : nullptr));
   }
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xD8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(0, 0, 0, 0), 0xD8000000UL, Field::kindNone);
 }
 
 void PayerStatementDoc::gridTableList(List& tables) {

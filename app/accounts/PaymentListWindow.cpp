@@ -8,6 +8,7 @@
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/reference/InsurerChoice.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
@@ -49,7 +50,6 @@ constexpr int kFirstName = 9;
 }  // namespace listrec
 
 Window* Object::* member(Window* PaymentListWindow::* m) { return static_cast<Window* Object::*>(m); }
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
 
 String providerNumber() { return DocumentFrame::get().doctorRecord().getString(logondoctor::kProvider); }
 
@@ -156,8 +156,7 @@ void PaymentListWindow::makeFields(Array& fields) {
   Attr name(nullptr, Rect(103, 3, 141, 19), String(), 0, ES_AUTOHSCROLL);
   fields.insert(new Field(name, none, insurerStyle, formrec::kInsurerName, ctEdit, kInsurerGroup, 0, this,
                           member(&PaymentListWindow::insurerNameEdit)));
-  Attr grid(nullptr, Rect(4, 32, 406, 240), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
+  addRecordGrid(fields, this, Rect(4, 32, 406, 240), 0xE8000000UL, Field::kindNone);
 }
 
 void PaymentListWindow::gridTableList(List& tables) {

@@ -12,6 +12,7 @@
 #include "app/documents/FrameMessage.h"
 #include "app/documents/GridColumns.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/reference/InsurerChoice.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
@@ -68,7 +69,6 @@ constexpr int kStateTitles[] = {liststext::kCompletedClaims, liststext::kIncompl
                                 liststext::kReconciledClaims, liststext::kArchivedClaims};
 
 Window* Object::* member(Window* ClaimListWindow::* m) { return static_cast<Window* Object::*>(m); }
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
 
 String doctorKey() { return DocumentFrame::get().doctorRecord().getString(logondoctor::kKey); }
 
@@ -312,8 +312,7 @@ void ClaimListWindow::makeFields(Array& fields) {
   Attr batch(nullptr, Rect(462, 6, 38, 21), String("Batch"));
   fields.insert(new Field(batch, none, static_cast<long>(Field::flagDisabled) | static_cast<long>(Field::kindNone), formrec::kBatch,
                           ctPushButton, 0, 0, this, member(&ClaimListWindow::batchButton)));
-  Attr grid(nullptr, Rect(4, 32, 496, 240), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
+  addRecordGrid(fields, this, Rect(4, 32, 496, 240), 0xE8000000UL, Field::kindNone);
 }
 
 void ClaimListWindow::gridTableList(List& tables) {

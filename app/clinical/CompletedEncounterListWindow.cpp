@@ -8,6 +8,7 @@
 #include "app/documents/GridColumns.h"
 #include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
 #include "framework/data/Link.h"
@@ -93,10 +94,7 @@ Rect CompletedEncounterListWindow::gridInsets() { return Rect(-3, 3, 5, 6); }
 long CompletedEncounterListWindow::buttonSet() { return static_cast<long>(0x5007A000UL); }
 
 void CompletedEncounterListWindow::makeFields(Array& fields) {
-  CallBack none;
-  Attr grid(nullptr, Rect(3, 3, 412, 300), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(3, 3, 412, 300), 0xE8000000UL, Field::kindNone);
 }
 
 void CompletedEncounterListWindow::gridTableList(List& tables) {

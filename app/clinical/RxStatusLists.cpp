@@ -10,6 +10,7 @@
 #include "app/documents/GridColumns.h"
 #include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
 #include "framework/data/Link.h"
@@ -33,10 +34,7 @@ constexpr const char* kTodoType = "107";
 using linkrows::relate;
 
 void gridOnly(Array& fields, DataDocument* doc, int width) {
-  CallBack none;
-  Attr grid(nullptr, Rect(3, 3, width, 300), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, doc,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, doc, Rect(3, 3, width, 300), 0xE8000000UL, Field::kindNone);
 }
 
 String letter(char c) { return String(std::string(1, c).c_str()); }

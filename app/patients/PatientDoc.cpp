@@ -6,6 +6,7 @@
 
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/patients/PatientTexts.h"
 #include "app/patients/rules/PatientRules.h"
 #include "framework/core/CallBack.h"
@@ -512,10 +513,7 @@ void PatientDoc::paintLabels(long colour, std::initializer_list<FormLabel> label
 }
 
 void PatientDoc::addEditGrid(Array& fields, const Rect& place) {
-  CallBack none;
-  Attr grid(nullptr, place, String(), 0, static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
-  fields.insert(new Field(grid, none, 0x00040001, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, place, Table::kFramed | Table::kTopTitles | Table::kEditMode, 0x00040001);
 }
 
 void PatientDoc::addHiddenCppBox(Array& fields, int cppField, int group) {

@@ -7,6 +7,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/PasswordHash.h"
+#include "app/documents/RecordGrid.h"
 #include "app/reference/CodeTableForm.h"
 #include "app/reference/DoctorHoursWindow.h"
 #include "app/reference/ReferenceTexts.h"
@@ -448,10 +449,8 @@ void DoctorWindow::makeFields(Array& fields) {
                             ctCheckBox, 36));
   }
 
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
-  fields.insert(new Field(grid, none, static_cast<long>(static_cast<unsigned long>(Field::kindNone) | Field::flagNoPermission), 0, ctTable, 0, 0,
-                          this, static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(0, 0, 0, 0), Table::kFramed | Table::kTopTitles | Table::kEditMode,
+                static_cast<long>(static_cast<unsigned long>(Field::kindNone) | Field::flagNoPermission));
 }
 
 // Record fields 17-32 are not their columns' numbers; the hospital number

@@ -8,6 +8,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/SlotRowLayout.h"
 #include "framework/core/CallBack.h"
@@ -102,10 +103,7 @@ void fillClient(Window* dialog, int leastHeight) {
 }
 
 void addGrid(Array& fields, DataDocument* doc) {
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
-  Window* Object::* member = static_cast<Window* Object::*>(&DataDocument::gridTable);
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, doc, member));
+  addRecordGrid(fields, doc, Rect(0, 0, 0, 0), kGridStyle, Field::kindNone);
 }
 
 void showPublished(Window* grid, Vue& display, int inPlace) {
