@@ -348,9 +348,7 @@ void ClaimDoc::statusText(Event& e) {
       default: break;
     }
   }
-  String text = suffix ? String(suffix, 1) : String();
-  text += patientStatusText();
-  if (dialog) dialog->setWindowTextSuffix(text.pText());
+  showStatusSuffix(suffix);
   e.handled = 0;
 }
 

@@ -202,9 +202,7 @@ void EncounterDoc::statusText(Event& e) {
   int suffix = 0;
   if (shownState() == encounterstate::kCompleted) suffix = encountertext::kCompleted;
   if (shownState() == encounterstate::kArchived) suffix = encountertext::kArchived;
-  String text = suffix ? String(suffix, 1) : String();
-  text += patientStatusText();
-  dialog->setWindowTextSuffix(text.pText());
+  showStatusSuffix(suffix);
 }
 
 void EncounterDoc::validateRecord(Event& e) {

@@ -115,15 +115,7 @@ int LabRequisitionDoc::isChangeable() {
 }
 
 List LabRequisitionDoc::reportRecords() {
-  List parameters(1);
-  Record rec = getRecord();
-  if (rec.getString(r::kKey).length()) {
-    parameters.insert(new String(rec.getString(r::kPatient)));
-    parameters.insert(new String(rec.getString(r::kKey)));
-  } else {
-    parameters.insert(new String());
-  }
-  return parameters;
+  return patientReportRecords(r::kPatient, r::kKey);
 }
 
 void LabRequisitionDoc::nodeRecord(Record& node, int& fragment) {

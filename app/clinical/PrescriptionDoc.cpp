@@ -214,9 +214,7 @@ void PrescriptionDoc::statusText(Event& e) {
   e.handled = 0;
   if (!dialog) return;
   const int index = rxstatus::indexOf(shownStatus());
-  String text = index >= 0 ? String(rxtext::kFirstStatusSuffix + index, 1) : String();
-  text += patientStatusText();
-  dialog->setWindowTextSuffix(text.pText());
+  showStatusSuffix(index >= 0 ? rxtext::kFirstStatusSuffix + index : 0);
 }
 
 void PrescriptionDoc::validateRecord(Event& e) {

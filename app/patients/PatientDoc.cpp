@@ -546,3 +546,21 @@ void PatientDoc::showWalkTitle(int titleId, int suffixId) {
   title += String(suffixId, 1);
   if (dialog) dialog->setWindowText(title.pText());
 }
+
+void PatientDoc::showStatusSuffix(int statusId) {
+  String text = statusId ? String(statusId, 1) : String();
+  text += patientStatusText();
+  if (dialog) dialog->setWindowTextSuffix(text.pText());
+}
+
+List PatientDoc::patientReportRecords(int patientField, int keyField) {
+  List parameters(1);
+  Record rec = getRecord();
+  if (rec.getString(keyField).length()) {
+    parameters.insert(new String(rec.getString(patientField)));
+    parameters.insert(new String(rec.getString(keyField)));
+  } else {
+    parameters.insert(new String());
+  }
+  return parameters;
+}

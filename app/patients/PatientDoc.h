@@ -52,6 +52,12 @@ class PatientDoc : public DataDocument {
   static void defaultCardProvince(Record& rec);
   // The window's title with the walk's suffix (string ids both).
   void showWalkTitle(int titleId, int suffixId);
+  // The title's suffix: the record's status (a string id, 0 for none) and
+  // the patient's.
+  void showStatusSuffix(int statusId);
+  // The report's parameters for the shown record: its patient and its key,
+  // or one empty parameter while it has no key.
+  List patientReportRecords(int patientField, int keyField);
 
   // The age shown beside the birth date: empty for a blank or future date,
   // "D:" and the days under one year, else "Y:" and the whole years.
