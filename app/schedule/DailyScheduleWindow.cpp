@@ -14,6 +14,7 @@
 #include "app/schedule/DaySlotRows.h"
 #include "app/schedule/ScheduleTexts.h"
 #include "app/schedule/ScheduleViews.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/BitMap.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
@@ -57,11 +58,7 @@ constexpr int kNotesHeight = 19;
 
 using Row = FormRow<DailyScheduleWindow>;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
+using viewrows::trimmed;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/ViewDoctor.h"
 #include "app/schedule/SlotRowLayout.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Line.h"
 #include "framework/core/Qel.h"
@@ -54,17 +55,8 @@ constexpr long kRed = 0x0000FF;
 
 using Row = FormRow<MonthScheduleWindow>;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
-
-Record nextRow(Vue& view, Record& row) {
-  int one = 1;
-  Record next = view.goOffSet(row, one, 0);
-  return one == 0 ? Record() : next;
-}
+using viewrows::trimmed;
+using viewrows::nextRow;
 
 int dayOfMonth(const Date& day) {
   int dd = 0, mm = 0, yy = 0;

@@ -20,6 +20,7 @@
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/ViewDoctor.h"
 #include "app/schedule/SlotRowLayout.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
@@ -50,17 +51,8 @@ constexpr const char* kIniKey = "GroupOdometer";
 
 using Row = FormRow<MultiDoctorScheduleWindow>;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
-
-Record nextRow(Vue& view, Record& row, int step = 1) {
-  int moved = step;
-  Record next = view.goOffSet(row, moved, 0);
-  return moved == 0 ? Record() : next;
-}
+using viewrows::trimmed;
+using viewrows::nextRow;
 
 void addGroupLinks(List& links) {
   namespace g = col::schedgrp;

@@ -5,6 +5,7 @@
 #include "app/schedule/DaySlotRows.h"
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/ViewDoctor.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
@@ -13,11 +14,7 @@ namespace {
 
 constexpr int kLeastHeight = 343;
 
-Record nextRow(Vue& view, Record& row) {
-  int one = 1;
-  Record next = view.goOffSet(row, one, 0);
-  return one == 0 ? Record() : next;
-}
+using viewrows::nextRow;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "app/documents/RecordGrid.h"
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/SlotRowLayout.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -33,11 +34,7 @@ constexpr int kChosenProvider = 7;
 constexpr int kInset = 2;
 constexpr unsigned long kGridStyle = 0xC8000000UL;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
+using viewrows::trimmed;
 
 std::string textOf(Record& r, int field) { return trimmed(r.getString(field)).pText(); }
 

@@ -19,6 +19,7 @@
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/ViewDoctor.h"
 #include "app/schedule/SlotRowLayout.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -44,11 +45,7 @@ constexpr int kDays = 7;
 
 using Row = FormRow<WeekScheduleWindow>;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
+using viewrows::trimmed;
 
 std::string dateText(long day) {
   int dd = 0, mm = 0, yy = 0;
