@@ -23,10 +23,6 @@ namespace {
 namespace r = labreq;
 namespace cr = col::labreq;
 
-using Member = Window* LabRequisitionDoc::*;
-
-Window* Object::* member(Member m) { return m ? static_cast<Window* Object::*>(m) : nullptr; }
-
 // The view's tables, in this order.
 namespace table {
 constexpr int kRequisition = 0;
@@ -121,25 +117,12 @@ void LabRequisitionDoc::makeFields(Array& fields) {
 }
 
 void LabRequisitionDoc::makeGridFields(Array& columns) {
-  CallBack none;
-  const struct {
-    const char* title;
-    ClassType kind;
-    int width;
-    int field;
-    unsigned long style;
-    unsigned long editStyle;
-    Member handle;
-  } kColumns[] = {
+  const GridCellRow<LabRequisitionDoc> kColumns[] = {
       {"", ClassType(0), 25, 0, Table::kKindDeleteSmall, 0, nullptr},
       {"Code", ctEdit, 50, labtest::kTestCode, 0x65000080, 0x00000008, &LabRequisitionDoc::gridCodeEdit},
       {"Description", ctEdit, 89, labtest::kDescription, 0x00080080, 0, &LabRequisitionDoc::gridDescriptionEdit},
   };
-  for (const auto& c : kColumns) {
-    Attr attr(nullptr, Rect(0, 0, c.width, 0), String(c.title), 0, static_cast<long>(c.editStyle));
-    columns.insert(new Field(attr, none, static_cast<long>(c.style), c.field, c.kind, 0, 0, c.handle ? this : nullptr,
-                             member(c.handle)));
-  }
+  addGridCellRows(columns, this, kColumns, std::size(kColumns));
 }
 
 // The labels: black while the requisition may be changed, white otherwise.

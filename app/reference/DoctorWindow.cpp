@@ -6,6 +6,7 @@
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
+#include "app/documents/FormRows.h"
 #include "app/documents/PasswordHash.h"
 #include "app/documents/RecordGrid.h"
 #include "app/reference/CodeTableForm.h"
@@ -506,27 +507,14 @@ void DoctorWindow::gridTableList(List& tables) {
 void DoctorWindow::gridIndexNumber(int& index) { index = tag::lablist::kDoctor; }
 
 void DoctorWindow::makeGridFields(Array& fields) {
-  const struct {
-    const char* title;
-    ClassType kind;
-    int width;
-    int field;
-    unsigned long style;
-    unsigned long editStyle;
-    Window* DoctorWindow::* handle;
-  } columns[] = {
+  const GridCellRow<DoctorWindow> columns[] = {
       {"", ClassType(0), 25, 0, Table::kKindDeleteSmall, 0, nullptr},
       {"Lab Name", ctEdit, 67, kLabName, kLabLookUp | kAutoLookUp | Field::kindTextAlt, 0, nullptr},
       {"Description", ctEdit, 235, kLabDescription, kLabLookUp | kAutoLookUp | Field::kindTextAlt, 0, nullptr},
       {"Acount #", ctEdit, 79, kAccountNumber, Field::kindTextAlt, kReplace | kUpper, nullptr},
       {"D", ctEdit, 17, kAccountDefault, Field::kindTextAlt, Edit::kNoTyping | kReplace, &D::defaultCell},
   };
-  CallBack none;
-  for (const auto& column : columns) {
-    Attr attr(nullptr, Rect(0, 0, column.width, 0), String(column.title), 0, static_cast<long>(column.editStyle));
-    fields.insert(new Field(attr, none, static_cast<long>(column.style), column.field, column.kind, 0, 0,
-                            column.handle ? this : nullptr, column.handle ? member(column.handle) : nullptr));
-  }
+  addGridCellRows(fields, this, columns, std::size(columns));
 }
 
 // The laboratory's name is copied into the account on every write, so
