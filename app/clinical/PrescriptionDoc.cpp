@@ -189,7 +189,7 @@ char PrescriptionDoc::shownStatus() {
 
 int PrescriptionDoc::mayEdit() { return isShownDoctorAccepted(r::kDoctor); }
 
-int PrescriptionDoc::isChangeable() { return mayEdit() && shownStatus() != rxstatus::kArchived ? 1 : 0; }
+int PrescriptionDoc::isEditable() { return mayEdit() && shownStatus() != rxstatus::kArchived ? 1 : 0; }
 
 void PrescriptionDoc::add(Event& e) {
   e.handled = 1;

@@ -55,7 +55,8 @@ class PrescriptionDoc : public DoctorRecordDoc {
   void enableDuration();
   // The shown prescription may be changed: its doctor passes and it is not
   // archived.
-  int isChangeable() override;
+  int isEditable();
+  int isChangeable() override { return isEditable(); }
   // A new prescription, the supervisor, or a doctor accepted in this run.
   int mayEdit();
   void zoomNotes(Event& e);

@@ -149,7 +149,7 @@ void PrescriptionDoc::paintHeader(Event& e) {
   if (e.modifier != 1 || !dialog) return;
   constexpr long kBlack = 0;
   constexpr long kWhite = 0xFFFFFF;
-  paintLabels(isChangeable() ? kBlack : kWhite, {{"Doctor", 8, 80}, {"Pres. #", 170, 80}, {"Date", 290, 80},
+  paintLabels(isEditable() ? kBlack : kWhite, {{"Doctor", 8, 80}, {"Pres. #", 170, 80}, {"Date", 290, 80},
                                                {"Trade", 8, 108}, {"Quantity", 8, 192}, {"SIG", 86, 192},
                                                {"Dose", 160, 192}, {"Rep.", 216, 192}});
   paintLabels(kWhite, {{"D.I.N.", 272, 108}, {"Generic", 8, 136}, {"Code", 272, 136}, {"Form", 8, 164},

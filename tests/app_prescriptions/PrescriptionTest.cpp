@@ -254,7 +254,7 @@ TEST_F(PrescriptionTest, AnArchivedPrescriptionCannotBeChanged) {
   initial.setString(String(complete.c_str()), r::kPatientKey);
   auto* doc = d.open<PrescriptionDoc>(rxwalk::kByPatient, -1, initial, 0);
   ASSERT_EQ(std::string(doc->getRecord().getString(r::kKey).pText()), key);
-  EXPECT_EQ(doc->isChangeable(), 0);
+  EXPECT_EQ(doc->isEditable(), 0);
   Event e;
   doc->okDelete(e);
   EXPECT_EQ(e.handled, 1) << "the delete is refused";
@@ -294,9 +294,9 @@ TEST_F(PrescriptionTest, AnotherDoctorsPrescriptionNeedsTheirPassword) {
   initial.setString(String(complete.c_str()), r::kPatientKey);
   auto* doc = d.open<PrescriptionDoc>(rxwalk::kByPatient, -1, initial, 0);
   ASSERT_EQ(std::string(doc->getRecord().getString(r::kKey).pText()), key);
-  EXPECT_EQ(doc->isChangeable(), 0);
+  EXPECT_EQ(doc->isEditable(), 0);
   frame::supervisorAccepted = 1;
-  EXPECT_EQ(doc->isChangeable(), 1);
+  EXPECT_EQ(doc->isEditable(), 1);
 }
 
 // ---- the lists ------------------------------------------------------------
