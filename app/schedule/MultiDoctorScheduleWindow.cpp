@@ -171,7 +171,7 @@ void MultiDoctorScheduleWindow::showGroup() {
     }
     edit->setWindowText(name.pText());
   }
-  startScan(0);
+  queueRefresh(0);
 }
 
 Window* MultiDoctorScheduleWindow::headerEdit(int column) {
@@ -206,7 +206,11 @@ void MultiDoctorScheduleWindow::stepGroup(int direction) {
   showGroup();
 }
 
-void MultiDoctorScheduleWindow::buildRows() {
+void MultiDoctorScheduleWindow::queueRefresh(int inPlace) {
+  startScan(inPlace, CallBack(&MultiDoctorScheduleWindow::refreshStep, this, evIdle));
+}
+
+void MultiDoctorScheduleWindow::buildDayRows() {
   const Date day = scheduleDate();
   const int weekday = day.isBlank() ? 0 : day.dayOfWeek();
   std::vector<ks::DayHours> hours(kColumns);
@@ -282,12 +286,12 @@ void MultiDoctorScheduleWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   int field = 0;
   Record written = formVue.write(group, code, field, key, dialog);
   if (code == vcOk) group = written;
-  startScan(0);
+  queueRefresh(0);
 }
 
 void MultiDoctorScheduleWindow::appointmentsChanged(Date& first, Date& second) {
   if (!viewdoctor::isOneOf(scheduleDate(), first, second)) return;
-  startScan(1);
+  queueRefresh(1);
 }
 
 void MultiDoctorScheduleWindow::syncSchedule(int reset) {
@@ -302,7 +306,7 @@ void MultiDoctorScheduleWindow::dateChanged(Event& e) {
   e.handled = 0;
   if (scheduleDate().isBlank()) return;
   repaintForm(0);
-  startScan(0);
+  queueRefresh(0);
   scheduleviews::syncOtherScheduleViews(kTypeId);
 }
 

@@ -58,12 +58,18 @@ class MultiDoctorScheduleWindow : public SlotScheduleWindow {
   Window* groupSpinner = nullptr;
 
  protected:
-  void buildRows() override;
+  void buildRows() override { buildDayRows(); }
+  void rescan(int inPlace) override { queueRefresh(inPlace); }
   Record columnNode(int column) override;
   int isColumnUsed(int column) override;
   int chosenColumn() override { return selectedColumn; }
 
  private:
+  void queueRefresh(int inPlace);
+  void refreshStep(Event& e) { scanStep(e); }
+  // The day's rows laid out for each column doctor's hours and blocked day.
+  void buildDayRows();
+
   HeldSpinner groupSpin;
   Vue doctorView;
   Vue groupsByCode;

@@ -50,12 +50,12 @@ void SlotScheduleWindow::attachGrid(const CallBack& clicked) {
 
 void SlotScheduleWindow::fillClient() { viewdoctor::fillClient(dialog, kLeastHeight); }
 
-void SlotScheduleWindow::startScan(int inPlace) {
+void SlotScheduleWindow::startScan(int inPlace, const CallBack& step) {
   keepInPlace = inPlace;
   column = layout.columns + 1;
   cursor = Record();
   scanStarting();
-  scan.start(CallBack(&SlotScheduleWindow::scanStep, this, evIdle));
+  scan.start(step);
 }
 
 void SlotScheduleWindow::scanStep(Event& e) {
@@ -97,7 +97,7 @@ void SlotScheduleWindow::publish() {
 
 void SlotScheduleWindow::refresh(Event& e) {
   e.handled = 1;
-  startScan(1);
+  rescan(1);
 }
 
 void SlotScheduleWindow::gridDoubleClick(Event& e) {

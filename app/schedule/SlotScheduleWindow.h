@@ -42,8 +42,12 @@ class SlotScheduleWindow : public ScheduleViewWindow {
   // The window as large as the MDI client allows.
   void fillClient();
   // Gathers the rows anew; inPlace 1 keeps the grid where it is and
-  // re-reads the rows it shows, 0 shows them from the top.
-  void startScan(int inPlace);
+  // re-reads the rows it shows, 0 shows them from the top. step is the
+  // view's idle step, which hands each call to scanStep.
+  void startScan(int inPlace, const CallBack& step);
+  void scanStep(Event& e);
+  // Gathers the rows anew through the view's own idle step.
+  virtual void rescan(int inPlace) = 0;
   // Before the first column: the rows laid out for the columns' hours and
   // blocked days.
   virtual void buildRows() = 0;
@@ -60,7 +64,6 @@ class SlotScheduleWindow : public ScheduleViewWindow {
   Vue blockView;
 
  private:
-  void scanStep(Event& e);
   void startColumn();
   void publish();
 

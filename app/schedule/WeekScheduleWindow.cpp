@@ -117,7 +117,11 @@ void WeekScheduleWindow::scanStarting() { scanDate = sunday(); }
 
 Record WeekScheduleWindow::columnNode(int column) { return dayslots::dayNode(provider(), Date(scanDate + column)); }
 
-void WeekScheduleWindow::buildRows() {
+void WeekScheduleWindow::startWeekScan(int inPlace) {
+  startScan(inPlace, CallBack(&WeekScheduleWindow::weekScanStep, this, evIdle));
+}
+
+void WeekScheduleWindow::buildWeekRows() {
   scanWeek = scanDate;
   const String number = provider();
   Record hoursRow = number.length() ? DocumentFrame::get().doctorHoursRecord(number, 0) : Record();
@@ -140,7 +144,7 @@ void WeekScheduleWindow::appointmentsChanged(Date& first, Date& second) {
     return !day.isBlank() && day.dayNumber >= from && day.dayNumber <= from + 6;
   };
   if (!inWeek(first) && !inWeek(second)) return;
-  startScan(1);
+  startWeekScan(1);
 }
 
 void WeekScheduleWindow::syncSchedule(int reset) {
@@ -160,7 +164,7 @@ void WeekScheduleWindow::retitle() {
   const String name = viewdoctor::shortName(shownDoctor);
   if (doctorEdit) doctorEdit->setWindowText(name.pText());
   if (dialog) dialog->setWindowText(viewdoctor::caption(c::kWeekTitle, name).pText());
-  startScan(0);
+  startWeekScan(0);
   scheduleviews::syncOtherScheduleViews(kTypeId);
 }
 
@@ -185,7 +189,7 @@ void WeekScheduleWindow::dateChanged(Event& e) {
   if (sunday() != scanWeek || scanWeek == Date::kBlank) {
     repaintForm(0);
     scanWeek = sunday();
-    startScan(0);
+    startWeekScan(0);
   }
   scheduleviews::syncOtherScheduleViews(kTypeId);
 }

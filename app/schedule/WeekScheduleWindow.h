@@ -45,12 +45,17 @@ class WeekScheduleWindow : public SlotScheduleWindow {
   Window* doctorSpinner = nullptr;
 
  protected:
-  void buildRows() override;
+  void buildRows() override { buildWeekRows(); }
+  void rescan(int inPlace) override { startWeekScan(inPlace); }
   Record columnNode(int column) override;
   int chosenColumn() override;
   void scanStarting() override;
 
  private:
+  void startWeekScan(int inPlace);
+  void weekScanStep(Event& e) { scanStep(e); }
+  // The week's rows laid out for the doctor's hours and blocked days.
+  void buildWeekRows();
   void retitle();
   void newDoctor(Record& d);
   void stepDoctor(int direction);
