@@ -13,8 +13,10 @@
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/documents/SetupLayout.h"
 #include "app/patients/PayerKeys.h"
+#include "app/reference/InsurerChoice.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
@@ -139,11 +141,7 @@ void PayerStatementDoc::lookUpNode(long lookUpCode, Record& node) {
 
 void PayerStatementDoc::acceptLookUp(long lookUpCode, Record& chosen) {
   if (static_cast<unsigned long>(lookUpCode) != kInsurerLookUp) return;
-  insurerCode = chosen.getString(col::insuranc::kCode);
-  insurerName = chosen.getString(col::insuranc::kName);
-  insurerKey = chosen.getString(col::insuranc::kKey);
-  showEditText(insurerCodeEdit, insurerCode);
-  showEditText(insurerNameEdit, insurerName);
+  insurerchoice::take(chosen, insurerKey, insurerCode, insurerName, insurerCodeEdit, insurerNameEdit);
   payerKey = insurerKey;
   refreshStatement();
 }
@@ -255,9 +253,7 @@ void PayerStatementDoc::makeFields(Array& fields) {
     fields.insert(new Field(attr, none, c.fieldStyle, 0, c.type, c.group, c.ownGroup, c.bound ? this : nullptr,
                             c.bound ? member(c.bound) : nullptr));
   }
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xD8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(0, 0, 0, 0), 0xD8000000UL, Field::kindNone);
 }
 
 void PayerStatementDoc::gridTableList(List& tables) {
@@ -384,13 +380,8 @@ void PayerStatementDoc::disarmStatementIdle() {
 void PayerStatementDoc::selectPayer(Event& e) {
   e.handled = 0;
   payerSelection = static_cast<std::int16_t>(payerGroup ? payerGroup->getCheckAt() : payerHealthPlan);
-  showEditText(insurerCodeEdit, String());
-  showEditText(insurerNameEdit, String());
-  for (Window* edit : {insurerCodeEdit, insurerNameEdit}) {
-    if (edit) edit->enableWindow(payerSelection == payerInsured ? 1 : 0);
-  }
-  if (insurerGroup) insurerGroup->updateWindow(nullptr, 1, 1);
-  if (dialog) dialog->updateWindow(nullptr, 1, 1);
+  insurerchoice::resetEdits(insurerCodeEdit, insurerNameEdit, payerSelection == payerInsured ? 1 : 0, insurerGroup,
+                            dialog);
   gridFragment = 0;
   gridIndex = static_cast<std::int16_t>(tag::payxclai::kPatpayer);
   switch (payerSelection) {

@@ -8,6 +8,8 @@
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
+#include "app/reference/InsurerChoice.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
@@ -48,7 +50,6 @@ constexpr int kFirstName = 9;
 }  // namespace listrec
 
 Window* Object::* member(Window* PaymentListWindow::* m) { return static_cast<Window* Object::*>(m); }
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
 
 String providerNumber() { return DocumentFrame::get().doctorRecord().getString(logondoctor::kProvider); }
 
@@ -95,11 +96,7 @@ List PaymentListWindow::reportRecords() {
 
 void PaymentListWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   if (static_cast<unsigned long>(lookUpCode) != kInsurerLookUp) return;
-  insurerCode = chosen.getString(col::insuranc::kCode);
-  insurerName = chosen.getString(col::insuranc::kName);
-  insurerKey = chosen.getString(col::insuranc::kKey);
-  showEditText(insurerCodeEdit, insurerCode);
-  showEditText(insurerNameEdit, insurerName);
+  insurerchoice::take(chosen, insurerKey, insurerCode, insurerName, insurerCodeEdit, insurerNameEdit);
   payerFilter = insurerKey;
   applyFilter();
 }
@@ -159,8 +156,7 @@ void PaymentListWindow::makeFields(Array& fields) {
   Attr name(nullptr, Rect(103, 3, 141, 19), String(), 0, ES_AUTOHSCROLL);
   fields.insert(new Field(name, none, insurerStyle, formrec::kInsurerName, ctEdit, kInsurerGroup, 0, this,
                           member(&PaymentListWindow::insurerNameEdit)));
-  Attr grid(nullptr, Rect(4, 32, 406, 240), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
+  addRecordGrid(fields, this, Rect(4, 32, 406, 240), 0xE8000000UL, Field::kindNone);
 }
 
 void PaymentListWindow::gridTableList(List& tables) {
@@ -208,13 +204,7 @@ void PaymentListWindow::gridDirection(int& order) { order = -1; }
 void PaymentListWindow::selectMode(Event& e) {
   e.handled = 0;
   mode = modeGroup ? modeGroup->getCheckAt() : modeAll;
-  showEditText(insurerCodeEdit, String());
-  showEditText(insurerNameEdit, String());
-  for (Window* edit : {insurerCodeEdit, insurerNameEdit}) {
-    if (edit) edit->enableWindow(mode == modeInsured ? 1 : 0);
-  }
-  if (insurerGroup) insurerGroup->updateWindow(nullptr, 1, 1);
-  if (dialog) dialog->updateWindow(nullptr, 1, 1);
+  insurerchoice::resetEdits(insurerCodeEdit, insurerNameEdit, mode == modeInsured ? 1 : 0, insurerGroup, dialog);
   fragment = 1;
   gridIndex = tag::payment::kPayer;
   if (mode == modePrivate) payerFilter = String(payerkey::kPrivate);

@@ -348,9 +348,7 @@ void ClaimDoc::statusText(Event& e) {
       default: break;
     }
   }
-  String text = suffix ? String(suffix, 1) : String();
-  text += patientStatusText();
-  if (dialog) dialog->setWindowTextSuffix(text.pText());
+  showStatusSuffix(suffix);
   e.handled = 0;
 }
 
@@ -404,8 +402,7 @@ void ClaimDoc::makeLinks(List& links) {
 }
 
 void ClaimDoc::uniqueIndexes(List& indexes) {
-  indexes.insert(new Long(tag::patient::kHealthno));
-  if (!Qel::dupChart) indexes.insert(new Long(tag::patient::kChartno));
+  PatientDoc::uniqueIndexes(indexes);
   indexes.insert(new Long(tag::payxclai::kStmtkey));
 }
 

@@ -15,10 +15,6 @@ namespace {
 namespace r = claimrec;
 namespace ir = itemrec;
 
-using Member = Window* ClaimDoc::*;
-
-Window* Object::* member(Member m) { return m ? static_cast<Window* Object::*>(m) : nullptr; }
-
 constexpr int kHeaderGroup = 20;
 constexpr int kDoctorGroup = 21;
 constexpr int kPayProgramGroup = 22;
@@ -94,17 +90,7 @@ const FieldRow kHidden[] = {
     {ctCheckBox, kHeaderGroup, 0, kOff, kOff, 0, 0, "", r::kClaimLogical34, 0x00080020, 0, &ClaimDoc::hiddenCheck},
 };
 
-struct ColumnRow {
-  const char* title;
-  ClassType kind;
-  int width;
-  int field;
-  unsigned long style;
-  unsigned long editStyle;
-  Member handle;
-};
-
-const ColumnRow kColumns[] = {
+const GridCellRow<ClaimDoc> kColumns[] = {
     {"", ClassType(0), 17, 0, Table::kKindDeleteSmall, 0, nullptr},
     {"Fee", ctEdit, 38, ir::kFeeCode, 0x67020080, 0x00400088, &ClaimDoc::feeCell},
     {"S", ctEdit, 15, ir::kSuffix, 0x80, 0x10400008, &ClaimDoc::suffixCell},
@@ -118,27 +104,17 @@ const ColumnRow kColumns[] = {
     {"R", ctEdit, 16, ir::kRMark, 0x00080080, 0x02400000, &ClaimDoc::rCell},
 };
 
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
-
 }  // namespace
 
 void ClaimDoc::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 0, 1);
   addFormRows(fields, this, kForm, std::size(kForm));
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
-  fields.insert(new Field(grid, none, 0x00040001, 0, ctTable, 0, 0, this, gridMember()));
+  addEditGrid(fields, Rect(0, 0, 0, 0));
   addFormRows(fields, this, kHidden, std::size(kHidden));
 }
 
 void ClaimDoc::makeGridFields(Array& columns) {
-  CallBack none;
-  for (const ColumnRow& c : kColumns) {
-    Attr attr(nullptr, Rect(0, 0, c.width, 0), String(c.title), 0, static_cast<long>(c.editStyle));
-    columns.insert(new Field(attr, none, static_cast<long>(c.style), c.field, c.kind, 0, 0, c.handle ? this : nullptr,
-                             member(c.handle)));
-  }
+  addGridCellRows(columns, this, kColumns, std::size(kColumns));
 }
 
 // The labels beside the header's fields: black where the claim may be

@@ -3,6 +3,7 @@
 #include "app/claims/ClaimLayout.h"
 #include "app/claims/rules/FeeCodeRow.h"
 #include "app/documents/DataDocument.h"
+#include "app/documents/LinkRows.h"
 #include "framework/data/Link.h"
 #include "schema/Columns.h"
 
@@ -28,8 +29,8 @@ constexpr long kNoExist = Link::linkNoExistCheck;
 constexpr long kCopy = Link::linkCopyFrom;
 
 // The relation, node and unique groups' bits.
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
-constexpr long node(int f) { return static_cast<long>(0x10000000UL >> f); }
+using linkrows::relate;
+using linkrows::node;
 constexpr long unique(int u) { return static_cast<long>(0x80000000UL >> u); }
 
 void add(List& links, int field, long flags, int column, int t, int extra = 0) {

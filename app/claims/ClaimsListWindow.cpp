@@ -12,6 +12,8 @@
 #include "app/documents/FrameMessage.h"
 #include "app/documents/GridColumns.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
+#include "app/reference/InsurerChoice.h"
 #include "framework/core/Date.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -67,7 +69,6 @@ constexpr int kStateTitles[] = {liststext::kCompletedClaims, liststext::kIncompl
                                 liststext::kReconciledClaims, liststext::kArchivedClaims};
 
 Window* Object::* member(Window* ClaimListWindow::* m) { return static_cast<Window* Object::*>(m); }
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
 
 String doctorKey() { return DocumentFrame::get().doctorRecord().getString(logondoctor::kKey); }
 
@@ -220,11 +221,7 @@ void ClaimListWindow::gridNodeRecord(Record& node, int& fragment) {
 
 void ClaimListWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   if (static_cast<unsigned long>(lookUpCode) != kInsurerLookUp) return;
-  insurerCode = chosen.getString(col::insuranc::kCode);
-  insurerName = chosen.getString(col::insuranc::kName);
-  insurerKey = chosen.getString(col::insuranc::kKey);
-  showEditText(insurerCodeEdit, insurerCode);
-  showEditText(insurerNameEdit, insurerName);
+  insurerchoice::take(chosen, insurerKey, insurerCode, insurerName, insurerCodeEdit, insurerNameEdit);
   payerFilter = insurerKey;
   reselect();
 }
@@ -315,8 +312,7 @@ void ClaimListWindow::makeFields(Array& fields) {
   Attr batch(nullptr, Rect(462, 6, 38, 21), String("Batch"));
   fields.insert(new Field(batch, none, static_cast<long>(Field::flagDisabled) | static_cast<long>(Field::kindNone), formrec::kBatch,
                           ctPushButton, 0, 0, this, member(&ClaimListWindow::batchButton)));
-  Attr grid(nullptr, Rect(4, 32, 496, 240), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
+  addRecordGrid(fields, this, Rect(4, 32, 496, 240), 0xE8000000UL, Field::kindNone);
 }
 
 void ClaimListWindow::gridTableList(List& tables) {
@@ -401,13 +397,7 @@ void ClaimListWindow::stopCounting() {
 void ClaimListWindow::payerChanged(Event& e) {
   e.handled = 0;
   payerIndex = payerGroup ? payerGroup->getCheckAt() : payerMinistry;
-  showEditText(insurerCodeEdit, String());
-  showEditText(insurerNameEdit, String());
-  for (Window* edit : {insurerCodeEdit, insurerNameEdit}) {
-    if (edit) edit->enableWindow(payerIndex == payerInsured ? 1 : 0);
-  }
-  if (insurerGroup) insurerGroup->updateWindow(nullptr, 1, 1);
-  if (dialog) dialog->updateWindow(nullptr, 1, 1);
+  insurerchoice::resetEdits(insurerCodeEdit, insurerNameEdit, payerIndex == payerInsured ? 1 : 0, insurerGroup, dialog);
   gridFragment = 0;
   gridIndex = claimwalk::kByStatusPayer;
   switch (payerIndex) {

@@ -6,7 +6,9 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
 #include "framework/data/Link.h"
@@ -83,7 +85,7 @@ void CompletedEncounterListWindow::gridDoubleClick(Event& e) {
   if (!gridTable) return;
   Record row = gridTable->getRecord();
   if (row.isBlank()) return;
-  DocumentFrame::get().openDocument(doc::kEncounter, row, encounterwalk::kByState, sideBarItem);
+  DocumentFrame::get().openDocument(doc::kEncounter, row, encounterwalk::kByStatus, sideBarItem);
 }
 
 Rect CompletedEncounterListWindow::gridInsets() { return Rect(-3, 3, 5, 6); }
@@ -92,10 +94,7 @@ Rect CompletedEncounterListWindow::gridInsets() { return Rect(-3, 3, 5, 6); }
 long CompletedEncounterListWindow::buttonSet() { return static_cast<long>(0x5007A000UL); }
 
 void CompletedEncounterListWindow::makeFields(Array& fields) {
-  CallBack none;
-  Attr grid(nullptr, Rect(3, 3, 412, 300), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(3, 3, 412, 300), 0xE8000000UL, Field::kindNone);
 }
 
 void CompletedEncounterListWindow::gridTableList(List& tables) {
@@ -115,13 +114,7 @@ void CompletedEncounterListWindow::makeGridFields(Array& columns) {
 
 void CompletedEncounterListWindow::makeGridLinks(List& links) {
   namespace vc = col::visit;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int table;
-    int extra;
-  } spec[] = {
+  linkrows::add(links, {
       {G::kKey, kChar, vc::kKey, 0, 0},
       {G::kPatientKey, 0x400000L | kChar, vc::kPatient, 0, 0},
       {G::kDoctorKey, 0x10000000L | kChar, vc::kDoctor, 0, 0},
@@ -130,6 +123,5 @@ void CompletedEncounterListWindow::makeGridLinks(List& links) {
       {G::kVisitNo, kChar, vc::kVisitno, 0, 0},
       {G::kSurname, kChar, col::patient::kSurname, 1, 0},
       {G::kFirstName, kChar, col::patient::kFirstname, 1, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
+  });
 }

@@ -7,6 +7,8 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
+#include "app/documents/RecordGrid.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Point.h"
 #include "framework/data/Link.h"
@@ -28,7 +30,7 @@ constexpr int kHistoryTable = 0;
 constexpr int kPatientTable = 1;
 constexpr int kDrugTable = 2;
 
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
+using linkrows::relate;
 
 using F = DrugUsageDetailWindow::FormField;
 using G = DrugUsageDetailWindow::GridField;
@@ -111,10 +113,7 @@ void DrugUsageDetailWindow::makeFields(Array& fields) {
   fields.insert(new Field(expiry, none, 0x00080002, F::kExpiry, ctEditDate, kUsageRow, 0));
   Attr trade(nullptr, Rect(185, 3, 213, 19), String(), 0, 0x80);
   fields.insert(new Field(trade, none, 0x00080080, F::kTrade, ctEdit, kUsageRow, 0));
-  Attr grid(nullptr, Rect(4, 102, 406, 200), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles));
-  fields.insert(new Field(grid, none, 0x00040001, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(4, 102, 406, 200), Table::kFramed | Table::kTopTitles, 0x00040001);
 }
 
 void DrugUsageDetailWindow::makeLinks(List& links) {

@@ -42,8 +42,8 @@ String letter(char c) { return String(std::string(1, c).c_str()); }
 }  // namespace
 
 EncounterDoc::EncounterDoc(int walkMode, int selector, Record& initial, int hidden)
-    : PatientDoc(Rect(0, 0, kWidth, kLeastHeight), encountertext::kTitle, kSideBarPatientPanel, kNoSideBarItem,
-                 initial, hidden),
+    : DoctorRecordDoc(Rect(0, 0, kWidth, kLeastHeight), encountertext::kTitle, kSideBarPatientPanel, kNoSideBarItem,
+                      initial, hidden, r::kCpp),
       walk(walkMode),
       stateSelector(selector) {
   gridVue.body()->isBuffered = 1;
@@ -103,8 +103,8 @@ void EncounterDoc::nodeRecord(Record& node, int& fragment) {
   Record doctor = DocumentFrame::get().doctorRecord();
   int suffix = encountertext::kByDoctor;
   switch (walk) {
-    case encounterwalk::kByState:
-      fragment = encounternode::kDoctorState;
+    case encounterwalk::kByStatus:
+      fragment = encounternode::kDoctorStatus;
       node.setString(doctor.getString(logondoctor::kKey), r::kDoctor);
       node.setString(letter(stateSelector == encounterstate::kSelectArchived ? encounterstate::kArchived
                                                                             : encounterstate::kCompleted),
@@ -121,14 +121,12 @@ void EncounterDoc::nodeRecord(Record& node, int& fragment) {
       node.setString(doctor.getString(logondoctor::kKey), r::kDoctor);
       break;
   }
-  String title(encountertext::kTitle, 1);
-  title += String(suffix, 1);
-  if (dialog) dialog->setWindowText(title.pText());
+  showWalkTitle(encountertext::kTitle, suffix);
 }
 
 void EncounterDoc::indexNumber(int& index) {
   switch (walk) {
-    case encounterwalk::kByState: index = tag::visit::kDrstate; break;
+    case encounterwalk::kByStatus: index = tag::visit::kDrstate; break;
     case encounterwalk::kByPatient: index = tag::visit::kPatient; break;
     default: index = tag::visit::kDoctor; break;
   }
@@ -139,18 +137,11 @@ char EncounterDoc::shownState() {
   return state.length() ? state.pText()[0] : ' ';
 }
 
-int EncounterDoc::isDoctorAccepted() {
-  Record rec = getRecord();
-  if (rec.isBlank() || DocumentFrame::get().isSupervisorAccepted()) return 1;
-  return DocumentFrame::get().checkDoctorPassword(rec.getString(r::kDoctor), 0) ? 1 : 0;
-}
+int EncounterDoc::isDoctorAccepted() { return isShownDoctorAccepted(r::kDoctor); }
 
 int EncounterDoc::isChangeable() { return isDoctorAccepted() && shownState() != encounterstate::kArchived ? 1 : 0; }
 
-void EncounterDoc::okEdit(Event& e) { e.handled = static_cast<std::int16_t>(isChangeable()); }
-void EncounterDoc::okDelete(Event& e) { e.handled = isChangeable() ? 0 : 1; }
 void EncounterDoc::okSave(Event& e) { e.handled = 1; }
-void EncounterDoc::okCpp(Event& e) { e.handled = 1; }
 
 void EncounterDoc::okArchive(Event& e) {
   e.handled = !getRecord().isBlank() && shownState() != encounterstate::kArchived ? 1 : 0;
@@ -174,20 +165,10 @@ void EncounterDoc::archive(Event& e) {
   dialog->setRecord(written, 1, 1, 0, 0);
 }
 
-void EncounterDoc::cpp(Event& e) {
-  cppRecord(r::kCpp);
-  e.handled = 1;
-}
-
 void EncounterDoc::add(Event& e) {
   e.handled = 1;
   Record blank;
   DocumentFrame::get().openDocument(doc::kEncounter, blank, encounterwalk::kByDoctor, -1);
-}
-
-void EncounterDoc::find(Event& e) {
-  if (visitNumberField) visitNumberField->setFocus();
-  DataDocument::find(e);
 }
 
 void EncounterDoc::compareRecord(Event& e) { e.handled = gridVue.body()->isBufferChanged ? 1 : 0; }
@@ -205,16 +186,13 @@ void EncounterDoc::initRecord(Event& e) {
   e.handled = 0;
   if (!dialog) return;
   Record rec = dialog->getRecord();
-  Record doctor = DocumentFrame::get().doctorRecord();
-  rec.setString(doctor.getString(logondoctor::kKey), r::kDoctor);
-  rec.setString(doctor.getString(logondoctor::kSurname), r::kDoctorSurname);
-  rec.setString(doctor.getString(logondoctor::kAlias), r::kDoctorAlias);
+  takeDoctorNames(rec, r::kDoctor, r::kDoctorSurname, r::kDoctorAlias);
   Date today;
   today.today();
   rec.setLong(today.dayNumber, r::kDate);
   rec.setString(defaultText(encountertext::kAssessmentPrefix), r::kAssessment);
   rec.setString(defaultText(encountertext::kPlanPrefix), r::kPlan);
-  if (isBlankText(rec.getString(patientheader::kCardProvince))) rec.setString(String("ON"), patientheader::kCardProvince);
+  defaultCardProvince(rec);
   dialog->setRecord(rec, 0, 1, 0, 0);
 }
 
@@ -224,9 +202,7 @@ void EncounterDoc::statusText(Event& e) {
   int suffix = 0;
   if (shownState() == encounterstate::kCompleted) suffix = encountertext::kCompleted;
   if (shownState() == encounterstate::kArchived) suffix = encountertext::kArchived;
-  String text = suffix ? String(suffix, 1) : String();
-  text += patientStatusText();
-  dialog->setWindowTextSuffix(text.pText());
+  showStatusSuffix(suffix);
 }
 
 void EncounterDoc::validateRecord(Event& e) {

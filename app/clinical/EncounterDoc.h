@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/clinical/EncounterLayout.h"
-#include "app/patients/PatientDoc.h"
+#include "app/clinical/DoctorRecordDoc.h"
 #include "framework/core/String.h"
 #include "framework/data/Vue.h"
 
@@ -13,7 +13,7 @@
 // view's buffer until the encounter's save writes them with its key. The
 // walk (encounterwalk::) chosen by the opener decides which encounters
 // First, Prior, Next and Last step through.
-class EncounterDoc : public PatientDoc {
+class EncounterDoc : public DoctorRecordDoc {
  public:
   static constexpr int kTypeId = 1038;
   static constexpr int kDocuNumber = 30600;
@@ -37,16 +37,11 @@ class EncounterDoc : public PatientDoc {
 
   void layoutGrid() override;
   void archive(Event& e) override;
-  void cpp(Event& e) override;
   void add(Event& e) override;
   void beforeDelete(Event& e) override;
-  void find(Event& e) override;
   void compareRecord(Event& e) override;
   void afterShowRecord(Event& e) override;
   void okArchive(Event& e) override;
-  void okCpp(Event& e) override;
-  void okDelete(Event& e) override;
-  void okEdit(Event& e) override;
   void okSave(Event& e) override;
   void afterDelete(Event& e) override;
   void writeRecord(Event& e) override;
@@ -74,7 +69,7 @@ class EncounterDoc : public PatientDoc {
   // run.
   int isDoctorAccepted();
   // ... and the encounter is not archived.
-  int isChangeable();
+  int isChangeable() override;
   // The encounter record number the counter gives now, leaving the next
   // one behind under the counter's lock; empty when the counter is blank or
   // could not be taken.
@@ -115,6 +110,9 @@ class EncounterDoc : public PatientDoc {
   Vue defaultTextVue;
   // The encounter key the diagnoses grid shows.
   String gridKey;
+
+ protected:
+  Window* numberEditor() override { return visitNumberField; }
 
  private:
   void registerCallBacks();

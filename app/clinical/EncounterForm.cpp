@@ -2,6 +2,7 @@
 
 #include "app/clinical/EncounterDoc.h"
 #include "app/documents/FormRows.h"
+#include "app/documents/LinkRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Point.h"
 #include "framework/data/Link.h"
@@ -62,8 +63,8 @@ constexpr long kReadOnly = Link::linkReadOnly | Link::linkCharacter;
 constexpr long kNoColumn = Link::linkNoColumn;
 constexpr long kNoExist = Link::linkNoExistCheck;
 
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
-constexpr long node(int f) { return static_cast<long>(0x10000000UL >> f); }
+using linkrows::relate;
+using linkrows::node;
 
 // Table positions of the form's view.
 constexpr int kVisitTable = 0;
@@ -75,34 +76,22 @@ constexpr int kDoctorTable = 2;
 void EncounterDoc::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 0, 1);
   addFormRows(fields, this, kForm, std::size(kForm));
-  CallBack none;
-  Attr grid(nullptr, Rect(294, 102, 300, 75), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
-  fields.insert(new Field(grid, none, 0x00040001, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
-  Attr hidden(nullptr, Rect(kOff, kOff, 0, 0), String(), 0, 0);
-  fields.insert(new Field(hidden, none, 0x00080020, r::kCpp, ctCheckBox, kHeaderGroup, 0, this,
-                          static_cast<Window* Object::*>(&PatientDoc::cppCheckBox)));
+  addEditGrid(fields, Rect(294, 102, 300, 75));
+  addHiddenCppBox(fields, r::kCpp, kHeaderGroup);
 }
 
 void EncounterDoc::makeLinks(List& links) {
   makePatientHeaderLinks(links, kPatientTable, 1);
   const int v = kVisitTable;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int table;
-    int extra;
-  } spec[] = {
+  linkrows::add(links, {
       {r::kKey, Link::linkAutoKey | kChar, vc::kKey, v, 0},
       {r::kPatient, Link::linkCopyFrom | kChar, vc::kPatient, v, r::kPatientKey},
       {r::kPatient, node(encounternode::kPatient) | relate(kPatientTable) | kNoExist | kNoColumn | kChar, vc::kPatient,
        v, 0},
       {r::kDoctor, node(encounternode::kDoctor) | relate(kDoctorTable) | kChar, vc::kDoctor, v, 0},
-      {r::kDoctor, node(encounternode::kDoctorState) | kNoColumn | kChar, vc::kDoctor, v, 0},
+      {r::kDoctor, node(encounternode::kDoctorStatus) | kNoColumn | kChar, vc::kDoctor, v, 0},
       {r::kDate, Link::linkDate, vc::kDate, v, 0},
-      {r::kState, node(encounternode::kDoctorState) | kChar, vc::kState, v, 1},
+      {r::kState, node(encounternode::kDoctorStatus) | kChar, vc::kState, v, 1},
       {r::kVisitNo, kChar, vc::kVisitno, v, 0},
       {r::kWaveFile, kChar, vc::kWavefile, v, 0},
       {r::kAssessment, kChar, vc::kAssessment, v, 0},
@@ -119,8 +108,7 @@ void EncounterDoc::makeLinks(List& links) {
       {r::kPlan, kChar, vc::kPlan, v, 0},
       {r::kDoctorSurname, kReadOnly, col::doctor::kSurname, kDoctorTable, 0},
       {r::kDoctorAlias, kReadOnly, col::doctor::kAlias, kDoctorTable, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
+  });
 }
 
 void EncounterDoc::makeGridFields(Array& columns) {
@@ -146,19 +134,10 @@ void EncounterDoc::paintHeader(Event& e) {
   if (e.modifier != 1 || !dialog) return;
   constexpr long kBlack = 0;
   constexpr long kWhite = 0xFFFFFF;
-  dialog->textColor(isChangeable() ? kBlack : kWhite);
-  const struct {
-    const char* text;
-    int x, y;
-  } labels[] = {
-      {"Doctor", 8, 80}, {"Visit #", 178, 80}, {"Date", 292, 80}, {"Re", 8, 108},
-      {"B.P.", 8, 136},  {"Temp.", 115, 136},  {"Wt.", 210, 136}, {"Resp.", 8, 158},
-      {"Pulse", 115, 158}, {"Ht.", 210, 158},
-  };
-  for (const auto& l : labels) {
-    Point at(l.x, l.y);
-    dialog->textOut(at, l.text);
-  }
+  paintLabels(isChangeable() ? kBlack : kWhite, {{"Doctor", 8, 80}, {"Visit #", 178, 80}, {"Date", 292, 80},
+                                                 {"Re", 8, 108}, {"B.P.", 8, 136}, {"Temp.", 115, 136},
+                                                 {"Wt.", 210, 136}, {"Resp.", 8, 158}, {"Pulse", 115, 158},
+                                                 {"Ht.", 210, 158}});
   dialog->textColor(kBlack);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/clinical/RecordWalks.h"
 #include "app/patients/PatientHeaderLayout.h"
 
 // Record fields of the encounter document: the patient header (0 to 27),
@@ -36,19 +37,9 @@ constexpr int kVisit = 3;
 constexpr int kDiagnosis = 5;
 }  // namespace diagnosisrec
 
-// The walks of the encounter document: each is also the VISIT index the
-// form walks and, less one, the node fragment that selects its rows.
-namespace encounterwalk {
-constexpr int kByDoctor = 1;
-constexpr int kByState = 2;
-constexpr int kByPatient = 3;
-}  // namespace encounterwalk
-
-namespace encounternode {
-constexpr int kPatient = 0;
-constexpr int kDoctor = 1;
-constexpr int kDoctorState = 2;
-}  // namespace encounternode
+// The walks of the encounter document over the VISIT indexes.
+namespace encounterwalk = recordwalk;
+namespace encounternode = recordnode;
 
 // The letters of VISIT.STATE and the state selector of the status walk and
 // of the completed list.

@@ -5,6 +5,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Field.h"
@@ -61,12 +62,7 @@ void EncounterListWindow::makeGridFields(Array& columns) {
 
 void EncounterListWindow::makeGridLinks(List& links) {
   namespace vc = col::visit;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int table;
-  } spec[] = {
+  linkrows::add(links, {
       {G::kKey, kChar, vc::kKey, 0},
       {G::kPatientKey, 0x10000000L | kChar, vc::kPatient, 0},
       {G::kDoctorKey, 0x400000L | kChar, vc::kDoctor, 0},
@@ -74,6 +70,5 @@ void EncounterListWindow::makeGridLinks(List& links) {
       {G::kVisitNo, kChar, vc::kVisitno, 0},
       {G::kDoctorSurname, kChar, col::doctor::kSurname, 1},
       {G::kDoctorAlias, kChar, col::doctor::kAlias, 1},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, 0));
+  });
 }

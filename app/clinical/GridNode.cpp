@@ -1,6 +1,7 @@
 #include "app/clinical/GridNode.h"
 
 #include "app/documents/DataDocument.h"
+#include "app/documents/RecordGrid.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Field.h"
@@ -19,8 +20,5 @@ void selectGridNode(DataDocument& doc) {
 }
 
 void addWholeFormGrid(Array& fields, DataDocument& doc) {
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, &doc,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, &doc, Rect(0, 0, 0, 0), 0xE8000000UL, Field::kindNone);
 }

@@ -6,6 +6,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/GridColumns.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Point.h"
 #include "framework/data/Link.h"
@@ -152,9 +153,7 @@ void HealthCareDoc::makeFields(Array& fields) {
     fields.insert(new Field(attr, none, static_cast<long>(f.style), f.field, f.kind, f.parent, f.own,
                             f.handle ? this : nullptr, f.handle ? member(f.handle) : nullptr));
   }
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xC8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(0, 0, 0, 0), 0xC8000000UL, Field::kindNone);
 }
 
 void HealthCareDoc::makeLinks(List& links) {

@@ -70,15 +70,7 @@ char LabReportDoc::shownReadState() { return labreportnames::letterOf(getRecord(
 char LabReportDoc::shownPriority() { return labreportnames::letterOf(getRecord().getString(r::kPriority)); }
 
 List LabReportDoc::reportRecords() {
-  List parameters(1);
-  Record rec = getRecord();
-  if (rec.getString(r::kKey).length()) {
-    parameters.insert(new String(rec.getString(r::kPatient)));
-    parameters.insert(new String(rec.getString(r::kKey)));
-  } else {
-    parameters.insert(new String());
-  }
-  return parameters;
+  return patientReportRecords(r::kPatient, r::kKey);
 }
 
 void LabReportDoc::nodeRecord(Record& node, int& fragment) {

@@ -1,6 +1,7 @@
 #include "app/clinical/LabReportDoc.h"
 #include "app/clinical/LabReportLayout.h"
 #include "app/documents/FormRows.h"
+#include "app/documents/LinkRows.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
@@ -30,8 +31,8 @@ constexpr long kChar = Link::linkCharacter;
 constexpr long kShown = Link::linkReadOnly | Link::linkCharacter;
 constexpr long kCopy = Link::linkCopyFrom;
 constexpr long kRelation = Link::linkNoExistCheck | Link::linkNoColumn | Link::linkCharacter;
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
-constexpr long node(int g) { return static_cast<long>(0x10000000UL >> g); }
+using linkrows::relate;
+using linkrows::node;
 
 // Display only; the report number keeps F9 (the patient's reports) and the
 // text keeps its scroll bars on an archived report.

@@ -8,6 +8,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Window.h"
@@ -24,13 +25,12 @@ using G = LabReportListWindow::GridField;
 
 constexpr int kSideBarPanel = 7;
 constexpr long kChar = Link::linkCharacter;
-constexpr long kNode = 0x10000000L;
 // Node fragments: provider and priority, provider and read state.
 constexpr int kPriorityFragment = 0;
 constexpr int kReadStateFragment = 1;
 
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
-constexpr long node(int g) { return static_cast<long>(kNode >> g); }
+using linkrows::relate;
+using linkrows::node;
 
 String provider() { return DocumentFrame::get().doctorRecord().getString(logondoctor::kProvider); }
 
@@ -145,13 +145,7 @@ void LabReportListWindow::makeGridFields(Array& columns) {
 
 void LabReportListWindow::makeGridLinks(List& links) {
   namespace c = col::labrepor;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int table;
-    int extra;
-  } spec[] = {
+  linkrows::add(links, {
       {G::kKey, Link::linkAutoKey | kChar, c::kKey, 0, 0},
       {G::kPatientKey, relate(1) | kChar, c::kPatient, 0, 0},
       {G::kPriority, node(kPriorityFragment) | kChar, c::kPriority, 0, 1},
@@ -162,6 +156,5 @@ void LabReportListWindow::makeGridLinks(List& links) {
       {G::kProvider, node(kReadStateFragment) | Link::linkNoColumn | kChar, c::kProvider, 0, 0},
       {G::kSurname, Link::linkReadOnly | kChar, col::patient::kSurname, 1, 0},
       {G::kFirstName, Link::linkReadOnly | kChar, col::patient::kFirstname, 1, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
+  });
 }

@@ -2,6 +2,7 @@
 
 #include "app/clinical/LabReportLayout.h"
 #include "app/clinical/LabRequisitionLayout.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/TableViews.h"
 #include "app/patients/PatientHeaderLayout.h"
 #include "framework/data/Link.h"
@@ -20,8 +21,8 @@ constexpr long kNumber = Link::linkNumeric;
 constexpr long kKey = Link::linkAutoKey | Link::linkCharacter;
 constexpr long kCopy = Link::linkCopyFrom;
 constexpr long kRelation = Link::linkNoExistCheck | Link::linkNoColumn | Link::linkCharacter;
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
-constexpr long node(int g) { return static_cast<long>(0x10000000UL >> g); }
+using linkrows::relate;
+using linkrows::node;
 
 // The report view's tables, in this order.
 constexpr int kReportTable = 0;

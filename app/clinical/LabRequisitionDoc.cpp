@@ -82,7 +82,7 @@ Window* applicWindow() {
 }  // namespace
 
 LabRequisitionDoc::LabRequisitionDoc(int walk, int statusIndex, Record& initial, int hiddenFlag)
-    : PatientDoc(Rect(0, 0, kWidth, kHeight), labtext::kTitle, kNoSideBarPanel, 0, initial, hiddenFlag),
+    : DoctorRecordDoc(Rect(0, 0, kWidth, kHeight), labtext::kTitle, kNoSideBarPanel, 0, initial, hiddenFlag, r::kCpp),
       mode(walk),
       state(statusIndex) {
   gridVue.body()->isBuffered = 1;
@@ -108,26 +108,14 @@ char LabRequisitionDoc::shownStatus() {
   return status.length() ? status.pText()[0] : ' ';
 }
 
-int LabRequisitionDoc::checkEditAccess() {
-  Record rec = getRecord();
-  if (rec.isBlank() || DocumentFrame::get().isSupervisorAccepted()) return 1;
-  return DocumentFrame::get().checkDoctorPassword(rec.getString(r::kDoctor), 0) ? 1 : 0;
-}
+int LabRequisitionDoc::checkEditAccess() { return isShownDoctorAccepted(r::kDoctor); }
 
 int LabRequisitionDoc::isChangeable() {
   return checkEditAccess() && kvo::clinical::isChangeableStatus(shownStatus()) ? 1 : 0;
 }
 
 List LabRequisitionDoc::reportRecords() {
-  List parameters(1);
-  Record rec = getRecord();
-  if (rec.getString(r::kKey).length()) {
-    parameters.insert(new String(rec.getString(r::kPatient)));
-    parameters.insert(new String(rec.getString(r::kKey)));
-  } else {
-    parameters.insert(new String());
-  }
-  return parameters;
+  return patientReportRecords(r::kPatient, r::kKey);
 }
 
 void LabRequisitionDoc::nodeRecord(Record& node, int& fragment) {
@@ -152,9 +140,7 @@ void LabRequisitionDoc::nodeRecord(Record& node, int& fragment) {
       node.setString(doctor.getString(logondoctor::kProvider), r::kProvider);
       break;
   }
-  String title(labtext::kTitle, 1);
-  title += String(suffix, 1);
-  if (dialog) dialog->setWindowText(title.pText());
+  showWalkTitle(labtext::kTitle, suffix);
 }
 
 void LabRequisitionDoc::gridNodeRecord(Record& node, int& fragment) {
@@ -466,17 +452,10 @@ void LabRequisitionDoc::compareRecord(Event& e) {
   e.handled = gridVue.body()->isBufferChanged ? 1 : 0;
 }
 
-void LabRequisitionDoc::okEdit(Event& e) { e.handled = static_cast<std::int16_t>(isChangeable()); }
-void LabRequisitionDoc::okDelete(Event& e) { e.handled = isChangeable() ? 0 : 1; }
 void LabRequisitionDoc::okSave(Event& e) { e.handled = 1; }
-void LabRequisitionDoc::okCpp(Event& e) { e.handled = 1; }
 void LabRequisitionDoc::okSend(Event& e) { e.handled = kvo::clinical::isSendableStatus(shownStatus()) ? 1 : 0; }
 void LabRequisitionDoc::okArchive(Event& e) { e.handled = kvo::clinical::isArchivableStatus(shownStatus()) ? 1 : 0; }
 void LabRequisitionDoc::afterDelete(Event& e) { e.handled = 0; }
-void LabRequisitionDoc::cpp(Event& e) {
-  cppRecord(r::kCpp);
-  e.handled = 1;
-}
 
 void LabRequisitionDoc::statusText(Event& e) {
   e.handled = 0;
@@ -492,11 +471,6 @@ void LabRequisitionDoc::statusText(Event& e) {
   }
   String text = suffix ? String(suffix, 1) : String();
   if (dialog) dialog->setWindowTextSuffix(text.pText());
-}
-
-void LabRequisitionDoc::find(Event& e) {
-  if (numberEdit) numberEdit->setFocus();
-  DataDocument::find(e);
 }
 
 void LabRequisitionDoc::add(Event& e) {

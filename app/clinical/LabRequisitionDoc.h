@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/patients/PatientDoc.h"
+#include "app/clinical/DoctorRecordDoc.h"
 #include "framework/core/String.h"
 #include "framework/data/Vue.h"
 
@@ -14,7 +14,7 @@ class Field;
 // are rewritten from the boxes at every save; grid rows live in the grid
 // view's buffer until the save commits them. Send writes the requisition
 // into the laboratory's batch file through its plug-in.
-class LabRequisitionDoc : public PatientDoc {
+class LabRequisitionDoc : public DoctorRecordDoc {
  public:
   static constexpr int kTypeId = 1027;
   static constexpr int kDocuNumber = 30400;
@@ -40,17 +40,12 @@ class LabRequisitionDoc : public PatientDoc {
   void acceptLookUp(long lookUpCode, Record& chosen) override;
 
   void archive(Event& e) override;
-  void cpp(Event& e) override;
   void add(Event& e) override;
   void beforeDelete(Event& e) override;
-  void find(Event& e) override;
   void compareRecord(Event& e) override;
   void beforeShowRecord(Event& e) override;
   void afterShowRecord(Event& e) override;
   void okArchive(Event& e) override;
-  void okCpp(Event& e) override;
-  void okDelete(Event& e) override;
-  void okEdit(Event& e) override;
   void okSave(Event& e) override;
   void okSend(Event& e) override;
   void afterDelete(Event& e) override;
@@ -84,7 +79,7 @@ class LabRequisitionDoc : public PatientDoc {
 
   // The requisition may be changed: its doctor is accessible and its
   // status is blank, "C" or "I".
-  int isChangeable();
+  int isChangeable() override;
   // New, the supervisor, or a doctor without a password or accepted in
   // this run; never asks.
   int checkEditAccess();
@@ -136,4 +131,7 @@ class LabRequisitionDoc : public PatientDoc {
   Window* statusEdit = nullptr;
   Window* gridCodeEdit = nullptr;
   Window* gridDescriptionEdit = nullptr;
+
+ protected:
+  Window* numberEditor() override { return numberEdit; }
 };

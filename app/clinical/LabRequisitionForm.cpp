@@ -5,6 +5,7 @@
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/clinical/LabTexts.h"
 #include "app/documents/FormRows.h"
+#include "app/documents/LinkRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -21,10 +22,6 @@ namespace {
 
 namespace r = labreq;
 namespace cr = col::labreq;
-
-using Member = Window* LabRequisitionDoc::*;
-
-Window* Object::* member(Member m) { return m ? static_cast<Window* Object::*>(m) : nullptr; }
 
 // The view's tables, in this order.
 namespace table {
@@ -53,8 +50,8 @@ constexpr long kNumber = Link::linkNumeric;
 constexpr long kKey = Link::linkAutoKey | Link::linkCharacter;
 constexpr long kShown = Link::linkReadOnly | Link::linkCharacter;
 constexpr long kCopy = Link::linkCopyFrom;
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
-constexpr long node(int g) { return static_cast<long>(0x10000000UL >> g); }
+using linkrows::relate;
+using linkrows::node;
 
 using FieldRow = FormRow<LabRequisitionDoc>;
 
@@ -90,8 +87,6 @@ const struct TestGroup {
 constexpr unsigned long kBoxStyle = 0x66000001UL;
 constexpr int kBoxWidth = 94;
 
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
-Window* Object::* cppMember() { return static_cast<Window* Object::*>(&PatientDoc::cppCheckBox); }
 
 void link(List& links, int field, long flags, int column, int t, int extra = 0) {
   links.insert(new Link(field, flags, column, t, extra));
@@ -117,33 +112,17 @@ void LabRequisitionDoc::makeFields(Array& fields) {
     ++groupNumber;
   }
   addFormRows(fields, this, kHidden, std::size(kHidden));
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
-  fields.insert(new Field(grid, none, 0x00040001, 0, ctTable, 0, 0, this, gridMember()));
-  Attr cpp(nullptr, Rect(kOff, kOff, 0, 0), String());
-  fields.insert(new Field(cpp, none, 0x00080020, r::kCpp, ctCheckBox, kHeaderGroup, 0, this, cppMember()));
+  addEditGrid(fields, Rect(0, 0, 0, 0));
+  addHiddenCppBox(fields, r::kCpp, kHeaderGroup);
 }
 
 void LabRequisitionDoc::makeGridFields(Array& columns) {
-  CallBack none;
-  const struct {
-    const char* title;
-    ClassType kind;
-    int width;
-    int field;
-    unsigned long style;
-    unsigned long editStyle;
-    Member handle;
-  } kColumns[] = {
+  const GridCellRow<LabRequisitionDoc> kColumns[] = {
       {"", ClassType(0), 25, 0, Table::kKindDeleteSmall, 0, nullptr},
       {"Code", ctEdit, 50, labtest::kTestCode, 0x65000080, 0x00000008, &LabRequisitionDoc::gridCodeEdit},
       {"Description", ctEdit, 89, labtest::kDescription, 0x00080080, 0, &LabRequisitionDoc::gridDescriptionEdit},
   };
-  for (const auto& c : kColumns) {
-    Attr attr(nullptr, Rect(0, 0, c.width, 0), String(c.title), 0, static_cast<long>(c.editStyle));
-    columns.insert(new Field(attr, none, static_cast<long>(c.style), c.field, c.kind, 0, 0, c.handle ? this : nullptr,
-                             member(c.handle)));
-  }
+  addGridCellRows(columns, this, kColumns, std::size(kColumns));
 }
 
 // The labels: black while the requisition may be changed, white otherwise.
@@ -153,16 +132,12 @@ void LabRequisitionDoc::paintHeader(Event& e) {
   if (e.modifier != 1 || !dialog) return;
   constexpr long kBlack = 0;
   constexpr long kWhite = 0xFFFFFF;
-  dialog->textColor(isChangeable() ? kBlack : kWhite);
-  const struct {
-    const char* text;
-    int x, y;
-  } labels[] = {{"Doctor", 8, 80},        {"Req #", 198, 80}, {"Date", 299, 80},
-                {"Lab", 8, 102},          {"Referring Dr.", 168, 102}, {"<-...", 114, 125}};
-  for (const auto& l : labels) {
-    Point at(l.x, l.y);
-    dialog->textOut(at, l.text);
-  }
+  paintLabels(isChangeable() ? kBlack : kWhite, {{"Doctor", 8, 80},
+                                                 {"Req #", 198, 80},
+                                                 {"Date", 299, 80},
+                                                 {"Lab", 8, 102},
+                                                 {"Referring Dr.", 168, 102},
+                                                 {"<-...", 114, 125}});
   dialog->textColor(kBlack);
 }
 
@@ -256,8 +231,7 @@ void LabRequisitionDoc::makeLinks(List& links) {
 }
 
 void LabRequisitionDoc::uniqueIndexes(List& indexes) {
-  indexes.insert(new Long(tag::patient::kHealthno));
-  if (!Qel::dupChart) indexes.insert(new Long(tag::patient::kChartno));
+  PatientDoc::uniqueIndexes(indexes);
   indexes.insert(new Long(tag::labreqxr::kKey));
 }
 

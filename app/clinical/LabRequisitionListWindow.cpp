@@ -7,6 +7,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/CallBack.h"
 #include "framework/data/Link.h"
@@ -136,13 +137,7 @@ void LabRequisitionListWindow::makeGridFields(Array& columns) {
 void LabRequisitionListWindow::makeGridLinks(List& links) {
   namespace c = col::labreq;
   constexpr long kChar = Link::linkCharacter;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int table;
-    int extra;
-  } spec[] = {
+  linkrows::add(links, {
       {row::kKey, Link::linkAutoKey | kChar, c::kKey, 0, 0},
       {row::kPatient, 0x00400000L | kChar, c::kPatient, 0, 0},
       {row::kStatus, 0x10000000L | kChar, c::kStatus, 0, 1},
@@ -151,6 +146,5 @@ void LabRequisitionListWindow::makeGridLinks(List& links) {
       {row::kProvider, 0x10000000L | kChar, c::kProvider, 0, 0},
       {row::kSurname, Link::linkReadOnly | kChar, col::patient::kSurname, 1, 0},
       {row::kFirstName, Link::linkReadOnly | kChar, col::patient::kFirstname, 1, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
+  });
 }

@@ -1,6 +1,7 @@
 #include "app/clinical/LabRequisitionViews.h"
 
 #include "app/clinical/LabRequisitionLayout.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/TableViews.h"
 #include "framework/data/Link.h"
 #include "schema/Catalogue.h"
@@ -10,7 +11,7 @@ namespace labviews {
 
 namespace {
 
-constexpr long node(int group) { return static_cast<long>(0x10000000UL >> group); }
+using linkrows::node;
 
 long columnFlags(int column) {
   namespace c = col::labreqte;

@@ -8,6 +8,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
@@ -95,12 +96,7 @@ void PatientLabList::makeGridFields(Array& columns) {
 
 void PatientLabList::makeGridLinks(List& links) {
   namespace x = col::labreqxr;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int table;
-  } spec[] = {
+  linkrows::add(links, {
       {G::kKey, kChar, x::kKey, 0},
       {G::kPatientKey, 0x10000000L | kChar, x::kPatient, 0},
       {G::kDoctorKey, 0x400000L | kChar, x::kDoctor, 0},
@@ -111,6 +107,5 @@ void PatientLabList::makeGridLinks(List& links) {
       {G::kState, kChar, x::kState, 0},
       {G::kReadState, kChar, x::kReadstate, 0},
       {G::kDoctorSurname, Link::linkReadOnly | kChar, col::doctor::kSurname, 1},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, 0));
+  });
 }

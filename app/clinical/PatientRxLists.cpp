@@ -5,6 +5,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Field.h"
@@ -19,17 +20,6 @@ constexpr int kSideBarRxItem = -1;
 constexpr long kChar = Link::linkCharacter;
 constexpr long kNode = 0x10000000L;
 constexpr long kRelateFirst = 0x400000L;
-
-struct GridLink {
-  int field;
-  long flags;
-  int column;
-  int table;
-};
-
-void insertLinks(List& links, std::initializer_list<GridLink> spec) {
-  for (const GridLink& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, 0));
-}
 
 // A row of either list opens through the frame with the row.
 Record clickedRow(Window* grid) {
@@ -80,7 +70,7 @@ void PrescriptionListWindow::makeGridFields(Array& columns) {
 void PrescriptionListWindow::makeGridLinks(List& links) {
   using G = PrescriptionListWindow::GridField;
   namespace rc = col::rx;
-  insertLinks(links, {
+  linkrows::add(links, {
       {G::kKey, kChar, rc::kKey, 0},
       {G::kPatientKey, kNode | kChar, rc::kPatient, 0},
       {G::kDrugKey, kRelateFirst | kChar, rc::kDrug, 0},
@@ -130,7 +120,7 @@ void DrugUsageListWindow::makeGridFields(Array& columns) {
 void DrugUsageListWindow::makeGridLinks(List& links) {
   using G = DrugUsageListWindow::GridField;
   namespace hc = col::rxhistor;
-  insertLinks(links, {
+  linkrows::add(links, {
       {G::kKey, kChar, hc::kKey, 0},
       {G::kPatientKey, kNode | kChar, hc::kPatient, 0},
       {G::kDrugKey, kRelateFirst | kChar, hc::kDrug, 0},

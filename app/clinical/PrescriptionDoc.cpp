@@ -49,7 +49,8 @@ Record pairNode(const String& patient, const String& drug, int patientField, int
 }  // namespace
 
 PrescriptionDoc::PrescriptionDoc(int walkMode, int status, Record& initial, int hidden)
-    : PatientDoc(Rect(0, 0, 420, 343), rxtext::kTitle, kSideBarPatientPanel, kNoSideBarItem, initial, hidden),
+    : DoctorRecordDoc(Rect(0, 0, 420, 343), rxtext::kTitle, kSideBarPatientPanel, kNoSideBarItem, initial, hidden,
+                      r::kCpp),
       walk(walkMode),
       statusIndex(status) {
   makeSideViews();
@@ -127,9 +128,7 @@ void PrescriptionDoc::nodeRecord(Record& node, int& fragment) {
       node.setString(doctor, r::kDoctor);
       break;
   }
-  String title(rxtext::kTitle, 1);
-  title += String(suffix, 1);
-  if (dialog) dialog->setWindowText(title.pText());
+  showWalkTitle(rxtext::kTitle, suffix);
 }
 
 int PrescriptionDoc::hasInterval() {
@@ -188,22 +187,9 @@ char PrescriptionDoc::shownStatus() {
   return status.length() ? status.pText()[0] : ' ';
 }
 
-int PrescriptionDoc::mayEdit() {
-  Record rec = getRecord();
-  if (rec.isBlank() || DocumentFrame::get().isSupervisorAccepted()) return 1;
-  return DocumentFrame::get().checkDoctorPassword(rec.getString(r::kDoctor), 0) ? 1 : 0;
-}
+int PrescriptionDoc::mayEdit() { return isShownDoctorAccepted(r::kDoctor); }
 
 int PrescriptionDoc::isEditable() { return mayEdit() && shownStatus() != rxstatus::kArchived ? 1 : 0; }
-
-void PrescriptionDoc::okEdit(Event& e) { e.handled = static_cast<std::int16_t>(isEditable()); }
-
-void PrescriptionDoc::okDelete(Event& e) { e.handled = isEditable() ? 0 : 1; }
-
-void PrescriptionDoc::cpp(Event& e) {
-  cppRecord(r::kCpp);
-  e.handled = 1;
-}
 
 void PrescriptionDoc::add(Event& e) {
   e.handled = 1;
@@ -211,24 +197,16 @@ void PrescriptionDoc::add(Event& e) {
   DocumentFrame::get().openDocument(doc::kPrescription, blank, rxwalk::kByDoctor, -1);
 }
 
-void PrescriptionDoc::find(Event& e) {
-  if (numberField) numberField->setFocus();
-  DataDocument::find(e);
-}
-
 void PrescriptionDoc::initRecord(Event& e) {
   e.handled = 0;
   if (!dialog) return;
   Record rec = dialog->getRecord();
-  Record doctor = DocumentFrame::get().doctorRecord();
-  rec.setString(doctor.getString(logondoctor::kKey), r::kDoctor);
-  rec.setString(doctor.getString(logondoctor::kSurname), r::kDoctorSurname);
-  rec.setString(doctor.getString(logondoctor::kAlias), r::kDoctorAlias);
+  takeDoctorNames(rec, r::kDoctor, r::kDoctorSurname, r::kDoctorAlias);
   Date today;
   today.today();
   rec.setLong(today.dayNumber, r::kDate);
   rec.setString(String("1"), r::kDose);
-  if (isBlankText(rec.getString(patientheader::kCardProvince))) rec.setString(String("ON"), patientheader::kCardProvince);
+  defaultCardProvince(rec);
   dialog->setRecord(rec, 0, 1, 0, 0);
 }
 
@@ -236,9 +214,7 @@ void PrescriptionDoc::statusText(Event& e) {
   e.handled = 0;
   if (!dialog) return;
   const int index = rxstatus::indexOf(shownStatus());
-  String text = index >= 0 ? String(rxtext::kFirstStatusSuffix + index, 1) : String();
-  text += patientStatusText();
-  dialog->setWindowTextSuffix(text.pText());
+  showStatusSuffix(index >= 0 ? rxtext::kFirstStatusSuffix + index : 0);
 }
 
 void PrescriptionDoc::validateRecord(Event& e) {

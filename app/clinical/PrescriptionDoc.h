@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/clinical/PrescriptionLayout.h"
-#include "app/patients/PatientDoc.h"
+#include "app/clinical/DoctorRecordDoc.h"
 #include "framework/core/String.h"
 #include "framework/data/Vue.h"
 
@@ -14,7 +14,7 @@
 // prescriptions, and those of a doctor whose password was not given, stay
 // read only. The walk (rxwalk::) decides which prescriptions First, Prior,
 // Next and Last step through.
-class PrescriptionDoc : public PatientDoc {
+class PrescriptionDoc : public DoctorRecordDoc {
  public:
   static constexpr int kTypeId = 1030;
   // The ODOMETER column of the prescription numbers.
@@ -32,13 +32,8 @@ class PrescriptionDoc : public PatientDoc {
   void acceptLookUp(long lookUpCode, Record& chosen) override;
   int screenSaveNumber() override { return 100; }
   void layoutGrid() override;
-  void cpp(Event& e) override;
   void add(Event& e) override;
-  void find(Event& e) override;
   void beforeShowRecord(Event& e) override;
-  void okCpp(Event& e) override { e.handled = 1; }
-  void okDelete(Event& e) override;
-  void okEdit(Event& e) override;
   void afterDelete(Event& e) override;
   void writeRecord(Event& e) override;
   void validateRecord(Event& e) override;
@@ -61,6 +56,7 @@ class PrescriptionDoc : public PatientDoc {
   // The shown prescription may be changed: its doctor passes and it is not
   // archived.
   int isEditable();
+  int isChangeable() override { return isEditable(); }
   // A new prescription, the supervisor, or a doctor accepted in this run.
   int mayEdit();
   void zoomNotes(Event& e);
@@ -86,6 +82,9 @@ class PrescriptionDoc : public PatientDoc {
   Window* numberField = nullptr;
   Window* zoomButton = nullptr;
   Window* notesField = nullptr;
+
+ protected:
+  Window* numberEditor() override { return numberField; }
 
  private:
   void makeSideViews();

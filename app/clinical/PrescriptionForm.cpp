@@ -2,6 +2,7 @@
 
 #include "app/clinical/PrescriptionDoc.h"
 #include "app/documents/FormRows.h"
+#include "app/documents/LinkRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Point.h"
 #include "framework/data/Link.h"
@@ -80,8 +81,8 @@ constexpr long kNoColumn = Link::linkNoColumn;
 constexpr long kNoExist = Link::linkNoExistCheck;
 constexpr long kRequired = Link::linkRequired;
 
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
-constexpr long node(int group) { return static_cast<long>(0x10000000UL >> group); }
+using linkrows::relate;
+using linkrows::node;
 
 // Table positions of the form's view.
 constexpr int kRxTable = 0;
@@ -95,22 +96,13 @@ constexpr int kDiagnosisTable = 4;
 void PrescriptionDoc::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 0, 1);
   addFormRows(fields, this, kForm, std::size(kForm));
-  CallBack none;
-  Attr hidden(nullptr, Rect(kOff, kOff, 0, 0), String(), 0, 0);
-  fields.insert(new Field(hidden, none, 0x00080020, r::kCpp, ctCheckBox, kHeaderGroup, 0, this,
-                          static_cast<Window* Object::*>(&PatientDoc::cppCheckBox)));
+  addHiddenCppBox(fields, r::kCpp, kHeaderGroup);
 }
 
 void PrescriptionDoc::makeLinks(List& links) {
   makePatientHeaderLinks(links, kPatientTable, 1);
   const int t = kRxTable;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int table;
-    int extra;
-  } spec[] = {
+  linkrows::add(links, {
       {r::kKey, Link::linkAutoKey | kChar, rc::kKey, t, 0},
       {r::kPatient, Link::linkCopyFrom | kChar, rc::kPatient, t, r::kPatientKey},
       {r::kPatient, node(rxnode::kPatient) | relate(kPatientTable) | kNoExist | kNoColumn | kChar, rc::kPatient, t, 0},
@@ -145,8 +137,7 @@ void PrescriptionDoc::makeLinks(List& links) {
       {r::kCost, kReadOnly, col::rxcode::kCost, kDrugTable, 0},
       {r::kDiagCode, kReadOnly, col::diagcode::kCode, kDiagnosisTable, 0},
       {r::kDiagDescription, kReadOnly, col::diagcode::kDesc, kDiagnosisTable, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
+  });
 }
 
 // The labels of the fields that may be typed are black while the
@@ -158,24 +149,13 @@ void PrescriptionDoc::paintHeader(Event& e) {
   if (e.modifier != 1 || !dialog) return;
   constexpr long kBlack = 0;
   constexpr long kWhite = 0xFFFFFF;
-  struct Label {
-    const char* text;
-    int x, y;
-  };
-  const auto paint = [this](long colour, std::initializer_list<Label> labels) {
-    dialog->textColor(colour);
-    for (const Label& l : labels) {
-      Point at(l.x, l.y);
-      dialog->textOut(at, l.text);
-    }
-  };
-  paint(isEditable() ? kBlack : kWhite, {{"Doctor", 8, 80}, {"Pres. #", 170, 80}, {"Date", 290, 80},
-                                         {"Trade", 8, 108}, {"Quantity", 8, 192}, {"SIG", 86, 192},
-                                         {"Dose", 160, 192}, {"Rep.", 216, 192}});
-  paint(kWhite, {{"D.I.N.", 272, 108}, {"Generic", 8, 136}, {"Code", 272, 136}, {"Form", 8, 164},
-                 {"Strength", 106, 164}, {"Cost", 218, 164}, {"Manu.", 304, 164}});
-  paint(hasInterval() ? kWhite : kBlack, {{"Dur.", 266, 192}});
-  paint(kBlack, {{"End", 328, 192}, {"Diag.", 8, 220}});
+  paintLabels(isEditable() ? kBlack : kWhite, {{"Doctor", 8, 80}, {"Pres. #", 170, 80}, {"Date", 290, 80},
+                                               {"Trade", 8, 108}, {"Quantity", 8, 192}, {"SIG", 86, 192},
+                                               {"Dose", 160, 192}, {"Rep.", 216, 192}});
+  paintLabels(kWhite, {{"D.I.N.", 272, 108}, {"Generic", 8, 136}, {"Code", 272, 136}, {"Form", 8, 164},
+                       {"Strength", 106, 164}, {"Cost", 218, 164}, {"Manu.", 304, 164}});
+  paintLabels(hasInterval() ? kWhite : kBlack, {{"Dur.", 266, 192}});
+  paintLabels(kBlack, {{"End", 328, 192}, {"Diag.", 8, 220}});
   dialog->textColor(kBlack);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/clinical/RecordWalks.h"
 #include "app/patients/PatientHeaderLayout.h"
 
 // Record fields of the prescription document: the patient header (0 to
@@ -40,19 +41,9 @@ constexpr int kDiagCode = 57;
 constexpr int kDiagDescription = 58;
 }  // namespace rxrec
 
-// The walks of the prescription document: each is also the RX index the
-// form walks and, less one, the node group that selects its rows.
-namespace rxwalk {
-constexpr int kByDoctor = 1;
-constexpr int kByStatus = 2;
-constexpr int kByPatient = 3;
-}  // namespace rxwalk
-
-namespace rxnode {
-constexpr int kPatient = 0;
-constexpr int kDoctor = 1;
-constexpr int kDoctorStatus = 2;
-}  // namespace rxnode
+// The walks of the prescription document over the RX indexes.
+namespace rxwalk = recordwalk;
+namespace rxnode = recordnode;
 
 // The letters of RX.STATUS, by status index (0 to 4).
 namespace rxstatus {

@@ -8,7 +8,9 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
 #include "framework/data/Link.h"
@@ -29,25 +31,10 @@ constexpr long kChar = Link::linkCharacter;
 constexpr long kNode = 0x10000000L;
 constexpr const char* kTodoType = "107";
 
-constexpr long relate(int t) { return static_cast<long>(0x00800000UL >> t); }
-
-struct GridLink {
-  int field;
-  long flags;
-  int column;
-  int table;
-  int extra;
-};
-
-void insertLinks(List& links, std::initializer_list<GridLink> spec) {
-  for (const GridLink& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
-}
+using linkrows::relate;
 
 void gridOnly(Array& fields, DataDocument* doc, int width) {
-  CallBack none;
-  Attr grid(nullptr, Rect(3, 3, width, 300), String(), 0, static_cast<long>(0xE8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, doc,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, doc, Rect(3, 3, width, 300), 0xE8000000UL, Field::kindNone);
 }
 
 String letter(char c) { return String(std::string(1, c).c_str()); }
@@ -129,7 +116,7 @@ void PrescriptionStatusListWindow::makeGridFields(Array& columns) {
 
 void PrescriptionStatusListWindow::makeGridLinks(List& links) {
   namespace rc = col::rx;
-  insertLinks(links, {
+  linkrows::add(links, {
       {kKey, kChar, rc::kKey, 0, 0},
       {kPatientKey, relate(1) | kChar, rc::kPatient, 0, 0},
       {kDoctorKey, kNode | kChar, rc::kDoctor, 0, 0},
@@ -196,7 +183,7 @@ void TodoListWindow::makeGridFields(Array& columns) {
 
 void TodoListWindow::makeGridLinks(List& links) {
   namespace cc = col::cpp;
-  insertLinks(links, {
+  linkrows::add(links, {
       {kKey, kChar, cc::kKey, 0, 0},
       {kPatientKey, relate(1) | kChar, cc::kPatient, 0, 0},
       {kType, kNode | kChar, cc::kType, 0, 0},

@@ -38,3 +38,29 @@ void addFormRows(Array& fields, Doc* doc, const FormRow<Doc>* rows, std::size_t 
                             f.handle ? doc : nullptr, member));
   }
 }
+
+// One column of a document's edited grid: its title, class and width, its
+// record field, field and edit styles, and the document member that keeps
+// its cell.
+template <class Doc>
+struct GridCellRow {
+  const char* title;
+  ClassType kind;
+  int width;
+  int field;
+  unsigned long style;
+  unsigned long editStyle;
+  Window* Doc::* handle;
+};
+
+template <class Doc>
+void addGridCellRows(Array& columns, Doc* doc, const GridCellRow<Doc>* rows, std::size_t count) {
+  CallBack none;
+  for (std::size_t n = 0; n < count; ++n) {
+    const GridCellRow<Doc>& c = rows[n];
+    Attr attr(nullptr, Rect(0, 0, c.width, 0), String(c.title), 0, static_cast<long>(c.editStyle));
+    Window* Object::* member = c.handle ? static_cast<Window* Object::*>(c.handle) : nullptr;
+    columns.insert(new Field(attr, none, static_cast<long>(c.style), c.field, c.kind, 0, 0, c.handle ? doc : nullptr,
+                             member));
+  }
+}

@@ -11,6 +11,7 @@
 #include "app/documents/FrameHelpers.h"
 #include "app/documents/FrameMessage.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/ministry/FrameDataFolder.h"
 #include "app/ministry/RaDiskette.h"
 #include "app/ministry/SystemViewer.h"
@@ -49,7 +50,6 @@ constexpr ViewSpec kViews[] = {{liststext::kBatchesTitle, tag::money::kKind},
                                {liststext::kByTypeTitle, tag::money::kKind}};
 
 Window* Object::* member(Window* MohBatchWindow::* m) { return static_cast<Window* Object::*>(m); }
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
 
 void enable(Window* w, int isOn) {
   if (w) w->enableWindow(isOn);
@@ -201,10 +201,9 @@ void MohBatchWindow::makeFields(Array& fields) {
   add(kWriteDiskRect, "Write Disk", ctPushButton, 0, 0, &MohBatchWindow::writeDiskButton);
   add(kHidden, "Write Disk", ctEdit, 0, 0, &MohBatchWindow::statusEdit,
       static_cast<long>(Field::flagDisabled) | static_cast<long>(Field::kindNone));
-  Attr grid(nullptr, Rect(4, 30, 536, 260), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kBottomTitles | Table::kMultiSelect |
-                              Table::kWholeRow));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
+  addRecordGrid(fields, this, Rect(4, 30, 536, 260),
+                Table::kFramed | Table::kTopTitles | Table::kBottomTitles | Table::kMultiSelect | Table::kWholeRow,
+                Field::kindNone);
 }
 
 void MohBatchWindow::gridTableList(List& tables) { tables.insert(new String(tablePath(tbl::kMoney))); }

@@ -4,6 +4,7 @@
 
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentFrame.h"
+#include "app/documents/RecordGrid.h"
 #include "app/documents/ReportQueue.h"
 #include "app/documents/SetupLayout.h"
 #include "app/documents/StringIds.h"
@@ -41,7 +42,6 @@ constexpr DWORD kLogPaintMs = 100;
 using F = ClaimBatchEngine::DoctorField;
 
 Window* Object::* member(Window* MohProcessingWindow::* m) { return static_cast<Window* Object::*>(m); }
-Window* Object::* gridMember() { return static_cast<Window* Object::*>(&DataDocument::gridTable); }
 
 String text(int id) { return String(id, 1); }
 
@@ -150,9 +150,8 @@ void MohProcessingWindow::makeFields(Array& fields) {
   add(Rect(5, 150, 109, 20), "Select All Doctors", ctPushButton, 0, 0, &MohProcessingWindow::selectAllButton);
   add(Rect(119, 150, 109, 20), "Clear All Doctors", ctPushButton, 0, 0, &MohProcessingWindow::clearAllButton);
   add(Rect(233, 150, 109, 20), "Copy R.A. Diskette", ctPushButton, 0, 0, &MohProcessingWindow::copyRaButton);
-  Attr grid(nullptr, Rect(0, 0, 330, 140), String(), 0,
-            static_cast<long>(Table::kMultiSelect | Table::kTopTitles | Table::kFramed));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, gridMember()));
+  addRecordGrid(fields, this, Rect(0, 0, 330, 140), Table::kMultiSelect | Table::kTopTitles | Table::kFramed,
+                Field::kindNone);
 }
 
 void MohProcessingWindow::gridTableList(List& tables) { tables.insert(new String(tablePath(tbl::kDoctor))); }

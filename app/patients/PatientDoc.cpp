@@ -5,10 +5,13 @@
 #include <cstdio>
 
 #include "app/documents/DocumentFrame.h"
+#include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/patients/PatientTexts.h"
 #include "app/patients/rules/PatientRules.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
+#include "framework/core/Point.h"
 #include "framework/core/Qel.h"
 #include "framework/data/DataText.h"
 #include "framework/data/Link.h"
@@ -16,6 +19,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Message.h"
+#include "framework/ui/Table.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -23,6 +27,8 @@ namespace {
 namespace pcol = col::patient;
 
 constexpr int kHeaderGroup = 20;
+// Where a control the user never sees lies.
+constexpr int kOff = -10000;
 // Link flags of the header beyond the type bits.
 constexpr unsigned long kUniqueHealthNumber = 0x80000000UL;
 constexpr unsigned long kUniqueChart = 0x40000000UL;
@@ -496,4 +502,65 @@ void PatientDoc::dateTimeStampIndexes(int& dateField, int& timeField) {
 void PatientDoc::uniqueIndexes(List& indexes) {
   indexes.insert(new Long(tag::patient::kHealthno));
   if (!Qel::dupChart) indexes.insert(new Long(tag::patient::kChartno));
+}
+
+void PatientDoc::paintLabels(long colour, std::initializer_list<FormLabel> labels) {
+  dialog->textColor(colour);
+  for (const FormLabel& l : labels) {
+    Point at(l.x, l.y);
+    dialog->textOut(at, l.text);
+  }
+}
+
+void PatientDoc::addEditGrid(Array& fields, const Rect& place) {
+  addRecordGrid(fields, this, place, Table::kFramed | Table::kTopTitles | Table::kEditMode, 0x00040001);
+}
+
+void PatientDoc::addHiddenCppBox(Array& fields, int cppField, int group) {
+  CallBack none;
+  Attr hidden(nullptr, Rect(kOff, kOff, 0, 0), String(), 0, 0);
+  fields.insert(new Field(hidden, none, 0x00080020, cppField, ctCheckBox, group, 0, this,
+                          static_cast<Window* Object::*>(&PatientDoc::cppCheckBox)));
+}
+
+int PatientDoc::isShownDoctorAccepted(int doctorField) {
+  Record rec = getRecord();
+  if (rec.isBlank() || DocumentFrame::get().isSupervisorAccepted()) return 1;
+  return DocumentFrame::get().checkDoctorPassword(rec.getString(doctorField), 0) ? 1 : 0;
+}
+
+void PatientDoc::takeDoctorNames(Record& rec, int keyField, int surnameField, int aliasField) {
+  Record doctor = DocumentFrame::get().doctorRecord();
+  rec.setString(doctor.getString(logondoctor::kKey), keyField);
+  rec.setString(doctor.getString(logondoctor::kSurname), surnameField);
+  rec.setString(doctor.getString(logondoctor::kAlias), aliasField);
+}
+
+void PatientDoc::defaultCardProvince(Record& rec) {
+  String province = rec.getString(patientheader::kCardProvince);
+  if (province.trim().length() == 0) rec.setString(String("ON"), patientheader::kCardProvince);
+}
+
+void PatientDoc::showWalkTitle(int titleId, int suffixId) {
+  String title(titleId, 1);
+  title += String(suffixId, 1);
+  if (dialog) dialog->setWindowText(title.pText());
+}
+
+void PatientDoc::showStatusSuffix(int statusId) {
+  String text = statusId ? String(statusId, 1) : String();
+  text += patientStatusText();
+  if (dialog) dialog->setWindowTextSuffix(text.pText());
+}
+
+List PatientDoc::patientReportRecords(int patientField, int keyField) {
+  List parameters(1);
+  Record rec = getRecord();
+  if (rec.getString(keyField).length()) {
+    parameters.insert(new String(rec.getString(patientField)));
+    parameters.insert(new String(rec.getString(keyField)));
+  } else {
+    parameters.insert(new String());
+  }
+  return parameters;
 }

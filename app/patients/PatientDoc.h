@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "app/documents/DataDocument.h"
 #include "app/patients/PatientHeaderLayout.h"
@@ -28,6 +29,35 @@ class PatientDoc : public DataDocument {
   int checkPatientComplete(Event& e, int ask);
   int savePatientDefault(int warn);
   void cppRecord(int) {}
+
+  // What the documents a doctor writes for a patient share below the
+  // header. A label beside a field of the form.
+  struct FormLabel {
+    const char* text;
+    int x, y;
+  };
+  // Paints the labels in one colour.
+  void paintLabels(long colour, std::initializer_list<FormLabel> labels);
+  // The document's grid at place: framed, titled on top, edited in place.
+  void addEditGrid(Array& fields, const Rect& place);
+  // The hidden C.P.P. check box in a group of the form, bound to cppField.
+  void addHiddenCppBox(Array& fields, int cppField, int group);
+  // The shown record's doctor (doctorField) passes the doctor check without
+  // a question: a new record, the supervisor, or a doctor accepted in this
+  // run.
+  int isShownDoctorAccepted(int doctorField);
+  // The logged-on doctor's key, surname and alias go into the record.
+  static void takeDoctorNames(Record& rec, int keyField, int surnameField, int aliasField);
+  // A blank card province becomes Ontario.
+  static void defaultCardProvince(Record& rec);
+  // The window's title with the walk's suffix (string ids both).
+  void showWalkTitle(int titleId, int suffixId);
+  // The title's suffix: the record's status (a string id, 0 for none) and
+  // the patient's.
+  void showStatusSuffix(int statusId);
+  // The report's parameters for the shown record: its patient and its key,
+  // or one empty parameter while it has no key.
+  List patientReportRecords(int patientField, int keyField);
 
   // The age shown beside the birth date: empty for a blank or future date,
   // "D:" and the days under one year, else "Y:" and the whole years.

@@ -4,6 +4,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/FrameHelpers.h"
+#include "app/documents/LinkRows.h"
 #include "app/patients/PatientTexts.h"
 #include "app/patients/rules/PatientRules.h"
 #include "framework/core/CallBack.h"
@@ -310,12 +311,7 @@ void PatientInfoDoc::makeFields(Array& fields) {
 
 void PatientInfoDoc::makeLinks(List& links) {
   makePatientHeaderLinks(links, 0, 1);
-  const struct {
-    int recordField;
-    long flags;
-    int column;
-    int table;
-  } spec[] = {
+  linkrows::add(links, {
       {F::kReferKey, 0x400008L, pcol::kReferkey, 0},
       {F::kAddress1, kChar, pcol::kAddr1, 0},
       {F::kAddress2, kChar, pcol::kAddr2, 0},
@@ -341,8 +337,7 @@ void PatientInfoDoc::makeLinks(List& links) {
       {F::kKinFirstName, kRelated, pcol::kFirstname, 3},
       {F::kDoctorSurname, kRelated, col::doctor::kSurname, 4},
       {F::kDoctorFirstName, kRelated, col::doctor::kFirstname, 4},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.recordField, l.flags, l.column, l.table, 0));
+  });
 }
 
 String PatientInfoDoc::loadDefaultText(int keyId) {

@@ -1,5 +1,6 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
+#include "app/documents/LinkRows.h"
 #include "app/patients/PatientInsurerDoc.h"
 
 #include <windows.h>
@@ -23,11 +24,10 @@ constexpr int kCreditTable = 1;
 constexpr int kFirstInsurerTable = 2;
 constexpr long kChar = Link::linkCharacter;
 constexpr long kRelated = Link::linkReadOnly | Link::linkCharacter;
-// The relation bit of the key that relates table t.
-constexpr long relates(int table) { return 0x800000L >> table; }
+using linkrows::relate;
 // The CREDIT row is the one of the patient key: the key relates it without
 // asking that it exists (a patient without insurance has none yet).
-constexpr long kRelatesCredit = relates(kCreditTable) | Link::linkReadOnly | Link::linkNoExistCheck | kChar;
+constexpr long kRelatesCredit = relate(kCreditTable) | Link::linkReadOnly | Link::linkNoExistCheck | kChar;
 // The desktop height from which the navigation buttons fit.
 constexpr int kTallScreen = 600;
 
@@ -221,7 +221,7 @@ void PatientInsurerDoc::makeLinks(List& links) {
   for (int n = 0; n < kInsurers; ++n) {
     const int base = F::kInsurer + n * F::kInsurerFields;
     const int column = cc::kInsurer1 + n * F::kInsurerFields;
-    link(base, relates(kFirstInsurerTable + n) | kChar, column, kCreditTable);
+    link(base, relate(kFirstInsurerTable + n) | kChar, column, kCreditTable);
     for (int k = 1; k <= 5; ++k) link(base + k, kChar, column + k, kCreditTable);
     link(F::kAdjusterExtension + n, kChar, cc::kAdjext1 + n, kCreditTable);
     link(base + 6, Link::linkDate, column + 6, kCreditTable);

@@ -1,5 +1,6 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
+#include "app/documents/RecordGrid.h"
 #include "app/patients/PatientListWindow.h"
 
 #include "app/documents/DocumentFind.h"
@@ -124,10 +125,7 @@ long PatientListWindow::buttonSet() {
 }
 
 void PatientListWindow::makeFields(Array& fields) {
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(0, 0, 0, 0), kGridStyle, Field::kindNone);
 }
 
 void PatientListWindow::gridTableList(List& tables) { tables.insert(new String(tablePath(tbl::kPatient))); }

@@ -1,5 +1,6 @@
 #include "app/patients/PatientSubList.h"
 
+#include "app/documents/RecordGrid.h"
 #include "app/patients/PayerKeys.h"
 #include "framework/core/CallBack.h"
 #include "framework/ui/Dialog.h"
@@ -45,10 +46,7 @@ void PatientSubList::indexNumber(int& index) { index = tag::patient::kName; }
 
 void PatientSubList::makeFields(Array& fields) {
   makePatientHeaderFields(fields, 1, 1);
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(0xC8000000UL));
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(0, 0, 0, 0), 0xC8000000UL, Field::kindNone);
 }
 
 void PatientSubList::makeLinks(List& links) { makePatientHeaderLinks(links, 0, 1); }

@@ -6,7 +6,9 @@
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
+#include "app/documents/FormRows.h"
 #include "app/documents/PasswordHash.h"
+#include "app/documents/RecordGrid.h"
 #include "app/reference/CodeTableForm.h"
 #include "app/reference/DoctorHoursWindow.h"
 #include "app/reference/ReferenceTexts.h"
@@ -463,10 +465,8 @@ void DoctorWindow::makeFields(Array& fields) {
                             ctCheckBox, 36));
   }
 
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
-  fields.insert(new Field(grid, none, static_cast<long>(static_cast<unsigned long>(Field::kindNone) | Field::flagNoPermission), 0, ctTable, 0, 0,
-                          this, static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(0, 0, 0, 0), Table::kFramed | Table::kTopTitles | Table::kEditMode,
+                static_cast<long>(static_cast<unsigned long>(Field::kindNone) | Field::flagNoPermission));
 }
 
 // Record fields 17-32 are not their columns' numbers; the hospital number
@@ -523,27 +523,14 @@ void DoctorWindow::gridTableList(List& tables) {
 void DoctorWindow::gridIndexNumber(int& index) { index = tag::lablist::kDoctor; }
 
 void DoctorWindow::makeGridFields(Array& fields) {
-  const struct {
-    const char* title;
-    ClassType kind;
-    int width;
-    int field;
-    unsigned long style;
-    unsigned long editStyle;
-    Window* DoctorWindow::* handle;
-  } columns[] = {
+  const GridCellRow<DoctorWindow> columns[] = {
       {"", ClassType(0), 25, 0, Table::kKindDeleteSmall, 0, nullptr},
       {"Lab Name", ctEdit, 67, kLabName, kLabLookUp | kAutoLookUp | Field::kindTextAlt, 0, nullptr},
       {"Description", ctEdit, 235, kLabDescription, kLabLookUp | kAutoLookUp | Field::kindTextAlt, 0, nullptr},
       {"Acount #", ctEdit, 79, kAccountNumber, Field::kindTextAlt, kReplace | kUpper, nullptr},
       {"D", ctEdit, 17, kAccountDefault, Field::kindTextAlt, Edit::kNoTyping | kReplace, &D::defaultCell},
   };
-  CallBack none;
-  for (const auto& column : columns) {
-    Attr attr(nullptr, Rect(0, 0, column.width, 0), String(column.title), 0, static_cast<long>(column.editStyle));
-    fields.insert(new Field(attr, none, static_cast<long>(column.style), column.field, column.kind, 0, 0,
-                            column.handle ? this : nullptr, column.handle ? member(column.handle) : nullptr));
-  }
+  addGridCellRows(fields, this, columns, std::size(columns));
 }
 
 // The laboratory's name is copied into the account on every write, so

@@ -5,6 +5,7 @@
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/reference/CodeTableForm.h"
 #include "app/reference/DiagCodeCell.h"
 #include "app/reference/ServiceItemLayout.h"
@@ -205,11 +206,7 @@ void SuperCodeWindow::makeFields(Array& fields) {
        member(&SuperCodeWindow::codeEdit));
   group(fields, kDescriptionBox, 4, 32, 236, 25);
   edit(fields, kDescriptionBox, col::supercod::kDesc, 62, 3, 170, 19, kScroll, lookUp(0x54));
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0,
-            static_cast<long>(Table::kFramed | Table::kTopTitles | Table::kEditMode));
-  fields.insert(new Field(grid, none, 0x00040001, 0, ctTable, 0, 0, this,
-                          static_cast<Window* Object::*>(&DataDocument::gridTable)));
+  addRecordGrid(fields, this, Rect(0, 0, 0, 0), Table::kFramed | Table::kTopTitles | Table::kEditMode, 0x00040001);
 }
 
 void SuperCodeWindow::makeLinks(List& links) {

@@ -9,6 +9,7 @@
 #include "app/documents/TableViews.h"
 #include "app/schedule/CalendarTexts.h"
 #include "app/schedule/ScheduleTexts.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
@@ -29,11 +30,7 @@ constexpr int kInitialStart = 4;
 
 String text(const std::string& s) { return String(s.c_str()); }
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
+using viewrows::trimmed;
 
 }  // namespace
 

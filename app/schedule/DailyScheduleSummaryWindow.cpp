@@ -16,6 +16,7 @@
 #include "app/schedule/ScheduleTexts.h"
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/SlotRowLayout.h"
+#include "app/schedule/ViewRows.h"
 #include "app/schedule/rules/DayRows.h"
 #include "framework/core/Long.h"
 #include "framework/core/Qel.h"
@@ -62,11 +63,7 @@ void showNumber(Window* edit, long n) {
   if (edit) edit->setWindowText(std::to_string(n).c_str());
 }
 
-Record nextRow(Vue& view, Record& row) {
-  int one = 1;
-  Record next = view.goOffSet(row, one, 0);
-  return one == 0 ? Record() : next;
-}
+using viewrows::nextRow;
 
 }  // namespace
 

@@ -10,9 +10,11 @@
 #include "app/documents/FormRows.h"
 #include "app/documents/FrameHelpers.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/schedule/DaySlotRows.h"
 #include "app/schedule/ScheduleTexts.h"
 #include "app/schedule/ScheduleViews.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/BitMap.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
@@ -56,11 +58,7 @@ constexpr int kNotesHeight = 19;
 
 using Row = FormRow<DailyScheduleWindow>;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
+using viewrows::trimmed;
 
 }  // namespace
 
@@ -247,10 +245,7 @@ void DailyScheduleWindow::makeLinks(List& links) {
 }
 
 void DailyScheduleWindow::addGrid(Array& fields) {
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
-  Window* Object::* member = static_cast<Window* Object::*>(&DataDocument::gridTable);
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, this, member));
+  addRecordGrid(fields, this, Rect(0, 0, 0, 0), kGridStyle, Field::kindNone);
 }
 
 void DailyScheduleWindow::gridNodeRecord(Record& node, int& fragment) {

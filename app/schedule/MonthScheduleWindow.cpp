@@ -19,7 +19,7 @@
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/ViewDoctor.h"
 #include "app/schedule/SlotRowLayout.h"
-#include "framework/core/BitMap.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Line.h"
 #include "framework/core/Qel.h"
@@ -36,7 +36,6 @@ namespace ks = kvo::schedule;
 namespace d = logondoctor;
 namespace c = calendartext;
 
-constexpr int kSchedulePanel = 12;
 constexpr int kSideBarItem = 0;
 constexpr int kDateGroup = 41;
 constexpr int kDoctorGroup = 42;
@@ -56,17 +55,8 @@ constexpr long kRed = 0x0000FF;
 
 using Row = FormRow<MonthScheduleWindow>;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
-
-Record nextRow(Vue& view, Record& row) {
-  int one = 1;
-  Record next = view.goOffSet(row, one, 0);
-  return one == 0 ? Record() : next;
-}
+using viewrows::trimmed;
+using viewrows::nextRow;
 
 int dayOfMonth(const Date& day) {
   int dd = 0, mm = 0, yy = 0;
@@ -110,7 +100,7 @@ long shadeColour(ks::Shade shade) {
 }  // namespace
 
 MonthScheduleWindow::MonthScheduleWindow(Record& initial, int hidden)
-    : DataDocument(Rect(0, 0, 458, 388), c::kMonthTitle, kSchedulePanel, kSideBarItem, initial, hidden) {
+    : ScheduleViewWindow(Rect(0, 0, 458, 388), c::kMonthTitle, kSideBarItem, initial, hidden) {
   today.today();
   dayslots::openDayView(appointmentView);
   initDocument(1);
@@ -129,8 +119,6 @@ MonthScheduleWindow::MonthScheduleWindow(Record& initial, int hidden)
 MonthScheduleWindow::~MonthScheduleWindow() { scan.stop(); }
 
 int MonthScheduleWindow::isA(ClassType typeId) { return typeId == kTypeId ? 1 : 0; }
-
-long MonthScheduleWindow::buttonSet() { return static_cast<long>(Dialog::kCancel | Dialog::kAdd); }
 
 void MonthScheduleWindow::makeFields(Array& fields) {
   const String block(c::kBlock, 1);
@@ -160,11 +148,6 @@ void MonthScheduleWindow::tableList(List& tables) { tables.insert(new String(tab
 void MonthScheduleWindow::indexNumber(int& index) { index = tag::doctbloc::kDay; }
 
 void MonthScheduleWindow::makeLinks(List& links) { columnslots::addBlockLinks(links); }
-
-Date MonthScheduleWindow::scheduleDate() {
-  Date day(dateEdit ? dateEdit->getWindowLong() : static_cast<long>(Date::kBlank));
-  return day;
-}
 
 String MonthScheduleWindow::provider() { return trimmed(shownDoctor.getString(d::kProvider)); }
 
@@ -292,13 +275,6 @@ void MonthScheduleWindow::doctorChanged() {
   newDoctor(loggedOn);
 }
 
-void MonthScheduleWindow::onActivate(Event&) { syncSchedule(0); }
-
-void MonthScheduleWindow::add(Event& e) {
-  e.handled = 1;
-  viewdoctor::openNewAppointment();
-}
-
 void MonthScheduleWindow::dateChanged(Event& e) {
   e.handled = 0;
   if (scheduleDate().isBlank()) return;
@@ -309,9 +285,7 @@ void MonthScheduleWindow::dateChanged(Event& e) {
 
 void MonthScheduleWindow::showMonth() {
   if (!sameMonth(paintedMonth, scheduleDate().dayNumber)) buildMonthCells();
-  if (!dialog) return;
-  if (BitMap* saved = dialog->pBitMapScreenSave()) saved->clear();
-  dialog->updateWindow(nullptr, 1, 1);
+  repaintForm(1);
 }
 
 void MonthScheduleWindow::showBlockCaption() {

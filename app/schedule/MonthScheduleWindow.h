@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/documents/DataDocument.h"
 #include "app/schedule/HeldSpinner.h"
 #include "app/schedule/IdleStep.h"
+#include "app/schedule/ScheduleViewWindow.h"
 #include "app/schedule/rules/MonthCells.h"
 #include "framework/core/Date.h"
 #include "framework/core/Record.h"
@@ -17,7 +17,7 @@
 // picks the day, a double click opens the daily summary; "Blk." blocks the
 // picked day (a DOCTBLOC row) and "Unblk." lifts the block. The days'
 // appointments are gathered at idle time, five a step.
-class MonthScheduleWindow : public DataDocument {
+class MonthScheduleWindow : public ScheduleViewWindow {
  public:
   static constexpr int kTypeId = 1050;
   static constexpr int kAppointmentsPerStep = 5;
@@ -36,18 +36,14 @@ class MonthScheduleWindow : public DataDocument {
 
   int isA(ClassType typeId) override;
   void syncSchedule(int reset) override;
-  Date scheduleDate() override;
   Record scheduleDoctor() override { return shownDoctor; }
   int refreshPending() override { return scan.isRunning() ? 1 : 0; }
   void acceptLookUp(long lookUpCode, Record& chosen) override;
   void appointmentsChanged(Date& first, Date& second) override;
   void doctorChanged() override;
   int screenSaveNumber() override { return 310; }
-  void onActivate(Event& e) override;
-  void add(Event& e) override;
   void refresh(Event& e) override;
   void paintHeader(Event& e) override;
-  long buttonSet() override;
   void makeFields(Array& fields) override;
   void tableList(List& tables) override;
   void indexNumber(int& index) override;
@@ -65,7 +61,6 @@ class MonthScheduleWindow : public DataDocument {
   // Index 1 .. days of the month.
   std::vector<kvo::schedule::MonthDayCell> cells;
   Record shownDoctor;
-  Window* dateEdit = nullptr;
   Window* blockButton = nullptr;
   Window* doctorEdit = nullptr;
   Window* monthSpinner = nullptr;

@@ -20,7 +20,7 @@
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/ViewDoctor.h"
 #include "app/schedule/SlotRowLayout.h"
-#include "framework/core/BitMap.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
@@ -37,7 +37,6 @@ namespace d = logondoctor;
 namespace a = dayappointment;
 namespace c = calendartext;
 
-constexpr int kSchedulePanel = 12;
 constexpr int kSideBarItem = 4;
 constexpr int kDateGroup = 61;
 constexpr int kGroupGroup = 62;
@@ -47,25 +46,13 @@ constexpr long kGroupPick = 0x10000000L;
 constexpr int kChosenSurname = 4;
 constexpr int kChosenFirstName = 5;
 constexpr int kChosenProvider = 7;
-constexpr int kLeastHeight = 343;
 constexpr const char* kIniSection = "Schedule";
 constexpr const char* kIniKey = "GroupOdometer";
-const columnslots::Layout kLayout{MultiDoctorScheduleWindow::kFirstKey, MultiDoctorScheduleWindow::kFirstText,
-                                  MultiDoctorScheduleWindow::kColumns};
 
 using Row = FormRow<MultiDoctorScheduleWindow>;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
-
-Record nextRow(Vue& view, Record& row, int step = 1) {
-  int moved = step;
-  Record next = view.goOffSet(row, moved, 0);
-  return moved == 0 ? Record() : next;
-}
+using viewrows::trimmed;
+using viewrows::nextRow;
 
 void addGroupLinks(List& links) {
   namespace g = col::schedgrp;
@@ -78,10 +65,7 @@ void addGroupLinks(List& links) {
 }  // namespace
 
 MultiDoctorScheduleWindow::MultiDoctorScheduleWindow(Record& initial, int hidden)
-    : DataDocument(Rect(0, 0, 458, 343), c::kMultiDoctorTitle, kSchedulePanel, kSideBarItem, initial, hidden),
-      rows(columnslots::makeColumnRows()) {
-  columnslots::openBlockView(blockView);
-  columnslots::openDisplayView(displayView, kLayout);
+    : SlotScheduleWindow(c::kMultiDoctorTitle, kSideBarItem, initial, hidden, kFirstText, kColumns) {
   {
     List links(1);
     tableviews::addLink(links, d::kKey, Link::linkCharacter, col::doctor::kKey, 0);
@@ -98,11 +82,8 @@ MultiDoctorScheduleWindow::MultiDoctorScheduleWindow(Record& initial, int hidden
   }
   initDocument(1);
   groupSpin.attach(groupSpinner, c::kGroupSpinner, dialog, [this](int step) { stepGroup(step); });
-  if (gridTable) {
-    gridTable->setVue(displayView);
-    gridTable->insertCallBack(CallBack(&MultiDoctorScheduleWindow::selectColumn, this, evLButtonDown));
-  }
-  viewdoctor::fillClient(dialog, kLeastHeight);
+  attachGrid(CallBack(&MultiDoctorScheduleWindow::selectColumn, this, evLButtonDown));
+  fillClient();
   if (dateEdit) {
     Date today;
     today.today();
@@ -114,13 +95,7 @@ MultiDoctorScheduleWindow::MultiDoctorScheduleWindow(Record& initial, int hidden
   syncSchedule(1);
 }
 
-MultiDoctorScheduleWindow::~MultiDoctorScheduleWindow() { load.stop(); }
-
 int MultiDoctorScheduleWindow::isA(ClassType typeId) { return typeId == kTypeId ? 1 : 0; }
-
-long MultiDoctorScheduleWindow::buttonSet() { return static_cast<long>(Dialog::kCancel | Dialog::kAdd); }
-
-Rect MultiDoctorScheduleWindow::gridInsets() { return Rect(-3, 32, 5, 35); }
 
 void MultiDoctorScheduleWindow::makeFields(Array& fields) {
   const Row form[] = {
@@ -149,17 +124,6 @@ void MultiDoctorScheduleWindow::tableList(List& tables) { tables.insert(new Stri
 void MultiDoctorScheduleWindow::indexNumber(int& index) { index = tag::schedgrp::kKey; }
 
 void MultiDoctorScheduleWindow::makeLinks(List& links) { addGroupLinks(links); }
-
-void MultiDoctorScheduleWindow::gridTableList(List& tables) { viewdoctor::addAppointmentTables(tables); }
-
-void MultiDoctorScheduleWindow::gridIndexNumber(int& index) { index = tag::schedule::kDay; }
-
-void MultiDoctorScheduleWindow::makeGridLinks(List& links) { dayslots::addDayLinks(links); }
-
-Date MultiDoctorScheduleWindow::scheduleDate() {
-  Date day(dateEdit ? dateEdit->getWindowLong() : static_cast<long>(Date::kBlank));
-  return day;
-}
 
 String MultiDoctorScheduleWindow::columnProvider(int column) {
   if (column < 0 || column >= kColumns || group.isBlank()) return String();
@@ -207,8 +171,7 @@ void MultiDoctorScheduleWindow::showGroup() {
     }
     edit->setWindowText(name.pText());
   }
-  updateInPlace = 0;
-  queueRefresh();
+  queueRefresh(0);
 }
 
 Window* MultiDoctorScheduleWindow::headerEdit(int column) {
@@ -243,10 +206,8 @@ void MultiDoctorScheduleWindow::stepGroup(int direction) {
   showGroup();
 }
 
-void MultiDoctorScheduleWindow::queueRefresh() {
-  counter = kColumns + 1;
-  pending = Record();
-  load.start(CallBack(&MultiDoctorScheduleWindow::refreshStep, this, evIdle));
+void MultiDoctorScheduleWindow::queueRefresh(int inPlace) {
+  startScan(inPlace, CallBack(&MultiDoctorScheduleWindow::refreshStep, this, evIdle));
 }
 
 void MultiDoctorScheduleWindow::buildDayRows() {
@@ -273,41 +234,10 @@ void MultiDoctorScheduleWindow::buildDayRows() {
   rows.alignLeadIns();
 }
 
-void MultiDoctorScheduleWindow::advanceColumn() {
-  while (counter < kColumns && !columnProvider(counter).length()) ++counter;
-  if (counter >= kColumns) return;
-  Record node = dayslots::dayNode(columnProvider(counter), scheduleDate());
-  gridVue.setNodeRecord(node);
-  pending = gridVue.goBeg();
-}
+int MultiDoctorScheduleWindow::isColumnUsed(int column) { return columnProvider(column).length() ? 1 : 0; }
 
-void MultiDoctorScheduleWindow::refreshStep(Event& e) {
-  e.handled = 1;
-  if (scheduleviews::isFrontViewRefreshing(this)) return;
-  if (pending.isBlank()) {
-    if (counter > kColumns) {
-      buildDayRows();
-      counter = 0;
-    } else if (counter < kColumns - 1) {
-      ++counter;
-    } else {
-      load.stop();
-      publish();
-      return;
-    }
-    advanceColumn();
-    return;
-  }
-  for (int n = 0; n < kAppointmentsPerStep && !pending.isBlank(); ++n) {
-    rows.place(counter, viewdoctor::cellAppointment(pending));
-    pending = nextRow(gridVue, pending);
-  }
-}
-
-void MultiDoctorScheduleWindow::publish() {
-  std::vector<Record> records = columnslots::rowRecords(rows, kLayout);
-  dayslots::publishSlotRows(updateInPlace, displayView, records);
-  viewdoctor::showPublished(gridTable, displayView, updateInPlace);
+Record MultiDoctorScheduleWindow::columnNode(int column) {
+  return dayslots::dayNode(columnProvider(column), scheduleDate());
 }
 
 void MultiDoctorScheduleWindow::selectColumn(Event& e) {
@@ -356,20 +286,12 @@ void MultiDoctorScheduleWindow::acceptLookUp(long lookUpCode, Record& chosen) {
   int field = 0;
   Record written = formVue.write(group, code, field, key, dialog);
   if (code == vcOk) group = written;
-  updateInPlace = 0;
-  queueRefresh();
+  queueRefresh(0);
 }
 
 void MultiDoctorScheduleWindow::appointmentsChanged(Date& first, Date& second) {
   if (!viewdoctor::isOneOf(scheduleDate(), first, second)) return;
-  updateInPlace = 1;
-  queueRefresh();
-}
-
-void MultiDoctorScheduleWindow::refresh(Event& e) {
-  e.handled = 1;
-  updateInPlace = 1;
-  queueRefresh();
+  queueRefresh(1);
 }
 
 void MultiDoctorScheduleWindow::syncSchedule(int reset) {
@@ -383,27 +305,9 @@ void MultiDoctorScheduleWindow::syncSchedule(int reset) {
 void MultiDoctorScheduleWindow::dateChanged(Event& e) {
   e.handled = 0;
   if (scheduleDate().isBlank()) return;
-  if (dialog) {
-    if (BitMap* saved = dialog->pBitMapScreenSave()) saved->clear();
-    dialog->updateWindow(nullptr, 0, 1);
-  }
-  updateInPlace = 0;
-  queueRefresh();
+  repaintForm(0);
+  queueRefresh(0);
   scheduleviews::syncOtherScheduleViews(kTypeId);
-}
-
-void MultiDoctorScheduleWindow::onActivate(Event&) { syncSchedule(0); }
-
-void MultiDoctorScheduleWindow::add(Event& e) {
-  e.handled = 1;
-  viewdoctor::openNewAppointment();
-}
-
-void MultiDoctorScheduleWindow::gridDoubleClick(Event& e) {
-  e.handled = 1;
-  if (!gridTable) return;
-  Record row = gridTable->getRecord();
-  columnslots::openFromSlot(row.getString(kFirstKey + selectedColumn), row.getString(kTime));
 }
 
 void MultiDoctorScheduleWindow::paintHeader(Event& e) {

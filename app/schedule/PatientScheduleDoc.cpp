@@ -13,6 +13,7 @@
 #include "app/schedule/AppointmentLayout.h"
 #include "app/schedule/ScheduleTexts.h"
 #include "app/schedule/ScheduleViews.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -52,11 +53,7 @@ bool isPatientPick(long code) {
   return false;
 }
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
+using viewrows::trimmed;
 
 Date today() {
   Date d;

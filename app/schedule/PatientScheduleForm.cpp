@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "app/documents/FormRows.h"
+#include "app/documents/LinkRows.h"
 #include "app/schedule/AppointmentLayout.h"
 #include "app/schedule/PatientScheduleDoc.h"
 #include "framework/core/CallBack.h"
@@ -58,8 +59,8 @@ constexpr long kChar = Link::linkCharacter;
 constexpr long kDate = Link::linkDate;
 constexpr long kLogical = Link::linkLogical;
 constexpr long kReadOnly = Link::linkReadOnly | Link::linkCharacter;
-constexpr long relate(int table) { return static_cast<long>(0x00800000UL >> table); }
-constexpr long node(int group) { return static_cast<long>(0x10000000UL >> group); }
+using linkrows::relate;
+using linkrows::node;
 constexpr int kDoctorNode = 0;
 constexpr int kPatientNode = 1;
 

@@ -8,8 +8,10 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/LogOnDoctorLayout.h"
+#include "app/documents/RecordGrid.h"
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/SlotRowLayout.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -32,11 +34,7 @@ constexpr int kChosenProvider = 7;
 constexpr int kInset = 2;
 constexpr unsigned long kGridStyle = 0xC8000000UL;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
+using viewrows::trimmed;
 
 std::string textOf(Record& r, int field) { return trimmed(r.getString(field)).pText(); }
 
@@ -102,10 +100,7 @@ void fillClient(Window* dialog, int leastHeight) {
 }
 
 void addGrid(Array& fields, DataDocument* doc) {
-  CallBack none;
-  Attr grid(nullptr, Rect(0, 0, 0, 0), String(), 0, static_cast<long>(kGridStyle));
-  Window* Object::* member = static_cast<Window* Object::*>(&DataDocument::gridTable);
-  fields.insert(new Field(grid, none, Field::kindNone, 0, ctTable, 0, 0, doc, member));
+  addRecordGrid(fields, doc, Rect(0, 0, 0, 0), kGridStyle, Field::kindNone);
 }
 
 void showPublished(Window* grid, Vue& display, int inPlace) {

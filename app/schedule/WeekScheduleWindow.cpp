@@ -19,7 +19,7 @@
 #include "app/schedule/ScheduleViews.h"
 #include "app/schedule/ViewDoctor.h"
 #include "app/schedule/SlotRowLayout.h"
-#include "framework/core/BitMap.h"
+#include "app/schedule/ViewRows.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
@@ -35,29 +35,17 @@ namespace d = logondoctor;
 namespace a = dayappointment;
 namespace c = calendartext;
 
-constexpr int kSchedulePanel = 12;
 constexpr int kSideBarItem = 3;
 constexpr int kDateGroup = 51;
 constexpr int kDoctorGroup = 52;
 constexpr int kNone = -1;
 constexpr long kDoctorPick = 0x13000000L;
-constexpr int kLeastHeight = 343;
 constexpr int kNarrowClient = 800;
-const columnslots::Layout kLayout{WeekScheduleWindow::kFirstKey, WeekScheduleWindow::kFirstText, 7};
+constexpr int kDays = 7;
 
 using Row = FormRow<WeekScheduleWindow>;
 
-String trimmed(const String& s) {
-  String t(s);
-  t.trim();
-  return t;
-}
-
-Record nextRow(Vue& view, Record& row) {
-  int one = 1;
-  Record next = view.goOffSet(row, one, 0);
-  return one == 0 ? Record() : next;
-}
+using viewrows::trimmed;
 
 std::string dateText(long day) {
   int dd = 0, mm = 0, yy = 0;
@@ -69,10 +57,7 @@ std::string dateText(long day) {
 }  // namespace
 
 WeekScheduleWindow::WeekScheduleWindow(Record& initial, int hidden)
-    : DataDocument(Rect(0, 0, 458, 343), c::kWeekTitle, kSchedulePanel, kSideBarItem, initial, hidden),
-      rows(columnslots::makeColumnRows()) {
-  columnslots::openBlockView(blockView);
-  columnslots::openDisplayView(displayView, kLayout);
+    : SlotScheduleWindow(c::kWeekTitle, kSideBarItem, initial, hidden, kFirstText, kDays) {
   initDocument(1);
   weekSpin.attach(weekSpinner, c::kWeekSpinner, dialog, [this](int step) {
     const Date shown = scheduleDate();
@@ -80,27 +65,18 @@ WeekScheduleWindow::WeekScheduleWindow(Record& initial, int hidden)
   });
   doctorSpin.attach(doctorSpinner, c::kDoctorSpinner, dialog, [this](int step) { stepDoctor(step); });
   if (dateEdit) dateEdit->insertCallBack(CallBack(&WeekScheduleWindow::dateChanged, this, evEditChange));
-  if (gridTable) {
-    gridTable->setVue(displayView);
-    gridTable->insertCallBack(CallBack(&WeekScheduleWindow::gridClicked, this, evLButtonDown));
-  }
+  attachGrid(CallBack(&WeekScheduleWindow::gridClicked, this, evLButtonDown));
   Window** client = Qel::pMdiClient();
   if (client && *client && (*client)->getClientRect().width < kNarrowClient && gridTable) {
     Event none;
     gridTable->setHScrollPos(1, none);
     gridTable->hScroll(none);
   }
-  viewdoctor::fillClient(dialog, kLeastHeight);
+  fillClient();
   syncSchedule(1);
 }
 
-WeekScheduleWindow::~WeekScheduleWindow() { scan.stop(); }
-
 int WeekScheduleWindow::isA(ClassType typeId) { return typeId == kTypeId ? 1 : 0; }
-
-long WeekScheduleWindow::buttonSet() { return static_cast<long>(Dialog::kCancel | Dialog::kAdd); }
-
-Rect WeekScheduleWindow::gridInsets() { return Rect(-3, 32, 5, 35); }
 
 void WeekScheduleWindow::makeFields(Array& fields) {
   const Row form[] = {
@@ -130,17 +106,6 @@ void WeekScheduleWindow::indexNumber(int& index) { index = tag::doctbloc::kDay; 
 
 void WeekScheduleWindow::makeLinks(List& links) { columnslots::addBlockLinks(links); }
 
-void WeekScheduleWindow::gridTableList(List& tables) { viewdoctor::addAppointmentTables(tables); }
-
-void WeekScheduleWindow::gridIndexNumber(int& index) { index = tag::schedule::kDay; }
-
-void WeekScheduleWindow::makeGridLinks(List& links) { dayslots::addDayLinks(links); }
-
-Date WeekScheduleWindow::scheduleDate() {
-  Date day(dateEdit ? dateEdit->getWindowLong() : static_cast<long>(Date::kBlank));
-  return day;
-}
-
 long WeekScheduleWindow::sunday() {
   const Date shown = scheduleDate();
   return shown.isBlank() ? Date::kBlank : shown.dayNumber - shown.dayOfWeek();
@@ -148,37 +113,12 @@ long WeekScheduleWindow::sunday() {
 
 String WeekScheduleWindow::provider() { return trimmed(shownDoctor.getString(d::kProvider)); }
 
-void WeekScheduleWindow::startWeekScan() {
-  scanDayIndex = kBuildRows;
-  scanDate = sunday();
-  scanCursor = Record();
-  scan.start(CallBack(&WeekScheduleWindow::weekScanStep, this, evIdle));
-}
+void WeekScheduleWindow::scanStarting() { scanDate = sunday(); }
 
-void WeekScheduleWindow::weekScanStep(Event& e) {
-  e.handled = 1;
-  if (scheduleviews::isFrontViewRefreshing(this)) return;
-  if (scanCursor.isBlank()) {
-    if (scanDayIndex > 6) {
-      buildWeekRows();
-      scanDayIndex = 0;
-    } else if (scanDayIndex < 6) {
-      ++scanDayIndex;
-      ++scanDate;
-    } else {
-      scan.stop();
-      publish();
-      return;
-    }
-    Record node = dayslots::dayNode(provider(), Date(scanDate));
-    gridVue.setNodeRecord(node);
-    scanCursor = gridVue.goBeg();
-    return;
-  }
-  for (int n = 0; n < kAppointmentsPerStep && !scanCursor.isBlank(); ++n) {
-    rows.place(scanDayIndex, viewdoctor::cellAppointment(scanCursor));
-    scanCursor = nextRow(gridVue, scanCursor);
-  }
+Record WeekScheduleWindow::columnNode(int column) { return dayslots::dayNode(provider(), Date(scanDate + column)); }
+
+void WeekScheduleWindow::startWeekScan(int inPlace) {
+  startScan(inPlace, CallBack(&WeekScheduleWindow::weekScanStep, this, evIdle));
 }
 
 void WeekScheduleWindow::buildWeekRows() {
@@ -188,19 +128,13 @@ void WeekScheduleWindow::buildWeekRows() {
   const ks::OfficeHours hours = hoursRow.isBlank() ? ks::OfficeHours() : officeHoursOf(hoursRow);
   std::vector<long> slots;
   for (const ks::DayHours& day : hours.day) slots.push_back(day.slotMinutes);
-  rows.start(ks::smallestSlotSeconds(slots), 7);
-  for (int day = 0; day < 7; ++day) {
+  rows.start(ks::smallestSlotSeconds(slots), kDays);
+  for (int day = 0; day < kDays; ++day) {
     Record block = columnslots::blockRow(blockView, number, Date(scanDate + day));
     const String text = block.isBlank() ? String() : trimmed(block.getString(columnslots::block::kText));
     rows.markColumn(day, hours.day[day], text.pText());
   }
   rows.alignLeadIns();
-}
-
-void WeekScheduleWindow::publish() {
-  std::vector<Record> records = columnslots::rowRecords(rows, kLayout);
-  dayslots::publishSlotRows(keepRows, displayView, records);
-  viewdoctor::showPublished(gridTable, displayView, keepRows);
 }
 
 void WeekScheduleWindow::appointmentsChanged(Date& first, Date& second) {
@@ -210,14 +144,7 @@ void WeekScheduleWindow::appointmentsChanged(Date& first, Date& second) {
     return !day.isBlank() && day.dayNumber >= from && day.dayNumber <= from + 6;
   };
   if (!inWeek(first) && !inWeek(second)) return;
-  keepRows = 1;
-  startWeekScan();
-}
-
-void WeekScheduleWindow::refresh(Event& e) {
-  e.handled = 1;
-  keepRows = 1;
-  startWeekScan();
+  startWeekScan(1);
 }
 
 void WeekScheduleWindow::syncSchedule(int reset) {
@@ -237,8 +164,7 @@ void WeekScheduleWindow::retitle() {
   const String name = viewdoctor::shortName(shownDoctor);
   if (doctorEdit) doctorEdit->setWindowText(name.pText());
   if (dialog) dialog->setWindowText(viewdoctor::caption(c::kWeekTitle, name).pText());
-  keepRows = 0;
-  startWeekScan();
+  startWeekScan(0);
   scheduleviews::syncOtherScheduleViews(kTypeId);
 }
 
@@ -257,24 +183,13 @@ void WeekScheduleWindow::stepDoctor(int direction) {
   viewdoctor::stepDoctor(shownDoctor, direction, [this](Record& next) { newDoctor(next); });
 }
 
-void WeekScheduleWindow::onActivate(Event&) { syncSchedule(0); }
-
-void WeekScheduleWindow::add(Event& e) {
-  e.handled = 1;
-  viewdoctor::openNewAppointment();
-}
-
 void WeekScheduleWindow::dateChanged(Event& e) {
   e.handled = 0;
   if (scheduleDate().isBlank()) return;
   if (sunday() != scanWeek || scanWeek == Date::kBlank) {
-    if (dialog) {
-      if (BitMap* saved = dialog->pBitMapScreenSave()) saved->clear();
-      dialog->updateWindow(nullptr, 0, 1);
-    }
+    repaintForm(0);
     scanWeek = sunday();
-    keepRows = 0;
-    startWeekScan();
+    startWeekScan(0);
   }
   scheduleviews::syncOtherScheduleViews(kTypeId);
 }
@@ -286,13 +201,9 @@ void WeekScheduleWindow::gridClicked(Event& e) {
   dateEdit->setWindowLong(sunday() + column);
 }
 
-void WeekScheduleWindow::gridDoubleClick(Event& e) {
-  e.handled = 1;
-  if (!gridTable) return;
-  Record row = gridTable->getRecord();
+int WeekScheduleWindow::chosenColumn() {
   const Date shown = scheduleDate();
-  const int day = shown.isBlank() ? 0 : shown.dayOfWeek();
-  columnslots::openFromSlot(row.getString(kFirstKey + day), row.getString(kTime));
+  return shown.isBlank() ? 0 : shown.dayOfWeek();
 }
 
 void WeekScheduleWindow::paintHeader(Event& e) {

@@ -289,7 +289,7 @@ TEST_F(EncounterDocTest, EachWalkStepsThroughItsOwnEncounters) {
   EncounterDoc* byDoctor = openOn(encounterwalk::kByDoctor, -1, a1);
   EXPECT_EQ(walked(byDoctor), (std::vector<std::string>{a1, b1, a3}));
   d.press(byDoctor, Dialog::kCancel);
-  EncounterDoc* archived = openOn(encounterwalk::kByState, encounterstate::kSelectArchived, b1);
+  EncounterDoc* archived = openOn(encounterwalk::kByStatus, encounterstate::kSelectArchived, b1);
   EXPECT_EQ(walked(archived), (std::vector<std::string>{b1, a3}));
 }
 
