@@ -468,6 +468,7 @@ std::string ServerTable::valuesOf(std::vector<SqlValue>& params) const {
 }
 
 int ServerTable::append() {
+  if (session.isBlockLost()) return blockLost;
   if (bulk.isOn) return bulkAppend();
   std::vector<SqlValue> params;
   const std::string values = valuesOf(params);
@@ -501,6 +502,7 @@ int ServerTable::commit() {
 // The changed record, with the memos that were assigned, under a lock of
 // the record for the one statement (held already when the caller locked it).
 int ServerTable::writeCurrent(bool isReleasing) {
+  if (session.isBlockLost()) return blockLost;
   std::string sets = "deleted = CAST(? AS boolean)";
   std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
   for (std::size_t j = 0; j < fields.size(); ++j) {
@@ -575,6 +577,7 @@ int ServerTable::tryLockInTable(std::int64_t key) {
 // starts from the server's row.
 int ServerTable::lockRecord(long record) {
   if (record < 1) return eParameter;
+  if (session.isBlockLost()) return blockLost;
   if (lockedRecords.count(record)) return rSuccess;
   const int rc = record == current && !onEof && !isChanged ? lockAndReread(record) : tryLockInTable(recordKey(record));
   if (rc == rSuccess) lockedRecords.insert(record);
@@ -599,6 +602,7 @@ int ServerTable::lockAndReread(long record) {
 
 int ServerTable::lockAppend() {
   if (isAppendLocked) return rSuccess;
+  if (session.isBlockLost()) return blockLost;
   const int rc = tryLockInTable(recordKey(0));
   if (rc == rSuccess) isAppendLocked = true;
   return rc;
@@ -628,6 +632,7 @@ void ServerTable::forgetLocks() {
 // A change of the locked current record is written and the locks released
 // in one statement.
 int ServerTable::unlock() {
+  if (session.isInBlock()) return unlockInBlock();
   const bool isWriteLocked =
       isChanged && !isAppending && !onEof && !bulk.isOn && lockedRecords.count(current) != 0;
   int rc = isWriteLocked ? writeCurrent(true) : commit();
@@ -641,6 +646,38 @@ int ServerTable::unlock() {
   forgetLocks();
   if (rc == rSuccess) rc = released;
   return rc;
+}
+
+// Within a block the change is written, and the locks stay held until the
+// block has ended.
+int ServerTable::unlockInBlock() {
+  int rc = commit();
+  if (bulk.isOn) {
+    const int bulkRc = endBulk();
+    if (rc == rSuccess) rc = bulkRc;
+  }
+  const std::int64_t pack = recordKey(packLock);
+  for (const std::int64_t r : lockedRecords) {
+    session.releaseAfterBlock(recordKey(r), false);
+    session.releaseAfterBlock(pack, true);
+  }
+  if (isAppendLocked) {
+    session.releaseAfterBlock(recordKey(0), false);
+    session.releaseAfterBlock(pack, true);
+  }
+  forgetLocks();
+  return rc;
+}
+
+// The block was lost: no row it fetched or wrote is to be trusted.
+void ServerTable::forgetBlock() {
+  dropWindow();
+  lastSeek = LastSeek{};
+  isKeyKnown = false;
+  clearPending();
+  bulk.rows = 0;
+  bulk.next = 0;
+  bulk.params.clear();
 }
 
 int ServerTable::retakeLocks() {
@@ -675,6 +712,7 @@ int ServerTable::flush() { return bulk.rows > 0 ? flushBulk() : commit(); }
 // Removes the rows marked deleted, refused while another workstation holds
 // a lock in the table or writes in it; while it runs, they can do neither.
 int ServerTable::pack() {
+  if (session.isInBlock()) return eParameter;
   int rc = commit();
   if (rc != rSuccess) return rc;
   rc = tryLock(recordKey(packLock));
@@ -716,6 +754,7 @@ int ServerTable::packRows() {
 // The space of memo texts written over or gone with their rows is freed
 // for new ones, as the local engine's compress frees it in the memo file.
 int ServerTable::memoCompress() {
+  if (session.isInBlock()) return eParameter;
   const int rc = commit();
   if (rc != rSuccess) return rc;
   return session.run("VACUUM " + sqlTable);

@@ -21,7 +21,9 @@
 // window or lock, and a locked record is never written from a stale copy.
 // Locks are the server's advisory locks of this connection: other
 // workstations see them, and the server frees them when the connection
-// ends, also when a client dies.
+// ends, also when a client dies. Within a block (one transaction of the
+// session) an unlock writes the record and leaves the locks to the end of
+// the block; once the block is lost, locks, writes and appends are refused.
 namespace xclient {
 
 class ServerTable;
@@ -101,6 +103,8 @@ class ServerTable {
   // After a new connection: takes the locks this handle held again and
   // forgets those another workstation took meanwhile; answers how many.
   int retakeLocks();
+  // After a block that was lost: forgets the rows fetched and written in it.
+  void forgetBlock();
   int flush();
   int pack();
   int memoCompress();
@@ -182,6 +186,7 @@ class ServerTable {
   int writeCurrent(bool isReleasing = false);
   std::string releaseLocks(std::vector<SqlValue>& params, const std::string& after) const;
   void forgetLocks();
+  int unlockInBlock();
   std::int64_t recordKey(std::int64_t record) const { return lockBase | record; }
   int tryLock(std::int64_t key);
   static const char* const lockInTable;
