@@ -2,6 +2,8 @@
 
 #include <sqlext.h>
 
+#include <cctype>
+
 namespace xclient {
 
 namespace {
@@ -14,6 +16,18 @@ SQLCHAR* sqlText(const std::string& text) {
 // connection is gone, whatever the statement was.
 bool isLostState(const std::string& state) {
   return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
+}
+
+// The driver rolls a failed statement back on its own by a savepoint set
+// before every statement of a transaction, a round trip each; a block is
+// lost whole at its first failure anyway. A text that names the protocol
+// keeps its own.
+std::string withTransactionRollback(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find("protocol=") != std::string::npos) return text;
+  const bool isClosed = text.empty() || text.back() == ';';
+  return text + (isClosed ? "" : ";") + "Protocol=7.4-1;";
 }
 
 }  // namespace
@@ -50,7 +64,8 @@ int OdbcSession::connect(const std::string& text) {
   }
   SQLCHAR out[1024];
   SQLSMALLINT outLength = 0;
-  const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, sqlText(connection), SQL_NTS, out, sizeof out, &outLength,
+  const std::string driverText = withTransactionRollback(connection);
+  const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, sqlText(driverText), SQL_NTS, out, sizeof out, &outLength,
                                         SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     takeDiagnostic(SQL_HANDLE_DBC, dbc);

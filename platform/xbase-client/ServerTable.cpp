@@ -330,9 +330,13 @@ int ServerTable::seek(const char* pText) {
     ClientTag* pTag = pSelected ? pSelected : tagAt(0);
     if (!pTag) return eParameter;
     if (!pTag->isUsable) return eExpression;
+    const std::string text = pText ? pText : "";
+    if (pTag != window.pTag && seekFetchedRow(pTag, text) == rSuccess) {
+      isKeyKnown = isKeyKnown && pSelected == window.pTag;
+      return rSuccess;
+    }
     ClientTag* pWas = pSelected;
     pSelected = pTag;
-    const std::string text = pText ? pText : "";
     const bool isNumber = pTag->type == ValueType::Numeric || pTag->type == ValueType::Date;
     std::string key;
     std::string where;
@@ -477,16 +481,22 @@ int ServerTable::append() {
   std::vector<SqlRow> rows;
   const int rc = session.run("INSERT INTO " + sqlTable + " (" + columnList() + ") SELECT " + values +
                                  " WHERE pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) AND "
-                                 "pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING recno",
+                                 "pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING recno" +
+                                 (pSelected ? ", " + pSelected->column : std::string()),
                              params, &rows);
   if (rc != 0) return session.lastState() == uniqueViolation ? rUnique : rc;
   if (rows.empty()) return rLocked;
-  dropWindow();
   current = std::strtoll(rows[0][0].text.c_str(), nullptr, 10);
   onEof = false;
   onBof = false;
-  isKeyKnown = false;
   clearPending();
+  isKeyKnown = pSelected && rows[0].size() > 1;
+  if (isKeyKnown) currentKey = rows[0][1].text;
+  if (isKeyKnown) {
+    keepAppended(currentKey);
+  } else {
+    dropWindow();
+  }
   return rSuccess;
 }
 

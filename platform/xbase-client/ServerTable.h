@@ -140,11 +140,16 @@ class ServerTable {
   std::set<std::int64_t> lockedRecords;
   bool isAppendLocked = false;
 
+  // The rows of the tag's order from a floor on: those after the anchor
+  // (the row before the first) or, for a seek's rows, those from the key
+  // sought on. Rows this handle reads again or writes are kept as the
+  // server has them now.
   struct Window {
     std::vector<SqlRow> rows;
     ClientTag* pTag = nullptr;
-    std::string anchorKey;  // the key of the row before the first, as the server has it
-    std::int64_t anchor = 0;
+    std::string floorKey;   // the anchor's key, or the key sought
+    bool isFloorIncluded = false;  // a seek's rows: a row may hold the floor's key
+    std::int64_t anchor = 0;  // 0: a seek's rows, which have no anchor
     std::size_t at = 0;     // the current row: 0 the anchor, i the row i - 1
     bool isLast = false;    // the rows reach the end of the table
     bool isValid = false;
@@ -200,6 +205,9 @@ class ServerTable {
   int fetchWindow(std::int64_t atLeast);
   int walkForward(std::int64_t count);
   int seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber);
+  int seekFetchedRow(ClientTag* pTag, const std::string& key);
+  SqlRow currentRow(const std::string& key) const;
+  void keepAppended(const std::string& key);
   int seekWindow(const std::string& where, const std::string& key, bool isPastWindow);
   int lockAndReread(long record);
   std::string columnList() const;
