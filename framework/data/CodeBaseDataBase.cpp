@@ -155,7 +155,7 @@ int CodeBaseDataBase::retryFlush() {
 }
 
 void CodeBaseDataBase::append() {
-  if (table() && retryAppend() == CodeBase::codeSuccess) WriteBlock::noteRow();
+  if (table()) retryAppend();
 }
 
 // Only a started append may take field values: anything else would write

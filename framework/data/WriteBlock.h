@@ -24,7 +24,7 @@ class KVO_API WriteBlock {
   // 1 when every write of the block is kept (or no block was open).
   int end();
   int isOpen() const { return isBegun; }
-  // Rows written (appended or flushed) in the block, open or ended.
+  // Rows written (flushed) in the block, open or ended.
   long rows() const;
 
   // Counts a row written by the data layer.

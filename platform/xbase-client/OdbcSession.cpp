@@ -2,6 +2,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace xclient {
@@ -404,6 +405,15 @@ int OdbcSession::endBlock() {
 
 void OdbcSession::releaseAfterBlock(std::int64_t key, bool isShared) {
   (isShared ? heldShared : heldExclusive).push_back(key);
+}
+
+bool OdbcSession::takeBack(std::int64_t key, std::int64_t sharedKey) {
+  const auto held = std::find(heldExclusive.begin(), heldExclusive.end(), key);
+  const auto shared = std::find(heldShared.begin(), heldShared.end(), sharedKey);
+  if (held == heldExclusive.end() || shared == heldShared.end()) return false;
+  heldExclusive.erase(held);
+  heldShared.erase(shared);
+  return true;
 }
 
 // A lock taken more than once is held as often: each hand-over gives one back.

@@ -67,6 +67,9 @@ class OdbcSession {
   // block has ended, so that no other workstation reads a row the block
   // wrote before it is committed.
   void releaseAfterBlock(std::int64_t key, bool isShared);
+  // Takes a lock handed over back, with one hold of its shared lock: true
+  // when it was among them (then it is still held).
+  bool takeBack(std::int64_t key, std::int64_t sharedKey);
 
   const std::string& lastState() const { return state; }
   const std::string& lastError() const { return error; }

@@ -198,6 +198,7 @@ std::string ServerTable::selectFrom(const std::string& where, bool isForward, st
 }
 
 void ServerTable::setEof() {
+  heldCopy = 0;
   onEof = true;
   current = eofRecord;
   std::fill(buffer.begin(), buffer.end(), ' ');
@@ -212,6 +213,7 @@ void ServerTable::clearPending() {
 }
 
 void ServerTable::loadRow(const SqlRow& row) {
+  heldCopy = 0;
   current = std::strtoll(row[0].text.c_str(), nullptr, 10);
   const std::string& record = row[1].text;
   std::fill(buffer.begin(), buffer.end(), ' ');
@@ -308,7 +310,14 @@ int ServerTable::bottom() {
   });
 }
 
+// The end of the table needs no row: appends held for the block's end
+// stay held.
 int ServerTable::goEof() {
+  if (bulk.rows > 0 && !isChanged) {
+    setEof();
+    onBof = false;
+    return rEof;
+  }
   return positioned([&]() -> int {
     setEof();
     return rEof;
@@ -325,54 +334,71 @@ int ServerTable::skip(long count) {
   });
 }
 
+// Rows appended in a block wait for its end while the seeks that check
+// their keys are answered from the window; any other seek sends them first.
 int ServerTable::seek(const char* pText) {
-  return positioned([&]() -> int {
-    ClientTag* pTag = pSelected ? pSelected : tagAt(0);
-    if (!pTag) return eParameter;
-    if (!pTag->isUsable) return eExpression;
-    const std::string text = pText ? pText : "";
-    if (pTag != window.pTag && seekFetchedRow(pTag, text) == rSuccess) {
-      isKeyKnown = isKeyKnown && pSelected == window.pTag;
-      return rSuccess;
+  if (bulk.rows > 0 && !isChanged && !(pReadLock && *pReadLock)) {
+    const int rc = seekOn(pText, false);
+    if (rc != notInWindow) {
+      onBof = false;
+      return rc;
     }
-    ClientTag* pWas = pSelected;
-    pSelected = pTag;
-    const bool isNumber = pTag->type == ValueType::Numeric || pTag->type == ValueType::Date;
-    std::string key;
-    std::string where;
-    if (isNumber) {
-      double number = 0;
-      if (pTag->type == ValueType::Numeric) {
-        number = std::strtod(text.c_str(), nullptr);
-      } else if (text.size() >= 8) {
-        number = static_cast<double>(julianOfText(text.c_str()));
-      }
-      char exact[64];
-      std::snprintf(exact, sizeof exact, "%.17g", number);
-      key = exact;
-      where = pTag->sql + (pTag->isDescending ? " <= " : " >= ") + "CAST(? AS numeric)";
-    } else {
-      key = text.substr(0, static_cast<std::size_t>(pTag->keyLength));
-      where = pTag->isDescending ? "substr(" + pTag->sql + ", 1, " + std::to_string(key.size()) + ") <= ?"
-                                 : pTag->sql + " >= ?";
+  }
+  return positioned([&] { return seekOn(pText, true); });
+}
+
+// `isServerAllowed` false: notInWindow, with nothing moved, where only the
+// server could answer.
+int ServerTable::seekOn(const char* pText, bool isServerAllowed) {
+  ClientTag* pTag = pSelected ? pSelected : tagAt(0);
+  if (!pTag) return eParameter;
+  if (!pTag->isUsable) return eExpression;
+  const std::string text = pText ? pText : "";
+  if (pTag != window.pTag && seekFetchedRow(pTag, text) == rSuccess) {
+    isKeyKnown = isKeyKnown && pSelected == window.pTag;
+    return rSuccess;
+  }
+  ClientTag* pWas = pSelected;
+  pSelected = pTag;
+  const bool isNumber = pTag->type == ValueType::Numeric || pTag->type == ValueType::Date;
+  std::string key;
+  std::string where;
+  if (isNumber) {
+    double number = 0;
+    if (pTag->type == ValueType::Numeric) {
+      number = std::strtod(text.c_str(), nullptr);
+    } else if (text.size() >= 8) {
+      number = static_cast<double>(julianOfText(text.c_str()));
     }
-    int positionedRc = seekInWindow(pTag, key, isNumber);
-    if (positionedRc == notInWindow || positionedRc == pastWindow) {
-      const int rc = seekWindow(where, key, positionedRc == pastWindow);
-      if (rc < 0) {
-        pSelected = pWas;
-        return rc;
-      }
-      positionedRc = rc;
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%.17g", number);
+    key = exact;
+    where = pTag->sql + (pTag->isDescending ? " <= " : " >= ") + "CAST(? AS numeric)";
+  } else {
+    key = text.substr(0, static_cast<std::size_t>(pTag->keyLength));
+    where = pTag->isDescending ? "substr(" + pTag->sql + ", 1, " + std::to_string(key.size()) + ") <= ?"
+                               : pTag->sql + " >= ?";
+  }
+  int positionedRc = seekInWindow(pTag, key, isNumber);
+  if (positionedRc == notInWindow || positionedRc == pastWindow) {
+    if (!isServerAllowed) {
+      pSelected = pWas;
+      return notInWindow;
     }
-    const std::string found = positionedRc == rSuccess ? currentKey : std::string();
-    pSelected = pWas;
-    isKeyKnown = isKeyKnown && pWas == pTag;
-    if (positionedRc != rSuccess) return positionedRc;
-    const bool isMatch = isNumber ? std::strtod(found.c_str(), nullptr) == std::strtod(key.c_str(), nullptr)
-                                  : found.compare(0, key.size(), key) == 0;
-    return isMatch ? rSuccess : rAfter;
-  });
+    const int rc = seekWindow(where, key, positionedRc == pastWindow);
+    if (rc < 0) {
+      pSelected = pWas;
+      return rc;
+    }
+    positionedRc = rc;
+  }
+  const std::string found = positionedRc == rSuccess ? currentKey : std::string();
+  pSelected = pWas;
+  isKeyKnown = isKeyKnown && pWas == pTag;
+  if (positionedRc != rSuccess) return positionedRc;
+  const bool isMatch = isNumber ? std::strtod(found.c_str(), nullptr) == std::strtod(key.c_str(), nullptr)
+                                : found.compare(0, key.size(), key) == 0;
+  return isMatch ? rSuccess : rAfter;
 }
 
 long ServerTable::recordNumber() const { return static_cast<long>(current); }
@@ -473,7 +499,7 @@ std::string ServerTable::valuesOf(std::vector<SqlValue>& params) const {
 
 int ServerTable::append() {
   if (session.isBlockLost()) return blockLost;
-  if (bulk.isOn) return bulkAppend();
+  if (bulk.isOn || session.isInBlock()) return bulkAppend();
   std::vector<SqlValue> params;
   const std::string values = valuesOf(params);
   params.push_back(value(recordKey(0)));
@@ -552,6 +578,7 @@ int ServerTable::writeCurrent(bool isReleasing) {
     return rEof;
   }
   clearPending();
+  heldCopy = current;
   anchorWindow(written[0][0].text);
   currentKey = written[0][0].text;
   isKeyKnown = pSelected != nullptr;
@@ -589,6 +616,13 @@ int ServerTable::lockRecord(long record) {
   if (record < 1) return eParameter;
   if (session.isBlockLost()) return blockLost;
   if (lockedRecords.count(record)) return rSuccess;
+  // Locked again in the block that wrote it: the lock was held all along,
+  // so the row is still as this handle read or wrote it under the lock.
+  if (record == current && !isChanged && heldCopy == current &&
+      session.takeBack(recordKey(record), recordKey(packLock))) {
+    lockedRecords.insert(record);
+    return rSuccess;
+  }
   const int rc = record == current && !onEof && !isChanged ? lockAndReread(record) : tryLockInTable(recordKey(record));
   if (rc == rSuccess) lockedRecords.insert(record);
   return rc;
@@ -606,6 +640,7 @@ int ServerTable::lockAndReread(long record) {
   if (rows.empty()) return tryLockInTable(recordKey(record));
   if (rows[0][0].text != "Y") return rLocked;
   loadRow(SqlRow(rows[0].begin() + 1, rows[0].end()));
+  heldCopy = current;
   anchorWindow(currentKey);
   return rSuccess;
 }
@@ -682,12 +717,13 @@ int ServerTable::unlockInBlock() {
 // The block was lost: no row it fetched or wrote is to be trusted.
 void ServerTable::forgetBlock() {
   dropWindow();
+  heldCopy = 0;
   lastSeek = LastSeek{};
   isKeyKnown = false;
   clearPending();
-  bulk.rows = 0;
-  bulk.next = 0;
-  bulk.params.clear();
+  const bool isBulkOn = bulk.isOn;
+  bulk = Bulk{};
+  bulk.isOn = isBulkOn;
 }
 
 int ServerTable::retakeLocks() {
@@ -717,7 +753,10 @@ int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& table
   return 0;
 }
 
-int ServerTable::flush() { return bulk.rows > 0 ? flushBulk() : commit(); }
+// Within a block of writes the appended rows wait for its end.
+int ServerTable::flush() { return bulk.rows > 0 && !session.isInBlock() ? flushBulk() : commit(); }
+
+int ServerTable::sendHeldRows() { return bulk.rows > 0 ? flushBulk() : commit(); }
 
 // Removes the rows marked deleted, refused while another workstation holds
 // a lock in the table or writes in it; while it runs, they can do neither.

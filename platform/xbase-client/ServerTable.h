@@ -94,7 +94,10 @@ class ServerTable {
   // statement in a transaction of its own under the table's append lock,
   // which keeps other workstations' appends out meanwhile (they are
   // answered 50). A failed block writes nothing, nor does any append after
-  // it. A positioning sends the rows appended so far first.
+  // it. A positioning sends the rows appended so far first, unless the
+  // window answers it (a seek that checks that a key is new) or it needs
+  // no row (the end of the table). Within a block of writes every append
+  // goes so, and the rows go at the block's end at the latest.
   int beginBulk();
 
   int lockRecord(long record);
@@ -106,6 +109,9 @@ class ServerTable {
   // After a block that was lost: forgets the rows fetched and written in it.
   void forgetBlock();
   int flush();
+  // The pending change and the appended rows held back, before a block of
+  // writes ends.
+  int sendHeldRows();
   int pack();
   int memoCompress();
 
@@ -139,6 +145,8 @@ class ServerTable {
 
   std::set<std::int64_t> lockedRecords;
   bool isAppendLocked = false;
+  // The record whose buffer was read again or written under its lock.
+  std::int64_t heldCopy = 0;
 
   // The rows of the tag's order from a floor on: those after the anchor
   // (the row before the first) or, for a seek's rows, those from the key
@@ -204,6 +212,7 @@ class ServerTable {
   void anchorWindow(const std::string& key);
   int fetchWindow(std::int64_t atLeast);
   int walkForward(std::int64_t count);
+  int seekOn(const char* pText, bool isServerAllowed);
   int seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber);
   int seekFetchedRow(ClientTag* pTag, const std::string& key);
   SqlRow currentRow(const std::string& key) const;
@@ -213,6 +222,7 @@ class ServerTable {
   std::string columnList() const;
   std::string valuesOf(std::vector<SqlValue>& params) const;
   int bulkAppend();
+  void keepHeldRow();
   int startBlock();
   int flushBulk();
   int endBulk();

@@ -25,7 +25,7 @@ class Workstation {
   // Ends the block as the client library does: pending rows go first, and
   // a lost block's rows are forgotten.
   int endBlock() {
-    table->flush();
+    table->sendHeldRows();
     const int rc = session.endBlock();
     if (rc != 0) table->forgetBlock();
     return rc;
@@ -109,8 +109,10 @@ TEST_F(ServerBlocks, ABlockIsSeenByOthersOnlyOnceCommittedAndHoldsItsLocksUntilT
   EXPECT_EQ(rows(), before) << "nothing of an open block is on the server for the others";
   EXPECT_EQ(lockFromB("K1"), xbase::rLocked) << "a row the block wrote stays locked after its unlock";
   EXPECT_EQ(lockFromB("K3"), 0) << "rows the block did not lock are free";
+  ASSERT_EQ(updateRow(*a.table, "K2", 21), 0) << "a row the block wrote is locked again";
+  EXPECT_EQ(lockFromB("K2"), xbase::rLocked);
   ASSERT_EQ(a.endBlock(), 0);
-  EXPECT_EQ(rows(), (std::vector<std::string>{"K1=10", "K2=20", "K3=3", "K4=4"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"K1=10", "K2=21", "K3=3", "K4=4"}));
   EXPECT_EQ(lockFromB("K1"), 0) << "the end of the block gives the locks back";
   EXPECT_EQ(lockFromB("K2"), 0);
   EXPECT_EQ(updateRow(*a.table, "K3", 30), 0) << "after the block every write is its own again";
