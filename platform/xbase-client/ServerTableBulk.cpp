@@ -70,13 +70,13 @@ int ServerTable::flushBulk() {
   if (bulk.rows == 0) return bulk.error;
   std::vector<SqlValue> row;
   const std::string one = "(CAST(? AS bigint), " + valuesOf(row) + ")";
-  std::string sql = "INSERT INTO " + sqlTable + " (recno, " + columnList() + ") VALUES " + one;
+  // The rows and the server's counter in one statement.
+  std::string sql = "WITH i AS (INSERT INTO " + sqlTable + " (recno, " + columnList() + ") VALUES " + one;
   for (std::int64_t r = 1; r < bulk.rows; ++r) sql += ", " + one;
+  sql += ") SELECT setval(pg_get_serial_sequence(?, 'recno'), CAST(? AS bigint))";
+  bulk.params.push_back(value(sqlTable));
+  bulk.params.push_back(value(bulk.next - 1));
   int rc = session.run(sql, bulk.params);
-  if (rc == 0) {
-    rc = session.run("SELECT setval(pg_get_serial_sequence(?, 'recno'), CAST(? AS bigint))",
-                     {value(sqlTable), value(bulk.next - 1)});
-  }
   if (rc == 0) rc = session.commit();
   if (rc != 0) {
     if (session.lastState() == uniqueViolation) rc = rUnique;
