@@ -117,7 +117,7 @@ KVO_CLIENT_EXPORT int kvocode4beginBlock() {
 // none of them is kept.
 KVO_CLIENT_EXPORT int kvocode4endBlock() {
   return safely(noMemory, [] {
-    for (auto& t : tables) t->sendHeldRows();
+    for (auto& t : tables) t->closeBlock();
     const int rc = session.endBlock();
     if (rc != 0) {
       for (auto& t : tables) t->forgetBlock();

@@ -600,11 +600,26 @@ const char* const ServerTable::lockInTable =
     "CASE WHEN NOT pg_try_advisory_lock_shared(CAST(? AS bigint)) THEN 'N' "
     "WHEN pg_try_advisory_lock(CAST(? AS bigint)) THEN 'Y' "
     "WHEN pg_advisory_unlock_shared(CAST(? AS bigint)) THEN 'N' ELSE 'N' END";
+// The same as locks of the block's transaction, which its end gives back
+// with no statement of its own; a refused lock leaves the pack's lock
+// shared to the block. Its parameters are the pack's lock and the key.
+const char* const lockInBlock =
+    "CASE WHEN NOT pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) THEN 'N' "
+    "WHEN pg_try_advisory_xact_lock(CAST(? AS bigint)) THEN 'Y' ELSE 'N' END";
 
-int ServerTable::tryLockInTable(std::int64_t key) {
-  std::vector<SqlRow> rows;
+bool ServerTable::isLockingInBlock() const { return session.isInBlock() && !session.isBlockLost(); }
+
+std::string ServerTable::lockText(bool isInBlock) const { return isInBlock ? lockInBlock : lockInTable; }
+
+std::vector<SqlValue> ServerTable::lockParameters(std::int64_t key, bool isInBlock) const {
   const std::int64_t pack = recordKey(packLock);
-  const int rc = session.run(std::string("SELECT ") + lockInTable, {value(pack), value(key), value(pack)}, &rows);
+  if (isInBlock) return {value(pack), value(key)};
+  return {value(pack), value(key), value(pack)};
+}
+
+int ServerTable::tryLockInTable(std::int64_t key, bool isInBlock) {
+  std::vector<SqlRow> rows;
+  const int rc = session.run("SELECT " + lockText(isInBlock), lockParameters(key, isInBlock), &rows);
   if (rc != 0) return rc;
   return !rows.empty() && rows[0][0].text == "Y" ? rSuccess : rLocked;
 }
@@ -618,26 +633,35 @@ int ServerTable::lockRecord(long record) {
   if (lockedRecords.count(record)) return rSuccess;
   // Locked again in the block that wrote it: the lock was held all along,
   // so the row is still as this handle read or wrote it under the lock.
-  if (record == current && !isChanged && heldCopy == current &&
-      session.takeBack(recordKey(record), recordKey(packLock))) {
+  const bool isFresh = record == current && !isChanged && heldCopy == current;
+  if (isFresh && heldByBlock.erase(record)) {
+    lockedRecords.insert(record);
+    lockedInBlock.insert(record);
+    return rSuccess;
+  }
+  if (isFresh && session.takeBack(recordKey(record), recordKey(packLock))) {
     lockedRecords.insert(record);
     return rSuccess;
   }
-  const int rc = record == current && !onEof && !isChanged ? lockAndReread(record) : tryLockInTable(recordKey(record));
-  if (rc == rSuccess) lockedRecords.insert(record);
+  const bool isInBlock = isLockingInBlock();
+  const int rc = record == current && !onEof && !isChanged ? lockAndReread(record, isInBlock)
+                                                            : tryLockInTable(recordKey(record), isInBlock);
+  if (rc != rSuccess) return rc;
+  lockedRecords.insert(record);
+  if (isInBlock) lockedInBlock.insert(record);
   return rc;
 }
 
-int ServerTable::lockAndReread(long record) {
-  std::string sql = std::string("SELECT ") + lockInTable + ", " + selectList;
+int ServerTable::lockAndReread(long record, bool isInBlock) {
+  std::string sql = "SELECT " + lockText(isInBlock) + ", " + selectList;
   if (pSelected) sql += ", " + pSelected->column;
   sql += " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)";
   std::vector<SqlRow> rows;
-  const std::int64_t pack = recordKey(packLock);
-  const int rc =
-      session.run(sql, {value(pack), value(recordKey(record)), value(pack), value(std::int64_t{record})}, &rows);
+  std::vector<SqlValue> params = lockParameters(recordKey(record), isInBlock);
+  params.push_back(value(std::int64_t{record}));
+  const int rc = session.run(sql, params, &rows);
   if (rc != 0) return rc;
-  if (rows.empty()) return tryLockInTable(recordKey(record));
+  if (rows.empty()) return tryLockInTable(recordKey(record), isInBlock);
   if (rows[0][0].text != "Y") return rLocked;
   loadRow(SqlRow(rows[0].begin() + 1, rows[0].end()));
   heldCopy = current;
@@ -648,7 +672,7 @@ int ServerTable::lockAndReread(long record) {
 int ServerTable::lockAppend() {
   if (isAppendLocked) return rSuccess;
   if (session.isBlockLost()) return blockLost;
-  const int rc = tryLockInTable(recordKey(0));
+  const int rc = tryLockInTable(recordKey(0), false);
   if (rc == rSuccess) isAppendLocked = true;
   return rc;
 }
@@ -671,6 +695,7 @@ std::string ServerTable::releaseLocks(std::vector<SqlValue>& params, const std::
 
 void ServerTable::forgetLocks() {
   lockedRecords.clear();
+  lockedInBlock.clear();
   isAppendLocked = false;
 }
 
@@ -703,6 +728,10 @@ int ServerTable::unlockInBlock() {
   }
   const std::int64_t pack = recordKey(packLock);
   for (const std::int64_t r : lockedRecords) {
+    if (lockedInBlock.count(r)) {
+      heldByBlock.insert(r);
+      continue;
+    }
     session.releaseAfterBlock(recordKey(r), false);
     session.releaseAfterBlock(pack, true);
   }
@@ -718,6 +747,13 @@ int ServerTable::unlockInBlock() {
 void ServerTable::forgetBlock() {
   dropWindow();
   heldCopy = 0;
+  heldByBlock.clear();
+  // The block's own locks went with it: those the program still holds are
+  // taken again, or forgotten when another workstation took them.
+  for (const std::int64_t r : lockedInBlock) {
+    if (tryLockInTable(recordKey(r), false) != rSuccess) lockedRecords.erase(r);
+  }
+  lockedInBlock.clear();
   lastSeek = LastSeek{};
   isKeyKnown = false;
   clearPending();
@@ -729,16 +765,18 @@ void ServerTable::forgetBlock() {
 int ServerTable::retakeLocks() {
   isKeyKnown = false;
   dropWindow();
+  lockedInBlock.clear();
+  heldByBlock.clear();
   int lost = 0;
   for (auto it = lockedRecords.begin(); it != lockedRecords.end();) {
-    if (tryLockInTable(recordKey(*it)) == rSuccess) {
+    if (tryLockInTable(recordKey(*it), false) == rSuccess) {
       ++it;
       continue;
     }
     it = lockedRecords.erase(it);
     ++lost;
   }
-  if (isAppendLocked && tryLockInTable(recordKey(0)) != rSuccess) {
+  if (isAppendLocked && tryLockInTable(recordKey(0), false) != rSuccess) {
     isAppendLocked = false;
     ++lost;
   }
@@ -757,6 +795,23 @@ int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& table
 int ServerTable::flush() { return bulk.rows > 0 && !session.isInBlock() ? flushBulk() : commit(); }
 
 int ServerTable::sendHeldRows() { return bulk.rows > 0 ? flushBulk() : commit(); }
+
+// Before the block commits: the locks of its transaction the program still
+// holds become locks of the connection, so that they outlive the commit.
+int ServerTable::closeBlock() {
+  int rc = sendHeldRows();
+  heldByBlock.clear();
+  if (lockedInBlock.empty()) return rc;
+  std::string keys;
+  for (const std::int64_t r : lockedInBlock) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
+  const int kept = session.run("SELECT (SELECT count(pg_advisory_lock(k)) FROM unnest(CAST(? AS bigint[])) AS k) + "
+                               "(SELECT count(pg_advisory_lock_shared(CAST(? AS bigint))) FROM "
+                               "generate_series(1, CAST(? AS bigint)))",
+                               {value("{" + keys + "}"), value(recordKey(packLock)),
+                                value(static_cast<std::int64_t>(lockedInBlock.size()))});
+  lockedInBlock.clear();
+  return rc == rSuccess ? kept : rc;
+}
 
 // Removes the rows marked deleted, refused while another workstation holds
 // a lock in the table or writes in it; while it runs, they can do neither.

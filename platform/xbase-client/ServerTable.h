@@ -112,6 +112,9 @@ class ServerTable {
   // The pending change and the appended rows held back, before a block of
   // writes ends.
   int sendHeldRows();
+  // The same, and the locks the block took that are still held made to
+  // outlive it.
+  int closeBlock();
   int pack();
   int memoCompress();
 
@@ -147,6 +150,10 @@ class ServerTable {
   bool isAppendLocked = false;
   // The record whose buffer was read again or written under its lock.
   std::int64_t heldCopy = 0;
+  // Record locks of the block's transaction, held by the program or (given
+  // back in the block) by the block alone until it ends.
+  std::set<std::int64_t> lockedInBlock;
+  std::set<std::int64_t> heldByBlock;
 
   // The rows of the tag's order from a floor on: those after the anchor
   // (the row before the first) or, for a seek's rows, those from the key
@@ -203,7 +210,10 @@ class ServerTable {
   std::int64_t recordKey(std::int64_t record) const { return lockBase | record; }
   int tryLock(std::int64_t key);
   static const char* const lockInTable;
-  int tryLockInTable(std::int64_t key);
+  bool isLockingInBlock() const;
+  std::string lockText(bool isInBlock) const;
+  std::vector<SqlValue> lockParameters(std::int64_t key, bool isInBlock) const;
+  int tryLockInTable(std::int64_t key, bool isInBlock);
   int step(long count);
   int afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params);
   void dropWindow();
@@ -218,7 +228,7 @@ class ServerTable {
   SqlRow currentRow(const std::string& key) const;
   void keepAppended(const std::string& key);
   int seekWindow(const std::string& where, const std::string& key, bool isPastWindow);
-  int lockAndReread(long record);
+  int lockAndReread(long record, bool isInBlock);
   std::string columnList() const;
   std::string valuesOf(std::vector<SqlValue>& params) const;
   int bulkAppend();

@@ -25,7 +25,7 @@ class Workstation {
   // Ends the block as the client library does: pending rows go first, and
   // a lost block's rows are forgotten.
   int endBlock() {
-    table->sendHeldRows();
+    table->closeBlock();
     const int rc = session.endBlock();
     if (rc != 0) table->forgetBlock();
     return rc;
@@ -117,6 +117,17 @@ TEST_F(ServerBlocks, ABlockIsSeenByOthersOnlyOnceCommittedAndHoldsItsLocksUntilT
   EXPECT_EQ(lockFromB("K2"), 0);
   EXPECT_EQ(updateRow(*a.table, "K3", 30), 0) << "after the block every write is its own again";
   EXPECT_EQ(rows()[2], "K3=30");
+}
+
+TEST_F(ServerBlocks, ALockTakenInABlockAndStillHeldOutlivesIt) {
+  ASSERT_EQ(a.session.beginBlock(), 0);
+  a.table->selectTag(a.table->tagAt(0));
+  ASSERT_EQ(a.table->seek("K3"), 0);
+  ASSERT_EQ(a.table->lockRecord(a.table->recordNumber()), 0);
+  ASSERT_EQ(a.endBlock(), 0);
+  EXPECT_EQ(lockFromB("K3"), xbase::rLocked) << "the lock is still the workstation's";
+  a.table->unlock();
+  EXPECT_EQ(lockFromB("K3"), 0);
 }
 
 // A trigger checked at commit refuses the block when it holds a row of key
