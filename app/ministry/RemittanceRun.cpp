@@ -212,7 +212,9 @@ int RemittanceRun::findFile(const String& where, int isDiskette, String& name, i
 }
 
 // Each step writes in a block of its own: a block the server did not keep
-// is reported claim by claim, and its file stays in the inbox.
+// is reported claim by claim, and its file stays in the inbox. A message
+// ends the block first: nothing else the program does while it is shown
+// joins the block.
 int RemittanceRun::processRaFiles(Record& doctor, int isDiskette, const String& driveLetter) {
   beginBlock();
   const int rc = stepFiles(doctor, isDiskette, driveLetter);
@@ -288,6 +290,7 @@ void RemittanceRun::openFile() {
   file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     step = 0;
+    endBlock();
     host.showMessage(text(remittancetext::kCannotOpen) + tableviews::text(path), text(remittancetext::kErrorTitle),
                      kButtonOk, kIconExclamation);
     return;
@@ -302,6 +305,7 @@ void RemittanceRun::readBlocks() {
     DWORD got = 0;
     if (!ReadFile(file, block, sizeof block, &got, nullptr)) {
       abandonFile();
+      endBlock();
       host.showMessage(text(remittancetext::kReadFailed) + fileName, text(remittancetext::kErrorTitle), kButtonOk,
                        kIconExclamation);
       return;

@@ -133,11 +133,13 @@ int ServerTable::load(const char* pName) {
   return rSuccess;
 }
 
+// Rows held back for the end of a block go before the table closes.
 int ServerTable::close() {
   if (sqlTable.empty()) return rSuccess;
+  const int sent = bulk.rows > 0 ? flushBulk() : rSuccess;
   const int rc = unlock();
   sqlTable.clear();
-  return rc;
+  return sent != rSuccess ? sent : rc;
 }
 
 ClientField* ServerTable::field(int j) {

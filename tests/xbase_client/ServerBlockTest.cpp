@@ -180,3 +180,11 @@ TEST_F(ServerBlocks, AStatementRefusedInABlockRollsItBackAtOnceWhileReadsGoOn) {
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(lockFromB("K1"), 0);
 }
+
+TEST_F(ServerBlocks, ATableClosedInABlockSendsTheRowsItHeldBack) {
+  ASSERT_EQ(a.session.beginBlock(), 0);
+  ASSERT_EQ(addRow(*a.table, "K4", 4), 0);
+  ASSERT_EQ(a.table->close(), 0);
+  ASSERT_EQ(a.session.endBlock(), 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"K1=1", "K2=2", "K3=3", "K4=4"}));
+}
