@@ -7,6 +7,7 @@ namespace {
 
 WriteBlock* pOpen = nullptr;
 long rowsWritten = 0;
+WriteBlock::EndAnswer endAnswer = nullptr;
 
 }  // namespace
 
@@ -34,10 +35,17 @@ int WriteBlock::end() {
   endedRows = rowsWritten;
   const int code = CodeBase::code4endBlock();
   if (code == CodeBase::codeServerLost) ServerReconnect::recover();
+  if (endAnswer) return endAnswer();
   return code == CodeBase::codeSuccess;
 }
 
 long WriteBlock::rows() const { return isBegun ? rowsWritten : endedRows; }
+
+WriteBlock::EndAnswer WriteBlock::setEndAnswer(EndAnswer answer) {
+  const EndAnswer previous = endAnswer;
+  endAnswer = answer;
+  return previous;
+}
 
 void WriteBlock::noteRow() {
   if (pOpen) ++rowsWritten;

@@ -30,6 +30,12 @@ class KVO_API WriteBlock {
   // Counts a row written by the data layer.
   static void noteRow();
 
+  // Stands in for the server's answer to the end of every block (1 kept,
+  // 0 lost), so that a test sees what a pass does with a lost block; null
+  // for the engine's own. Answers the one it replaced.
+  using EndAnswer = int (*)();
+  static EndAnswer setEndAnswer(EndAnswer answer);
+
  private:
   int isBegun = 0;
   long endedRows = 0;
