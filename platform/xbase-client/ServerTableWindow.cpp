@@ -25,6 +25,9 @@ constexpr std::int64_t largestWindow = 1600;
 // any other seek fetches the record alone, since every row costs the
 // server and the driver about a tenth of a round trip.
 constexpr std::int64_t mostSeekRows = 64;
+// Rows a window keeps at most as rows are appended to it; beyond, it lets
+// go of its first half.
+constexpr std::size_t mostKeptRows = static_cast<std::size_t>(4 * largestWindow);
 
 }  // namespace
 
@@ -107,6 +110,18 @@ void ServerTable::keepAppended(const std::string& key) {
                                       [](const std::string& k, const SqlRow& row) { return k < row.back().text; });
   const auto at = window.rows.insert(place, currentRow(key));
   window.at = static_cast<std::size_t>(at - window.rows.begin()) + 1;
+  if (window.rows.size() <= mostKeptRows) return;
+  const std::size_t cut = window.rows.size() - mostKeptRows / 2;
+  if (window.at <= cut) {
+    dropWindow();
+    return;
+  }
+  const SqlRow& last = window.rows[cut - 1];
+  window.floorKey = last.back().text;
+  window.anchor = std::strtoll(last[0].text.c_str(), nullptr, 10);
+  window.isFloorIncluded = false;
+  window.rows.erase(window.rows.begin(), window.rows.begin() + static_cast<std::ptrdiff_t>(cut));
+  window.at -= cut;
 }
 
 int ServerTable::fetchWindow(std::int64_t atLeast) {
@@ -226,10 +241,11 @@ int ServerTable::seekInWindow(ClientTag* pTag, const std::string& key, bool isNu
   const bool isAboveFloor =
       window.isFloorIncluded ? !isBefore(key, window.floorKey) : isBefore(window.floorKey, key);
   if (!isAboveFloor) return notInWindow;
-  for (std::size_t i = 0; i < window.rows.size(); ++i) {
-    if (isBefore(window.rows[i].back().text, key)) continue;
-    loadRow(window.rows[i]);
-    window.at = i + 1;
+  const auto found = std::lower_bound(window.rows.begin(), window.rows.end(), key,
+                                      [&](const SqlRow& row, const std::string& k) { return isBefore(row.back().text, k); });
+  if (found != window.rows.end()) {
+    loadRow(*found);
+    window.at = static_cast<std::size_t>(found - window.rows.begin()) + 1;
     ++seeksServed;
     lastSeek = {pTag, key, current};
     return rSuccess;
