@@ -14,6 +14,7 @@
 #include "framework/data/Link.h"
 #include "framework/data/LogDataBase.h"
 #include "framework/data/LogEntry.h"
+#include "framework/data/WriteBlock.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -212,8 +213,33 @@ void PaymentApplier::drainPaymentQueue() {
   Qel::setHourGlass(0);
 }
 
+// A slice's writes are one block: when the server did not keep it, every
+// account the slice worked on is run again, as after a failed write.
 void PaymentApplier::applyNextPayment(Event&) {
   if (Qel::onReapplyPayments) MessageBeep(0);
+  sliceChanges.clear();
+  if (isChangeRunning) sliceChanges.push_back(runningChange);
+  WriteBlock block;
+  block.begin();
+  applySlice();
+  if (!block.end()) failSliceChanges();
+}
+
+void PaymentApplier::failSliceChanges() {
+  for (const AccountChange& change : sliceChanges) {
+    if (isChangeRunning && change.sameAs(runningChange)) {
+      isChangeFailed = true;
+      continue;
+    }
+    if (std::none_of(failedChanges.begin(), failedChanges.end(),
+                     [&](const AccountChange& failed) { return failed.sameAs(change); })) {
+      failedChanges.push_back(change);
+    }
+  }
+  if (!isArmed && !failedChanges.empty()) retryTimer.start(kRetryMilliseconds);
+}
+
+void PaymentApplier::applySlice() {
   const DWORD started = Clock::tickCount();
   for (int step = 0; step < kSliceSteps && isArmed; ++step) {
     if (claimStage != ClaimStage::kNone) {
@@ -248,6 +274,7 @@ void PaymentApplier::startNextChange() {
   }
   runningChange = changes.front();
   changes.pop_front();
+  sliceChanges.push_back(runningChange);
   queuedTexts.erase(runningChange.text());
   isChangeRunning = true;
   isChangeFailed = false;

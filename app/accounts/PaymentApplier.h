@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "app/documents/AccountChanges.h"
 #include "framework/core/Date.h"
@@ -90,6 +91,9 @@ class PaymentApplier : public Object, public AccountChanges {
   void loadPaymentState();
   void loadClaimState();
   void applyStep();
+  void applySlice();
+  // The slice's block was lost: its accounts run again.
+  void failSliceChanges();
   void finishItem();
   void finishPayment();
   void finishClaimStep();
@@ -140,5 +144,7 @@ class PaymentApplier : public Object, public AccountChanges {
   bool isChangeRunning = false;
   bool isChangeFailed = false;
   std::deque<AccountChange> failedChanges;
+  // The changes the current slice worked on.
+  std::vector<AccountChange> sliceChanges;
   Timer retryTimer;
 };

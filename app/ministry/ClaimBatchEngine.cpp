@@ -19,6 +19,7 @@
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
+#include "framework/data/WriteBlock.h"
 #include "framework/services/IdleHook.h"
 #include "framework/services/Stream.h"
 #include "schema/Catalogue.h"
@@ -823,6 +824,8 @@ void ClaimBatchEngine::failCopy(const String& tempPath, const String& message) {
   host.showMessage(message, text(ministrytext::kErrorTitle), kButtonOk, kIconExclamation);
 }
 
+// A step's marks are one block of writes: when the server did not keep
+// it, the step marks the same claims again, at most markTries times.
 void ClaimBatchEngine::markDoctorClaims() {
   if (phase == 0) {
     markKeys.clear();
@@ -835,27 +838,48 @@ void ClaimBatchEngine::markDoctorClaims() {
       markFiles.insert(markFiles.end(), f.claimKeys.size(), f.name);
     }
     markNext = 0;
+    lostMarkBlocks = 0;
     phase = 1;
   }
+  const std::size_t first = markNext;
+  WriteBlock block;
+  block.begin();
+  const int isSliceMarked = markSlice();
+  if (!block.end()) {
+    markNext = first;
+    if (++lostMarkBlocks < settings.markTries) return;
+    stopUnmarked(first);
+    return;
+  }
+  lostMarkBlocks = 0;
+  if (!isSliceMarked) {
+    stopUnmarked(markNext - 1);
+    return;
+  }
+  if (markNext == markKeys.size()) ++engineStep;
+}
+
+// 0 when a claim could not be marked (the one before markNext).
+int ClaimBatchEngine::markSlice() {
   const DWORD started = Clock::tickCount();
   int marked = 0;
   while (markNext < markKeys.size()) {
-    const std::size_t i = markNext++;
-    if (!markClaimBatched(markKeys[i])) {
-      isRunStopped = 1;
-      isDoctorAbandoned = 1;
-      host.callAttention();
-      host.showMessage(text(ministrytext::kNotMarked) + markNos[i] + text(ministrytext::kNotMarkedIn) + markFiles[i] +
-                           text(ministrytext::kNotMarkedEnd),
-                       text(ministrytext::kErrorTitle), kButtonOk, kIconStop);
-      engineStep = 9;
-      return;
-    }
+    if (!markClaimBatched(markKeys[markNext++])) return 0;
     ++marked;
-    if (settings.sliceMs <= 0 || marked >= settings.stepClaims) return;
-    if (static_cast<long>(Clock::tickCount() - started) >= settings.sliceMs) return;
+    if (settings.sliceMs <= 0 || marked >= settings.stepClaims) return 1;
+    if (static_cast<long>(Clock::tickCount() - started) >= settings.sliceMs) return 1;
   }
-  ++engineStep;
+  return 1;
+}
+
+void ClaimBatchEngine::stopUnmarked(std::size_t i) {
+  isRunStopped = 1;
+  isDoctorAbandoned = 1;
+  host.callAttention();
+  host.showMessage(text(ministrytext::kNotMarked) + markNos[i] + text(ministrytext::kNotMarkedIn) + markFiles[i] +
+                       text(ministrytext::kNotMarkedEnd),
+                   text(ministrytext::kErrorTitle), kButtonOk, kIconStop);
+  engineStep = 9;
 }
 
 int ClaimBatchEngine::markClaimBatched(const String& claimKey) {

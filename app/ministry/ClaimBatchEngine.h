@@ -175,6 +175,8 @@ class ClaimBatchEngine : public Object {
   String targetFolder();
   void writeToChannels(const std::string& bytes);
   void markDoctorClaims();
+  int markSlice();
+  void stopUnmarked(std::size_t i);
   int markClaimBatched(const String& claimKey);
   // Stops the run after a failed file: the partial outbox or diskette
   // copy is removed and the message shown.
@@ -241,6 +243,8 @@ class ClaimBatchEngine : public Object {
   std::vector<String> markNos;
   std::vector<String> markFiles;
   std::size_t markNext = 0;
+  // Blocks of marks in a row the server did not keep.
+  int lostMarkBlocks = 0;
 
   int isClaimWritten = 0;
   int isManualReview = 0;

@@ -1,5 +1,6 @@
 #include "app/ministry/RemittanceRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -210,7 +211,38 @@ int RemittanceRun::findFile(const String& where, int isDiskette, String& name, i
   return result;
 }
 
+// Each step writes in a block of its own: a block the server did not keep
+// is reported claim by claim, and its file stays in the inbox. A message
+// ends the block first: nothing else the program does while it is shown
+// joins the block.
 int RemittanceRun::processRaFiles(Record& doctor, int isDiskette, const String& driveLetter) {
+  beginBlock();
+  const int rc = stepFiles(doctor, isDiskette, driveLetter);
+  endBlock();
+  return rc;
+}
+
+void RemittanceRun::beginBlock() {
+  blockClaims.clear();
+  block.begin();
+}
+
+int RemittanceRun::endBlock() {
+  if (block.end()) return 1;
+  claimWritesFailed += static_cast<int>(block.rows());
+  isFileIncomplete = 1;
+  for (const std::string& claimNo : blockClaims) {
+    progress(text(remittancetext::kClaimNotWritten) + tableviews::text(claimNo));
+  }
+  return 0;
+}
+
+void RemittanceRun::noteBlockClaim(Record& claim) {
+  const std::string claimNo = keyOf(claim, claimrec::kClaimNo);
+  if (std::find(blockClaims.begin(), blockClaims.end(), claimNo) == blockClaims.end()) blockClaims.push_back(claimNo);
+}
+
+int RemittanceRun::stepFiles(Record& doctor, int isDiskette, const String& driveLetter) {
   folder = folderFor(doctor, isDiskette, driveLetter);
   isDisketteDoctor = isDiskette;
   switch (step) {
@@ -252,11 +284,13 @@ void RemittanceRun::openFile() {
   currentClaim = Record();
   pendingClaim = Record();
   postedFromFile.clear();
+  isFileIncomplete = 0;
   tables.beginFile(fileName, runFileName(fileName), batchStamp);
   const std::string path = std::string(folder.pText()) + fileName.pText();
   file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     step = 0;
+    endBlock();
     host.showMessage(text(remittancetext::kCannotOpen) + tableviews::text(path), text(remittancetext::kErrorTitle),
                      kButtonOk, kIconExclamation);
     return;
@@ -271,6 +305,7 @@ void RemittanceRun::readBlocks() {
     DWORD got = 0;
     if (!ReadFile(file, block, sizeof block, &got, nullptr)) {
       abandonFile();
+      endBlock();
       host.showMessage(text(remittancetext::kReadFailed) + fileName, text(remittancetext::kErrorTitle), kButtonOk,
                        kIconExclamation);
       return;
@@ -304,11 +339,16 @@ void RemittanceRun::abandonFile() {
   step = 0;
 }
 
+// The file is archived only once every row it wrote is on the server.
 void RemittanceRun::finishFile() {
   writePending();
+  endBlock();
   String next;
   if (isDisketteDoctor) {
     raMoreFiles = findFile(folder, 1, next, 1);
+  } else if (isFileIncomplete) {
+    progress(text(remittancetext::kFileKept) + fileName);
+    raMoreFiles = 0;
   } else {
     archiveFile();
     raMoreFiles = findFile(folder, 0, next, 0);
@@ -525,6 +565,7 @@ void RemittanceRun::postToItem(const RaRecord& record, Record& item, int allSett
     String key;
     serviceView.write(item, key);
     if (serviceView.writeCode() != vcOk) ++claimWritesFailed;
+    noteBlockClaim(currentClaim);
     currentClaim.setString(amountText(cents(currentClaim, claimrec::kOpen) + paidNow), claimrec::kOpen);
     currentClaim.setString(fileName, claimrec::kRaFile);
     currentClaim.setLong(paymentDate, claimrec::kRaDate);
@@ -556,6 +597,7 @@ void RemittanceRun::addItem(const RaRecord& record) {
     String key;
     item = serviceView.write(item, key);
     if (serviceView.writeCode() != vcOk) ++claimWritesFailed;
+    noteBlockClaim(currentClaim);
     isStatusFixed = 1;
     currentClaim.setString(String("E"), claimrec::kStatus);
     currentClaim.setString(amountText(cents(currentClaim, claimrec::kOpen) + paidNow), claimrec::kOpen);
@@ -590,6 +632,7 @@ int RemittanceRun::writeClaim(Record& claim) {
     return 0;
   }
   claim = written;
+  noteBlockClaim(claim);
   writeStatement(claim);
   return 1;
 }

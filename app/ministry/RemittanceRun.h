@@ -12,6 +12,7 @@
 #include "framework/core/Record.h"
 #include "framework/core/String.h"
 #include "framework/data/Vue.h"
+#include "framework/data/WriteBlock.h"
 #include "framework/services/find_t.h"
 
 class BatchEngineHost;
@@ -61,6 +62,11 @@ class RemittanceRun {
 
  private:
   void makeViews();
+  int stepFiles(Record& doctor, int isDiskette, const String& driveLetter);
+  void beginBlock();
+  // 1 when the step's block was kept; else its claims are reported.
+  int endBlock();
+  void noteBlockClaim(Record& claim);
   String folderFor(Record& doctor, int isDiskette, const String& driveLetter);
   int findFile(const String& folder, int isDiskette, String& name, int wantAfter);
   void openFile();
@@ -123,4 +129,9 @@ class RemittanceRun {
   std::set<std::string> postedFromHeader;
   int isDisketteDoctor = 0;
   find_t search;
+  // The step's writes, and the claims they were for.
+  WriteBlock block;
+  std::vector<std::string> blockClaims;
+  // A block of the file's was lost: the file stays in the inbox.
+  int isFileIncomplete = 0;
 };

@@ -172,42 +172,62 @@ std::string tempFolder() {
   return folder;
 }
 
-// A writer: its own range of keys, appended and then each updated.
-int writerRole(const std::string& where, const std::string& connection, int id, long rows) {
+// Rows a writer writes in one block of writes on the server, as the
+// program's passes write a step.
+constexpr long writerBlockRows = 50;
+
+// A writer: its own range of keys, appended and then each updated; on the
+// server, with `isInBlocks`, in blocks of writes. An append another
+// writer's block keeps out (answered as locked) is tried again.
+int writerRole(const std::string& where, const std::string& connection, int id, long rows, bool isInBlocks) {
   HANDLE start = OpenEventA(SYNCHRONIZE, FALSE, "kvobench-start");
-  auto work = [&](auto& table) {
+  auto work = [&](auto& table, auto cutBlock) {
     WaitForSingleObject(start, INFINITE);
     const long first = 1000000L * (id + 1);
+    long written = 0;
+    auto next = [&] { return ++written % writerBlockRows == 0 ? cutBlock() : 0; };
     for (long i = 0; i < rows; ++i) {
-      if (appendRow(table, first + i) != 0) return 3;
+      int rc = appendRow(table, first + i);
+      while (rc == xbase::rLocked) {
+        Sleep(1);
+        rc = appendRow(table, first + i);
+      }
+      if (rc != 0 || next() != 0) return 3;
     }
     table.unlock();
     table.selectTag(table.tagAt(0));
     for (long i = 0; i < rows; ++i) {
-      if (updateRow(table, first + i) != 0) return 4;
+      if (updateRow(table, first + i) != 0 || next() != 0) return 4;
     }
-    return 0;
+    return cutBlock();
   };
+  const std::string name = isInBlocks ? "BLOCKS" : "WRITERS";
   if (connection.empty()) {
     std::unique_ptr<xbase::Table> t;
-    if (xbase::Table::open((where + "\\WRITERS").c_str(), nullptr, t) != 0) return 2;
+    if (xbase::Table::open((where + "\\" + name).c_str(), nullptr, t) != 0) return 2;
     LocalTable table(std::move(t));
-    return work(table);
+    return work(table, [] { return 0; });
   }
   xclient::OdbcSession session;
   std::unique_ptr<xclient::ServerTable> table;
-  if (session.connect(connection) != 0 || xclient::ServerTable::open(session, "WRITERS", nullptr, table) != 0) return 2;
-  return work(*table);
+  if (session.connect(connection) != 0 || xclient::ServerTable::open(session, name.c_str(), nullptr, table) != 0) return 2;
+  if (isInBlocks && session.beginBlock() != 0) return 2;
+  return work(*table, [&] {
+    if (!isInBlocks) return 0;
+    table->closeBlock();
+    if (session.endBlock() != 0) return 5;
+    return session.beginBlock();
+  });
 }
 
-double runWriters(const std::string& where, const std::string& connection, long rows) {
+double runWriters(const std::string& where, const std::string& connection, long rows, bool isInBlocks = false) {
   HANDLE start = CreateEventA(nullptr, TRUE, FALSE, "kvobench-start");
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   std::vector<HANDLE> processes;
   for (int id = 0; id < writers; ++id) {
     std::string command = "\"" + std::string(self) + "\" --writer \"" + where + "\" \"" + connection + "\" " +
-                          std::to_string(id) + " " + std::to_string(rows);
+                          std::to_string(id) + " " + std::to_string(rows) + (isInBlocks ? " blocks" : "");
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION info{};
@@ -234,7 +254,7 @@ double runWriters(const std::string& where, const std::string& connection, long 
 
 int main(int argc, char** argv) {
   if (argc >= 6 && std::string(argv[1]) == "--writer") {
-    return writerRole(argv[2], argv[3], std::atoi(argv[4]), std::atol(argv[5]));
+    return writerRole(argv[2], argv[3], std::atoi(argv[4]), std::atol(argv[5]), argc > 6);
   }
   if (argc < 2) {
     std::fprintf(stderr, "usage: bench_server CONNECTION [rows]\n");
@@ -250,6 +270,7 @@ int main(int argc, char** argv) {
       session.run("CREATE SCHEMA public") != 0 || xclient::createServerFunctions(session) != 0 ||
       xclient::createServerTable(session, "BENCH", fields, tags, error) != 0 ||
       xclient::createServerTable(session, "WRITERS", fields, tags, error) != 0 ||
+      xclient::createServerTable(session, "BLOCKS", fields, tags, error) != 0 ||
       xclient::createServerTable(session, "BULK", fields, tags, error) != 0) {
     std::fprintf(stderr, "the server: %s %s\n", session.lastError().c_str(), error.c_str());
     return 1;
@@ -290,5 +311,8 @@ int main(int argc, char** argv) {
   const double localWriters = runWriters(folder, "", perWriter);
   const double serverWriters = runWriters(folder, connection, perWriter);
   line("8 writers: append+update", 2.0 * writers * perWriter, localWriters, serverWriters);
+  // The local engine writes every row at once: its writers are the same.
+  const double serverBlocks = runWriters(folder, connection, perWriter, true);
+  line("8 writers in blocks of 50", 2.0 * writers * perWriter, localWriters, serverBlocks);
   return 0;
 }

@@ -29,6 +29,8 @@ enum Entry : int {
 
 constexpr int kFirstLocalName = 509;
 constexpr int kReconnectName = 619;
+constexpr int kBeginBlockName = 620;
+constexpr int kEndBlockName = 621;
 
 int localNameId(int e) { return kFirstLocalName + e; }
 
@@ -58,6 +60,8 @@ constexpr int kClientBoundIds[] = {
 FARPROC procs[eCount] = {};
 FARPROC procSetLog = nullptr;
 FARPROC procReconnect = nullptr;
+FARPROC procBeginBlock = nullptr;
+FARPROC procEndBlock = nullptr;
 EngineBlock block{};
 EngineBlock* pBlock = nullptr;
 
@@ -179,6 +183,10 @@ int bindClient() {
   procSetLog = GetProcAddress(CodeBase::hClient, logName.pText());
   const String reconnectName(kReconnectName, 0);
   procReconnect = GetProcAddress(CodeBase::hClient, reconnectName.pText());
+  const String beginName(kBeginBlockName, 0);
+  procBeginBlock = GetProcAddress(CodeBase::hClient, beginName.pText());
+  const String endName(kEndBlockName, 0);
+  procEndBlock = GetProcAddress(CodeBase::hClient, endName.pText());
   return 1;
 }
 
@@ -214,6 +222,8 @@ void CodeBase::freeCodeBase() {
   for (FARPROC& p : procs) p = nullptr;
   procSetLog = nullptr;
   procReconnect = nullptr;
+  procBeginBlock = nullptr;
+  procEndBlock = nullptr;
 }
 
 void CodeBase::initializeCodeBase() {
@@ -306,6 +316,18 @@ int CodeBase::code4reconnect(long& lostLocks) {
   lostLocks = 0;
   const auto reconnect = reinterpret_cast<engine::ClientReconnectFn>(reinterpret_cast<void*>(procReconnect));
   return reconnect ? reconnect(&lostLocks) : -1;
+}
+
+// A client library without blocks writes each row at once: its blocks
+// hold nothing back and are never lost.
+int CodeBase::code4beginBlock() {
+  const auto begin = reinterpret_cast<engine::ClientGetFn>(reinterpret_cast<void*>(procBeginBlock));
+  return isClient() && begin ? begin() : codeSuccess;
+}
+
+int CodeBase::code4endBlock() {
+  const auto end = reinterpret_cast<engine::ClientGetFn>(reinterpret_cast<void*>(procEndBlock));
+  return isClient() && end ? end() : codeSuccess;
 }
 
 EngineTable* CodeBase::d4open(const char* name) {

@@ -26,6 +26,9 @@ class KVO_API CodeBase {
     codeDamaged = -40,
     // Client/server mode: the connection to the server is gone.
     codeServerLost = -110,
+    // Client/server mode: a lock or write refused since the block of
+    // writes it belongs to was lost.
+    codeBlockLost = -120,
   };
 
   // Loads, starts and sets up the engine; failures are shown here and set
@@ -54,6 +57,12 @@ class KVO_API CodeBase {
   // connected again (lostLocks: the locks held that another workstation
   // took meanwhile), 1 when the connection was not lost, else negative.
   static int code4reconnect(long& lostLocks);
+  // Client/server mode: a block of writes, one transaction on the server
+  // (DataBase::beginBlock). The end answers 0 when the block's writes are
+  // on the server, else a negative code and none of them is kept. Locally
+  // both answer 0.
+  static int code4beginBlock();
+  static int code4endBlock();
   static EngineTable* d4open(const char* name);
   static int d4close(EngineTable* t);
   static int d4append(EngineTable* t);

@@ -13,15 +13,16 @@
 #include "framework/data/Question.h"
 #include "framework/data/RetryDelay.h"
 #include "framework/data/ServerReconnect.h"
+#include "framework/data/WriteBlock.h"
 #include "platform/xbase/FieldInfo.h"
 
 static_assert(Date::kBlank == xbase::blankDay, "the engine and the data layer take one day number as blank");
 
 namespace {
 
-// Damage does not go away by asking again.
+// Damage does not go away by asking again, nor does a lost block.
 bool stopsOn(int code, std::initializer_list<int> stops) {
-  if (code == CodeBase::codeDamaged) return true;
+  if (code == CodeBase::codeDamaged || code == CodeBase::codeBlockLost) return true;
   for (const int stop : stops) {
     if (code == stop) return true;
   }
@@ -414,7 +415,7 @@ int CodeBaseDataBase::lock(int appendLock) {
       const int code = reaching(
           [t, appendLock] { return appendLock ? CodeBase::d4lockAppend(t) : CodeBase::d4lock(t, CodeBase::d4recNo(t)); });
       if (code == CodeBase::codeSuccess) return 1;
-      if (code == CodeBase::codeServerLost) return 0;
+      if (code == CodeBase::codeServerLost || code == CodeBase::codeBlockLost) return 0;
     }
     const int answer = Question::ask(DataText::retryLock, DataText::recordLocked,
                                      Question::buttonRetry | Question::buttonCancel, Question::iconQuestion);
@@ -502,7 +503,7 @@ void CodeBaseDataBase::flushTable() {
   if (!table()) return;
   if (pLogDataBase && Qel::isLoggingDataBase) pLogDataBase->queueWrite(*this);
   markWritten();
-  retryFlush();
+  if (retryFlush() == CodeBase::codeSuccess) WriteBlock::noteRow();
 }
 
 int CodeBaseDataBase::lockFresh() {

@@ -109,6 +109,26 @@ KVO_CLIENT_EXPORT int kvocode4reconnect(long* pLostLocks) {
   });
 }
 
+// A block of writes: until kvocode4endBlock every statement of the
+// workstation runs in one transaction on the server.
+KVO_CLIENT_EXPORT int kvocode4beginBlock() {
+  return safely(noMemory, [] { return session.beginBlock(); });
+}
+
+// 0 when the block's writes are on the server; negative when the block was
+// lost (a statement or the commit refused, the connection dropped): then
+// none of them is kept.
+KVO_CLIENT_EXPORT int kvocode4endBlock() {
+  return safely(noMemory, [] {
+    for (auto& t : tables) t->closeBlock();
+    const int rc = session.endBlock();
+    if (rc != 0) {
+      for (auto& t : tables) t->forgetBlock();
+    }
+    return rc;
+  });
+}
+
 KVO_CLIENT_EXPORT ServerTable* kvod4open(const char* pName) {
   return safely<ServerTable*>(nullptr, [&]() -> ServerTable* {
     std::unique_ptr<ServerTable> table;

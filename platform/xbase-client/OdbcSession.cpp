@@ -2,6 +2,9 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace xclient {
 
 namespace {
@@ -14,6 +17,18 @@ SQLCHAR* sqlText(const std::string& text) {
 // connection is gone, whatever the statement was.
 bool isLostState(const std::string& state) {
   return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
+}
+
+// The driver rolls a failed statement back on its own by a savepoint set
+// before every statement of a transaction, a round trip each; a block is
+// lost whole at its first failure anyway. A text that names the protocol
+// keeps its own.
+std::string withTransactionRollback(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find("protocol=") != std::string::npos) return text;
+  const bool isClosed = text.empty() || text.back() == ';';
+  return text + (isClosed ? "" : ";") + "Protocol=7.4-1;";
 }
 
 }  // namespace
@@ -50,7 +65,8 @@ int OdbcSession::connect(const std::string& text) {
   }
   SQLCHAR out[1024];
   SQLSMALLINT outLength = 0;
-  const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, sqlText(connection), SQL_NTS, out, sizeof out, &outLength,
+  const std::string driverText = withTransactionRollback(connection);
+  const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, sqlText(driverText), SQL_NTS, out, sizeof out, &outLength,
                                         SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     takeDiagnostic(SQL_HANDLE_DBC, dbc);
@@ -95,6 +111,9 @@ int OdbcSession::dropIfLost() {
   const std::string was = state;
   disconnect();
   lost = true;
+  if (inBlock) blockLost = true;
+  heldExclusive.clear();
+  heldShared.clear();
   state = was;
   error = why;
   return connectionLost;
@@ -286,7 +305,10 @@ int OdbcSession::run(const std::string& sql, const std::vector<SqlValue>& params
     return lost ? connectionLost : serverFailure;
   }
   Statement* pStatement = statementFor(sql);
-  if (!pStatement) return lost ? connectionLost : serverFailure;
+  if (!pStatement) {
+    loseBlock();
+    return lost ? connectionLost : serverFailure;
+  }
   SQLHSTMT st = pStatement->st;
   SQLFreeStmt(st, SQL_RESET_PARAMS);
   std::vector<SQLLEN> lengths(params.size());
@@ -302,6 +324,7 @@ int OdbcSession::run(const std::string& sql, const std::vector<SqlValue>& params
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
     const int code = failed(SQL_HANDLE_STMT, st);
     if (dbc) SQLFreeStmt(st, SQL_CLOSE);
+    loseBlock();
     return code;
   }
   if (pChanged) {
@@ -313,10 +336,12 @@ int OdbcSession::run(const std::string& sql, const std::vector<SqlValue>& params
   int result = 0;
   if (pRows && rc != SQL_NO_DATA) result = fetch(*pStatement, *pRows);
   if (dbc) SQLFreeStmt(st, SQL_CLOSE);
+  if (result != 0) loseBlock();
   return result;
 }
 
 int OdbcSession::begin() {
+  if (inBlock) return blockLost ? xclient::blockLost : 0;
   if (!dbc) return lost ? connectionLost : serverFailure;
   const SQLRETURN rc =
       SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
@@ -325,6 +350,7 @@ int OdbcSession::begin() {
 }
 
 int OdbcSession::commit() {
+  if (inBlock) return blockLost ? xclient::blockLost : 0;
   if (!dbc) return lost ? connectionLost : serverFailure;
   const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
   if (!SQL_SUCCEEDED(rc)) return failed(SQL_HANDLE_DBC, dbc);
@@ -333,9 +359,77 @@ int OdbcSession::commit() {
 }
 
 void OdbcSession::rollback() {
+  if (inBlock) {
+    loseBlock();
+    return;
+  }
+  endTransaction(SQL_ROLLBACK);
+}
+
+void OdbcSession::endTransaction(SQLSMALLINT completion) {
   if (!dbc) return;
-  SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+  SQLEndTran(SQL_HANDLE_DBC, dbc, completion);
   SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+}
+
+void OdbcSession::loseBlock() {
+  if (!inBlock || blockLost) return;
+  blockLost = true;
+  const std::string was = state, why = error;
+  endTransaction(SQL_ROLLBACK);
+  state = was;
+  error = why;
+}
+
+int OdbcSession::beginBlock() {
+  if (inBlock) return blockLost ? xclient::blockLost : 0;
+  const int rc = begin();
+  if (rc != 0) return rc;
+  inBlock = true;
+  blockLost = false;
+  return 0;
+}
+
+int OdbcSession::endBlock() {
+  if (!inBlock) return 0;
+  int rc = blockLost ? xclient::blockLost : 0;
+  inBlock = false;
+  blockLost = false;
+  if (rc == 0) {
+    rc = commit();
+    if (rc == serverFailure) endTransaction(SQL_ROLLBACK);
+  }
+  releaseHeld();
+  return rc;
+}
+
+void OdbcSession::releaseAfterBlock(std::int64_t key, bool isShared) {
+  (isShared ? heldShared : heldExclusive).push_back(key);
+}
+
+bool OdbcSession::takeBack(std::int64_t key, std::int64_t sharedKey) {
+  const auto held = std::find(heldExclusive.begin(), heldExclusive.end(), key);
+  const auto shared = std::find(heldShared.begin(), heldShared.end(), sharedKey);
+  if (held == heldExclusive.end() || shared == heldShared.end()) return false;
+  heldExclusive.erase(held);
+  heldShared.erase(shared);
+  return true;
+}
+
+// A lock taken more than once is held as often: each hand-over gives one back.
+void OdbcSession::releaseHeld() {
+  auto list = [](const std::vector<std::int64_t>& keys) {
+    std::string text = "{";
+    for (const std::int64_t k : keys) text += (text.size() > 1 ? "," : "") + std::to_string(k);
+    return SqlValue{text + "}", false};
+  };
+  if (dbc && (!heldExclusive.empty() || !heldShared.empty())) {
+    run("SELECT (SELECT count(pg_advisory_unlock(k)) FROM unnest(CAST(? AS bigint[])) AS k) + "
+        "(SELECT count(pg_advisory_unlock_shared(k)) FROM unnest(CAST(? AS bigint[])) AS k)",
+        {list(heldExclusive), list(heldShared)});
+  }
+  heldExclusive.clear();
+  heldShared.clear();
 }
 
 }  // namespace xclient

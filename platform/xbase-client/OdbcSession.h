@@ -4,6 +4,7 @@
 
 #include <sql.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,9 +47,29 @@ class OdbcSession {
   int run(const std::string& sql) { return run(sql, {}); }
 
   // Several statements in one transaction: begin, then commit or roll back.
+  // Within a block they join the block's transaction.
   int begin();
   int commit();
   void rollback();
+
+  // A block: every statement until endBlock runs in one transaction. A
+  // statement that fails in it, a rollback or a lost connection rolls the
+  // whole block back at once, so that reads go on; the block is then lost,
+  // writes are to be refused until it ends, and endBlock answers so.
+  int beginBlock();
+  // 0 when every write of the block is on the server; else blockLost,
+  // connectionLost or serverFailure, and nothing of the block is kept.
+  // Either way the locks handed over meanwhile are given back after it.
+  int endBlock();
+  bool isInBlock() const { return inBlock; }
+  bool isBlockLost() const { return inBlock && blockLost; }
+  // Advisory locks given up while a block runs: they are held until the
+  // block has ended, so that no other workstation reads a row the block
+  // wrote before it is committed.
+  void releaseAfterBlock(std::int64_t key, bool isShared);
+  // Takes a lock handed over back, with one hold of its shared lock: true
+  // when it was among them (then it is still held).
+  bool takeBack(std::int64_t key, std::int64_t sharedKey);
 
   const std::string& lastState() const { return state; }
   const std::string& lastError() const { return error; }
@@ -58,6 +79,10 @@ class OdbcSession {
   SQLHDBC dbc = nullptr;
   std::string connection;
   bool lost = false;
+  bool inBlock = false;
+  bool blockLost = false;
+  std::vector<std::int64_t> heldExclusive;
+  std::vector<std::int64_t> heldShared;
   // A prepared statement. Where every column of its result has a bounded
   // width, the columns are bound and rows fetched a block at a time: each
   // call into the ODBC manager costs more than the copying of a row.
@@ -84,11 +109,16 @@ class OdbcSession {
   int failed(SQLSMALLINT kind, SQLHANDLE handle);
   int dropIfLost();
   bool isDead();
+  void loseBlock();
+  void endTransaction(SQLSMALLINT completion);
+  void releaseHeld();
 };
 
 // Result codes of a failed server call: the server refused it, or the
 // connection to the server is gone.
 constexpr int serverFailure = -100;
 constexpr int connectionLost = -110;
+// A write refused since the block it belongs to was lost.
+constexpr int blockLost = -120;
 
 }  // namespace xclient

@@ -133,11 +133,13 @@ int ServerTable::load(const char* pName) {
   return rSuccess;
 }
 
+// Rows held back for the end of a block go before the table closes.
 int ServerTable::close() {
   if (sqlTable.empty()) return rSuccess;
+  const int sent = bulk.rows > 0 ? flushBulk() : rSuccess;
   const int rc = unlock();
   sqlTable.clear();
-  return rc;
+  return sent != rSuccess ? sent : rc;
 }
 
 ClientField* ServerTable::field(int j) {
@@ -198,6 +200,7 @@ std::string ServerTable::selectFrom(const std::string& where, bool isForward, st
 }
 
 void ServerTable::setEof() {
+  heldCopy = 0;
   onEof = true;
   current = eofRecord;
   std::fill(buffer.begin(), buffer.end(), ' ');
@@ -212,6 +215,7 @@ void ServerTable::clearPending() {
 }
 
 void ServerTable::loadRow(const SqlRow& row) {
+  heldCopy = 0;
   current = std::strtoll(row[0].text.c_str(), nullptr, 10);
   const std::string& record = row[1].text;
   std::fill(buffer.begin(), buffer.end(), ' ');
@@ -308,7 +312,14 @@ int ServerTable::bottom() {
   });
 }
 
+// The end of the table needs no row: appends held for the block's end
+// stay held.
 int ServerTable::goEof() {
+  if (bulk.rows > 0 && !isChanged) {
+    setEof();
+    onBof = false;
+    return rEof;
+  }
   return positioned([&]() -> int {
     setEof();
     return rEof;
@@ -325,50 +336,71 @@ int ServerTable::skip(long count) {
   });
 }
 
+// Rows appended in a block wait for its end while the seeks that check
+// their keys are answered from the window; any other seek sends them first.
 int ServerTable::seek(const char* pText) {
-  return positioned([&]() -> int {
-    ClientTag* pTag = pSelected ? pSelected : tagAt(0);
-    if (!pTag) return eParameter;
-    if (!pTag->isUsable) return eExpression;
-    ClientTag* pWas = pSelected;
-    pSelected = pTag;
-    const std::string text = pText ? pText : "";
-    const bool isNumber = pTag->type == ValueType::Numeric || pTag->type == ValueType::Date;
-    std::string key;
-    std::string where;
-    if (isNumber) {
-      double number = 0;
-      if (pTag->type == ValueType::Numeric) {
-        number = std::strtod(text.c_str(), nullptr);
-      } else if (text.size() >= 8) {
-        number = static_cast<double>(julianOfText(text.c_str()));
-      }
-      char exact[64];
-      std::snprintf(exact, sizeof exact, "%.17g", number);
-      key = exact;
-      where = pTag->sql + (pTag->isDescending ? " <= " : " >= ") + "CAST(? AS numeric)";
-    } else {
-      key = text.substr(0, static_cast<std::size_t>(pTag->keyLength));
-      where = pTag->isDescending ? "substr(" + pTag->sql + ", 1, " + std::to_string(key.size()) + ") <= ?"
-                                 : pTag->sql + " >= ?";
+  if (bulk.rows > 0 && !isChanged && !(pReadLock && *pReadLock)) {
+    const int rc = seekOn(pText, false);
+    if (rc != notInWindow) {
+      onBof = false;
+      return rc;
     }
-    int positionedRc = seekInWindow(pTag, key, isNumber);
-    if (positionedRc == notInWindow || positionedRc == pastWindow) {
-      const int rc = seekWindow(where, key, positionedRc == pastWindow);
-      if (rc < 0) {
-        pSelected = pWas;
-        return rc;
-      }
-      positionedRc = rc;
+  }
+  return positioned([&] { return seekOn(pText, true); });
+}
+
+// `isServerAllowed` false: notInWindow, with nothing moved, where only the
+// server could answer.
+int ServerTable::seekOn(const char* pText, bool isServerAllowed) {
+  ClientTag* pTag = pSelected ? pSelected : tagAt(0);
+  if (!pTag) return eParameter;
+  if (!pTag->isUsable) return eExpression;
+  const std::string text = pText ? pText : "";
+  if (pTag != window.pTag && seekFetchedRow(pTag, text) == rSuccess) {
+    isKeyKnown = isKeyKnown && pSelected == window.pTag;
+    return rSuccess;
+  }
+  ClientTag* pWas = pSelected;
+  pSelected = pTag;
+  const bool isNumber = pTag->type == ValueType::Numeric || pTag->type == ValueType::Date;
+  std::string key;
+  std::string where;
+  if (isNumber) {
+    double number = 0;
+    if (pTag->type == ValueType::Numeric) {
+      number = std::strtod(text.c_str(), nullptr);
+    } else if (text.size() >= 8) {
+      number = static_cast<double>(julianOfText(text.c_str()));
     }
-    const std::string found = positionedRc == rSuccess ? currentKey : std::string();
-    pSelected = pWas;
-    isKeyKnown = isKeyKnown && pWas == pTag;
-    if (positionedRc != rSuccess) return positionedRc;
-    const bool isMatch = isNumber ? std::strtod(found.c_str(), nullptr) == std::strtod(key.c_str(), nullptr)
-                                  : found.compare(0, key.size(), key) == 0;
-    return isMatch ? rSuccess : rAfter;
-  });
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%.17g", number);
+    key = exact;
+    where = pTag->sql + (pTag->isDescending ? " <= " : " >= ") + "CAST(? AS numeric)";
+  } else {
+    key = text.substr(0, static_cast<std::size_t>(pTag->keyLength));
+    where = pTag->isDescending ? "substr(" + pTag->sql + ", 1, " + std::to_string(key.size()) + ") <= ?"
+                               : pTag->sql + " >= ?";
+  }
+  int positionedRc = seekInWindow(pTag, key, isNumber);
+  if (positionedRc == notInWindow || positionedRc == pastWindow) {
+    if (!isServerAllowed) {
+      pSelected = pWas;
+      return notInWindow;
+    }
+    const int rc = seekWindow(where, key, positionedRc == pastWindow);
+    if (rc < 0) {
+      pSelected = pWas;
+      return rc;
+    }
+    positionedRc = rc;
+  }
+  const std::string found = positionedRc == rSuccess ? currentKey : std::string();
+  pSelected = pWas;
+  isKeyKnown = isKeyKnown && pWas == pTag;
+  if (positionedRc != rSuccess) return positionedRc;
+  const bool isMatch = isNumber ? std::strtod(found.c_str(), nullptr) == std::strtod(key.c_str(), nullptr)
+                                : found.compare(0, key.size(), key) == 0;
+  return isMatch ? rSuccess : rAfter;
 }
 
 long ServerTable::recordNumber() const { return static_cast<long>(current); }
@@ -468,7 +500,8 @@ std::string ServerTable::valuesOf(std::vector<SqlValue>& params) const {
 }
 
 int ServerTable::append() {
-  if (bulk.isOn) return bulkAppend();
+  if (session.isBlockLost()) return blockLost;
+  if (bulk.isOn || session.isInBlock()) return bulkAppend();
   std::vector<SqlValue> params;
   const std::string values = valuesOf(params);
   params.push_back(value(recordKey(0)));
@@ -476,16 +509,22 @@ int ServerTable::append() {
   std::vector<SqlRow> rows;
   const int rc = session.run("INSERT INTO " + sqlTable + " (" + columnList() + ") SELECT " + values +
                                  " WHERE pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) AND "
-                                 "pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING recno",
+                                 "pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING recno" +
+                                 (pSelected ? ", " + pSelected->column : std::string()),
                              params, &rows);
   if (rc != 0) return session.lastState() == uniqueViolation ? rUnique : rc;
   if (rows.empty()) return rLocked;
-  dropWindow();
   current = std::strtoll(rows[0][0].text.c_str(), nullptr, 10);
   onEof = false;
   onBof = false;
-  isKeyKnown = false;
   clearPending();
+  isKeyKnown = pSelected && rows[0].size() > 1;
+  if (isKeyKnown) currentKey = rows[0][1].text;
+  if (isKeyKnown) {
+    keepAppended(currentKey);
+  } else {
+    dropWindow();
+  }
   return rSuccess;
 }
 
@@ -501,6 +540,7 @@ int ServerTable::commit() {
 // The changed record, with the memos that were assigned, under a lock of
 // the record for the one statement (held already when the caller locked it).
 int ServerTable::writeCurrent(bool isReleasing) {
+  if (session.isBlockLost()) return blockLost;
   std::string sets = "deleted = CAST(? AS boolean)";
   std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
   for (std::size_t j = 0; j < fields.size(); ++j) {
@@ -540,6 +580,7 @@ int ServerTable::writeCurrent(bool isReleasing) {
     return rEof;
   }
   clearPending();
+  heldCopy = current;
   anchorWindow(written[0][0].text);
   currentKey = written[0][0].text;
   isKeyKnown = pSelected != nullptr;
@@ -561,11 +602,26 @@ const char* const ServerTable::lockInTable =
     "CASE WHEN NOT pg_try_advisory_lock_shared(CAST(? AS bigint)) THEN 'N' "
     "WHEN pg_try_advisory_lock(CAST(? AS bigint)) THEN 'Y' "
     "WHEN pg_advisory_unlock_shared(CAST(? AS bigint)) THEN 'N' ELSE 'N' END";
+// The same as locks of the block's transaction, which its end gives back
+// with no statement of its own; a refused lock leaves the pack's lock
+// shared to the block. Its parameters are the pack's lock and the key.
+const char* const lockInBlock =
+    "CASE WHEN NOT pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) THEN 'N' "
+    "WHEN pg_try_advisory_xact_lock(CAST(? AS bigint)) THEN 'Y' ELSE 'N' END";
 
-int ServerTable::tryLockInTable(std::int64_t key) {
-  std::vector<SqlRow> rows;
+bool ServerTable::isLockingInBlock() const { return session.isInBlock() && !session.isBlockLost(); }
+
+std::string ServerTable::lockText(bool isInBlock) const { return isInBlock ? lockInBlock : lockInTable; }
+
+std::vector<SqlValue> ServerTable::lockParameters(std::int64_t key, bool isInBlock) const {
   const std::int64_t pack = recordKey(packLock);
-  const int rc = session.run(std::string("SELECT ") + lockInTable, {value(pack), value(key), value(pack)}, &rows);
+  if (isInBlock) return {value(pack), value(key)};
+  return {value(pack), value(key), value(pack)};
+}
+
+int ServerTable::tryLockInTable(std::int64_t key, bool isInBlock) {
+  std::vector<SqlRow> rows;
+  const int rc = session.run("SELECT " + lockText(isInBlock), lockParameters(key, isInBlock), &rows);
   if (rc != 0) return rc;
   return !rows.empty() && rows[0][0].text == "Y" ? rSuccess : rLocked;
 }
@@ -575,31 +631,50 @@ int ServerTable::tryLockInTable(std::int64_t key) {
 // starts from the server's row.
 int ServerTable::lockRecord(long record) {
   if (record < 1) return eParameter;
+  if (session.isBlockLost()) return blockLost;
   if (lockedRecords.count(record)) return rSuccess;
-  const int rc = record == current && !onEof && !isChanged ? lockAndReread(record) : tryLockInTable(recordKey(record));
-  if (rc == rSuccess) lockedRecords.insert(record);
+  // Locked again in the block that wrote it: the lock was held all along,
+  // so the row is still as this handle read or wrote it under the lock.
+  const bool isFresh = record == current && !isChanged && heldCopy == current;
+  if (isFresh && heldByBlock.erase(record)) {
+    lockedRecords.insert(record);
+    lockedInBlock.insert(record);
+    return rSuccess;
+  }
+  if (isFresh && session.takeBack(recordKey(record), recordKey(packLock))) {
+    lockedRecords.insert(record);
+    return rSuccess;
+  }
+  const bool isInBlock = isLockingInBlock();
+  const int rc = record == current && !onEof && !isChanged ? lockAndReread(record, isInBlock)
+                                                            : tryLockInTable(recordKey(record), isInBlock);
+  if (rc != rSuccess) return rc;
+  lockedRecords.insert(record);
+  if (isInBlock) lockedInBlock.insert(record);
   return rc;
 }
 
-int ServerTable::lockAndReread(long record) {
-  std::string sql = std::string("SELECT ") + lockInTable + ", " + selectList;
+int ServerTable::lockAndReread(long record, bool isInBlock) {
+  std::string sql = "SELECT " + lockText(isInBlock) + ", " + selectList;
   if (pSelected) sql += ", " + pSelected->column;
   sql += " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)";
   std::vector<SqlRow> rows;
-  const std::int64_t pack = recordKey(packLock);
-  const int rc =
-      session.run(sql, {value(pack), value(recordKey(record)), value(pack), value(std::int64_t{record})}, &rows);
+  std::vector<SqlValue> params = lockParameters(recordKey(record), isInBlock);
+  params.push_back(value(std::int64_t{record}));
+  const int rc = session.run(sql, params, &rows);
   if (rc != 0) return rc;
-  if (rows.empty()) return tryLockInTable(recordKey(record));
+  if (rows.empty()) return tryLockInTable(recordKey(record), isInBlock);
   if (rows[0][0].text != "Y") return rLocked;
   loadRow(SqlRow(rows[0].begin() + 1, rows[0].end()));
+  heldCopy = current;
   anchorWindow(currentKey);
   return rSuccess;
 }
 
 int ServerTable::lockAppend() {
   if (isAppendLocked) return rSuccess;
-  const int rc = tryLockInTable(recordKey(0));
+  if (session.isBlockLost()) return blockLost;
+  const int rc = tryLockInTable(recordKey(0), false);
   if (rc == rSuccess) isAppendLocked = true;
   return rc;
 }
@@ -622,12 +697,14 @@ std::string ServerTable::releaseLocks(std::vector<SqlValue>& params, const std::
 
 void ServerTable::forgetLocks() {
   lockedRecords.clear();
+  lockedInBlock.clear();
   isAppendLocked = false;
 }
 
 // A change of the locked current record is written and the locks released
 // in one statement.
 int ServerTable::unlock() {
+  if (session.isInBlock()) return unlockInBlock();
   const bool isWriteLocked =
       isChanged && !isAppending && !onEof && !bulk.isOn && lockedRecords.count(current) != 0;
   int rc = isWriteLocked ? writeCurrent(true) : commit();
@@ -643,19 +720,65 @@ int ServerTable::unlock() {
   return rc;
 }
 
+// Within a block the change is written, and the locks stay held until the
+// block has ended.
+int ServerTable::unlockInBlock() {
+  int rc = commit();
+  if (bulk.isOn) {
+    const int bulkRc = endBulk();
+    if (rc == rSuccess) rc = bulkRc;
+  }
+  const std::int64_t pack = recordKey(packLock);
+  for (const std::int64_t r : lockedRecords) {
+    if (lockedInBlock.count(r)) {
+      heldByBlock.insert(r);
+      continue;
+    }
+    session.releaseAfterBlock(recordKey(r), false);
+    session.releaseAfterBlock(pack, true);
+  }
+  if (isAppendLocked) {
+    session.releaseAfterBlock(recordKey(0), false);
+    session.releaseAfterBlock(pack, true);
+  }
+  forgetLocks();
+  return rc;
+}
+
+// The block was lost: no row it fetched or wrote is to be trusted.
+void ServerTable::forgetBlock() {
+  dropWindow();
+  heldCopy = 0;
+  heldByBlock.clear();
+  // The block's own locks went with it: those the program still holds are
+  // taken again, or forgotten when another workstation took them.
+  for (const std::int64_t r : lockedInBlock) {
+    if (tryLockInTable(recordKey(r), false) != rSuccess) lockedRecords.erase(r);
+  }
+  lockedInBlock.clear();
+  lastSeek = LastSeek{};
+  isKeyKnown = false;
+  clearPending();
+  const bool isBulkOn = bulk.isOn;
+  bulk = Bulk{};
+  bulk.isOn = isBulkOn;
+}
+
 int ServerTable::retakeLocks() {
   isKeyKnown = false;
   dropWindow();
+  lockedInBlock.clear();
+  heldByBlock.clear();
   int lost = 0;
   for (auto it = lockedRecords.begin(); it != lockedRecords.end();) {
-    if (tryLockInTable(recordKey(*it)) == rSuccess) {
+    if (tryLockInTable(recordKey(*it), false) == rSuccess) {
       ++it;
       continue;
     }
     it = lockedRecords.erase(it);
     ++lost;
   }
-  if (isAppendLocked && tryLockInTable(recordKey(0)) != rSuccess) {
+  if (isAppendLocked && tryLockInTable(recordKey(0), false) != rSuccess) {
     isAppendLocked = false;
     ++lost;
   }
@@ -670,11 +793,32 @@ int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& table
   return 0;
 }
 
-int ServerTable::flush() { return bulk.rows > 0 ? flushBulk() : commit(); }
+// Within a block of writes the appended rows wait for its end.
+int ServerTable::flush() { return bulk.rows > 0 && !session.isInBlock() ? flushBulk() : commit(); }
+
+int ServerTable::sendHeldRows() { return bulk.rows > 0 ? flushBulk() : commit(); }
+
+// Before the block commits: the locks of its transaction the program still
+// holds become locks of the connection, so that they outlive the commit.
+int ServerTable::closeBlock() {
+  int rc = sendHeldRows();
+  heldByBlock.clear();
+  if (lockedInBlock.empty()) return rc;
+  std::string keys;
+  for (const std::int64_t r : lockedInBlock) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
+  const int kept = session.run("SELECT (SELECT count(pg_advisory_lock(k)) FROM unnest(CAST(? AS bigint[])) AS k) + "
+                               "(SELECT count(pg_advisory_lock_shared(CAST(? AS bigint))) FROM "
+                               "generate_series(1, CAST(? AS bigint)))",
+                               {value("{" + keys + "}"), value(recordKey(packLock)),
+                                value(static_cast<std::int64_t>(lockedInBlock.size()))});
+  lockedInBlock.clear();
+  return rc == rSuccess ? kept : rc;
+}
 
 // Removes the rows marked deleted, refused while another workstation holds
 // a lock in the table or writes in it; while it runs, they can do neither.
 int ServerTable::pack() {
+  if (session.isInBlock()) return eParameter;
   int rc = commit();
   if (rc != rSuccess) return rc;
   rc = tryLock(recordKey(packLock));
@@ -716,6 +860,7 @@ int ServerTable::packRows() {
 // The space of memo texts written over or gone with their rows is freed
 // for new ones, as the local engine's compress frees it in the memo file.
 int ServerTable::memoCompress() {
+  if (session.isInBlock()) return eParameter;
   const int rc = commit();
   if (rc != rSuccess) return rc;
   return session.run("VACUUM " + sqlTable);

@@ -22,7 +22,9 @@
 // window or lock, and a locked record is never written from a stale copy.
 // Locks are the server's advisory locks of this connection: other
 // workstations see them, and the server frees them when the connection
-// ends, also when a client dies.
+// ends, also when a client dies. Within a block (one transaction of the
+// session) an unlock writes the record and leaves the locks to the end of
+// the block; once the block is lost, locks, writes and appends are refused.
 namespace xclient {
 
 class ServerTable;
@@ -93,7 +95,10 @@ class ServerTable {
   // statement in a transaction of its own under the table's append lock,
   // which keeps other workstations' appends out meanwhile (they are
   // answered 50). A failed block writes nothing, nor does any append after
-  // it. A positioning sends the rows appended so far first.
+  // it. A positioning sends the rows appended so far first, unless the
+  // window answers it (a seek that checks that a key is new) or it needs
+  // no row (the end of the table). Within a block of writes every append
+  // goes so, and the rows go at the block's end at the latest.
   int beginBulk();
 
   // For a reader that only reads (a report), leaving the handle's place as
@@ -111,7 +116,15 @@ class ServerTable {
   // After a new connection: takes the locks this handle held again and
   // forgets those another workstation took meanwhile; answers how many.
   int retakeLocks();
+  // After a block that was lost: forgets the rows fetched and written in it.
+  void forgetBlock();
   int flush();
+  // The pending change and the appended rows held back, before a block of
+  // writes ends.
+  int sendHeldRows();
+  // The same, and the locks the block took that are still held made to
+  // outlive it.
+  int closeBlock();
   int pack();
   int memoCompress();
 
@@ -145,12 +158,23 @@ class ServerTable {
 
   std::set<std::int64_t> lockedRecords;
   bool isAppendLocked = false;
+  // The record whose buffer was read again or written under its lock.
+  std::int64_t heldCopy = 0;
+  // Record locks of the block's transaction, held by the program or (given
+  // back in the block) by the block alone until it ends.
+  std::set<std::int64_t> lockedInBlock;
+  std::set<std::int64_t> heldByBlock;
 
+  // The rows of the tag's order from a floor on: those after the anchor
+  // (the row before the first) or, for a seek's rows, those from the key
+  // sought on. Rows this handle reads again or writes are kept as the
+  // server has them now.
   struct Window {
     std::vector<SqlRow> rows;
     ClientTag* pTag = nullptr;
-    std::string anchorKey;  // the key of the row before the first, as the server has it
-    std::int64_t anchor = 0;
+    std::string floorKey;   // the anchor's key, or the key sought
+    bool isFloorIncluded = false;  // a seek's rows: a row may hold the floor's key
+    std::int64_t anchor = 0;  // 0: a seek's rows, which have no anchor
     std::size_t at = 0;     // the current row: 0 the anchor, i the row i - 1
     bool isLast = false;    // the rows reach the end of the table
     bool isValid = false;
@@ -192,10 +216,14 @@ class ServerTable {
   int writeCurrent(bool isReleasing = false);
   std::string releaseLocks(std::vector<SqlValue>& params, const std::string& after) const;
   void forgetLocks();
+  int unlockInBlock();
   std::int64_t recordKey(std::int64_t record) const { return lockBase | record; }
   int tryLock(std::int64_t key);
   static const char* const lockInTable;
-  int tryLockInTable(std::int64_t key);
+  bool isLockingInBlock() const;
+  std::string lockText(bool isInBlock) const;
+  std::vector<SqlValue> lockParameters(std::int64_t key, bool isInBlock) const;
+  int tryLockInTable(std::int64_t key, bool isInBlock);
   int step(long count);
   int afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params);
   void dropWindow();
@@ -204,12 +232,17 @@ class ServerTable {
   void anchorWindow(const std::string& key);
   int fetchWindow(std::int64_t atLeast);
   int walkForward(std::int64_t count);
+  int seekOn(const char* pText, bool isServerAllowed);
   int seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber);
+  int seekFetchedRow(ClientTag* pTag, const std::string& key);
+  SqlRow currentRow(const std::string& key) const;
+  void keepAppended(const std::string& key);
   int seekWindow(const std::string& where, const std::string& key, bool isPastWindow);
-  int lockAndReread(long record);
+  int lockAndReread(long record, bool isInBlock);
   std::string columnList() const;
   std::string valuesOf(std::vector<SqlValue>& params) const;
   int bulkAppend();
+  void keepHeldRow();
   int startBlock();
   int flushBulk();
   int endBulk();

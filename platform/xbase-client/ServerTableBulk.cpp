@@ -39,6 +39,8 @@ int ServerTable::startBlock() {
                    "pg_try_advisory_xact_lock(CAST(? AS bigint)) THEN nextval(pg_get_serial_sequence(?, 'recno')) END",
                    {value(recordKey(packLock)), value(recordKey(0)), value(sqlTable)}, &rows);
   if (rc == 0 && (rows.empty() || rows[0][0].isNull)) rc = rLocked;
+  // A refused lock within a block of writes leaves the block as it was.
+  if (rc == rLocked && session.isInBlock()) return rc;
   if (rc != 0) {
     session.rollback();
     return rc;
@@ -59,9 +61,8 @@ int ServerTable::bulkAppend() {
   ++bulk.rows;
   onEof = false;
   onBof = false;
-  isKeyKnown = false;
   clearPending();
-  dropWindow();
+  keepHeldRow();
   return bulk.rows < blockRows(fields.size()) ? rSuccess : flushBulk();
 }
 
@@ -69,13 +70,13 @@ int ServerTable::flushBulk() {
   if (bulk.rows == 0) return bulk.error;
   std::vector<SqlValue> row;
   const std::string one = "(CAST(? AS bigint), " + valuesOf(row) + ")";
-  std::string sql = "INSERT INTO " + sqlTable + " (recno, " + columnList() + ") VALUES " + one;
+  // The rows and the server's counter in one statement.
+  std::string sql = "WITH i AS (INSERT INTO " + sqlTable + " (recno, " + columnList() + ") VALUES " + one;
   for (std::int64_t r = 1; r < bulk.rows; ++r) sql += ", " + one;
+  sql += ") SELECT setval(pg_get_serial_sequence(?, 'recno'), CAST(? AS bigint))";
+  bulk.params.push_back(value(sqlTable));
+  bulk.params.push_back(value(bulk.next - 1));
   int rc = session.run(sql, bulk.params);
-  if (rc == 0) {
-    rc = session.run("SELECT setval(pg_get_serial_sequence(?, 'recno'), CAST(? AS bigint))",
-                     {value(sqlTable), value(bulk.next - 1)});
-  }
   if (rc == 0) rc = session.commit();
   if (rc != 0) {
     if (session.lastState() == uniqueViolation) rc = rUnique;
@@ -86,6 +87,18 @@ int ServerTable::flushBulk() {
   bulk.next = 0;
   bulk.params.clear();
   return rc;
+}
+
+// The row waits for the server, but its key is known: as the engine's key
+// of the selected tag.
+void ServerTable::keepHeldRow() {
+  isKeyKnown = pSelected && pSelected->type == ValueType::Character;
+  if (!isKeyKnown) {
+    dropWindow();
+    return;
+  }
+  currentKey = pSelected->key.evaluate(buffer.data()).text;
+  keepAppended(currentKey);
 }
 
 int ServerTable::endBulk() {

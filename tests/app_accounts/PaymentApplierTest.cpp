@@ -6,6 +6,7 @@
 
 #include "app/accounts/PaymentLayout.h"
 #include "framework/core/Qel.h"
+#include "framework/data/WriteBlock.h"
 #include "tests/app_accounts/AccountFixture.h"
 #include "tests/app_accounts/LockHolder.h"
 
@@ -253,6 +254,24 @@ TEST_F(SpreadPayment, AFailedWriteIsLoggedAndItsAccountRunsAgain) {
   ASSERT_TRUE(runApplier());
   EXPECT_EQ(cell("SERVICE", "I2", "FEEPAID"), "40.00");
   EXPECT_EQ(applier->failedAccounts(), 0);
+}
+
+// The server kept none of the slices' blocks (a commit refused, a
+// connection lost): the account counts as failed and runs again once the
+// server keeps its writes.
+TEST_F(SpreadPayment, AnAccountWhoseBlockTheServerDidNotKeepRunsAgain) {
+  const WriteBlock::EndAnswer previous = WriteBlock::setEndAnswer([] { return 0; });
+  queuePrivateAccount();
+  const bool isRun = runApplier();
+  WriteBlock::setEndAnswer(previous);
+  ASSERT_TRUE(isRun);
+  EXPECT_EQ(applier->failedAccounts(), 1) << "nothing of the account counts as applied";
+  harness->advanceClock(PaymentApplier::kRetryMilliseconds);
+  EXPECT_TRUE(applier->isBusy()) << "the account is queued again";
+  ASSERT_TRUE(runApplier());
+  EXPECT_EQ(applier->failedAccounts(), 0);
+  EXPECT_EQ(cell("SERVICE", "I2", "FEEPAID"), "40.00");
+  EXPECT_EQ(cell("CLAIM", "C1", "PAID"), "100.00");
 }
 
 TEST_F(SpreadPayment, TheDrainOnCloseAppliesEveryQueuedChange) {

@@ -7,6 +7,7 @@
 
 #include "app/ministry/formats/ClaimBatch.h"
 #include "framework/core/Date.h"
+#include "framework/data/WriteBlock.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 #include "tests/app_ministry/BatchFixture.h"
@@ -426,6 +427,34 @@ TEST(ClaimBatchEngine, PassTwoMarksExactlyTheClaimsPassOneWrote) {
   EXPECT_EQ(status(f, "C1"), "T");
   EXPECT_EQ(status(f, "C2"), "C");
   EXPECT_EQ(stamp(f, "C2"), "");
+}
+
+// The server kept no block of marks (a commit refused, a connection lost):
+// the step marks the same claims again, and once no block of them is kept
+// after the tries, the run stops naming the first.
+namespace {
+int lostMarkBlocks = 0;
+}  // namespace
+
+TEST(ClaimBatchEngine, MarksTheServerDidNotKeepAreWrittenAgainAndStopTheRunWhenNeverKept) {
+  for (const int losing : {1, 100}) {
+    BatchFixture f;
+    practice(f);
+    f.addSimpleClaim("C1", "00001234");
+    f.addSimpleClaim("C2", "00001235");
+    lostMarkBlocks = losing;
+    const WriteBlock::EndAnswer previous = WriteBlock::setEndAnswer([] { return lostMarkBlocks-- > 0 ? 0 : 1; });
+    f.start({"D1"}, f.completedOptions(), f.settings());
+    const bool isStopped = f.runToEnd();
+    WriteBlock::setEndAnswer(previous);
+    ASSERT_TRUE(isStopped) << losing;
+    const int stopped = f.host.messagesWith("Claim 00001234 is in claim file HC1234.001 but could not be marked batched.");
+    EXPECT_EQ(stopped, losing == 1 ? 0 : 1) << losing;
+    EXPECT_EQ(f.host.ends, losing == 1 ? 1 : 0) << losing;
+    if (losing == 1) {
+      EXPECT_EQ(status(f, "C2"), "T") << "the marks of the lost block are written again";
+    }
+  }
 }
 
 TEST(ClaimBatchEngine, AClaimThatCannotBeMarkedStopsTheRunNamingIt) {

@@ -11,6 +11,7 @@
 
 #include "app/ministry/ClaimBatchEngine.h"
 #include "app/ministry/RemittanceRun.h"
+#include "framework/data/WriteBlock.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 
@@ -386,3 +387,31 @@ TEST(RemittanceRun, OnlyCompleteFilesAreTakenAndTheNextOneIsNoted) {
 }
 
 }  // namespace
+
+// The server kept no block of the run (a commit refused, a connection
+// lost): nothing of it counts as posted. Each claim is named as not
+// written, its rows are among the failed writes, and the file stays in the
+// inbox instead of the archive.
+TEST(RemittanceRun, BlocksTheServerDidNotKeepAreReportedClaimByClaimAndTheFileStaysInTheInbox) {
+  Practice p;
+  p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
+  p.claim("00000002", {{"A007", "20240301", "30.00", "0.00"}});
+  p.remittance("PC123456.001", {fileHeader(), claimHeader("00000001"), item("A007", "20240301", "003000", "0003000"),
+                                claimHeader("00000002"), item("A007", "20240301", "003000", "0003000")});
+  const WriteBlock::EndAnswer previous = WriteBlock::setEndAnswer([] { return 0; });
+  ProgressLog log;
+  RemittanceRun run(log);
+  const int result = p.run(run);
+  WriteBlock::setEndAnswer(previous);
+  EXPECT_EQ(result, 1);
+  EXPECT_GT(run.failedWrites(), 0);
+  for (const char* claimNo : {"00000001", "00000002"}) {
+    const std::string notWritten = std::string("R.A. NOT POSTED: the claim could not be written: ") + claimNo;
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), notWritten), log.lines.end()) << claimNo;
+  }
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
+                      "R.A. STOPPED: the file stays in the inbox for the next run: PC123456.001"),
+            log.lines.end());
+  EXPECT_NE(GetFileAttributesA((p.inbox + "PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES) << "not archived";
+  EXPECT_EQ(GetFileAttributesA((p.inbox + "ARC\\PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES);
+}

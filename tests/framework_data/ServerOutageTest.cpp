@@ -64,7 +64,10 @@ TEST_F(ServerOutage, ACallWaitsWhileTheServerIsDownAndGoesOnWhenItIsBack) {
     isHalted = !controlServer("resume");
     return static_cast<int>(Question::answerRetry);
   };
-  EXPECT_TRUE(seek("0000000002")) << "the seek is made again once the server is back";
+  // A seek by name: no row fetched before answers it, so it goes to the
+  // server.
+  table->selectIndex(1);
+  EXPECT_TRUE(seek("BOB")) << "the seek is made again once the server is back";
   EXPECT_EQ(std::string(table->getString(1).pText()), "Bob");
   EXPECT_EQ(notReachableAsked(), 1);
   EXPECT_EQ(Clock::tickCount() - before, (ServerReconnect::kTries - 1) * ServerReconnect::kWaitMilliseconds)
