@@ -8,6 +8,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/FrameHelpers.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Long.h"
@@ -346,59 +347,52 @@ void CashReceiptDoc::makeFields(Array& fields) {
 void CashReceiptDoc::makeLinks(List& links) {
   makePatientHeaderLinks(links, 1, 1);
   const long statementUnique = Qel::dupChart ? 0x40000108L : 0x20000108L;
-  const struct {
-    int field;
-    int table;
-    int column;
-    long flags;
-    int extra;
-  } spec[] = {
-      {pr::kPaymentKey, 0, col::payment::kPaykey, 0x88, 0},
-      {pr::kPaymentPatient, 0, col::payment::kPatkey, 0x408, 1},
-      {pr::kPaymentPatient, 0, col::payment::kPatkey, 0x400908, 0},
-      {pr::kDoctor, 0, col::payment::kDoctor, 0x200008, 0},
-      {pr::kAccount, 0, col::payment::kAccount, 0x8, 0},
-      {pr::kStatementKey, 0, col::payment::kStmtkey, 0x408, pr::kStmtKey},
-      {pr::kStatementKey, 0, col::payment::kStmtkey, 0x100908, 0},
-      {pr::kStatementKey, 3, col::payxclai::kSourcekey, statementUnique, 0},
-      {pr::kPayer, 0, col::payment::kPayer, 0x80808, 0},
-      {pr::kProvider, 0, col::payment::kProvider, 0x408, rf::kDoctorProvider},
-      {pr::kProvider, 0, col::payment::kProvider, 0x10000108, 0},
-      {pr::kProvider, 0, col::payment::kProvider, 0x8000108, 0},
-      {pr::kProvider, 0, col::payment::kProvider, 0x4000108, 0},
-      {pr::kProvider, 0, col::payment::kProvider, 0x2000108, 0},
-      {pr::kPayer, 0, col::payment::kPayer, 0x10000108, 1},
-      {pr::kPaymentPatient, 0, col::payment::kPatkey, 0x4000108, 1},
-      {pr::kPayer, 0, col::payment::kPayer, 0x4000108, 2},
-      {pr::kAccount, 0, col::payment::kAccount, 0x2000108, 1},
-      {pr::kPayDate, 0, col::payment::kPaydate, 0x41, 0},
-      {pr::kLogical8, 0, col::payment::kFlag8, 0x2, 0},
-      {pr::kRefNo, 0, col::payment::kRefno, 0x8, 0},
-      {pr::kAmount, 0, col::payment::kAmount, 0x48, 0},
-      {pr::kApplied, 0, col::payment::kApplied, 0x8, 0},
-      {pr::kManual, 0, col::payment::kManual, 0x2, 0},
-      {pr::kNote, 0, col::payment::kNote, 0x8, 0},
-      {pr::kStampDate, 0, col::payment::kStampdate, 0x1, 0},
-      {pr::kStampTime, 0, col::payment::kStamptime, 0x4, 0},
-      {rf::kDoctorSurname, 2, col::doctor::kSurname, 0x248, 0},
-      {rf::kDoctorAlias, 2, col::doctor::kAlias, 0x208, 0},
-      {rf::kDoctorProvider, 2, col::doctor::kProvider, 0x208, 0},
-      {pr::kStmtKey, 3, col::payxclai::kStmtkey, 0x88, 0},
-      {47, 3, col::payxclai::kDoctor, 0x408, pr::kDoctor},
-      {48, 3, col::payxclai::kPatkey, 0x408, pr::kPaymentPatient},
-      {49, 3, col::payxclai::kPayer, 0x408, pr::kPayer},
-      {50, 3, col::payxclai::kAccount, 0x408, pr::kAccount},
-      {51, 3, col::payxclai::kSourcekey, 0x408, pr::kPaymentKey},
-      {52, 3, col::payxclai::kProvider, 0x408, rf::kDoctorProvider},
-      {53, 3, col::payxclai::kItemdate, 0x401, pr::kPayDate},
-      {rf::kStmtIsPayment, 3, col::payxclai::kIspayment, 0x2, 0},
-      {55, 3, col::payxclai::kRefno, 0x408, pr::kRefNo},
-      {pr::kStmtAmount, 3, col::payxclai::kAmount, 0x408, pr::kAmount},
-      {pr::kStmtApplied, 3, col::payxclai::kPaid, 0x408, pr::kApplied},
-      {rf::kInsurerCode, 4, col::insuranc::kCode, 0x208, 0},
-      {rf::kInsurerName, 4, col::insuranc::kName, 0x208, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
+  linkrows::add(links, {
+      {pr::kPaymentKey, 0x88, col::payment::kPaykey, 0, 0},
+      {pr::kPaymentPatient, 0x408, col::payment::kPatkey, 0, 1},
+      {pr::kPaymentPatient, 0x400908, col::payment::kPatkey, 0, 0},
+      {pr::kDoctor, 0x200008, col::payment::kDoctor, 0, 0},
+      {pr::kAccount, 0x8, col::payment::kAccount, 0, 0},
+      {pr::kStatementKey, 0x408, col::payment::kStmtkey, 0, pr::kStmtKey},
+      {pr::kStatementKey, 0x100908, col::payment::kStmtkey, 0, 0},
+      {pr::kStatementKey, statementUnique, col::payxclai::kSourcekey, 3, 0},
+      {pr::kPayer, 0x80808, col::payment::kPayer, 0, 0},
+      {pr::kProvider, 0x408, col::payment::kProvider, 0, rf::kDoctorProvider},
+      {pr::kProvider, 0x10000108, col::payment::kProvider, 0, 0},
+      {pr::kProvider, 0x8000108, col::payment::kProvider, 0, 0},
+      {pr::kProvider, 0x4000108, col::payment::kProvider, 0, 0},
+      {pr::kProvider, 0x2000108, col::payment::kProvider, 0, 0},
+      {pr::kPayer, 0x10000108, col::payment::kPayer, 0, 1},
+      {pr::kPaymentPatient, 0x4000108, col::payment::kPatkey, 0, 1},
+      {pr::kPayer, 0x4000108, col::payment::kPayer, 0, 2},
+      {pr::kAccount, 0x2000108, col::payment::kAccount, 0, 1},
+      {pr::kPayDate, 0x41, col::payment::kPaydate, 0, 0},
+      {pr::kLogical8, 0x2, col::payment::kFlag8, 0, 0},
+      {pr::kRefNo, 0x8, col::payment::kRefno, 0, 0},
+      {pr::kAmount, 0x48, col::payment::kAmount, 0, 0},
+      {pr::kApplied, 0x8, col::payment::kApplied, 0, 0},
+      {pr::kManual, 0x2, col::payment::kManual, 0, 0},
+      {pr::kNote, 0x8, col::payment::kNote, 0, 0},
+      {pr::kStampDate, 0x1, col::payment::kStampdate, 0, 0},
+      {pr::kStampTime, 0x4, col::payment::kStamptime, 0, 0},
+      {rf::kDoctorSurname, 0x248, col::doctor::kSurname, 2, 0},
+      {rf::kDoctorAlias, 0x208, col::doctor::kAlias, 2, 0},
+      {rf::kDoctorProvider, 0x208, col::doctor::kProvider, 2, 0},
+      {pr::kStmtKey, 0x88, col::payxclai::kStmtkey, 3, 0},
+      {47, 0x408, col::payxclai::kDoctor, 3, pr::kDoctor},
+      {48, 0x408, col::payxclai::kPatkey, 3, pr::kPaymentPatient},
+      {49, 0x408, col::payxclai::kPayer, 3, pr::kPayer},
+      {50, 0x408, col::payxclai::kAccount, 3, pr::kAccount},
+      {51, 0x408, col::payxclai::kSourcekey, 3, pr::kPaymentKey},
+      {52, 0x408, col::payxclai::kProvider, 3, rf::kDoctorProvider},
+      {53, 0x401, col::payxclai::kItemdate, 3, pr::kPayDate},
+      {rf::kStmtIsPayment, 0x2, col::payxclai::kIspayment, 3, 0},
+      {55, 0x408, col::payxclai::kRefno, 3, pr::kRefNo},
+      {pr::kStmtAmount, 0x408, col::payxclai::kAmount, 3, pr::kAmount},
+      {pr::kStmtApplied, 0x408, col::payxclai::kPaid, 3, pr::kApplied},
+      {rf::kInsurerCode, 0x208, col::insuranc::kCode, 4, 0},
+      {rf::kInsurerName, 0x208, col::insuranc::kName, 4, 0},
+  });
 }
 
 // The patient's health and chart numbers, then the statement item's key.

@@ -12,6 +12,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "app/documents/RecordGrid.h"
 #include "app/documents/SetupLayout.h"
@@ -281,32 +282,25 @@ void PayerStatementDoc::makeGridFields(Array& columns) {
 void PayerStatementDoc::makeGridLinks(List& links) {
   namespace px = col::payxclai;
   constexpr long kChar = Link::linkCharacter;
-  const struct {
-    int field;
-    int table;
-    int column;
-    long flags;
-    int extra;
-  } spec[] = {
-      {line::kStmtKey, 0, px::kStmtkey, kChar, 0},
-      {line::kProvider, 0, px::kProvider, 0x10000008, 0},
-      {line::kProvider, 0, px::kProvider, 0x8000108, 0},
-      {line::kDoctor, 0, px::kDoctor, kChar, 0},
-      {line::kPatient, 0, px::kPatkey, 0x10000008, 1},
-      {line::kPatient, 0, px::kPatkey, 0x400108, 0},
-      {line::kPayer, 0, px::kPayer, 0x10000008, 2},
-      {line::kAccount, 0, px::kAccount, 0x8000008, 1},
-      {line::kSource, 0, px::kSourcekey, kChar, 0},
-      {line::kItemDate, 0, px::kItemdate, Link::linkDate, 0},
-      {line::kIsPayment, 0, px::kIspayment, Link::linkLogical, 0},
-      {line::kRefNo, 0, px::kRefno, kChar, 0},
-      {line::kAmount, 0, px::kAmount, kChar, 0},
-      {line::kPaid, 0, px::kPaid, kChar, 0},
-      {line::kAdjust, 0, px::kAdjust, kChar, 0},
-      {line::kSurname, 1, col::patient::kSurname, kChar, 0},
-      {line::kFirstName, 1, col::patient::kFirstname, kChar, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, l.table, l.extra));
+  linkrows::add(links, {
+      {line::kStmtKey, kChar, px::kStmtkey, 0, 0},
+      {line::kProvider, 0x10000008, px::kProvider, 0, 0},
+      {line::kProvider, 0x8000108, px::kProvider, 0, 0},
+      {line::kDoctor, kChar, px::kDoctor, 0, 0},
+      {line::kPatient, 0x10000008, px::kPatkey, 0, 1},
+      {line::kPatient, 0x400108, px::kPatkey, 0, 0},
+      {line::kPayer, 0x10000008, px::kPayer, 0, 2},
+      {line::kAccount, 0x8000008, px::kAccount, 0, 1},
+      {line::kSource, kChar, px::kSourcekey, 0, 0},
+      {line::kItemDate, Link::linkDate, px::kItemdate, 0, 0},
+      {line::kIsPayment, Link::linkLogical, px::kIspayment, 0, 0},
+      {line::kRefNo, kChar, px::kRefno, 0, 0},
+      {line::kAmount, kChar, px::kAmount, 0, 0},
+      {line::kPaid, kChar, px::kPaid, 0, 0},
+      {line::kAdjust, kChar, px::kAdjust, 0, 0},
+      {line::kSurname, kChar, col::patient::kSurname, 1, 0},
+      {line::kFirstName, kChar, col::patient::kFirstname, 1, 0},
+  });
 }
 
 void PayerStatementDoc::refreshStatement() {

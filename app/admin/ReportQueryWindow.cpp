@@ -5,6 +5,7 @@
 #include "app/admin/ReportText.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/FrameMessage.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/ReportQueue.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
@@ -308,26 +309,20 @@ void ReportQueryWindow::makeGridLinks(List& links) {
   constexpr long kChar = Link::linkCharacter;
   constexpr long kLogical = Link::linkLogical;
   constexpr long kNodeField = 0x10000000L | kChar;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int extra;
-  } spec[] = {
-      {rc::kKey, kChar, rc::kKey, 0},
-      {rc::kDocu, kNodeField, rc::kDocu, 0},
-      {rc::kType, kNodeField, rc::kType, 1},
-      {rc::kDescriptio, kChar, rc::kDescriptio, 0},
-      {rc::kNeeddoctor, kLogical, rc::kNeeddoctor, 0},
-      {rc::kNeedpatien, kLogical, rc::kNeedpatien, 0},
-      {rc::kHelp1, kChar, rc::kHelp1, 0},
-      {rc::kHelp2, kChar, rc::kHelp2, 0},
-      {rc::kOverride, Link::linkNumeric, rc::kOverride, 0},
-      {rc::kQuery, kLogical, rc::kQuery, 0},
-      {kDoctorMark, Link::linkReadOnly | kChar, rc::kNeeddoctor, 0},
-      {kPatientMark, Link::linkReadOnly | kChar, rc::kNeedpatien, 0},
-  };
-  for (const auto& s : spec) links.insert(new Link(s.field, s.flags, s.column, 0, s.extra));
+  linkrows::add(links, {
+      {rc::kKey, kChar, rc::kKey, 0, 0},
+      {rc::kDocu, kNodeField, rc::kDocu, 0, 0},
+      {rc::kType, kNodeField, rc::kType, 0, 1},
+      {rc::kDescriptio, kChar, rc::kDescriptio, 0, 0},
+      {rc::kNeeddoctor, kLogical, rc::kNeeddoctor, 0, 0},
+      {rc::kNeedpatien, kLogical, rc::kNeedpatien, 0, 0},
+      {rc::kHelp1, kChar, rc::kHelp1, 0, 0},
+      {rc::kHelp2, kChar, rc::kHelp2, 0, 0},
+      {rc::kOverride, Link::linkNumeric, rc::kOverride, 0, 0},
+      {rc::kQuery, kLogical, rc::kQuery, 0, 0},
+      {kDoctorMark, Link::linkReadOnly | kChar, rc::kNeeddoctor, 0, 0},
+      {kPatientMark, Link::linkReadOnly | kChar, rc::kNeedpatien, 0, 0},
+  });
 }
 
 std::vector<Record> ReportQueryWindow::selectedReports() { return selectedRows(gridTable, gridVue); }

@@ -145,22 +145,16 @@ void DrugUsageDetailWindow::makeGridFields(Array& columns) {
 
 void DrugUsageDetailWindow::makeGridLinks(List& links) {
   namespace rc = col::rx;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int extra;
-  } spec[] = {
-      {G::kRxKey, kChar, rc::kKey, 0},
-      {G::kRxPatient, kNode | kChar, rc::kPatient, 0},
-      {G::kRxDrug, kNode | kChar, rc::kDrug, 1},
-      {G::kRxDate, Link::linkDate, rc::kDate, 0},
-      {G::kRxExpiry, Link::linkDate, rc::kExpiry, 0},
-      {G::kRxQuantity, kChar, rc::kQuantity, 0},
-      {G::kRxSig, kChar, rc::kSig, 0},
-      {G::kRxDose, kChar, rc::kDose, 0},
-      {G::kRxRepeats, kChar, rc::kRepeats, 0},
-      {G::kRxDuration, kChar, rc::kDuration, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, 0, l.extra));
+  linkrows::add(links, {
+      {G::kRxKey, kChar, rc::kKey, 0, 0},
+      {G::kRxPatient, kNode | kChar, rc::kPatient, 0, 0},
+      {G::kRxDrug, kNode | kChar, rc::kDrug, 0, 1},
+      {G::kRxDate, Link::linkDate, rc::kDate, 0, 0},
+      {G::kRxExpiry, Link::linkDate, rc::kExpiry, 0, 0},
+      {G::kRxQuantity, kChar, rc::kQuantity, 0, 0},
+      {G::kRxSig, kChar, rc::kSig, 0, 0},
+      {G::kRxDose, kChar, rc::kDose, 0, 0},
+      {G::kRxRepeats, kChar, rc::kRepeats, 0, 0},
+      {G::kRxDuration, kChar, rc::kDuration, 0, 0},
+  });
 }

@@ -6,6 +6,7 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/GridColumns.h"
+#include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Date.h"
@@ -101,18 +102,12 @@ void MailListWindow::makeGridFields(Array& columns) {
 
 void MailListWindow::makeGridLinks(List& links) {
   namespace mc = col::mail;
-  const struct {
-    int field;
-    long flags;
-    int column;
-    int extra;
-  } spec[] = {
-      {g::kKey, kChar, mc::kKey, 0},
-      {g::kDoctor, kNode | kChar, mc::kDoctor, 0},
-      {g::kState, kNode | kChar, mc::kState, 1},
-      {g::kFromName, kChar, mc::kFromname, 0},
-      {g::kSubject, kChar, mc::kSubject, 0},
-      {g::kDate, Link::linkDate, mc::kDate, 0},
-  };
-  for (const auto& l : spec) links.insert(new Link(l.field, l.flags, l.column, 0, l.extra));
+  linkrows::add(links, {
+      {g::kKey, kChar, mc::kKey, 0, 0},
+      {g::kDoctor, kNode | kChar, mc::kDoctor, 0, 0},
+      {g::kState, kNode | kChar, mc::kState, 0, 1},
+      {g::kFromName, kChar, mc::kFromname, 0, 0},
+      {g::kSubject, kChar, mc::kSubject, 0, 0},
+      {g::kDate, Link::linkDate, mc::kDate, 0, 0},
+  });
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "app/documents/PasswordHash.h"
 #include "app/documents/ServiceText.h"
@@ -23,18 +24,10 @@ constexpr long kNode = 0x10000000;
 constexpr long kRelateTable1 = 0x00400000;
 constexpr int kDocHourColumns = 73;
 
-struct LinkSpec {
-  int field;
-  long flags;
-  int column;
-  int table;
-  int extra;
-};
-
-void openView(Vue& view, std::initializer_list<LinkSpec> specs, std::initializer_list<int> tableIds,
+void openView(Vue& view, std::initializer_list<linkrows::Row> specs, std::initializer_list<int> tableIds,
               TableLocator& locator, int indexNumber) {
   List links(1);
-  for (const LinkSpec& s : specs) links.insert(new Link(s.field, s.flags, s.column, s.table, s.extra));
+  linkrows::add(links, specs);
   view.setLinks(links);
   List paths(1);
   for (int id : tableIds) paths.insert(new String(locator.tablePath(id, 0)));
