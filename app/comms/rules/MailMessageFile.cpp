@@ -1,6 +1,7 @@
 #include "app/comms/rules/MailMessageFile.h"
 
 #include "app/comms/rules/RasTree.h"
+#include "app/documents/formats/PlainText.h"
 
 namespace kvo::comms {
 
@@ -22,12 +23,6 @@ std::string padded(std::string text, std::size_t width) {
   return text + kLineEnd;
 }
 
-std::string rightTrimmed(std::string text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
-
 long digitsOf(const std::string& text) {
   long n = 0;
   for (char c : text) {
@@ -44,7 +39,7 @@ std::string nextLine(std::string& rest, std::size_t& position) {
   std::string line = rest.substr(0, end);
   rest.erase(0, end + 2);
   position += end + 2;
-  return rightTrimmed(line);
+  return trimmedRight(line);
 }
 
 std::string part(const std::string& line, std::size_t from, std::size_t width) {
@@ -84,7 +79,7 @@ ReceivedMail readMailMessage(const std::string& bytes) {
   h.subject = lines[5];
   h.dateYymmdd = lines[6].size() == kDateWidth ? lines[6] : std::string();
   h.seconds = digitsOf(lines[7]);
-  mail.text = rightTrimmed(rest);
+  mail.text = trimmedRight(rest);
   mail.headerLength = position;
   mail.textLength = bytes.size() - position;
   return mail;
