@@ -169,20 +169,28 @@ std::string recordTextOf(const xbase::FieldInfo& field, const std::string& text)
 
 int createServerFunctions(OdbcSession& session) {
   static const char* const functions[] = {
+      // The functions are plain expressions of immutable built-ins, so that
+      // the server writes them into the statement: a function it has to call
+      // is planned again in every statement that uses it, which in a tag's
+      // index is most of the cost of writing a row.
       // A date as the engine's "YYYYMMDD" text, blanks when blank.
       "CREATE OR REPLACE FUNCTION kvo_dtos(d date) RETURNS text LANGUAGE sql IMMUTABLE AS "
-      "$$ SELECT coalesce(to_char(d, 'YYYYMMDD'), '        ') $$",
+      "$$ SELECT CASE WHEN d IS NULL THEN '        ' ELSE lpad((extract(year FROM d) * 10000 + "
+      "extract(month FROM d) * 100 + extract(day FROM d))::integer::text, 8, '0') END $$",
       // A date as the engine's day number (Julian Day), 0 when blank.
       "CREATE OR REPLACE FUNCTION kvo_jul(d date) RETURNS numeric LANGUAGE sql IMMUTABLE AS "
       "$$ SELECT coalesce((d - DATE '2000-01-01') + 2451545, 0)::numeric $$",
-      // DTOS() of a day number.
+      // DTOS() of a day number: blanks outside the years 1 to 9999, a part of
+      // a day dropped, as the engine does.
       "CREATE OR REPLACE FUNCTION kvo_jtos(j numeric) RETURNS text LANGUAGE sql IMMUTABLE AS "
-      "$$ SELECT CASE WHEN j < 1721426 THEN '        ' "
-      "ELSE to_char(DATE '2000-01-01' + (j - 2451545)::integer, 'YYYYMMDD') END $$",
+      "$$ SELECT CASE WHEN j < 1721426 OR j > 5373484 THEN '        ' ELSE lpad(("
+      "extract(year FROM DATE '2000-01-01' + (floor(j) - 2451545)::integer) * 10000 + "
+      "extract(month FROM DATE '2000-01-01' + (floor(j) - 2451545)::integer) * 100 + "
+      "extract(day FROM DATE '2000-01-01' + (floor(j) - 2451545)::integer))::integer::text, 8, '0') END $$",
       // STR(): right-aligned with the decimals, asterisks when too wide.
       "CREATE OR REPLACE FUNCTION kvo_str(n numeric, len integer, places integer) RETURNS text LANGUAGE sql "
-      "IMMUTABLE AS $$ SELECT CASE WHEN length(s) > len THEN repeat('*', len) ELSE lpad(s, len) END "
-      "FROM (SELECT round(n, places)::text AS s) AS x $$",
+      "IMMUTABLE AS $$ SELECT CASE WHEN length(round(n, places)::text) > len THEN repeat('*', len) "
+      "ELSE lpad(round(n, places)::text, len) END $$",
       // A numeric field's record text: blanks when blank.
       "CREATE OR REPLACE FUNCTION kvo_ntext(n numeric, len integer, places integer) RETURNS text LANGUAGE sql "
       "IMMUTABLE AS $$ SELECT CASE WHEN n IS NULL THEN repeat(' ', len) ELSE kvo_str(n, len, places) END $$",

@@ -680,19 +680,21 @@ int ServerTable::lockAppend() {
 }
 
 // The count of the locks released, as the text of an expression over the
-// locks held; `after` names a value the release waits for.
+// locks held; `after` names a value the release waits for. Both lists are
+// arrays, so that the server plans the statement once for any number of
+// locks.
 std::string ServerTable::releaseLocks(std::vector<SqlValue>& params, const std::string& after) const {
   std::string keys;
   for (const std::int64_t r : lockedRecords) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(r));
   if (isAppendLocked) keys += (keys.empty() ? "" : ",") + std::to_string(recordKey(0));
-  const std::int64_t held = static_cast<std::int64_t>(lockedRecords.size()) + (isAppendLocked ? 1 : 0);
+  const std::size_t held = lockedRecords.size() + (isAppendLocked ? 1 : 0);
+  std::string shared;
+  for (std::size_t i = 0; i < held; ++i) shared += (shared.empty() ? "" : ",") + std::to_string(recordKey(packLock));
   params.push_back(value("{" + keys + "}"));
-  params.push_back(value(recordKey(packLock)));
-  params.push_back(value(held));
+  params.push_back(value("{" + shared + "}"));
   const std::string wait = after.empty() ? std::string() : " WHERE " + after + " IS NOT NULL";
   return "(SELECT count(pg_advisory_unlock(k)) FROM unnest(CAST(? AS bigint[])) AS k" + wait +
-         ") + (SELECT count(pg_advisory_unlock_shared(CAST(? AS bigint))) FROM generate_series(1, CAST(? AS bigint))" +
-         wait + ")";
+         ") + (SELECT count(pg_advisory_unlock_shared(k)) FROM unnest(CAST(? AS bigint[])) AS k" + wait + ")";
 }
 
 void ServerTable::forgetLocks() {

@@ -26,6 +26,9 @@ const xbase::TagSpec peopleTags[] = {
     {"KEY", "KEY", false, false},
     {"NAME", "UPPER(NAME)", false, false},
     {"BORNKEY", "DTOS(BORN)+KEY", false, false},
+    // Parts of a day, and days past the year 9999, which read blank.
+    {"DAYPART", "DTOS(BORN+AMOUNT)+KEY", false, false},
+    {"FAR", "DTOS(BORN+3000000)+KEY", false, false},
     {"AMTKEY", "STR(AMOUNT,8,2)+KEY", false, false},
     {"AMOUNT", "AMOUNT", false, false},
     {"BORN", "BORN", false, false},
