@@ -155,7 +155,7 @@ int CodeBaseDataBase::retryFlush() {
 }
 
 void CodeBaseDataBase::append() {
-  if (table()) retryAppend();
+  lastWriteCode = table() ? retryAppend() : CodeBase::codeSuccess;
 }
 
 // Only a started append may take field values: anything else would write
@@ -500,11 +500,15 @@ void CodeBaseDataBase::unlock() {
 }
 
 void CodeBaseDataBase::flushTable() {
+  lastWriteCode = CodeBase::codeSuccess;
   if (!table()) return;
   if (pLogDataBase && Qel::isLoggingDataBase) pLogDataBase->queueWrite(*this);
   markWritten();
-  if (retryFlush() == CodeBase::codeSuccess) WriteBlock::noteRow();
+  lastWriteCode = retryFlush();
+  if (lastWriteCode == CodeBase::codeSuccess) WriteBlock::noteRow();
 }
+
+int CodeBaseDataBase::isWritten() { return lastWriteCode == CodeBase::codeSuccess; }
 
 int CodeBaseDataBase::lockFresh() {
   EngineTable* t = table();

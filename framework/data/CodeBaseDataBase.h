@@ -42,6 +42,7 @@ class KVO_API CodeBaseDataBase : public DataBase {
   void setString(String& text, int field) override;
   void unlock() override;
   void flushTable() override;
+  int isWritten() override;
   int lockFresh() override;
 
   // Head of every stored memo text: this, the record's key, CR LF.
@@ -73,4 +74,6 @@ class KVO_API CodeBaseDataBase : public DataBase {
   int retryAppend();
   int retryAppendStart();
   int retryFlush();
+
+  int lastWriteCode = 0;
 };

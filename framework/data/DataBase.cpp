@@ -108,6 +108,7 @@ void DataBase::setLong(long, int) {}
 void DataBase::setString(String&, int) {}
 void DataBase::unlock() {}
 void DataBase::flushTable() {}
+int DataBase::isWritten() { return 1; }
 void DataBase::beginWrite() {}
 void DataBase::endWrite() {}
 int DataBase::lockFresh() { return 0; }

@@ -67,6 +67,10 @@ class KVO_API DataBase : public Object {
   virtual void setString(String& text, int field);
   virtual void unlock();
   virtual void flushTable();
+  // 0 when the last append or flush of this handle was refused (a key
+  // another record holds, a record another workstation kept, a server the
+  // user gave up on): the record is not in the table as the caller set it.
+  virtual int isWritten();
   // Bracket each record write of a view.
   virtual void beginWrite();
   virtual void endWrite();

@@ -282,9 +282,15 @@ int Vue::writeTable(Record& rec, int s, int isNew, int isLocked) {
     if ((s == 0 || changed) && action == 0) action = raChanged;
   }
   if (action == raAdded) table->append();
-  if (s == 0 || changed) table->flushTable();
+  int isWritten = table->isWritten();
+  if (isWritten && (s == 0 || changed)) {
+    table->flushTable();
+    isWritten = table->isWritten();
+  }
   table->unlock();
   table->endWrite();
+  // A refused write leaves the form as it is, to be saved again.
+  if (!isWritten) return 0;
   if (action) recordAction(rec, static_cast<RecordActionType>(action), s);
   return 1;
 }

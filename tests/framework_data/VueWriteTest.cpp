@@ -197,6 +197,24 @@ TEST_F(Writes, RefusedLockIsReported) {
   EXPECT_EQ(column(patientPath, "101", 1), "Ann");
 }
 
+// The table itself refuses the record (a unique tag the view does not
+// check): the write says so instead of answering written.
+TEST_F(Writes, RecordTheTableRefusesIsNotTakenAsWritten) {
+  patientPath = createTable("UPATIENT", {{"KEY", 'C', 10, 0}, {"NAME", 'C', 20, 0}, {"CODE", 'C', 5, 0}},
+                            {{"KEY", "KEY", false, false}, {"NAME", "NAME", false, false}, {"CODE", "CODE", true, false}});
+  Vue view = patientView(false);
+  Record first = patient(nullptr, "Ann", "C1", "First");
+  ASSERT_EQ(write(view, first), vcOk);
+  Record second = patient(nullptr, "Bob", "C1", "First");
+  EXPECT_EQ(write(view, second), vcNotWritten);
+  EXPECT_EQ(field, 0);
+  DataBase::flush();
+  auto table = open(patientPath);
+  table->selectIndex(1);
+  String name("Bob");
+  EXPECT_FALSE(table->seekExact(name, 1)) << "no such record was written";
+}
+
 // Two workstations add records to one table at the same moment: each new
 // key is a counter number that only one of them gets.
 TEST_F(Writes, TwoProcessesNumberNewRecordsWithoutDuplicates) {
