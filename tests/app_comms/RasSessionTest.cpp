@@ -571,8 +571,16 @@ TEST(RasSession, AFileArchivedBeforeTheCheckIsVerifiedInTheArchive) {
   const std::string inbox = s.local("RAS\\IN\\MSG");
   s.lists(0);
   s.session->start(1, 0);
+  // The processor takes the file as soon as the copy has marked it done,
+  // before the session's next tick looks: the copy runs on its own, so the
+  // test waits for it instead of hoping to come between.
   ASSERT_TRUE(s.runUntil([&] { return !s.owner.events.empty() && !s.session->isBusy(); }, 600, [&] {
-    if (dosAttributes(inbox + "\\M0000001.001") == FILE_ATTRIBUTE_READONLY) {
+    const std::string received = inbox + "\\M0000001.001";
+    for (int wait = 0; s.session->copy.isStarted() && wait < 500; ++wait) {
+      if (dosAttributes(received) == FILE_ATTRIBUTE_READONLY) break;
+      Sleep(10);
+    }
+    if (dosAttributes(received) == FILE_ATTRIBUTE_READONLY) {
       Qel::rasArchive(String(inbox.c_str()), String("M0000001.001"), 0);
     }
   }));
