@@ -8,6 +8,7 @@
 #include "framework/core/String.h"
 #include "framework/data/CodeBase.h"
 #include "framework/data/DataBase.h"
+#include "tests/xbase_client/ClientLibrary.h"
 
 namespace {
 
@@ -16,20 +17,6 @@ std::string programFolder() {
   const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   const std::string full(path, n);
   return full.substr(0, full.find_last_of('\\') + 1);
-}
-
-// Runs KVODATA from the program's folder; answers its exit code.
-DWORD runKvodata(const std::string& arguments) {
-  std::string command = "\"" + programFolder() + "KVODATA.EXE\" " + arguments;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info)) return 99;
-  CloseHandle(info.hThread);
-  DWORD code = 98;
-  if (WaitForSingleObject(info.hProcess, INFINITE) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hProcess);
-  return code;
 }
 
 }  // namespace
