@@ -45,9 +45,13 @@ std::string sqlFieldText(const xbase::FieldInfo& field, bool keepsText) {
       return "CASE WHEN " + column + " IS NULL THEN repeat(' ', " + width + ") WHEN length(" + text + ") > " + width +
              " THEN repeat('*', " + width + ") ELSE lpad(" + text + ", " + width + ") END";
     }
-    case 'D':
-      return keepsText ? "coalesce(" + sqlDateTextName(field) + ", kvo_dtos(" + column + "))"
-                       : "kvo_dtos(" + column + ")";
+    case 'D': {
+      // kvo_dtos() written out as the server's own function: a read need
+      // not be immutable, and the server plans the text without a function
+      // of ours to expand in every statement.
+      const std::string text = "coalesce(to_char(" + column + ", 'YYYYMMDD'), '        ')";
+      return keepsText ? "coalesce(" + sqlDateTextName(field) + ", " + text + ")" : text;
+    }
     case 'L': return "CASE WHEN " + column + " IS NULL THEN ' ' WHEN " + column + " THEN 'T' ELSE 'F' END";
     case 'C': return column;
     default: return "coalesce(" + column + ",'')";

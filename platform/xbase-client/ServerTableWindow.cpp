@@ -15,8 +15,10 @@ using namespace xbase;
 namespace {
 
 // Rows a walk's first window fetches; each further window of the walk
-// fetches twice as many, up to the largest.
-constexpr std::int64_t firstWindow = 100;
+// fetches twice as many, up to the largest. Most walks of a pass read a
+// few rows past a seek (the claims of one account), and every row fetched
+// costs the server: a long walk soon reaches the largest window.
+constexpr std::int64_t firstWindow = 16;
 constexpr std::int64_t largestWindow = 1600;
 // Rows a seek fetches at most: the record found and those after it. A seek
 // past the rows the last one fetched (the keys sought in order, as a pass
@@ -28,6 +30,9 @@ constexpr std::int64_t mostSeekRows = 64;
 // Rows a window keeps at most as rows are appended to it; beyond, it lets
 // go of its first half.
 constexpr std::size_t mostKeptRows = static_cast<std::size_t>(4 * largestWindow);
+// Steps back up to this many are written out in the statement, as the
+// window's sizes are.
+constexpr std::int64_t mostStepsWrittenOut = 4;
 
 }  // namespace
 
@@ -131,9 +136,12 @@ int ServerTable::fetchWindow(std::int64_t atLeast) {
   if (rc != rSuccess) return rc;
   windowSize = std::min(largestWindow, std::max(firstWindow, windowSize * 2));
   const std::int64_t limit = std::max(atLeast, windowSize);
-  params.push_back(value(limit));
+  // The window's sizes are few, and written out the server plans each once;
+  // a count of rows as a parameter is planned again at every fetch.
+  const bool isWrittenOut = limit == windowSize;
+  if (!isWrittenOut) params.push_back(value(limit));
   std::vector<SqlRow> rows;
-  rc = session.run(selectFrom(where, true, 0), params, &rows);
+  rc = session.run(selectFrom(where, true, isWrittenOut ? limit : 0), params, &rows);
   if (rc != 0) return rc;
   window.isLast = static_cast<std::int64_t>(rows.size()) < limit;
   window.rows = std::move(rows);
@@ -182,9 +190,10 @@ int ServerTable::step(long count) {
   std::vector<SqlValue> params;
   int rc = afterCurrent(false, where, params);
   if (rc != rSuccess) return rc;
-  params.push_back(value(steps));
+  const bool isWrittenOut = steps <= mostStepsWrittenOut;
+  if (!isWrittenOut) params.push_back(value(steps));
   std::vector<SqlRow> rows;
-  rc = session.run(selectFrom(where, false, 0), params, &rows);
+  rc = session.run(selectFrom(where, false, isWrittenOut ? steps : 0), params, &rows);
   if (rc != 0) return rc;
   if (static_cast<std::int64_t>(rows.size()) == steps) {
     loadRow(rows.back());
