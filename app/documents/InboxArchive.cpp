@@ -30,4 +30,9 @@ int archiveInboxFile(const String& folder, const String& name) {
   return GetFileAttributesA(source.c_str()) == INVALID_FILE_ATTRIBUTES ? 1 : 0;
 }
 
+int isInboxFileArchived(const String& folder, const String& name) {
+  const std::string archived = std::string(folder.pText()) + "ARC\\" + name.pText();
+  return GetFileAttributesA(archived.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace kvo

@@ -10,4 +10,7 @@ namespace kvo {
 // folder for ARC.
 int archiveInboxFile(const String& folder, const String& name);
 
+// 1 when the ARC folder beside folder holds a file of that name.
+int isInboxFileArchived(const String& folder, const String& name);
+
 }  // namespace kvo

@@ -384,13 +384,21 @@ int RemittanceRun::isRepeatedFile(const RaRecord& header) {
   if (isFileHeaderSeen) return 0;
   isFileHeaderSeen = 1;
   const String earlier = tables.processedFileOf(header, moneyDoctorRow);
-  if (!earlier.length()) return 0;
+  if (!earlier.length() || isKeptFile(earlier)) return 0;
   isFileRepeated = 1;
   ++repeatedFiles;
   MessageBeep(0);
   progress(text(remittancetext::kRepeated) + fileName + text(remittancetext::kRepeatedOf) + trimmed(earlier) +
            text(remittancetext::kRepeatedEnd));
   return 1;
+}
+
+// The same file, left in the inbox by a run that stopped in it (a block the
+// server did not keep, a read that failed): it is read again to the end,
+// and the claims that run posted are passed over as already processed. A
+// file of that name in the archive was read to its end before.
+int RemittanceRun::isKeptFile(const String& earlier) const {
+  return !isDisketteDoctor && trimmed(earlier) == trimmed(fileName) && !kvo::isInboxFileArchived(folder, fileName);
 }
 
 void RemittanceRun::reconcile(const RaRecord& record) {

@@ -76,6 +76,7 @@ class RemittanceRun {
   void archiveFile();
   // 1 when the file header is one read before; the file is then left.
   int isRepeatedFile(const kvo::ministry::RaRecord& header);
+  int isKeptFile(const String& earlier) const;
   void takeLines(bool isAtEnd);
   void reconcile(const kvo::ministry::RaRecord& record);
   void matchHeader(const kvo::ministry::RaRecord& record);

@@ -415,3 +415,31 @@ TEST(RemittanceRun, BlocksTheServerDidNotKeepAreReportedClaimByClaimAndTheFileSt
   EXPECT_NE(GetFileAttributesA((p.inbox + "PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES) << "not archived";
   EXPECT_EQ(GetFileAttributesA((p.inbox + "ARC\\PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES);
 }
+
+// The next run reads the kept file again to its end: the claims the stopped
+// run posted are passed over, the rest are posted, and the file goes to the
+// archive. Here the second claim is only made after the first run, as a
+// block the server did not keep leaves it.
+TEST(RemittanceRun, AFileKeptInTheInboxIsReadAgainAndPostsWhatTheStoppedRunDidNot) {
+  Practice p;
+  const std::string first = p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
+  p.remittance("PC123456.001", {fileHeader(), claimHeader("00000001"), item("A007", "20240301", "003000", "0003000"),
+                                claimHeader("00000002"), item("A007", "20240301", "003000", "0003000")});
+  const WriteBlock::EndAnswer previous = WriteBlock::setEndAnswer([] { return 0; });
+  ProgressLog stopped;
+  RemittanceRun run(stopped);
+  p.run(run);
+  WriteBlock::setEndAnswer(previous);
+  ASSERT_NE(GetFileAttributesA((p.inbox + "PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES);
+  const std::string second = p.claim("00000002", {{"A007", "20240301", "30.00", "0.00"}});
+  ProgressLog log;
+  RemittanceRun again(log);
+  p.run(again);
+  EXPECT_EQ(again.repeatedFiles, 0) << "the kept file is no repeated remittance";
+  EXPECT_EQ(p.claimColumn(first, col::claim::kPaid), "     30.00") << "posted once";
+  EXPECT_EQ(p.claimColumn(second, col::claim::kPaid), "     30.00");
+  EXPECT_EQ(p.claimColumn(second, col::claim::kStatus), "A");
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "R.A. PROCESSING: Claim has already been processed"),
+            log.lines.end());
+  EXPECT_NE(GetFileAttributesA((p.inbox + "ARC\\PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES);
+}
