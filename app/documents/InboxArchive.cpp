@@ -9,11 +9,17 @@
 
 namespace kvo {
 
+namespace {
+
+std::string archiveFolderOf(const String& folder) { return std::string(folder.pText()) + "ARC\\"; }
+
+}  // namespace
+
 // A name not yet in ARC is moved without asking for it first: a lookup of
 // a missing name reads the whole folder on some file systems, and ARC only
 // grows.
 int archiveInboxFile(const String& folder, const String& name) {
-  const std::string archive = std::string(folder.pText()) + "ARC\\";
+  const std::string archive = archiveFolderOf(folder);
   Qel::rasMakeDir(tableviews::text(archive));
   const std::string source = std::string(folder.pText()) + name.pText();
   const std::string target = archive + name.pText();
@@ -31,7 +37,7 @@ int archiveInboxFile(const String& folder, const String& name) {
 }
 
 int isInboxFileArchived(const String& folder, const String& name) {
-  const std::string archived = std::string(folder.pText()) + "ARC\\" + name.pText();
+  const std::string archived = archiveFolderOf(folder) + name.pText();
   return GetFileAttributesA(archived.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 

@@ -10,17 +10,6 @@
 #include "framework/data/DataBase.h"
 #include "tests/xbase_client/ClientLibrary.h"
 
-namespace {
-
-std::string programFolder() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  const std::string full(path, n);
-  return full.substr(0, full.find_last_of('\\') + 1);
-}
-
-}  // namespace
-
 ServerPractice::~ServerPractice() {
   if (serverId.empty()) return;
   DataBase::close();
@@ -34,7 +23,7 @@ bool ServerPractice::start(const std::string& folder, const std::string& connect
     std::printf("KVODATA could not copy %s to the server\n", folder.c_str());
     return false;
   }
-  iniFile = programFolder() + "KVO.INI";
+  iniFile = besideProgram("KVO.INI");
   serverId = "KVOBENCH" + std::to_string(GetCurrentProcessId());
   WritePrivateProfileStringA("Servers", serverId.c_str(), connection.c_str(), iniFile.c_str());
   DataBase::close();

@@ -2,13 +2,6 @@
 
 namespace {
 
-std::string programFolder() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  const std::string full(path, n);
-  return full.substr(0, full.find_last_of('\\') + 1);
-}
-
 template <class F>
 F entry(HMODULE module, const char* pName) {
   return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, pName)));
@@ -16,8 +9,15 @@ F entry(HMODULE module, const char* pName) {
 
 }  // namespace
 
+std::string besideProgram(const std::string& name) {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const std::string full(path, n);
+  return full.substr(0, full.find_last_of('\\') + 1) + name;
+}
+
 DWORD runKvodata(const std::string& arguments) {
-  std::string command = "\"" + programFolder() + "KVODATA.EXE\" " + arguments;
+  std::string command = "\"" + besideProgram("KVODATA.EXE") + "\" " + arguments;
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION info{};
@@ -30,7 +30,7 @@ DWORD runKvodata(const std::string& arguments) {
 }
 
 bool ClientLibrary::connect(const std::string& connection, std::string& problem) {
-  ini = programFolder() + "KVO.INI";
+  ini = besideProgram("KVO.INI");
   serverId = "KVOCLIENT" + std::to_string(GetCurrentProcessId());
   WritePrivateProfileStringA("Servers", serverId.c_str(), connection.c_str(), ini.c_str());
   module = LoadLibraryA("KVOR6630.DLL");

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// The path of name in this program's folder.
+std::string besideProgram(const std::string& name);
+
 // KVODATA from this program's folder with its arguments; answers its exit code.
 DWORD runKvodata(const std::string& arguments);
 
