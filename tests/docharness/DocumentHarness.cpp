@@ -63,6 +63,8 @@ std::string boxText(Window* box) {
 
 }  // namespace
 
+BoxSeen seenBox(Window* box) { return {trimmed(box->getWindowText()), boxText(box)}; }
+
 DocumentHarness* DocumentHarness::current = nullptr;
 
 DocumentHarness::DocumentHarness() : DocumentHarness(Options()) {}
@@ -274,7 +276,7 @@ void DocumentHarness::key(int virtualKey, int modifierKey) {
 void DocumentHarness::answer(int messageAnswer) {
   const int commandId = commandOfAnswer(messageAnswer);
   h->answerModal([this, commandId](Window* w) {
-    boxes.push_back({trimmed(w->getWindowText()), boxText(w)});
+    boxes.push_back(seenBox(w));
     PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
   });
 }

@@ -23,6 +23,9 @@ struct BoxSeen {
   std::string text;
 };
 
+// The title and the message of a framework message box as it comes up.
+BoxSeen seenBox(Window* box);
+
 // Runs the program's documents in the test process: a DocumentTestFrame as
 // the main frame, a data directory made from the catalogue (optionally with
 // the demo practice) in a temporary folder, input to the documents' fields,

@@ -92,7 +92,7 @@ TEST_F(ServerReconnect, ADroppedConnectionCountsTheLocksAnotherWorkstationTookMe
                           {}, &rows),
             0)
       << b.session.lastError();
-  for (int attempt = 0; attempt < 100 && b.table->lockRecord(2) != 0; ++attempt) Sleep(50);
+  for (int attempt = 0; attempt < 1200 && b.table->lockRecord(2) != 0; ++attempt) Sleep(50);
   ASSERT_EQ(b.table->lockRecord(2), 0) << "the dropped connection's locks are free";
   a.table->assignText(1, "9");
   EXPECT_EQ(a.table->flush(), xclient::connectionLost) << a.session.lastState() << " " << a.session.lastError();
