@@ -53,6 +53,9 @@ String leftTrimmed(const String& s) {
   return tableviews::text(text.substr(std::min(text.find_first_not_of(' '), text.size())));
 }
 
+// The practice's claim number a claim header names.
+String accountingNumber(const RaRecord& record) { return trimmed(tableviews::text(record.field(5).text)); }
+
 String number(std::size_t n) { return String(std::to_string(n).c_str()); }
 
 int readWholeFile(const std::string& path, std::string& bytes) {
@@ -569,7 +572,9 @@ Record RemittanceRun::doctorByKey(const String& key) {
   return trimmed(row.getString(remittancedoctor::kKey)) == trimmed(key) ? row : Record();
 }
 
-void RemittanceRun::beginHeader(const RaRecord& record) {
+// A claim header: the claim it names, with its doctor; blank when it names
+// none of this practice's.
+Record RemittanceRun::beginHeader(const RaRecord& record, Record& doctor, int& isClaim) {
   // The postings of the claim before are written first, so that a later
   // header of the same claim reads them back.
   writePending();
@@ -580,9 +585,7 @@ void RemittanceRun::beginHeader(const RaRecord& record) {
   currentSequence = (*Qel::pApplic())->nextNumber(0, 0, 0);
   Qel::isOdometer = wasOdometer;
   currentClaim = Record();
-}
-
-Record RemittanceRun::headerClaim(const RaRecord& record, const String& key, Record& doctor, int& isClaim) {
+  const String key = accountingNumber(record);
   int found = 0;
   Record claim;
   String sought = key;
@@ -607,11 +610,10 @@ void RemittanceRun::takeClaim(Record& claim, Record& doctor) {
 }
 
 void RemittanceRun::matchHeader(const RaRecord& record) {
-  beginHeader(record);
-  const String key = trimmed(tableviews::text(record.field(5).text));
   Record doctor;
   int isClaim = 0;
-  Record claim = headerClaim(record, key, doctor, isClaim);
+  Record claim = beginHeader(record, doctor, isClaim);
+  const String key = accountingNumber(record);
   if (!isClaim) {
     tables.writeMoney(moneyDoctor);
     if (key.length() > 0) raForeignClaims = 1;
@@ -644,11 +646,9 @@ void RemittanceRun::matchHeader(const RaRecord& record) {
 // A header an earlier copy posted: its claim is taken again, without a
 // write, for the items of it that copy did not reach.
 void RemittanceRun::replayHeader(const RaRecord& record) {
-  beginHeader(record);
-  const String key = trimmed(tableviews::text(record.field(5).text));
   Record doctor;
   int isClaim = 0;
-  Record claim = headerClaim(record, key, doctor, isClaim);
+  Record claim = beginHeader(record, doctor, isClaim);
   if (claim.isBlank()) return;
   progress(remittancetext::kAlreadyProcessed);
   postedFromFile.insert(keyOf(claim, claimrec::kClaimKey));

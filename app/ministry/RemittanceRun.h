@@ -97,10 +97,7 @@ class RemittanceRun {
   void writeFileHeader();
   void matchHeader(const kvo::ministry::RaRecord& record);
   void replayHeader(const kvo::ministry::RaRecord& record);
-  // The claim a header names, with its doctor; blank when it names none
-  // of this practice's.
-  Record headerClaim(const kvo::ministry::RaRecord& record, const String& key, Record& doctor, int& isClaim);
-  void beginHeader(const kvo::ministry::RaRecord& record);
+  Record beginHeader(const kvo::ministry::RaRecord& record, Record& doctor, int& isClaim);
   void takeClaim(Record& claim, Record& doctor);
   std::vector<Record> claimItems();
   void postItem(const kvo::ministry::RaRecord& record);

@@ -245,7 +245,9 @@ TEST(ClaimChecks, FacilityFeeCodesNeedTheMasterNumber) {
                                            {k.feeCode, "A", "", "1", "20240301", "21.00"}};
     const ClaimCheck check = checkClaim({}, c, items, ClaimLimits{}, kBatchDay);
     EXPECT_EQ(check.problem, k.expected) << k.feeCode << " " << k.isInHospital << " [" << k.hospitalNo << "]";
-    if (!check.isOk()) EXPECT_EQ(check.item, 1);
+    if (!check.isOk()) {
+      EXPECT_EQ(check.item, 1);
+    }
   }
 }
 

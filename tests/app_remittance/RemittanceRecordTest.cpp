@@ -358,7 +358,9 @@ TEST(RemittanceCopies, WhatAnEarlierCopyLeavesToPost) {
   for (const Case& c : cases) {
     const kvo::ministry::RemittanceOverlap overlap = kvo::ministry::compareRemittanceCopies(c.earlier, c.later);
     EXPECT_EQ(overlap.isRepeat, c.isRepeat) << c.pName;
-    if (!c.isRepeat) EXPECT_EQ(overlap.linesRead, c.linesRead) << c.pName;
+    if (!c.isRepeat) {
+      EXPECT_EQ(overlap.linesRead, c.linesRead) << c.pName;
+    }
   }
 }
 

@@ -85,21 +85,21 @@ TEST(DemoInbox, TheDemoPracticesInboxFilesAreProcessed) {
   const auto isDescribed = [&](const std::string& code) {
     return code.empty() || std::find(described.begin(), described.end(), code) != described.end();
   };
+  namespace c = col::claim;
+  namespace s = col::service;
+  const struct {
+    int table;
+    std::vector<int> columns;
+  } coded[] = {{tbl::kClaim, {c::kErrcode1, c::kErrcode2, c::kErrcode3, c::kErrcode4, c::kErrcode5}},
+               {tbl::kService, {s::kEdterr1, s::kEdterr2, s::kEdterr3, s::kEdterr4, s::kEdterr5}}};
   int codes = 0;
-  for (Record& claim : d.rows(tbl::kClaim)) {
-    namespace c = col::claim;
-    for (int column : {c::kErrcode1, c::kErrcode2, c::kErrcode3, c::kErrcode4, c::kErrcode5}) {
-      const std::string code = DocumentHarness::str(claim, column);
-      codes += !code.empty();
-      EXPECT_TRUE(isDescribed(code)) << code;
-    }
-  }
-  for (Record& item : d.rows(tbl::kService)) {
-    namespace s = col::service;
-    for (int column : {s::kEdterr1, s::kEdterr2, s::kEdterr3, s::kEdterr4, s::kEdterr5}) {
-      const std::string code = DocumentHarness::str(item, column);
-      codes += !code.empty();
-      EXPECT_TRUE(isDescribed(code)) << code;
+  for (const auto& t : coded) {
+    for (Record& row : d.rows(t.table)) {
+      for (int column : t.columns) {
+        const std::string code = DocumentHarness::str(row, column);
+        codes += !code.empty();
+        EXPECT_TRUE(isDescribed(code)) << code;
+      }
     }
   }
   EXPECT_GT(codes, 0);

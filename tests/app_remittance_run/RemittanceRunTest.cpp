@@ -487,6 +487,17 @@ bool logged(const ProgressLog& log, const std::string& line) {
   return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end();
 }
 
+// A file received and the doctor's remittance pass run over it; its log
+// and counts stay for the test.
+struct Pass {
+  ProgressLog log;
+  RemittanceRun run{log};
+  Pass(Practice& p, const std::string& name, const std::string& bytes) {
+    receive(p, name, bytes);
+    p.run(run);
+  }
+};
+
 // A remittance cut short in its transfer (inside line 6) posts what it
 // holds and says where it ends; its whole copy, received next, posts the
 // rest and passes over what the cut one posted, which leaves the claims as
@@ -494,42 +505,34 @@ bool logged(const ProgressLog& log, const std::string& line) {
 TEST(RemittanceRun, ACutRemittanceAndItsWholeCopyPostEachLineOnce) {
   Practice alone;
   cutFileClaims(alone);
-  receive(alone, "PC123456.002", fixture("PC123456.002"));
-  ProgressLog aloneLog;
-  RemittanceRun aloneRun(aloneLog);
-  alone.run(aloneRun);
-  ASSERT_EQ(aloneRun.rejectedLines, 0);
+  const Pass aloneOnly(alone, "PC123456.002", fixture("PC123456.002"));
+  ASSERT_EQ(aloneOnly.run.rejectedLines, 0);
 
   Practice p;
   const std::vector<std::string> claims = cutFileClaims(p);
-  receive(p, "PC123456.002", fixture("PC123456.002.cut"));
-  ProgressLog cutLog;
-  RemittanceRun cut(cutLog);
-  p.run(cut);
-  EXPECT_TRUE(logged(cutLog, "R.A. PROCESSING: Line 6 is too short to hold its fields"));
+  const Pass cut(p, "PC123456.002", fixture("PC123456.002.cut"));
+  EXPECT_TRUE(logged(cut.log, "R.A. PROCESSING: Line 6 is too short to hold its fields"));
   const std::string endsInside = "PC123456.002: file ends inside line 6: the rest of the remittance was not read";
-  EXPECT_TRUE(logged(cutLog, "R.A. PROCESSING: " + endsInside));
-  EXPECT_EQ(cut.cutFiles, (std::vector<String>{String(endsInside.c_str())})) << "for the run's end to show";
+  EXPECT_TRUE(logged(cut.log, "R.A. PROCESSING: " + endsInside));
+  EXPECT_EQ(cut.run.cutFiles, (std::vector<String>{String(endsInside.c_str())})) << "for the run's end to show";
   EXPECT_EQ(p.claimColumn(claims[0], col::claim::kStatus), "A");
   EXPECT_EQ(p.claimColumn(claims[1], col::claim::kStatus), "R") << "its second item is still unpaid";
   EXPECT_EQ(p.claimColumn(claims[2], col::claim::kStatus), "T");
 
-  receive(p, "PC123456.003", fixture("PC123456.002"));
-  ProgressLog wholeLog;
-  RemittanceRun whole(wholeLog);
-  p.run(whole);
-  EXPECT_EQ(whole.repeatedFiles, 0);
-  EXPECT_TRUE(whole.cutFiles.empty());
-  EXPECT_TRUE(logged(wholeLog, "R.A. CONTINUED: PC123456.003 holds the remittance read in part from PC123456.002; "
+  const Pass whole(p, "PC123456.003", fixture("PC123456.002"));
+  EXPECT_EQ(whole.run.repeatedFiles, 0);
+  EXPECT_TRUE(whole.run.cutFiles.empty());
+  EXPECT_TRUE(logged(whole.log, "R.A. CONTINUED: PC123456.003 holds the remittance read in part from PC123456.002; "
                                "what that file posted is passed over."));
-  EXPECT_EQ(std::count(wholeLog.lines.begin(), wholeLog.lines.end(), "R.A. PROCESSING: Claim has already been processed"),
+  EXPECT_EQ(std::count(whole.log.lines.begin(), whole.log.lines.end(),
+                       "R.A. PROCESSING: Claim has already been processed"),
             2);
-  EXPECT_TRUE(logged(wholeLog, "R.A. PROCESSING: 00000003 : DR. HARTLEY, SUSAN"));
+  EXPECT_TRUE(logged(whole.log, "R.A. PROCESSING: 00000003 : DR. HARTLEY, SUSAN"));
   EXPECT_EQ(postings(p), postings(alone));
   EXPECT_EQ(p.claimColumn(claims[1], col::claim::kRafile), "PC123456.003");
   Record money;
   for (Record& row : p.d.rows(tbl::kMoney)) {
-    if (S::str(row, col::money::kKey) == std::string(String(whole.lastMoneyKey()).trim().pText())) money = row;
+    if (S::str(row, col::money::kKey) == std::string(String(whole.run.lastMoneyKey()).trim().pText())) money = row;
   }
   EXPECT_EQ(S::str(money, col::money::kFilename), "RC123456.003") << "the run of the whole copy has its journal row";
   std::size_t headers = 0;
@@ -537,11 +540,8 @@ TEST(RemittanceRun, ACutRemittanceAndItsWholeCopyPostEachLineOnce) {
   EXPECT_EQ(headers, 2u) << "each copy that posted is found again by its file header";
 
   const std::string before = postings(p);
-  receive(p, "PC123456.004", fixture("PC123456.002"));
-  ProgressLog againLog;
-  RemittanceRun again(againLog);
-  p.run(again);
-  EXPECT_EQ(again.repeatedFiles, 1);
+  const Pass again(p, "PC123456.004", fixture("PC123456.002"));
+  EXPECT_EQ(again.run.repeatedFiles, 1);
   EXPECT_EQ(postings(p), before);
 }
 
@@ -556,16 +556,10 @@ TEST(RemittanceRun, ACopyThatAddsNothingOrDiffersIsARepeat) {
   for (const std::string& second : {fixture("PC123456.002.cut"), differs}) {
     Practice p;
     cutFileClaims(p);
-    receive(p, "PC123456.002", whole);
-    ProgressLog first;
-    RemittanceRun run(first);
-    p.run(run);
+    const Pass first(p, "PC123456.002", whole);
     const std::string before = postings(p);
-    receive(p, "PC123456.003", second);
-    ProgressLog log;
-    RemittanceRun again(log);
-    p.run(again);
-    EXPECT_EQ(again.repeatedFiles, 1);
+    const Pass again(p, "PC123456.003", second);
+    EXPECT_EQ(again.run.repeatedFiles, 1);
     EXPECT_EQ(postings(p), before);
   }
 }
@@ -576,10 +570,9 @@ TEST(RemittanceRun, AFileThatGivesNoRecordIsNamed) {
   const std::string noise = std::string("\x8f\x01\x7f", 3) + std::string(300, '\xa7');
   for (const std::string& bytes : {noise, std::string("not a remittance\r\nnor this\r\n")}) {
     Practice p;
-    receive(p, "PC123456.001", bytes);
-    ProgressLog log;
-    RemittanceRun run(log);
-    p.run(run);
+    const Pass pass(p, "PC123456.001", bytes);
+    const ProgressLog& log = pass.log;
+    const RemittanceRun& run = pass.run;
     const std::string note = "no records read from PC123456.001 (the file is moved to the inbox's ARC folder)";
     EXPECT_TRUE(logged(log, "R.A. PROCESSING: " + note));
     EXPECT_EQ(run.unreadFiles, (std::vector<String>{String(note.c_str())}));

@@ -194,9 +194,4 @@ AFTER = {
 
 def steps(road_steps):
     """The road's steps with these ones in their places."""
-    out = []
-    for step in road_steps:
-        out.extend(BEFORE.get(step, []))
-        out.append(step)
-        out.extend(AFTER.get(step, []))
-    return out
+    return [s for step in road_steps for s in BEFORE.get(step, []) + [step] + AFTER.get(step, [])]
