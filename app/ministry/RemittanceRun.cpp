@@ -97,6 +97,13 @@ bool isSettled(long paid, long submitted, Record& item) {
   return paid >= submitted || trimmed(item.getString(itemrec::kRMark)).length() > 0;
 }
 
+// The item a remittance line names: its fee code, suffix and service date.
+bool isItemOf(Record& item, const RaRecord& record) {
+  return trimmed(item.getString(itemrec::kFeeCode)) == trimmed(tableviews::text(record.field(4).text)) &&
+         trimmed(item.getString(itemrec::kSuffix)) == trimmed(tableviews::text(record.field(5).text)) &&
+         item.getLong(itemrec::kServiceDate) == tableviews::dayOf(record.field(2).number);
+}
+
 bool isRejectCode(const String& code) {
   String c = code;
   c.trim();
@@ -660,18 +667,13 @@ void RemittanceRun::replayHeader(const RaRecord& record) {
 // header's lines have paid every one, the last not paid in full, else the
 // last one.
 int RemittanceRun::chooseItem(std::vector<Record>& items, const RaRecord& record) {
-  const String feeCode = trimmed(tableviews::text(record.field(4).text));
-  const String suffix = trimmed(tableviews::text(record.field(5).text));
-  const long serviceDay = tableviews::dayOf(record.field(2).number);
   int fresh = -1;
   int freshOpen = 0;
   int chosen = -1;
   int chosenOpen = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     Record& item = items[i];
-    if (!(trimmed(item.getString(itemrec::kFeeCode)) == feeCode) ||
-        !(trimmed(item.getString(itemrec::kSuffix)) == suffix) || item.getLong(itemrec::kServiceDate) != serviceDay)
-      continue;
+    if (!isItemOf(item, record)) continue;
     const int index = static_cast<int>(i);
     const int isOpen = !isSettled(cents(item, itemrec::kFeePaid), cents(item, itemrec::kFeeSubmitted), item);
     if (!postedFromHeader.count(keyOf(item, itemrec::kItemKey)) && (fresh < 0 || (isOpen && !freshOpen))) {
@@ -697,12 +699,18 @@ std::vector<Record> RemittanceRun::claimItems() {
   return items;
 }
 
-// An item an earlier copy paid: of items alike, the next line pays another.
+// The item an earlier copy's line paid is the first of its code, suffix
+// and date that bears this remittance's payment date and no other line of
+// the header took: of items alike, the next line pays another.
 void RemittanceRun::replayItem(const RaRecord& record) {
   if (currentClaim.isBlank()) return;
-  std::vector<Record> items = claimItems();
-  const int chosen = chooseItem(items, record);
-  if (chosen >= 0) postedFromHeader.insert(keyOf(items[static_cast<std::size_t>(chosen)], itemrec::kItemKey));
+  for (Record& item : claimItems()) {
+    const std::string key = keyOf(item, itemrec::kItemKey);
+    if (isItemOf(item, record) && item.getLong(itemrec::kRaDate) == paymentDate && !postedFromHeader.count(key)) {
+      postedFromHeader.insert(key);
+      return;
+    }
+  }
 }
 
 void RemittanceRun::postItem(const RaRecord& record) {

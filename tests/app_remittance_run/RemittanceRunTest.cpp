@@ -545,6 +545,26 @@ TEST(RemittanceRun, ACutRemittanceAndItsWholeCopyPostEachLineOnce) {
   EXPECT_EQ(postings(p), before);
 }
 
+// Two items alike, the cut inside the line of the second: the whole copy
+// pays the second, not the first again.
+TEST(RemittanceRun, ItemsAlikeCutBetweenTheirLinesArePaidEachOnce) {
+  Practice p;
+  const std::string key =
+      p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}, {"A007", "20240301", "30.00", "0.00"}});
+  std::string whole;
+  for (const std::string& text : {fileHeader(), claimHeader("00000001"), item("A007", "20240301", "003000", "0003000"),
+                                  item("A007", "20240301", "003000", "0003000")})
+    whole += text + "\r\n";
+  const Pass cut(p, "PC123456.001", whole.substr(0, whole.size() - 81 + 40));
+  const Pass rest(p, "PC123456.002", whole);
+  std::vector<Record> items = p.items(key);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(amount(items[0], col::service::kFeepaid), "30.00");
+  EXPECT_EQ(amount(items[1], col::service::kFeepaid), "30.00");
+  EXPECT_EQ(p.claimColumn(key, col::claim::kPaid), "     60.00");
+  EXPECT_EQ(p.claimColumn(key, col::claim::kStatus), "A");
+}
+
 // The copy read first may be the whole one: the cut copy after it holds
 // nothing new. A copy that differs from the one read within its lines is
 // a repeat too: which of them is right cannot be told, so nothing is

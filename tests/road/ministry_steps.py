@@ -63,16 +63,29 @@ def _cents(amount):
     return int(round(float(amount) * 100))
 
 
-def _items(road):
-    claim = road.facts["claim"]
-    return sorted((s for s in road.rows("SERVICE") if s["CLAIMKEY"] == claim["CLAIMKEY"]),
-                  key=lambda s: s["ITEMKEY"])
+def _items(road, claim=None):
+    key = (claim or road.facts["ra_claim"])["CLAIMKEY"]
+    return sorted((s for s in road.rows("SERVICE") if s["CLAIMKEY"] == key), key=lambda s: s["ITEMKEY"])
+
+
+def _choose_claim(road):
+    """A claim of the doctor the Ministry rejected before (else one not yet
+    sent) of two or more items, none paid: the remittance pays it."""
+    doctor = road.facts["doctor"]["KEY"]
+    claims = [c for c in road.rows("CLAIM") if c["DOCTOR"] == doctor and c["PAYPROG"] == 0]
+    for status in ("R", "C"):
+        for c in claims:
+            items = _items(road, c)
+            if c["STATUS"] == status and len(items) >= 2 and all(_cents(s["FEEPAID"]) == 0 for s in items):
+                road.facts["ra_claim"] = c
+                return
+    raise road.StepFailed("the doctor has no claim of two unpaid items to pay")
 
 
 def _remittance(road):
-    """The remittance paying the road's own claim in full, one line per
-    item; the cut copy ends inside its last item's line."""
-    claim = road.facts["claim"]
+    """The remittance paying the claim in full, one line per item; the cut
+    copy ends inside its last item's line."""
+    claim = road.facts["ra_claim"]
     today = datetime.date.today().strftime("%Y%m%d")
     text = _record("1", [(4, "V03"), (22, today), (60, "%09d " % 0), (70, "CHQROAD1")])
     text += _record("4", [(4, "ROAD0000001"), (16, road.facts["doctor"]["PROVIDER"].strip()),
@@ -121,7 +134,7 @@ def _paid(road):
 
 
 def _claim_row(road):
-    key = road.facts["claim"]["CLAIMKEY"]
+    key = road.facts["ra_claim"]["CLAIMKEY"]
     return [c for c in road.rows("CLAIM") if c["CLAIMKEY"] == key][0]
 
 
@@ -145,6 +158,7 @@ def check_unreadable_error_report(road):
 
 def cut_remittance(road):
     """The cut copy posts every item but the one whose line it ends in."""
+    _choose_claim(road)
     cut, _ = _remittance(road)
     name = _receive(road, CUT_NAME, cut)
     titles = _run_remittance(road, name)
@@ -155,6 +169,8 @@ def cut_remittance(road):
         raise road.StepFailed("after the cut remittance the items are paid %s, not %s" % (_paid(road), wanted))
     if _claim_row(road)["STATUS"] != "R":
         raise road.StepFailed("after the cut remittance the claim has status %r" % _claim_row(road)["STATUS"])
+    if "R" + name[1:] not in [m["FILENAME"].strip() for m in road.rows("MONEY") if m["ROWTYPE"] == 2]:
+        raise road.StepFailed("the cut remittance has no journal row")
 
 
 def whole_remittance(road):
@@ -187,8 +203,8 @@ def unreadable_remittance(road):
 # Where each step runs: before the road step named, or after it.
 BEFORE = {"start_program": ["unreadable_error_report"]}
 AFTER = {
-    "check_demo_inbox": ["check_unreadable_error_report"],
-    "check_claim_file": ["cut_remittance", "whole_remittance", "unreadable_remittance"],
+    "check_demo_inbox": ["check_unreadable_error_report", "cut_remittance", "whole_remittance",
+                         "unreadable_remittance"],
 }
 
 
