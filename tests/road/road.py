@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import claim_steps  # noqa: E402
+import ministry_steps  # noqa: E402
 import xshot  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
 
@@ -335,11 +336,13 @@ class Road(InboxSteps):
 
     def run(self):
         try:
-            for step in claim_steps.steps(self.STEPS):
+            for step in ministry_steps.steps(claim_steps.steps(self.STEPS)):
                 print("road: " + step, flush=True)
                 try:
                     if hasattr(self, step):
                         getattr(self, step)()
+                    elif hasattr(ministry_steps, step):
+                        getattr(ministry_steps, step)(self)
                     else:
                         getattr(claim_steps, step)(self)
                 except (StepFailed, claim_steps.StepFailure, subprocess.TimeoutExpired, OSError, KeyError,
