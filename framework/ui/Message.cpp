@@ -1,6 +1,7 @@
 #include "framework/ui/Message.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "framework/core/Qel.h"
 #include "framework/ui/PushButton.h"
@@ -32,6 +33,21 @@ BitMap* iconBitMap(int kind) {
 }
 
 String textOf(int id, int fromApp) { return id ? String(id, fromApp) : String(); }
+
+// The first letter of each button's caption ("OK", "Yes", "Accept", "Add",
+// "No", "View", "Retry", "Cancel").
+char captionLetter(int bit) {
+  switch (bit) {
+    case Message::kOk: return 'O';
+    case Message::kYes: return 'Y';
+    case Message::kAccept:
+    case Message::kAdd: return 'A';
+    case Message::kNo: return 'N';
+    case Message::kView: return 'V';
+    case Message::kRetry: return 'R';
+    default: return 'C';
+  }
+}
 
 }  // namespace
 
@@ -116,6 +132,7 @@ Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
     if (!(buttons & bit)) return nullptr;
     Window* b = makeButton(Rect(x, y, kButtonWidth, kButtonHeight), kind, action);
     x += kButtonStep;
+    mnemonics.push_back({captionLetter(bit), action});
     if (!first) first = b;
     return b;
   };
@@ -158,7 +175,19 @@ Window* Message::makeButton(Rect r, long kind, void (Message::*action)(Event&)) 
   if (!b) return nullptr;
   insertSequence(b);
   setKeyDownCallBack(b);
+  b->insertCallBack(CallBack(&Message::buttonCharacter, this, evCharacter));
   return b;
+}
+
+void Message::buttonCharacter(Event& e) {
+  const int typed = std::toupper(static_cast<unsigned char>(e.wParam));
+  for (const Mnemonic& m : mnemonics) {
+    if (m.letter != typed) continue;
+    e.handled = 1;
+    Event empty(0, 0, 0);
+    (this->*m.action)(empty);
+    return;
+  }
 }
 
 // Made through the window factory, so a build without the text edit still

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/core/Record.h"
 #include "framework/ui/Navigator.h"
@@ -74,6 +75,9 @@ class KVO_API Message : public Navigator {
   void doCancel(Event& e) override;
   void recordLoad();
   void command(Event& e) override;
+  // A letter typed on a button answers with the button whose caption starts
+  // with it, as the system's own boxes do.
+  void buttonCharacter(Event& e);
 
   // The client-area layout of a box: its outer size from the text width
   // and the button set, the x of the first button and the count.
@@ -90,6 +94,11 @@ class KVO_API Message : public Navigator {
   Window* pWinRetry = nullptr;
   Window* pWinYes = nullptr;
   Window* pWinText = nullptr;
+  struct Mnemonic {
+    char letter;
+    void (Message::*action)(Event&);
+  };
+  std::vector<Mnemonic> mnemonics;
   std::int16_t okCode = kAnswerOk;
   std::int16_t cancelCode = kAnswerCancel;
 

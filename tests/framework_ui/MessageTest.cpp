@@ -29,6 +29,14 @@ Answer byKey(int key) {
   };
 }
 
+// Letters typed on the box as a user types them.
+Answer byChars(const char* letters) {
+  return [letters](Message* box) {
+    UpdateWindow(box->hWnd);
+    for (const char* c = letters; *c; ++c) PostMessageA(box->hWnd, WM_CHAR, static_cast<WPARAM>(*c), 1);
+  };
+}
+
 Answer byClick(Window* Message::*button) {
   return [button](Message* box) {
     Window* b = box->*button;
@@ -91,6 +99,14 @@ TEST(Message, AnswersOfEveryButtonSet) {
       {0x201, "Add clicked", byClick(&Message::pWinYes), 16},
       {0x401, "View clicked", byClick(&Message::pWinNo), 2},
       {0x400, "Escape on View", byKey(VK_ESCAPE), 2},
+      {0x013, "n typed", byChars("n"), 2},
+      {0x013, "Y typed", byChars("Y"), 16},
+      {0x013, "c typed", byChars("c"), 1},
+      {0x013, "a letter of no button is passed over, then n", byChars("xn"), 2},
+      {0x005, "r typed", byChars("r"), 4},
+      {0x008, "o typed", byChars("o"), 8},
+      {0x401, "v typed", byChars("v"), 2},
+      {0x101, "a typed", byChars("a"), 16},
       {0x013, "an unknown command is swallowed, then Yes",
        [](Message* box) {
          PostMessageA(box->hWnd, WM_COMMAND, MAKEWPARAM(11004, 0), 0);
