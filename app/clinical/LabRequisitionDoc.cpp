@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/clinical/LabTexts.h"
 #include "app/clinical/rules/LabRequisitionStatus.h"
@@ -21,6 +20,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Message.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 
 namespace {

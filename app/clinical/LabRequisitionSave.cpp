@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/clinical/LabRequisitionDoc.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionSender.h"
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/clinical/LabTexts.h"
@@ -14,6 +13,7 @@
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 
 // Saving, deleting, archiving and sending a requisition.

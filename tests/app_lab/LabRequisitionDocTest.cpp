@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/clinical/LabRequisitionDoc.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionListWindow.h"
 #include "app/documents/SetupLayout.h"
 #include "app/shell/FrameState.h"
@@ -13,6 +12,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Table.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 
