@@ -418,7 +418,8 @@ void PatientScheduleDoc::dropPatient() {
   for (int f = patientheader::kPatientKey; f < a::kPatient; ++f) rec.setString(String(), f);
   rec.setString(String(), a::kPatient);
   rec.setString(String(), a::kPatientReferKey);
-  dialog->setRecord(rec, 1, 0, 0, 0);
+  dialog->setRecord(rec, 0, 0, 0, 0);
+  dialog->doShowRecord(0);
 }
 
 int PatientScheduleDoc::deleteAppointment(const String& key) {

@@ -214,12 +214,12 @@ void WaveRecorder::enableWindow(int enable) {
 
 void WaveRecorder::setWindowText(const char* name) {
   const String given(name);
+  // Each record shown tries a failed device again (the refresh below).
+  deviceFault = 0;
   if (!(given == fileName)) {
     fileName = given;
     recorded = 0;
     failures = 0;
-    // Another record: the refresh below tries a failed device again.
-    deviceFault = 0;
     device.stop();
     device.close();
     if (given.length() > 0 && !isBareName(given)) refuseName(given);

@@ -69,7 +69,7 @@ class KVO_API WaveRecorder : public Object {
   static int waveDriver;
   // The error of the device's last failed command, for every sound control
   // of the run; 0 while it works. Cleared to try the device again when a
-  // control is given another file name.
+  // control shows a record's file name.
   static unsigned long deviceFault;
   // The device's failure was told to the user (once in a run).
   static int faultReported;

@@ -302,7 +302,7 @@ TEST_F(EncounterDocTest, EachWalkStepsThroughItsOwnEncounters) {
 // a second save after typing more keeps that too.
 TEST_F(EncounterDocTest, TypedNotesAreStored) {
   namespace dc = col::defaults;
-  d.addRow(tbl::kDefault, {{dc::kLocation, "9700123456"}, {dc::kDesc, "DEFAULT"}, {dc::kText, "History: "}});
+  d.addRow(tbl::kDefault, {{dc::kLocation, "9700123456"}, {dc::kDesc, "DEFAULT"}, {dc::kText, "History:"}});
   EncounterDoc* doc = newEncounter(patientA);
   const struct {
     int field;
@@ -311,7 +311,7 @@ TEST_F(EncounterDocTest, TypedNotesAreStored) {
     const char* stored;
     const char* storedAgain;
   } notes[] = {
-      {r::kAssessment, vc::kAssessment, "SORE THROAT", "History: SORE THROAT", "History: SORE THROAT 2"},
+      {r::kAssessment, vc::kAssessment, "SORE THROAT", "History:SORE THROAT", "History:SORE THROAT 2"},
       {r::kPlan, vc::kPlan, "FLUIDS AND REST", "FLUIDS AND REST", "FLUIDS AND REST 2"},
   };
   auto typeAtEnd = [&](int field, const char* text) {
