@@ -82,6 +82,11 @@ class KVO_API Message : public Navigator {
   // The client-area layout of a box: its outer size from the text width
   // and the button set, the x of the first button and the count.
   static int boxWidth(int textWidth, int count);
+  // The least outer width that shows the whole title in the caption and
+  // each answer field's initial text (an answer field is never narrower
+  // than kLeastAnswerWidth); 0 for no title and no answer fields.
+  static int fittingWidth(const char* title, const char* answer1, const char* answer2, int buttons);
+  static constexpr int kLeastAnswerWidth = 120;
   static int boxHeight(int buttons);
   static int buttonCount(int buttons);
   static int firstButtonX(int clientWidth, int count);
