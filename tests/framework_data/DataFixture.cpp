@@ -170,6 +170,30 @@ bool DataLayerTest::storedRowsHold(const std::string& path, const std::string& t
   return !rows.empty() && rows[0][0].text != "0";
 }
 
+void DataLayerTest::markDeletedKeepingKey(const std::string& path, const std::string& key) {
+  if (server) {
+    const std::string table = serverTableOf(path);
+    ASSERT_EQ(server->session.run("UPDATE " + table + " SET deleted = true WHERE key = ?", {{key}}), 0)
+        << server->session.lastError();
+    return;
+  }
+  std::fstream file(path + ".DBF", std::ios::in | std::ios::out | std::ios::binary);
+  ASSERT_TRUE(file.is_open()) << path;
+  unsigned char header[12] = {};
+  file.read(reinterpret_cast<char*>(header), sizeof header);
+  const unsigned count = header[4] | header[5] << 8 | header[6] << 16 | header[7] << 24;
+  const unsigned start = header[8] | header[9] << 8;
+  const unsigned width = header[10] | header[11] << 8;
+  for (unsigned n = 0; n < count; ++n) {
+    std::string row(width, ' ');
+    file.seekg(start + n * width);
+    file.read(row.data(), width);
+    if (row.compare(1, key.size(), key) != 0) continue;
+    file.seekp(start + n * width);
+    file.put('*');
+  }
+}
+
 unsigned DataLayerTest::storedRowCount(const std::string& path) {
   if (!server) {
     const std::string dbf = readFile(path + ".DBF");
