@@ -17,6 +17,7 @@
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
 #include "tests/app_claims/ClaimFixture.h"
+#include "tests/harness/DbfDeleteMark.h"
 
 using kvo::test::ClaimFixture;
 using kvo::test::DocumentHarness;
@@ -95,24 +96,7 @@ class ClaimLogTest : public ClaimFixture {
   // Marks the stored rows of the key deleted in the table's file, keys and
   // all, as another xBase tool leaves a deleted row.
   void markDeletedInFile(const std::string& key) {
-    std::fstream file(d.tablePath(tbl::kClaim) + ".DBF", std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(file.is_open());
-    unsigned char header[12] = {};
-    file.read(reinterpret_cast<char*>(header), sizeof header);
-    const unsigned count = header[4] | header[5] << 8 | header[6] << 16 | header[7] << 24;
-    const unsigned start = header[8] | header[9] << 8;
-    const unsigned width = header[10] | header[11] << 8;
-    int marked = 0;
-    for (unsigned n = 0; n < count; ++n) {
-      std::string row(width, ' ');
-      file.seekg(start + n * width);
-      file.read(row.data(), width);
-      if (row.compare(1, key.size(), key) != 0) continue;
-      file.seekp(start + n * width);
-      file.put('*');
-      ++marked;
-    }
-    ASSERT_GT(marked, 0) << key;
+    ASSERT_GT(kvo::test::markDeletedInDbf(d.tablePath(tbl::kClaim) + ".DBF", key), 0) << key;
   }
   // The claim as its document holds it (the claim layout), for a key.
   Record documentCopy(const std::string& key, const std::string& doctor, const std::string& patient) {

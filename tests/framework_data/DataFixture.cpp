@@ -8,6 +8,7 @@
 #include "framework/data/Question.h"
 #include "platform/xbase-client/ServerSchema.h"
 #include "platform/xbase-client/ServerSql.h"
+#include "tests/harness/DbfDeleteMark.h"
 
 namespace {
 
@@ -177,21 +178,7 @@ void DataLayerTest::markDeletedKeepingKey(const std::string& path, const std::st
         << server->session.lastError();
     return;
   }
-  std::fstream file(path + ".DBF", std::ios::in | std::ios::out | std::ios::binary);
-  ASSERT_TRUE(file.is_open()) << path;
-  unsigned char header[12] = {};
-  file.read(reinterpret_cast<char*>(header), sizeof header);
-  const unsigned count = header[4] | header[5] << 8 | header[6] << 16 | header[7] << 24;
-  const unsigned start = header[8] | header[9] << 8;
-  const unsigned width = header[10] | header[11] << 8;
-  for (unsigned n = 0; n < count; ++n) {
-    std::string row(width, ' ');
-    file.seekg(start + n * width);
-    file.read(row.data(), width);
-    if (row.compare(1, key.size(), key) != 0) continue;
-    file.seekp(start + n * width);
-    file.put('*');
-  }
+  ASSERT_GT(kvo::test::markDeletedInDbf(path + ".DBF", key), 0) << path;
 }
 
 unsigned DataLayerTest::storedRowCount(const std::string& path) {
