@@ -142,6 +142,23 @@ class ServerRoad(road.Road):
         if "Rewrite" in self.claim_logs():
             raise road.StepFailed("the claim log rewrote a claim: " + self.claim_logs())
 
+    def save_again_after_restart(self):
+        """The server stopped and started under the running program, then
+        Save on the claim still open: the program connects again by itself,
+        the claim stays one row with its own doctor and patient, and no box
+        asks anything."""
+        for action in ("halt", "resume"):
+            result = subprocess.run([os.path.join(ROOT, "scripts", "pg-server.sh"), action, self.state],
+                                    capture_output=True, text=True, timeout=120)
+            if result.returncode != 0:
+                raise road.StepFailed("pg-server.sh %s: %s" % (action, result.stderr))
+        self.click(road.CLAIM_SAVE)
+        time.sleep(road.DOCUMENT_SETTLE)
+        boxes = [n for n in self.windows().values() if n in ("Database Error", "Record Changed", "Record locked")]
+        if boxes:
+            raise road.StepFailed("saving after the restart brought the box %s" % boxes)
+        self.check_saved_claim_on_server()
+
     def unsaved_claim_leaves_nothing(self):
         """F3 opens a new claim, Ctrl+F4 closes it unsaved: after the claim
         check's time no row was added to CLAIM or SERVICE."""
@@ -162,7 +179,7 @@ class ServerRoad(road.Road):
                                   % (after, before))
 
     STEPS = ["start_server", "make_practice", "start_display", "prepare_prefix", "start_program", "log_on", "choose_patient",
-             "add_claim", "check_claim", "check_saved_claim_on_server", "close_document",
+             "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "close_document",
              "unsaved_claim_leaves_nothing"]
 
     def stop(self):
