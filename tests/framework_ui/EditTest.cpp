@@ -81,16 +81,19 @@ TEST(Edit, TheSystemEditExistsOnlyForTheFocusedEditAndHandsItsTextBack) {
 // A question of the data layer (the server not reachable, a record locked)
 // asked while the user types takes the focus; the field gets it back with
 // its text and its caret where they were, so the next keys go after the
-// typed ones. The box's taking of the focus is played by the answerer.
+// typed ones. The box, which takes the focus and gives it back to the
+// field as it closes, is played by the answerer.
 TEST(Edit, AQuestionLeavesTheFieldItsTextAndCaret) {
   GuiHarness h;
-  Edit* e = makeEdit(h.applic(), Rect(10, 10, 120, 22));
+  static Edit* e = nullptr;
   static PushButton* box = nullptr;
+  e = makeEdit(h.applic(), Rect(10, 10, 120, 22));
   box = makeButton(h.applic(), Rect(10, 80, 60, 30));
   ASSERT_EQ(e->setFocus(), 1);
   GuiHarness::type(e->hWnd, "W");
   const Question::Answerer previous = Question::setAnswerer([](const char*, const char*, int, int) {
     box->setFocus();
+    e->setFocus();
     return static_cast<int>(Question::answerRetry);
   });
   EXPECT_EQ(Question::ask("Server not reachable. Retry?", "Database Error",
