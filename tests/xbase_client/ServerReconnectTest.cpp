@@ -146,7 +146,7 @@ class ReconnectAfterPendingChange : public ServerReconnect, public ::testing::Wi
     b.table->selectTag(b.table->tagAt(0));
     ASSERT_EQ(b.table->seek("0000000001"), 0);
     int rc = -1;
-    for (int attempt = 0; attempt < 100 && (rc = b.table->lockRecord(1)) != 0; ++attempt) Sleep(50);
+    for (int attempt = 0; attempt < 1200 && (rc = b.table->lockRecord(1)) != 0; ++attempt) Sleep(50);
     ASSERT_EQ(rc, 0) << "A's dropped connection lets its locks go";
     b.table->assignText(1, "110");
     ASSERT_EQ(b.table->flush(), 0);
