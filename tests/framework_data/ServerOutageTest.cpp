@@ -122,6 +122,15 @@ TEST_F(ServerOutage, AWriteWhoseRowAnotherWorkstationChangedMeanwhileIsRefused) 
                                     "pg_locks WHERE locktype = 'advisory')"),
                 0)
           << server->session.lastError();
+      // The connection is gone once its locks are.
+      std::vector<xclient::SqlRow> held{{{"1"}}};
+      for (int attempt = 0; attempt < 1200 && !(held[0][0].text == "0"); ++attempt) {
+        Sleep(50);
+        held.clear();
+        ASSERT_EQ(server->session.run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'", {}, &held), 0);
+        ASSERT_FALSE(held.empty());
+      }
+      ASSERT_EQ(held[0][0].text, "0") << "the connection did not end";
     }
     const std::string update = std::string("UPDATE people SET name = 'Theirs' WHERE key = '") + c.key + "'";
     ASSERT_EQ(server->session.run(update), 0) << server->session.lastError();

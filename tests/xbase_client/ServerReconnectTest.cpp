@@ -139,6 +139,14 @@ class ReconnectAfterPendingChange : public ServerReconnect, public ::testing::Wi
                          "'advisory')"),
               0)
         << killer.lastError();
+    // The connection is gone once its locks are.
+    for (int attempt = 0; attempt < 1200; ++attempt) {
+      std::vector<xclient::SqlRow> rows;
+      ASSERT_EQ(killer.run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'", {}, &rows), 0);
+      if (!rows.empty() && rows[0][0].text == "0") return;
+      Sleep(50);
+    }
+    FAIL() << "A's connection did not end";
   }
   // B writes 110 into the first row under its lock, once A's lock is gone.
   void bWrites(Station& b) {
