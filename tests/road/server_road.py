@@ -180,7 +180,7 @@ class ServerRoad(road.Road):
 
     STEPS = ["start_server", "make_practice", "start_display", "prepare_prefix", "start_program", "log_on", "choose_patient",
              "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "close_document",
-             "unsaved_claim_leaves_nothing"]
+             "unsaved_claim_leaves_nothing", "check_saved_claim_on_server"]
 
     def stop(self):
         super().stop()
