@@ -56,6 +56,8 @@ class Road(InboxSteps):
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
     DOCUMENT_SETTLE = DOCUMENT_SETTLE
     WAIT = WAIT
+    # The program's switches before the data directory (server_road.py: /C).
+    SWITCHES = ()
 
     def __init__(self, build):
         self.build = os.path.abspath(build)
@@ -194,7 +196,7 @@ class Road(InboxSteps):
         if os.path.lexists(drive):
             os.remove(drive)
         os.symlink(self.work, drive)
-        self.program = self.wine("x11", program, "/L", "K:\\DATA", background=True, cwd=folder)
+        self.program = self.wine("x11", program, "/L", *self.SWITCHES, "K:\\DATA", background=True, cwd=folder)
         self.answer(r"^Security$")
 
     def log_on(self):
@@ -334,9 +336,12 @@ class Road(InboxSteps):
              "process_demo_inbox", "check_demo_inbox", "choose_patient", "add_claim", "check_claim", "close_document",
              "moh_run", "check_claim_file"]
 
+    def steps(self):
+        return ministry_steps.steps(claim_steps.steps(self.STEPS))
+
     def run(self):
         try:
-            for step in ministry_steps.steps(claim_steps.steps(self.STEPS)):
+            for step in self.steps():
                 print("road: " + step, flush=True)
                 try:
                     if hasattr(self, step):
