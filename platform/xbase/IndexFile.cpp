@@ -14,8 +14,6 @@ constexpr int leafArea = nodeSize - 24;
 constexpr int headerSize = 1024;
 constexpr int maxKeyLength = 240;
 constexpr std::size_t cacheLimit = 100000;
-// Nodes a change keeps unwritten at most, so that ending it stays short.
-constexpr std::size_t dirtyLimit = 128;
 const unsigned char writingMark[4] = {'K', 'V', 'O', 'W'};
 
 std::uint32_t le32(const unsigned char* p) {
@@ -97,6 +95,13 @@ void NodeCache::erase(std::uint32_t offset) {
   if (at >= slots.size() || !slots[at]) return;
   slots[at].reset();
   --count;
+}
+
+std::unique_ptr<IndexNode> NodeCache::take(std::uint32_t offset) {
+  std::size_t at = offset / nodeSize;
+  if (at >= slots.size() || !slots[at]) return nullptr;
+  --count;
+  return std::move(slots[at]);
 }
 
 void NodeCache::clear() {
@@ -342,55 +347,68 @@ int IndexFile::readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode)
   return rSuccess;
 }
 
-// Inside a change a node is only noted: it is encoded and written once,
-// when the change ends, however often the change touched it.
+// A node is only noted: it is encoded and written once, when the change
+// ends (or, outside a change, when the operation ends), however often the
+// change touched it.
 int IndexFile::writeNode(IndexNode& node, const Tag& tag) {
-  if (isMarked) {
-    dirty[node.offset] = tag.trailByte;
-    return dirty.size() < dirtyLimit ? rSuccess : writeDirty();
-  }
-  unsigned char buffer[nodeSize];
-  if (!encode(node, tag, buffer)) return eDamaged;
-  return file.write(node.offset, buffer, nodeSize) ? rSuccess : eWrite;
+  dirty[node.offset] = tag.trailByte;
+  return rSuccess;
 }
 
-// Writes noted nodes in file order, neighbouring blocks in one write, up
-// to `limit` of them. A write that fails leaves the mark of the change on
-// the file, so the index is rebuilt; this handle forgets what it holds and
-// reads it again.
-int IndexFile::writeDirty(std::size_t limit) {
+namespace {
+// New blocks first (nothing on disk points at them yet), then interior
+// nodes, then leaves: every prefix of the writes is a whole tree.
+int writeRank(const IndexNode& node) { return node.isNew ? 0 : node.isLeaf() ? 2 : 1; }
+}  // namespace
+
+// Writes the noted nodes in that order, neighbouring blocks of one rank in
+// one write, then the tags' new root pointers. A write that fails leaves the
+// mark of the change on the file, so the index is rebuilt; this handle
+// forgets what it holds and reads it again.
+int IndexFile::writeDirty() {
+  std::vector<std::pair<IndexNode*, unsigned char>> nodes;
+  nodes.reserve(dirty.size());
+  for (const auto& [offset, trail] : dirty) {
+    if (IndexNode* pNode = cache.find(offset)) nodes.emplace_back(pNode, trail);
+  }
+  std::stable_sort(nodes.begin(), nodes.end(),
+                   [](const auto& a, const auto& b) { return writeRank(*a.first) < writeRank(*b.first); });
   std::vector<unsigned char> run;
   std::uint32_t runStart = 0;
+  int runRank = -1;
   int rc = rSuccess;
   auto put = [&]() {
     if (rc == rSuccess && !run.empty() && !file.write(runStart, run.data(), run.size())) rc = eWrite;
     run.clear();
   };
-  auto it = dirty.begin();
-  for (std::size_t written = 0; it != dirty.end() && written < limit; ++it, ++written) {
-    IndexNode* pNode = cache.find(it->first);
-    if (!pNode) continue;
-    if (!run.empty() && runStart + run.size() != it->first) put();
-    if (run.empty()) runStart = it->first;
+  for (auto& [pNode, trail] : nodes) {
+    int rank = writeRank(*pNode);
+    if (!run.empty() && (runStart + run.size() != pNode->offset || rank != runRank)) put();
+    if (run.empty()) {
+      runStart = pNode->offset;
+      runRank = rank;
+    }
     Tag shape;
     shape.keyLength = pNode->keyLength;
-    shape.trailByte = it->second;
+    shape.trailByte = trail;
     run.resize(run.size() + nodeSize);
     if (!encode(*pNode, shape, run.data() + run.size() - nodeSize)) rc = eDamaged;
   }
   put();
-  dirty.erase(dirty.begin(), it);
+  for (auto& [pNode, trail] : nodes) pNode->isNew = false;
+  for (const auto& [header, root] : roots) {
+    unsigned char p[4];
+    putLe32(p, root);
+    if (rc == rSuccess && !file.write(header, p, 4)) rc = eWrite;
+  }
+  dirty.clear();
+  roots.clear();
   if (rc != rSuccess) {
-    dirty.clear();
     forget();
     knownCounter = noNode;
   }
   return rc;
 }
-
-int IndexFile::writeDirty() { return writeDirty(dirty.size()); }
-
-int IndexFile::writeBack(std::size_t nodes) { return isMarked ? writeDirty(nodes) : rSuccess; }
 
 int IndexFile::allocate(std::uint32_t& offset) {
   long long end = ((fileSize + nodeSize - 1) / nodeSize) * nodeSize;
@@ -400,11 +418,7 @@ int IndexFile::allocate(std::uint32_t& offset) {
   return rSuccess;
 }
 
-int IndexFile::writeRoot(Tag& tag) {
-  unsigned char p[4];
-  putLe32(p, tag.root);
-  return file.write(tag.header, p, 4) ? rSuccess : eWrite;
-}
+void IndexFile::noteRoot(const Tag& tag) { roots[tag.header] = tag.root; }
 
 int IndexFile::beginChange() {
   fileSize = file.size();
@@ -553,6 +567,7 @@ int IndexFile::relocate(Tag& tag, IndexCursor& cursor, bool& isExact) {
 
 void IndexFile::forget() {
   dirty.clear();
+  roots.clear();
   cache.clear();
   ++generation;
 }
@@ -616,7 +631,39 @@ int IndexFile::insert(Tag& tag, const std::string& key, std::uint32_t record) {
       if (p->second != pParent->count - 1) break;
     }
   }
-  return splitUp(tag, path, pLeaf, raised);
+  rc = splitUp(tag, path, pLeaf, raised);
+  return rc == rSuccess && !isMarked ? writeDirty() : rc;
+}
+
+// The node that splits leaves its block as it was, for readers still on the
+// old tree, and goes on in a new block: its parent, its left neighbour and
+// the new root point there once they are written, after it.
+int IndexFile::moveToNewBlock(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode*& pNode,
+                              std::vector<IndexNode*>& written) {
+  if (pNode->isNew) return rSuccess;
+  std::uint32_t old = pNode->offset;
+  std::uint32_t offset = 0;
+  int rc = allocate(offset);
+  if (rc != rSuccess) return rc;
+  std::unique_ptr<IndexNode> owned = cache.take(old);
+  dirty.erase(old);
+  ++generation;
+  owned->offset = offset;
+  owned->isNew = true;
+  pNode = cache.put(offset, std::move(owned));
+  if (!path.empty()) {
+    auto [pParent, ci] = path.back();
+    pParent->children[static_cast<std::size_t>(ci)] = offset;
+  } else {
+    tag.root = offset;
+  }
+  if (pNode->left != noNode && pNode->left != 0) {
+    IndexNode* pLeft = nullptr;
+    if ((rc = readNode(pNode->left, tag, pLeft)) != rSuccess) return rc;
+    pLeft->right = offset;
+    written.push_back(pLeft);
+  }
+  return rSuccess;
 }
 
 // Writes `pNode`, splitting it (and its parents, up to a new root) while it
@@ -631,10 +678,12 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
       written.push_back(pNode);
       break;
     }
+    if ((rc = moveToNewBlock(tag, path, pNode, written)) != rSuccess) return rc;
     std::uint32_t offset = 0;
     if ((rc = allocate(offset)) != rSuccess) return rc;
     IndexNode* pRight = cache.put(offset, std::make_unique<IndexNode>());
     pRight->offset = offset;
+    pRight->isNew = true;
     pRight->attributes = static_cast<std::uint16_t>(pNode->attributes & 2);
     pRight->keyLength = tag.keyLength;
     int half = pNode->count / 2;
@@ -663,6 +712,7 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
       if ((rc = allocate(rootOffset)) != rSuccess) return rc;
       IndexNode* pRoot = cache.put(rootOffset, std::make_unique<IndexNode>());
       pRoot->offset = rootOffset;
+      pRoot->isNew = true;
       pRoot->attributes = 1;
       pRoot->keyLength = tag.keyLength;
       pRoot->count = 2;
@@ -680,7 +730,8 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
       for (IndexNode* p : dirty) {
         if ((rc = writeNode(*p, tag)) != rSuccess) return rc;
       }
-      return writeRoot(tag);
+      noteRoot(tag);
+      return rSuccess;
     }
     written.push_back(pNode);
     auto [pParent, ci] = path.back();
@@ -727,7 +778,8 @@ int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
       if (pNode->count == 0 && isRoot) pNode->attributes = 3;
       // A leaf can grow by a removal: its next key may share less with its
       // new neighbour than with the one removed.
-      return splitUp(tag, path, pNode, {});
+      rc = splitUp(tag, path, pNode, {});
+      return rc == rSuccess && !isMarked ? writeDirty() : rc;
     }
     // An emptied node leaves its level; its neighbours point past it.
     for (std::uint32_t side : {pNode->left, pNode->right}) {

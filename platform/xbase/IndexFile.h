@@ -13,6 +13,14 @@
 // of 512-byte nodes whose leaves hold compressed keys (FoxPro's compact
 // format). Nodes read are kept decoded until another process changes the
 // file, which the change counter in the file header tells.
+//
+// A program reading the file without locks, at any moment (also after the
+// writer was killed), finds a whole tree: a node that splits goes to two new
+// blocks and the old block is left as it was, so every node on disk points
+// only at nodes already written, and one node's write (a parent taking the
+// new halves, a neighbour's link) moves a reader from one whole tree to the
+// next. Written nodes go out new ones first, then interior nodes, then
+// leaves, then the tags' root pointers, and the header's mark last.
 namespace xbase {
 
 constexpr int nodeSize = 512;
@@ -27,6 +35,7 @@ struct IndexNode {
   std::vector<unsigned char> keys;      // count × keyLength
   std::vector<std::uint32_t> records;
   std::vector<std::uint32_t> children;  // interior nodes only
+  bool isNew = false;  // allocated and not yet written: nothing on disk points at it
   bool isLeaf() const { return (attributes & 2) != 0; }
   const unsigned char* key(int i) const { return keys.data() + static_cast<std::size_t>(i) * keyLength; }
 };
@@ -57,6 +66,7 @@ class NodeCache {
   }
   IndexNode* put(std::uint32_t offset, std::unique_ptr<IndexNode> node);
   void erase(std::uint32_t offset);
+  std::unique_ptr<IndexNode> take(std::uint32_t offset);
   void clear();
   std::size_t size() const { return count; }
 
@@ -107,9 +117,6 @@ class IndexFile {
   // file to its end.
   int beginChange();
   int endChange();
-  // Writes up to `nodes` of those a change touched, keeping the mark; the
-  // change is ready to end once none is held.
-  int writeBack(std::size_t nodes);
   std::size_t heldNodes() const { return dirty.size(); }
   // Between operations: drops the nodes kept once they are too many,
   // writing those a change touched first.
@@ -158,6 +165,7 @@ class IndexFile {
   std::vector<std::unique_ptr<Tag>> tagList;
   NodeCache cache;
   std::map<std::uint32_t, unsigned char> dirty;  // nodes changed in this change, with their trail byte
+  std::map<std::uint32_t, std::uint32_t> roots;  // tag header -> root pointer not yet written
   std::uint64_t generation = 1;  // moves whenever cached nodes are dropped
   void forget();
   IndexNode* cursorLeaf(const IndexCursor& cursor);
@@ -168,9 +176,10 @@ class IndexFile {
   int readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode);
   int writeNode(IndexNode& node, const Tag& tag);
   int writeDirty();
-  int writeDirty(std::size_t limit);
   int allocate(std::uint32_t& offset);
-  int writeRoot(Tag& tag);
+  void noteRoot(const Tag& tag);
+  int moveToNewBlock(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode*& pNode,
+                     std::vector<IndexNode*>& written);
   int descend(Tag& tag, const std::string& key, std::size_t length, std::uint32_t record, bool isAfter,
               std::vector<std::pair<IndexNode*, int>>* pPath, IndexNode*& pLeaf, int& index);
   int settle(Tag& tag, IndexNode* pLeaf, int index, IndexCursor& cursor, bool isForward);
