@@ -366,6 +366,14 @@ int writeRank(const IndexNode& node) { return node.isNew ? 0 : node.isLeaf() ? 2
 // mark of the change on the file, so the index is rebuilt; this handle
 // forgets what it holds and reads it again.
 int IndexFile::writeDirty() {
+  if (dirty.empty() && roots.empty()) return rSuccess;
+  // The counter moves before the nodes and again after them, so that a
+  // program whose read of the file overlapped these writes sees it move.
+  if (isMarked && writeCounter(true) != rSuccess) {
+    forget();
+    knownCounter = noNode;
+    return eWrite;
+  }
   std::vector<std::pair<IndexNode*, unsigned char>> nodes;
   nodes.reserve(dirty.size());
   for (const auto& [offset, trail] : dirty) {
@@ -420,29 +428,30 @@ int IndexFile::allocate(std::uint32_t& offset) {
 
 void IndexFile::noteRoot(const Tag& tag) { roots[tag.header] = tag.root; }
 
-int IndexFile::beginChange() {
-  fileSize = file.size();
+// Moves the change counter on, with the mark set or cleared.
+int IndexFile::writeCounter(bool isChanging) {
   unsigned char h[12];
   putLe32(h, knownCounter + 1);
   std::memcpy(h + 4, headerMiddle, 4);
-  std::memcpy(h + 8, writingMark, 4);
+  if (isChanging) std::memcpy(h + 8, writingMark, 4);
+  else std::memset(h + 8, 0, 4);
   if (!file.write(8, h, sizeof h)) return eWrite;
   ++knownCounter;
-  isMarked = true;
   return rSuccess;
+}
+
+int IndexFile::beginChange() {
+  fileSize = file.size();
+  int rc = writeCounter(true);
+  if (rc == rSuccess) isMarked = true;
+  return rc;
 }
 
 int IndexFile::endChange() {
   int rc = writeDirty();
-  if (rc != rSuccess) return rc;
-  unsigned char h[12];
-  putLe32(h, knownCounter + 1);
-  std::memcpy(h + 4, headerMiddle, 4);
-  std::memset(h + 8, 0, 4);
-  if (!file.write(8, h, sizeof h)) return eWrite;
-  ++knownCounter;
-  isMarked = false;
-  return rSuccess;
+  if (rc == rSuccess) rc = writeCounter(false);
+  if (rc == rSuccess) isMarked = false;
+  return rc;
 }
 
 int IndexFile::trimCache() {

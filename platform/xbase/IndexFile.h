@@ -111,10 +111,11 @@ class IndexFile {
   std::uint32_t counter() const { return knownCounter; }
   // Brackets a change: marks the file as being written, then writes the
   // nodes the change touched and marks the file as consistent. Both move
-  // the counter, and every byte of a change goes out between the two, so a
-  // program reading the file without locks has a consistent index when the
-  // mark is clear and the counter the same before and after it read the
-  // file to its end.
+  // the counter, and so does every write of nodes before them, so a program
+  // reading the file without locks has read a whole index, the mark set or
+  // not, when the counter was the same before and after it read the file;
+  // the mark left by a writer that died tells the next writer to rebuild
+  // the index from the rows.
   int beginChange();
   int endChange();
   std::size_t heldNodes() const { return dirty.size(); }
@@ -176,6 +177,7 @@ class IndexFile {
   int readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode);
   int writeNode(IndexNode& node, const Tag& tag);
   int writeDirty();
+  int writeCounter(bool isChanging);
   int allocate(std::uint32_t& offset);
   void noteRoot(const Tag& tag);
   int moveToNewBlock(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode*& pNode,
