@@ -8,7 +8,7 @@
 // into memory: the record of each entry in tag order, its key and name.
 // Where SQLite is not at hand (the Windows build), only the engine runs.
 //
-//   bench_xbase [rows] [pairs]
+//   bench_xbase [rows] [pairs]      (pairs 0: the engine alone, once, for a profiler)
 #ifdef KVO_BENCH_SQLITE
 #include <sqlite3.h>
 #endif
@@ -280,7 +280,7 @@ void printLine(const char* name, double e, double s) {
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+  const int pairs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 2;
   const int updates = rows / 5;
   std::vector<Row> data = makeRows(rows);
   std::mt19937 random(7);
@@ -296,6 +296,14 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     return r;
   };
+  if (pairs == 0) {
+    Results e = runOne(true);
+    printLine("appends", e.appends, 0);
+    printLine("random key seeks", e.seeks, 0);
+    printLine("walk in tag order", e.walk, 0);
+    printLine("indexed field updates", e.updates, 0);
+    return 0;
+  }
   std::vector<Results> engine(static_cast<std::size_t>(pairs)), sqlite(static_cast<std::size_t>(pairs));
   for (int p = 0; p < pairs; ++p) {
     // Engine first in even pairs, SQLite first in odd ones.

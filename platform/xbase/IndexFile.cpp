@@ -59,8 +59,15 @@ int trailCount(const unsigned char* key, int keyLength, unsigned char trail) {
   return n;
 }
 
+// Compares eight bytes at a time: leaves of long keys share long prefixes.
 int dupCount(const unsigned char* a, const unsigned char* b, int keyLength) {
   int n = 0;
+  for (; n + 8 <= keyLength; n += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) break;
+  }
   while (n < keyLength && a[n] == b[n]) ++n;
   return n;
 }
@@ -71,6 +78,17 @@ int storedLength(const unsigned char* key, const unsigned char* previous, int ke
   int d = previous ? dupCount(key, previous, keyLength) : 0;
   if (d + t > keyLength) d = keyLength - t;
   return keyLength - d - t;
+}
+
+// Bytes leaf entry `i` takes for its key after entry `previous` (-1: none).
+int entryBytes(const IndexNode& node, int i, int previous, unsigned char trail) {
+  return storedLength(node.key(i), previous >= 0 ? node.key(previous) : nullptr, node.keyLength, trail);
+}
+
+// What entries i and i + 1 of a leaf take (entry i after i - 1).
+int pairBytes(const IndexNode& node, int i, unsigned char trail) {
+  int bytes = i < node.count ? entryBytes(node, i, i - 1, trail) : 0;
+  return bytes + (i + 1 < node.count ? entryBytes(node, i + 1, i, trail) : 0);
 }
 
 void putNodeHead(const IndexNode& node, unsigned char* p) {
@@ -290,8 +308,10 @@ bool IndexFile::encode(const IndexNode& node, const Tag& tag, unsigned char* p) 
     }
     return true;
   }
-  std::uint32_t maxRecord = 0;
-  for (std::uint32_t r : node.records) maxRecord = std::max(maxRecord, r);
+  std::uint32_t maxRecord = node.storedBytes >= 0 ? node.maxRecord : 0;
+  if (node.storedBytes < 0) {
+    for (std::uint32_t r : node.records) maxRecord = std::max(maxRecord, r);
+  }
   LeafLayout l = layoutFor(keyLength, maxRecord);
   int used = node.count * l.bytes;
   if (used > leafArea) return false;
@@ -325,6 +345,21 @@ bool IndexFile::encode(const IndexNode& node, const Tag& tag, unsigned char* p) 
   p[22] = static_cast<unsigned char>(l.trailBits);
   p[23] = static_cast<unsigned char>(l.bytes);
   return true;
+}
+
+bool IndexFile::fits(IndexNode& node, const Tag& tag) {
+  if (!node.isLeaf() || node.keyLength != tag.keyLength) return encode(node, tag, nullptr);
+  if (node.storedBytes < 0) {
+    node.storedBytes = 0;
+    node.maxRecord = 0;
+    for (int i = 0; i < node.count; ++i) {
+      node.storedBytes += entryBytes(node, i, i - 1, tag.trailByte);
+      node.maxRecord = std::max(node.maxRecord, node.records[static_cast<std::size_t>(i)]);
+    }
+  }
+  // A largest record that has since gone only asks for room to spare.
+  LeafLayout l = layoutFor(tag.keyLength, node.maxRecord);
+  return node.count * l.bytes + node.storedBytes <= leafArea;
 }
 
 int IndexFile::readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode) {
@@ -619,18 +654,25 @@ int IndexFile::previous(Tag& tag, IndexCursor& cursor) {
 }
 
 int IndexFile::insert(Tag& tag, const std::string& key, std::uint32_t record) {
-  std::vector<std::pair<IndexNode*, int>> path;
+  std::vector<std::pair<IndexNode*, int>>& path = pathScratch;
+  path.clear();
   IndexNode* pLeaf = nullptr;
   int index = 0;
   int rc = descend(tag, key, key.size(), record, false, &path, pLeaf, index);
   if (rc != rSuccess) return rc;
   std::size_t k = static_cast<std::size_t>(tag.keyLength);
+  const int before = pLeaf->storedBytes >= 0 && index < pLeaf->count ? entryBytes(*pLeaf, index, index - 1, tag.trailByte) : 0;
   pLeaf->keys.insert(pLeaf->keys.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(index) * k),
                      key.begin(), key.begin() + static_cast<std::ptrdiff_t>(k));
   pLeaf->records.insert(pLeaf->records.begin() + index, record);
   ++pLeaf->count;
+  if (pLeaf->storedBytes >= 0) {
+    pLeaf->storedBytes += pairBytes(*pLeaf, index, tag.trailByte) - before;
+    pLeaf->maxRecord = std::max(pLeaf->maxRecord, record);
+  }
   // A new greatest entry raises the separators above it.
-  std::vector<IndexNode*> raised;
+  std::vector<IndexNode*>& raised = raisedScratch;
+  raised.clear();
   if (index == pLeaf->count - 1) {
     for (auto p = path.rbegin(); p != path.rend(); ++p) {
       IndexNode* pParent = p->first;
@@ -679,11 +721,12 @@ int IndexFile::moveToNewBlock(Tag& tag, std::vector<std::pair<IndexNode*, int>>&
 // does not fit; `dirty` are ancestors changed already, written as well.
 int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode,
                        const std::vector<IndexNode*>& dirty) {
-  std::vector<IndexNode*> written;
+  std::vector<IndexNode*>& written = writtenScratch;
+  written.clear();
   std::size_t k = static_cast<std::size_t>(tag.keyLength);
   int rc = rSuccess;
   while (pNode) {
-    if (encode(*pNode, tag, nullptr)) {
+    if (fits(*pNode, tag)) {
       written.push_back(pNode);
       break;
     }
@@ -705,6 +748,7 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
     pNode->records.resize(h);
     if (!pNode->isLeaf()) pNode->children.resize(h);
     pNode->count = half;
+    pNode->storedBytes = -1;
     pRight->left = pNode->offset;
     pRight->right = pNode->right;
     if (pNode->right != noNode && pNode->right != 0) {
@@ -766,7 +810,8 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
 }
 
 int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
-  std::vector<std::pair<IndexNode*, int>> path;
+  std::vector<std::pair<IndexNode*, int>>& path = pathScratch;
+  path.clear();
   IndexNode* pNode = nullptr;
   int index = 0;
   int rc = descend(tag, key, key.size(), record, false, &path, pNode, index);
@@ -777,11 +822,14 @@ int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
     return rSuccess;
   for (;;) {
     std::size_t i = static_cast<std::size_t>(index);
+    const bool isCounted = pNode->isLeaf() && pNode->storedBytes >= 0;
+    const int before = isCounted ? pairBytes(*pNode, index, tag.trailByte) : 0;
     pNode->keys.erase(pNode->keys.begin() + static_cast<std::ptrdiff_t>(i * k),
                       pNode->keys.begin() + static_cast<std::ptrdiff_t>((i + 1) * k));
     pNode->records.erase(pNode->records.begin() + index);
     if (!pNode->isLeaf()) pNode->children.erase(pNode->children.begin() + index);
     --pNode->count;
+    if (isCounted) pNode->storedBytes += (index < pNode->count ? entryBytes(*pNode, index, index - 1, tag.trailByte) : 0) - before;
     bool isRoot = (pNode->attributes & 1) != 0;
     if (pNode->count > 0 || isRoot || path.empty()) {
       if (pNode->count == 0 && isRoot) pNode->attributes = 3;

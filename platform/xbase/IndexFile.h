@@ -36,6 +36,11 @@ struct IndexNode {
   std::vector<std::uint32_t> records;
   std::vector<std::uint32_t> children;  // interior nodes only
   bool isNew = false;  // allocated and not yet written: nothing on disk points at it
+  // A leaf's key bytes once compressed and its largest record, kept up to
+  // date by inserts and removals so that whether it fits needs no encoding
+  // (-1: not known, counted when next asked).
+  int storedBytes = -1;
+  std::uint32_t maxRecord = 0;
   bool isLeaf() const { return (attributes & 2) != 0; }
   const unsigned char* key(int i) const { return keys.data() + static_cast<std::size_t>(i) * keyLength; }
 };
@@ -167,6 +172,9 @@ class IndexFile {
   NodeCache cache;
   std::map<std::uint32_t, unsigned char> dirty;  // nodes changed in this change, with their trail byte
   std::map<std::uint32_t, std::uint32_t> roots;  // tag header -> root pointer not yet written
+  // Kept from one insert or removal to the next, to save their allocations.
+  std::vector<std::pair<IndexNode*, int>> pathScratch;
+  std::vector<IndexNode*> raisedScratch, writtenScratch;
   std::uint64_t generation = 1;  // moves whenever cached nodes are dropped
   void forget();
   IndexNode* cursorLeaf(const IndexCursor& cursor);
@@ -188,6 +196,7 @@ class IndexFile {
   int splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode,
               const std::vector<IndexNode*>& dirty);
   static bool encode(const IndexNode& node, const Tag& tag, unsigned char* pOut);
+  static bool fits(IndexNode& node, const Tag& tag);
   static int decode(const unsigned char* pIn, int keyLength, unsigned char trail, IndexNode& node);
   static std::vector<unsigned char> buildImage(std::vector<TagContent>& content, std::uint32_t counter);
 };

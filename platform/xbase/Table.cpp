@@ -29,8 +29,8 @@ constexpr std::size_t bulkLimit = 256u << 10;  // bytes of a batch kept before i
 // nodes: each changed node is written once per spell however many rows
 // changed it, and a program reading the files without the engine's locks
 // finds the index at most a spell and a lease behind the rows.
-constexpr auto markAge = std::chrono::milliseconds(20);
-constexpr std::size_t heldLimit = 1024;
+constexpr auto markAge = std::chrono::milliseconds(40);
+constexpr std::size_t heldLimit = 4096;
 // Bytes of the table header that other xBase programs leave as zero: how
 // many packs and memo compresses the table has seen (so that a handle
 // opened before one knows that its record numbers or memo blocks moved),
