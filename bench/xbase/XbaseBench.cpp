@@ -73,6 +73,7 @@ void check(bool ok, const char* what) {
 struct Results {
   double appends, seeks, walk, updates;
   double memoryWalk;  // the walk's visits over the file in memory
+  double indexKb;     // the index file's size after the appends
 };
 
 // The walk's visits again, over the table file read into memory: the
@@ -134,6 +135,8 @@ Results runEngine(const std::string& folder, const std::vector<Row>& rows, const
     check(d4append(t) == 0, "append");
   }
   r.appends = static_cast<double>(rows.size()) / seconds(start);
+  d4flush(t);
+  r.indexKb = static_cast<double>(std::filesystem::file_size(path + ".CDX")) / 1024;
 
   d4tagSelect(t, d4tag(t, "KEY"));
   start = Clock::now();
@@ -302,6 +305,7 @@ int main(int argc, char** argv) {
     printLine("random key seeks", e.seeks, 0);
     printLine("walk in tag order", e.walk, 0);
     printLine("indexed field updates", e.updates, 0);
+    std::printf("%-26s %14.0f KB\n", "index file after appends", e.indexKb);
     return 0;
   }
   std::vector<Results> engine(static_cast<std::size_t>(pairs)), sqlite(static_cast<std::size_t>(pairs));
