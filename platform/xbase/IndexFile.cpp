@@ -446,6 +446,11 @@ int IndexFile::writeDirty() {
   }
   dirty.clear();
   roots.clear();
+  if (rc == rSuccess) {
+    const auto now = std::chrono::steady_clock::now();
+    for (std::uint32_t block : leftBlocks) freeBlocks.emplace_back(block, now);
+  }
+  leftBlocks.clear();
   if (rc != rSuccess) {
     forget();
     knownCounter = noNode;
@@ -453,7 +458,16 @@ int IndexFile::writeDirty() {
   return rc;
 }
 
+// A block left by a node that moved or emptied is taken again once the
+// tree on disk has not pointed at it for a while: a program that was
+// reading the old tree has long finished by then. Another process's
+// change forgets them (a rebuild may have used them).
 int IndexFile::allocate(std::uint32_t& offset) {
+  if (!freeBlocks.empty() && std::chrono::steady_clock::now() - freeBlocks.front().second >= reuseAfter) {
+    offset = freeBlocks.front().first;
+    freeBlocks.pop_front();
+    return rSuccess;
+  }
   long long end = ((fileSize + nodeSize - 1) / nodeSize) * nodeSize;
   if (end > 0x7FFFFE00ll) return eWrite;
   offset = static_cast<std::uint32_t>(end);
@@ -612,6 +626,8 @@ int IndexFile::relocate(Tag& tag, IndexCursor& cursor, bool& isExact) {
 void IndexFile::forget() {
   dirty.clear();
   roots.clear();
+  leftBlocks.clear();
+  freeBlocks.clear();
   cache.clear();
   ++generation;
 }
@@ -698,6 +714,7 @@ int IndexFile::moveToNewBlock(Tag& tag, std::vector<std::pair<IndexNode*, int>>&
   if (rc != rSuccess) return rc;
   std::unique_ptr<IndexNode> owned = cache.take(old);
   dirty.erase(old);
+  leftBlocks.push_back(old);
   ++generation;
   owned->offset = offset;
   owned->isNew = true;
@@ -848,6 +865,7 @@ int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
       if ((rc = writeNode(*pSide, tag)) != rSuccess) return rc;
     }
     dirty.erase(pNode->offset);
+    if (!pNode->isNew) leftBlocks.push_back(pNode->offset);
     cache.erase(pNode->offset);
     ++generation;
     pNode = path.back().first;

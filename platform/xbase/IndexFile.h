@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -172,6 +174,11 @@ class IndexFile {
   NodeCache cache;
   std::map<std::uint32_t, unsigned char> dirty;  // nodes changed in this change, with their trail byte
   std::map<std::uint32_t, std::uint32_t> roots;  // tag header -> root pointer not yet written
+  // Blocks no node uses any more: those the tree on disk still points at
+  // until the next write of nodes, and those it stopped pointing at, since.
+  std::vector<std::uint32_t> leftBlocks;
+  std::deque<std::pair<std::uint32_t, std::chrono::steady_clock::time_point>> freeBlocks;
+  static constexpr auto reuseAfter = std::chrono::seconds(1);
   // Kept from one insert or removal to the next, to save their allocations.
   std::vector<std::pair<IndexNode*, int>> pathScratch;
   std::vector<IndexNode*> raisedScratch, writtenScratch;

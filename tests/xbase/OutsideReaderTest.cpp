@@ -72,9 +72,10 @@ std::uint32_t rowsAfterOpening(const std::string& path) {
 
 // Writers of two kinds (appending and changing rows in key order; appending
 // rows with names in no order and a memo each), killed at moments spread
-// over their spells of index writes: the index they leave is whole to a
-// reader that walks each tag from its root, and holds at least every row the
-// table had before the writer started.
+// over their spells of index writes, and last after a writer ran long enough
+// to put new nodes in blocks that moved nodes left: the index they leave is
+// whole to a reader that walks each tag from its root, and holds at least
+// every row the table had before the writer started.
 TEST(OutsideReader, FindsTheIndexWholeRightAfterAWriterIsKilled) {
 #ifdef _WIN32
   GTEST_SKIP() << "the Perl reader runs in the native build";
@@ -85,7 +86,7 @@ TEST(OutsideReader, FindsTheIndexWholeRightAfterAWriterIsKilled) {
   const std::string token = folder.folder().string();
   ASSERT_EQ(createPeople(path), 0);
   std::uint32_t before = 0;
-  for (int round = 0; round < 24; ++round) {
+  for (int round = 0; round < 25; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const bool isSteady = round % 2 == 1;
     const std::string prefix(1, static_cast<char>('A' + round));
@@ -98,7 +99,7 @@ TEST(OutsideReader, FindsTheIndexWholeRightAfterAWriterIsKilled) {
       ASSERT_TRUE(startChild("forever", {path, token, prefix}, writer));
       ASSERT_TRUE(waitSignal(token, "started" + prefix));
     }
-    pauseMs(3 * (round % 12) + round % 5);
+    pauseMs(round == 24 ? 2500 : 3 * (round % 12) + round % 5);
     killChild(writer);
     ReaderRun run = readIndex(token, "PEOPLE", countInHeader(path));
     ASSERT_EQ(run.code, 0) << run.output;
