@@ -28,10 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/xbase/BenchTable.h"
 #include "platform/xbase/EngineApi.h"
 #include "platform/xbase/IndexFile.h"
 #include "platform/xbase/Result.h"
-#include "platform/xbase/TableCreator.h"
 
 extern char** environ;
 
@@ -47,17 +47,6 @@ void check(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "bench_xbase_staleness: %s failed\n", what);
   std::exit(1);
-}
-
-int createBenchTable(const std::string& path) {
-  const xbase::FieldSpec fields[] = {{"KEY", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"CITY", 'C', 20, 0},
-                                     {"DAY", 'D', 8, 0},  {"GRP", 'C', 3, 0},   {"AMOUNT", 'N', 10, 0}};
-  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false},
-                                 {"NAME", "UPPER(NAME)+KEY", false, false},
-                                 {"CITY", "CITY+DTOS(DAY)", false, false},
-                                 {"DAY", "DTOS(DAY)+KEY", false, false},
-                                 {"GRP", "GRP+KEY", false, false}};
-  return xbase::createTable(path.c_str(), fields, tags);
 }
 
 // A writer: appends for `seconds`, then writes its log of (record,

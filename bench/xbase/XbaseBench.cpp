@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/xbase/BenchTable.h"
 #include "platform/xbase/EngineApi.h"
-#include "platform/xbase/TableCreator.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -105,15 +105,8 @@ double walkInMemory(const std::string& path, const std::vector<std::uint32_t>& o
 
 Results runEngine(const std::string& folder, const std::vector<Row>& rows, const std::vector<int>& probes,
                   int updates) {
-  const xbase::FieldSpec fields[] = {{"KEY", 'C', 10, 0},  {"NAME", 'C', 30, 0}, {"CITY", 'C', 20, 0},
-                                     {"DAY", 'D', 8, 0},   {"GRP", 'C', 3, 0},   {"AMOUNT", 'N', 10, 0}};
-  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false},
-                                 {"NAME", "UPPER(NAME)+KEY", false, false},
-                                 {"CITY", "CITY+DTOS(DAY)", false, false},
-                                 {"DAY", "DTOS(DAY)+KEY", false, false},
-                                 {"GRP", "GRP+KEY", false, false}};
   std::string path = folder + "/BENCH";
-  check(xbase::createTable(path.c_str(), fields, tags) == 0, "create");
+  check(createBenchTable(path) == 0, "create");
   xbase::EngineBlock block {};
   code4initLow(&block, "", 6300);
   xbase::Table* t = d4open(&block, path.c_str());
