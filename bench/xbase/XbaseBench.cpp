@@ -103,6 +103,21 @@ double walkInMemory(const std::string& path, const std::vector<std::uint32_t>& o
   return static_cast<double>(order.size()) / seconds(start);
 }
 
+// A function of its own, so that a profiler can take the updates apart.
+[[gnu::noinline]] double runEngineUpdates(xbase::Table* t, xbase::Field* pName, const std::vector<Row>& rows,
+                        const std::vector<int>& probes, int updates) {
+  d4tagSelect(t, d4tag(t, "KEY"));
+  auto start = Clock::now();
+  for (int i = 0; i < updates; ++i) {
+    const Row& row = rows[static_cast<std::size_t>(probes[static_cast<std::size_t>(i)])];
+    check(d4seek(t, row.key.c_str()) == 0, "update seek");
+    check(d4lock(t, d4recNo(t)) == 0, "lock");
+    f4memoAssign(pName, ("RENAMED " + row.name).c_str());
+    check(d4unlock(t) == 0, "update");
+  }
+  return updates / seconds(start);
+}
+
 Results runEngine(const std::string& folder, const std::vector<Row>& rows, const std::vector<int>& probes,
                   int updates) {
   std::string path = folder + "/BENCH";
@@ -152,16 +167,7 @@ Results runEngine(const std::string& folder, const std::vector<Row>& rows, const
   check(order.size() == rows.size(), "walk");
   r.memoryWalk = walkInMemory(path, order, length);
 
-  d4tagSelect(t, d4tag(t, "KEY"));
-  start = Clock::now();
-  for (int i = 0; i < updates; ++i) {
-    const Row& row = rows[static_cast<std::size_t>(probes[static_cast<std::size_t>(i)])];
-    check(d4seek(t, row.key.c_str()) == 0, "update seek");
-    check(d4lock(t, d4recNo(t)) == 0, "lock");
-    f4memoAssign(f[1], ("RENAMED " + row.name).c_str());
-    check(d4unlock(t) == 0, "update");
-  }
-  r.updates = updates / seconds(start);
+  r.updates = runEngineUpdates(t, f[1], rows, probes, updates);
   d4close(t);
   code4initUndo(&block);
   if (length == 0) std::printf("\n");
