@@ -171,8 +171,11 @@ void ClaimDoc::copyClaimToDates() {
 }
 
 void ClaimDoc::addServiceOnDates() {
-  // The row the grid is on, not whatever a cell window shows.
-  if (!gridTable || !feeCell || !String(gridTable->getRecord().getString(ir::kFeeCode)).trim().length()) {
+  // The row needs a fee code both in its cell and, unless the user is
+  // editing the row, in the row itself (a cell may still show a row left).
+  const bool rowHasCode = gridTable && String(gridTable->getRecord().getString(ir::kFeeCode)).trim().length();
+  const bool cellHasCode = feeCell && String(feeCell->getWindowText()).trim().length();
+  if (!gridTable || !cellHasCode || (!rowHasCode && gridTable->doCompareRecord())) {
     MessageBeep(0);
     say(claimtext::kNoFeeCode, claimtext::kMultiTitle, Message::kOk, Message::kStop);
     return;
