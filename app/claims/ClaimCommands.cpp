@@ -171,11 +171,11 @@ void ClaimDoc::copyClaimToDates() {
 }
 
 void ClaimDoc::addServiceOnDates() {
-  // The row needs a fee code both in its cell and, unless the user is
-  // editing the row, in the row itself (a cell may still show a row left).
+  // The row needs its fee code both in the row the grid holds and in the
+  // cell: a cell blanked or a row not yet taken has none to copy.
   const bool rowHasCode = gridTable && String(gridTable->getRecord().getString(ir::kFeeCode)).trim().length();
   const bool cellHasCode = feeCell && String(feeCell->getWindowText()).trim().length();
-  if (!gridTable || !cellHasCode || (!rowHasCode && gridTable->doCompareRecord())) {
+  if (!rowHasCode || !cellHasCode) {
     MessageBeep(0);
     say(claimtext::kNoFeeCode, claimtext::kMultiTitle, Message::kOk, Message::kStop);
     return;

@@ -309,6 +309,11 @@ void ClaimDoc::afterShowRecord(Event& e) {
   String itemKey = copySource.length() ? copySource : rec.getString(r::kClaimKey);
   if (!itemKey.length()) itemKey = String(claimpayer::kNoClaim);
   if (shownStatus() == claimstatus::kIncomplete && feeCell) feeCell->setFocus();
+  // A new claim without a patient, as Add > Billing shows it in an open
+  // claim document too, starts at the patient's surname.
+  if (rec.isBlank() && !rec.getString(r::kClaimPatient).length() && !rec.getString(r::kPatientKey).length()) {
+    if (Window* surname = fieldControl(r::kSurname)) surname->setFocus();
+  }
   Record node;
   node.setString(itemKey, itemrec::kClaimKey);
   gridVue.body()->nodeFragment = 0;

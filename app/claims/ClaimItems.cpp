@@ -338,10 +338,16 @@ void ClaimDoc::addSuperCodeItems(Record& superCode) {
   if (!grid) return;
   // The row being edited became the super code's items: the grid reads its
   // rows again from the top with the edit row on the first of them, so that
-  // nothing writes the row as it was, and then goes to the new row below.
+  // nothing writes the row as it was, and then goes to the last item, from
+  // the top while all of them fit.
   grid->updateWindow(nullptr, 1, 1);
   grid->editMoveGroup(1);
-  grid->doTableMove(Table::kMoveLastEdit);
+  const int items = static_cast<int>(gridItems().size());
+  if (items > grid->rows) {
+    grid->doTableMove(Table::kMoveLastEdit);
+  } else {
+    for (int row = 1; row < items; ++row) grid->editTryMove(1, 0);
+  }
   if (feeCell) feeCell->setFocus();
 }
 

@@ -335,7 +335,12 @@ TEST_F(ClaimItemsTest, AFeeCodePickedIntoTheNewRowIsOneItem) {
   ClaimDoc* doc = newClaim();
   doc->feeCell->setFocus();
   d.key(VK_DOWN);
+  ASSERT_EQ(cellText(doc->feeCell), "") << "the new row below an item has no default fee code";
   d.gui().answerModal([](Window* list) {
+    auto* rows = static_cast<Table*>(static_cast<LookUp*>(list)->pTable);
+    const Rect cell = rows->rowAndCol2Rect(1, 0);
+    SendMessageA(rows->hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x + 2, cell.y + 2));
+    SendMessageA(rows->hWnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x + 2, cell.y + 2));
     PostMessageA(list->hWnd, WM_COMMAND, MAKEWPARAM(LookUp::kCommandOk, 0), 0);
   });
   doc->feeCell->setFocus();
