@@ -25,17 +25,27 @@ namespace {
 
 namespace cs = col::service;
 
+// The demo practice inside the program's own frame.
+DocumentHarness::Options inProgram() {
+  DocumentHarness::Options o;
+  o.demo = true;
+  o.mainFrame = true;
+  return o;
+}
+
+bool logOnFirstDoctor(DocumentHarness& d) {
+  auto* frame = dynamic_cast<MainFrame*>(*Qel::pApplic());
+  if (!frame) return false;
+  frame->logOn.doctorRecord = d.rows(tbl::kDoctor).at(0);
+  return true;
+}
+
 // "S.C's" on a new claim inside the program's own frame, with its own F9
 // dispatcher: the super code's two items are added once and the claim goes
 // on taking keys.
 TEST(SuperCodeInProgram, APickedSuperCodeAddsItsItemsAndTheClaimStaysUsable) {
-  DocumentHarness::Options o;
-  o.demo = true;
-  o.mainFrame = true;
-  DocumentHarness d(o);
-  auto* frame = dynamic_cast<MainFrame*>(*Qel::pApplic());
-  ASSERT_NE(frame, nullptr);
-  frame->logOn.doctorRecord = d.rows(tbl::kDoctor).at(0);
+  DocumentHarness d(inProgram());
+  ASSERT_TRUE(logOnFirstDoctor(d));
   const std::string super = d.addRow(tbl::kSupercod, {{col::supercod::kCode, "SC1"}, {col::supercod::kDesc, "VISIT"}});
   for (const char* fee : {"A001", "A008"}) {
     d.addRow(tbl::kService, {{cs::kClaimkey, super}, {cs::kFeecode, fee}, {cs::kSuffix, "A"}, {cs::kUnits, "1"},
@@ -75,13 +85,8 @@ TEST(SuperCodeInProgram, APickedSuperCodeAddsItsItemsAndTheClaimStaysUsable) {
 
 // The claim window is listed in the frame's Window menu by its title.
 TEST(SuperCodeInProgram, TheWindowMenuListsTheClaimByItsTitle) {
-  DocumentHarness::Options o;
-  o.demo = true;
-  o.mainFrame = true;
-  DocumentHarness d(o);
-  auto* frame = dynamic_cast<MainFrame*>(*Qel::pApplic());
-  ASSERT_NE(frame, nullptr);
-  frame->logOn.doctorRecord = d.rows(tbl::kDoctor).at(0);
+  DocumentHarness d(inProgram());
+  ASSERT_TRUE(logOnFirstDoctor(d));
   GuiHarness::command(d.gui().applicWindow(), cmd::kAddBilling);
   d.gui().pumpPending();
   auto* claim = dynamic_cast<ClaimDoc*>(activeDocument());
