@@ -36,6 +36,8 @@ STATUS_BAR = (300, 460)
 MENU_WITH_TITLE = 200
 DIAGNOSIS = "401"
 FLU = ["A003", "G590", "G700"]
+# The codes the demo bills once a year at most.
+PERIOD_RULED = ("A003", "G590", "G700")
 FLU_CENTS = 7720 + 450 + 500
 STRAY = ("Required field not entered", "Record Changed", "Code does not exists")
 
@@ -84,11 +86,12 @@ class BillingSteps:
 
     def _patient_for(self, step):
         """A patient of its own for each step, the first of a surname, without
-        a flu code billed yet and without an A007 today, so that only the rule a step means to break does."""
+        a code of the claims' period rules billed yet and without an A007
+        today, so that only the rule a step means to break does."""
         if "billing_patients" not in self.facts:
             today = datetime.date.today()
             billed = {s["PATKEY"] for s in self.rows("SERVICE")
-                      if s["FEECODE"].strip() in ("G590", "G700") or
+                      if s["FEECODE"].strip() in PERIOD_RULED or
                       (s["FEECODE"].strip() == "A007" and s["SERVDATE"] == today)}
             patients = sorted(self.rows("PATIENT"), key=lambda p: (p["SURNAME"], p["FIRSTNAME"]))
             # The list finds the first patient of a surname typed whole.
