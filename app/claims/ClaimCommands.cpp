@@ -171,8 +171,11 @@ void ClaimDoc::copyClaimToDates() {
 }
 
 void ClaimDoc::addServiceOnDates() {
-  // The row the grid is on, not whatever a cell window shows.
-  if (!gridTable || !feeCell || !String(gridTable->getRecord().getString(ir::kFeeCode)).trim().length()) {
+  // The row needs its fee code both in the row the grid holds and in the
+  // cell: a cell blanked or a row not yet taken has none to copy.
+  const bool rowHasCode = gridTable && String(gridTable->getRecord().getString(ir::kFeeCode)).trim().length();
+  const bool cellHasCode = feeCell && String(feeCell->getWindowText()).trim().length();
+  if (!rowHasCode || !cellHasCode) {
     MessageBeep(0);
     say(claimtext::kNoFeeCode, claimtext::kMultiTitle, Message::kOk, Message::kStop);
     return;

@@ -19,6 +19,7 @@
 #include "framework/core/Window.h"
 #include "framework/data/DataBase.h"
 #include "framework/ui/Dialog.h"
+#include "framework/ui/Field.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
 
@@ -60,6 +61,20 @@ ClaimDoc::ClaimDoc(int walkNumber, int mode, Record& initial, int hidden)
   claimviews::makeSuperCodeView(superCodeVue);
   fitDocumentHeight(dialog, frame::showEditButtons ? kWidthWithEditButtons : kWidth, kLeastHeight, kMostHeight);
   registerCallBacks();
+  // A claim opened without a patient starts where the patient is found:
+  // the surname, whose F9 looks the patient up by name.
+  const bool noPatient = !initial.getString(r::kPatientKey).length() && !initial.getString(r::kClaimPatient).length();
+  if (noPatient && dialog) {
+    if (Window* surname = fieldControl(r::kSurname)) dialog->pWinInitialFocus = surname;
+  }
+}
+
+Window* ClaimDoc::fieldControl(int recordField) {
+  for (int i = 0; i < fields.used(); ++i) {
+    auto* f = static_cast<Field*>(fields.pObjectAt(i));
+    if (f && f->pWin && f->fieldIndex == recordField && f->kind() != Field::kindGrid) return f->pWin;
+  }
+  return nullptr;
 }
 
 ClaimDoc::~ClaimDoc() { splitTimer.kill(); }
@@ -294,6 +309,11 @@ void ClaimDoc::afterShowRecord(Event& e) {
   String itemKey = copySource.length() ? copySource : rec.getString(r::kClaimKey);
   if (!itemKey.length()) itemKey = String(claimpayer::kNoClaim);
   if (shownStatus() == claimstatus::kIncomplete && feeCell) feeCell->setFocus();
+  // A new claim without a patient, as Add > Billing shows it in an open
+  // claim document too, starts at the patient's surname.
+  if (rec.isBlank() && !rec.getString(r::kClaimPatient).length() && !rec.getString(r::kPatientKey).length()) {
+    if (Window* surname = fieldControl(r::kSurname)) surname->setFocus();
+  }
   Record node;
   node.setString(itemKey, itemrec::kClaimKey);
   gridVue.body()->nodeFragment = 0;

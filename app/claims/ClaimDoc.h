@@ -125,6 +125,8 @@ class ClaimDoc : public PatientDoc {
   // Puts the claim view's patient table on the claim's patient before a
   // write (the account holder's row is read from the same table).
   void positionPatientTable(Record& claim);
+  // The form's control of a record field; null when none.
+  Window* fieldControl(int recordField);
   // The item grid's rows as its buffer holds them, in grid order.
   std::vector<Record> gridItems();
   // The status letter of the shown claim, ' ' when it has none.
@@ -153,7 +155,12 @@ class ClaimDoc : public PatientDoc {
   // super code's items, the diagnostic code's check, the row's fee.
   int enterItemFeeCode();
   void addSuperCodeItems(Record& superCode);
+  // The diagnosis a super code's item without one takes.
+  String claimDiagnosis();
   Record heldDefaultRow();
+  // Copies the fee code's requirement flags and rule flag into an item.
+  void takeFeeCodeFlags(Record& item, Record& feeCode);
+  static bool hasFeeCodeItem(std::vector<Record> items);
   std::int16_t gridEditRow();
   int checkItemDiagCode();
   // Prices item; fromCells: the grid's cells hold its values.
@@ -180,6 +187,8 @@ class ClaimDoc : public PatientDoc {
   String defaultItemKey;
   std::int16_t defaultItemRow = -1;
   Record defaultItemWritten;
+  // The default item was written on this new claim (it is not offered again).
+  std::int16_t defaultItemOffered = 0;
   Date defaultDate;
   std::int16_t referDrawn = -1;
   std::int16_t hospitalDrawn = -1;

@@ -35,6 +35,9 @@ constexpr const char* kZeroAmount = "      0.00";
 constexpr const char* kOneUnit = "1";
 constexpr const char* kNoPercent = "0";
 constexpr const char* kRMark = "R";
+// The fee code of a row whose code was taken away: one blank, which the
+// claim's save treats as no item.
+constexpr const char* kBlankFeeCode = " ";
 
 String trimmed(String text) {
   text.trim();
@@ -75,6 +78,22 @@ Record ClaimDoc::seekFeeCode(const String& code, int& found) {
   found = 0;
   Record row = feeCodeVue.seek(key, found);
   return found ? row : Record();
+}
+
+void ClaimDoc::takeFeeCodeFlags(Record& item, Record& feeCode) {
+  const kvo::claims::FeeCodeRow fee = feeCodeRowOf(feeCode);
+  item.setLong(fee.needRefer, ir::kNeedRefer);
+  item.setLong(fee.needHosp, ir::kNeedHosp);
+  item.setLong(fee.needAdmit, ir::kNeedAdmit);
+  item.setLong(fee.needDiag, ir::kNeedDiag);
+  item.setLong(fee.ruleCheck, ir::kRuleFlag);
+}
+
+bool ClaimDoc::hasFeeCodeItem(std::vector<Record> items) {
+  for (Record& item : items) {
+    if (trimmed(item.getString(ir::kFeeCode)).length()) return true;
+  }
+  return false;
 }
 
 void ClaimDoc::computeItemFee(Record& item, int fromCells, Record& feeCode) {
@@ -118,15 +137,25 @@ void ClaimDoc::gridSetRecord(Event& e) {
   Record doctor = DocumentFrame::get().doctorRecord();
   Record row = gridTable->getRecord();
   if (row.isBlank()) row = heldDefaultRow();
+  const String key = row.getString(ir::kItemKey);
+  // A row the user made is not a new row: its fee code and values stay.
+  if (key.length() && !(key == defaultItemKey)) return;
   row.setLong(defaultDate.dayNumber, ir::kServiceDate);
   row.setString(doctor.getString(logondoctor::kSuffix), ir::kSuffix);
   row.setString(carriedDiagCode.length() ? carriedDiagCode : doctor.getString(logondoctor::kDiagCode), ir::kDiagCode);
-  row.setString(doctor.getString(logondoctor::kFeeCode), ir::kFeeCode);
+  // The doctor's default fee code is the claim's first item: offered once
+  // per new claim and only while the claim has no item, so that a deleted
+  // default row stays deleted and the rows below an item start empty.
+  const bool offerDefault = key.length() || (!defaultItemOffered && !hasFeeCodeItem(gridItems()));
+  row.setString(offerDefault ? doctor.getString(logondoctor::kFeeCode) : String(), ir::kFeeCode);
   row.setString(String(kOneUnit), ir::kUnits);
   row.setString(String(kNoPercent), ir::kPercent);
   row.setString(String(kZeroAmount), ir::kFeeSubmitted);
   row.setString(String(kZeroAmount), ir::kFeePaid);
   if (trimmed(row.getString(ir::kFeeCode)).length()) {
+    int found = 0;
+    Record feeCode = seekFeeCode(row.getString(ir::kFeeCode), found);
+    if (found) takeFeeCodeFlags(row, feeCode);
     Record none;
     computeItemFee(row, 0, none);
     String noKey;
@@ -134,6 +163,7 @@ void ClaimDoc::gridSetRecord(Event& e) {
     defaultItemKey = row.getString(ir::kItemKey);
     defaultItemWritten = row;
     defaultItemRow = gridEditRow();
+    defaultItemOffered = 1;
   }
   gridTable->setRecord(row, 0, 1, 0, 0);
 }
@@ -159,6 +189,19 @@ void ClaimDoc::gridSaveRecord(Event& e) {
   e.handled = 0;
   if (!gridTable) return;
   Record row = gridTable->getRecord();
+  // A row without a fee code is no item. A new one is not written; a held
+  // one keeps its place with a blank code, so that the claim's save drops
+  // it and asks about a claim left without items.
+  if (!trimmed(row.getString(ir::kFeeCode)).length()) {
+    if (!row.getString(ir::kItemKey).length()) {
+      e.result = 1;
+      e.handled = 1;
+      return;
+    }
+    row.setString(String(kBlankFeeCode), ir::kFeeCode);
+    gridTable->setRecord(row, 0, 0, 0, 0);
+    return;
+  }
   kvo::claims::ClaimItem item = claimItemOfRow(row);
   if (!kvo::claims::needsDiagnosis(item)) return;
   e.result = gridTable->doSaveRecordReport(row, vcRequired, ir::kDiagCode);
@@ -224,6 +267,8 @@ int ClaimDoc::enterItemFeeCode() {
     int isSuper = 0;
     Record superCode = superCodeVue.seek(superKey, isSuper);
     if (isSuper && trimmed(superCode.getString(col::supercod::kCode)) == code) {
+      // The super code takes the place of the row it was typed on.
+      if (row.getString(ir::kItemKey).length()) gridVue.del(row, 1);
       addSuperCodeItems(superCode);
     } else {
       gridTable->doSaveRecordReport(row, vcRelated, ir::kFeeCode);
@@ -239,14 +284,20 @@ int ClaimDoc::enterItemFeeCode() {
       unitsCell->setWindowText(units->c_str());
     }
   }
-  row.setLong(fee.needRefer, ir::kNeedRefer);
-  row.setLong(fee.needHosp, ir::kNeedHosp);
-  row.setLong(fee.needAdmit, ir::kNeedAdmit);
-  row.setLong(fee.needDiag, ir::kNeedDiag);
-  row.setLong(fee.ruleCheck, ir::kRuleFlag);
+  takeFeeCodeFlags(row, feeCode);
   computeItemFee(row, 1, feeCode);
   gridTable->setRecord(row, 0, 0, 0, 0);
   return 1;
+}
+
+// The claim's diagnosis: that of its first item with one, else what a new
+// row takes.
+String ClaimDoc::claimDiagnosis() {
+  for (Record& item : gridItems()) {
+    if (trimmed(item.getString(ir::kDiagCode)).length()) return item.getString(ir::kDiagCode);
+  }
+  if (carriedDiagCode.length()) return carriedDiagCode;
+  return DocumentFrame::get().doctorRecord().getString(logondoctor::kDiagCode);
 }
 
 void ClaimDoc::addSuperCodeItems(Record& superCode) {
@@ -259,6 +310,7 @@ void ClaimDoc::addSuperCodeItems(Record& superCode) {
   node.setString(superCode.getString(col::supercod::kKey), ir::kClaimKey);
   serviceHistoryVue.setNodeRecord(node);
   Record doctor = DocumentFrame::get().doctorRecord();
+  const String diagnosis = claimDiagnosis();
   const long day = Date(claimDate ? claimDate->getWindowLong() : static_cast<long>(Date::kBlank)).dayNumber;
   for (Record item = serviceHistoryVue.goBeg(); !item.isBlank();) {
     const String key = item.getString(ir::kItemKey);
@@ -267,17 +319,11 @@ void ClaimDoc::addSuperCodeItems(Record& superCode) {
     added.setString(String(), ir::kRMark);
     added.setString(String(), ir::kClaimKey);
     if (!added.getString(ir::kSuffix).length()) added.setString(doctor.getString(logondoctor::kSuffix), ir::kSuffix);
+    if (!trimmed(added.getString(ir::kDiagCode)).length()) added.setString(diagnosis, ir::kDiagCode);
     added.setLong(day, ir::kServiceDate);
     int found = 0;
     Record feeCode = seekFeeCode(added.getString(ir::kFeeCode), found);
-    if (found) {
-      const kvo::claims::FeeCodeRow fee = feeCodeRowOf(feeCode);
-      added.setLong(fee.needRefer, ir::kNeedRefer);
-      added.setLong(fee.needHosp, ir::kNeedHosp);
-      added.setLong(fee.needAdmit, ir::kNeedAdmit);
-      added.setLong(fee.needDiag, ir::kNeedDiag);
-      added.setLong(fee.ruleCheck, ir::kRuleFlag);
-    }
+    if (found) takeFeeCodeFlags(added, feeCode);
     Record none;
     computeItemFee(added, 0, none);
     added.setString(String(kZeroAmount), ir::kFeePaid);
@@ -288,9 +334,20 @@ void ClaimDoc::addSuperCodeItems(Record& superCode) {
     item = serviceHistoryVue.goOffSet(item, one, 0);
     if (one != 1) break;
   }
-  if (!gridTable) return;
-  gridTable->refresh();
-  gridTable->doTableMove(Table::kMoveLastEdit);
+  auto* grid = dynamic_cast<Table*>(gridTable);
+  if (!grid) return;
+  // The row being edited became the super code's items: the grid reads its
+  // rows again from the top with the edit row on the first of them, so that
+  // nothing writes the row as it was, and then goes to the last item, from
+  // the top while all of them fit.
+  grid->updateWindow(nullptr, 1, 1);
+  grid->editMoveGroup(1);
+  const int items = static_cast<int>(gridItems().size());
+  if (items > grid->rows) {
+    grid->doTableMove(Table::kMoveLastEdit);
+  } else {
+    for (int row = 1; row < items; ++row) grid->editTryMove(1, 0);
+  }
   if (feeCell) feeCell->setFocus();
 }
 

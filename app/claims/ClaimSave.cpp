@@ -202,6 +202,7 @@ void ClaimDoc::carryFromLastClaim(Record& claim, int intoRecord) {
 
 void ClaimDoc::initRecord(Event& e) {
   e.handled = 0;
+  defaultItemOffered = 0;
   if (copySource.length() || !dialog) return;
   Record rec = dialog->getRecord();
   Record doctor = DocumentFrame::get().doctorRecord();

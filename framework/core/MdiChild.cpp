@@ -100,6 +100,17 @@ void MdiChild::mdiActivate() {
   if (IsIconic(hWnd)) SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(hWnd), 0);
 }
 
+// The Window menu lists the children by the titles they had when it was
+// last built, and a child is made before its title is known.
+void MdiChild::setWindowText(const char* text) {
+  const bool changed = !(getWindowText() == (text ? text : ""));
+  Window::setWindowText(text);
+  HWND client = MdiClient::handle();
+  if (!changed || !client || !hWnd) return;
+  SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
+  DrawMenuBar(GetParent(client));
+}
+
 void MdiChild::showWindow(int show) {
   if (!hWnd) return;
   const int visible = isWindowVisible();

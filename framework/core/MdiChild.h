@@ -22,6 +22,8 @@ class KVO_API MdiChild : public Navigator {
   void close() override;
   void mdiActivate() override;
   void showWindow(int show) override;
+  // A new title is written into the frame's Window menu at once.
+  void setWindowText(const char* text) override;
   int isWindowVisible() override;
   void eventWndProc(Event& e) override;
   void setpWinMdiFocus(Window* w) override;

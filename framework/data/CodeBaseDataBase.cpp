@@ -294,6 +294,19 @@ void CodeBaseDataBase::skipDeletedRows(long direction) {
   }
 }
 
+// A row marked deleted whose keys were kept (as another xBase tool leaves
+// one) stands among the live rows of its tags: a walk passes over it. When
+// only deleted rows follow, the walk goes back to the row it came from.
+int CodeBaseDataBase::passDeletedRows(long direction) {
+  EngineTable* t = table();
+  skipDeletedRows(direction);
+  if (!isDeleted() && !CodeBase::d4eof(t) && !CodeBase::d4bof(t)) return 1;
+  do {
+    if (retrySkip(-direction) != CodeBase::codeSuccess) break;
+  } while (isDeleted());
+  return 0;
+}
+
 void CodeBaseDataBase::goTop() {
   if (!table()) return;
   if (indexNumber < 0) {
@@ -340,10 +353,7 @@ void CodeBaseDataBase::skip(String& key, int& count, int noCheck) {
   while (moved != count) {
     if (retrySkip(direction) != CodeBase::codeSuccess) break;
     if (CodeBase::d4bof(t)) break;
-    if (isDeleted()) {
-      retrySkip(-direction);
-      break;
-    }
+    if (isDeleted() && !passDeletedRows(direction)) break;
     moved += direction;
   }
   unlock();

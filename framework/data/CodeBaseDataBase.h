@@ -70,6 +70,8 @@ class KVO_API CodeBaseDataBase : public DataBase {
   int retryBottom();
   int retryGoEof();
   void skipDeletedRows(long direction);
+  // Passes over deleted rows in a walk; 0 when only deleted rows follow.
+  int passDeletedRows(long direction);
   int retrySkip(long count);
   int retrySeek(const char* key);
   int retryAppend();

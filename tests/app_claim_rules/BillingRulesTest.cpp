@@ -114,7 +114,7 @@ TEST(BillingRules, BillingsPerDay) {
          f.addHistory("A007", kServiceDay + 1);
        },
        {}, ""},
-      {"two of the code on the claim itself",
+      {"the first of two of the code on the claim itself",
        [&](ClaimFixture& f, FeeCodeRow& fee) {
          perDay(1)(fee);
          f.addItem("A007");
@@ -140,6 +140,36 @@ TEST(BillingRules, BillingsPerDay) {
        },
        {1211}, ""},
   });
+}
+
+// The items of the claim count towards the day's limit as billings of
+// other claims do: the item that goes over the limit is the one reported.
+TEST(BillingRules, BillingsPerDayCountTheClaimsOwnItems) {
+  struct OwnCase {
+    const char* name;
+    int limit;
+    std::vector<std::pair<const char*, std::int32_t>> before;  // items ahead of the one checked
+    int othersToday;  // billings today on other claims
+    Ids ids;
+  };
+  const std::vector<OwnCase> cases = {
+      {"a second item the same day", 1, {{"A007", kServiceDay}}, 0, {1211}},
+      {"a second item another day", 1, {{"A007", kServiceDay - 1}}, 0, {}},
+      {"an item of another code", 1, {{"A008", kServiceDay}}, 0, {}},
+      {"limit 2, a second item", 2, {{"A007", kServiceDay}}, 0, {}},
+      {"limit 2, a third item", 2, {{"A007", kServiceDay}, {"A007", kServiceDay}}, 0, {1211}},
+      {"limit 2, one elsewhere and one on the claim", 2, {{"A007", kServiceDay}}, 1, {1211}},
+  };
+  for (const OwnCase& c : cases) {
+    ClaimFixture f;
+    f.feeCode("A007").dayMax = c.limit;
+    f.feeCode("A008");
+    for (const auto& [code, day] : c.before) f.addItem(code, "A", "1", day);
+    f.addItem("A007");
+    for (int n = 0; n < c.othersToday; ++n) f.addHistory("A007", kServiceDay);
+    const kvo::claims::ItemRules rules = kvo::claims::evaluateItemRules(f.claim(), c.before.size(), false);
+    EXPECT_EQ(textIds(rules.notices), c.ids) << c.name;
+  }
 }
 
 TEST(BillingRules, BillingsPerPeriod) {

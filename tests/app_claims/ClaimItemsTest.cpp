@@ -18,6 +18,7 @@
 #include "tests/docharness/HarnessLookUpHost.h"
 #include "app/reference/LookUpDispatcher.h"
 #include "framework/ui/LookUp.h"
+#include "framework/ui/Calendar.h"
 
 using kvo::test::ClaimFixture;
 using kvo::test::DocumentHarness;
@@ -334,7 +335,12 @@ TEST_F(ClaimItemsTest, AFeeCodePickedIntoTheNewRowIsOneItem) {
   ClaimDoc* doc = newClaim();
   doc->feeCell->setFocus();
   d.key(VK_DOWN);
+  ASSERT_EQ(cellText(doc->feeCell), "") << "the new row below an item has no default fee code";
   d.gui().answerModal([](Window* list) {
+    auto* rows = static_cast<Table*>(static_cast<LookUp*>(list)->pTable);
+    const Rect cell = rows->rowAndCol2Rect(1, 0);
+    SendMessageA(rows->hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x + 2, cell.y + 2));
+    SendMessageA(rows->hWnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x + 2, cell.y + 2));
     PostMessageA(list->hWnd, WM_COMMAND, MAKEWPARAM(LookUp::kCommandOk, 0), 0);
   });
   doc->feeCell->setFocus();
@@ -376,6 +382,221 @@ TEST_F(ClaimItemsTest, APremiumOnASavedClaimSumsItsItems) {
   doc->feeCell->setWindowText("E400");
   ASSERT_EQ(doc->enterItemFeeCode(), 1);
   EXPECT_EQ(cellText(doc->invoiceCell), "13.48") << "120 % of 67.40 less 67.40";
+}
+
+}  // namespace
+
+namespace {
+
+// A practice whose doctor bills A007 by default and keeps the super code
+// FLU (G590 and G700), as a clerk sets it up.
+class ClaimBillingTest : public ClaimItemsTest {
+ protected:
+  ClaimBillingTest() {
+    feeCode("A003", {{fc::kAmount1, "77.20"}});
+    feeCode("G590", {{fc::kAmount1, "4.50"}});
+    feeCode("G700", {{fc::kAmount1, "5.00"}});
+    d.addRow(tbl::kDiagcode, {{col::diagcode::kCode, "401.00"}, {col::diagcode::kDesc, "HYPERTENSION"}});
+    flu = d.addRow(tbl::kSupercod, {{col::supercod::kCode, "FLU"}, {col::supercod::kDesc, "FLU SHOT"}});
+    for (const char* fee : {"G590", "G700"}) {
+      d.addRow(tbl::kService, {{cs::kClaimkey, flu}, {cs::kFeecode, fee}, {cs::kSuffix, "A"}, {cs::kUnits, "1"},
+                               {cs::kPercent, "0"}});
+    }
+    Record doctor = d.frame().doctor;
+    doctor.setString(String("A007"), logondoctor::kFeeCode);
+    d.frame().doctor = doctor;
+  }
+  static std::vector<std::string> codesOf(std::vector<Record> items, int field) {
+    std::vector<std::string> codes;
+    for (Record& item : items) codes.push_back(DocumentHarness::str(item, field));
+    return codes;
+  }
+  // The fee codes of the rows the grid shows, top to bottom, up to the
+  // first empty row.
+  static std::vector<std::string> shownCodes(ClaimDoc* doc) {
+    auto* grid = static_cast<Table*>(doc->gridTable);
+    std::vector<std::string> codes;
+    for (int row = 0; row < grid->rows && !grid->recordAt(row).isBlank(); ++row) {
+      codes.push_back(DocumentHarness::str(grid->recordAt(row), ir::kFeeCode));
+    }
+    return codes;
+  }
+  // The default A007 row typed over with A003 and diagnosis 401, and the
+  // grid on the new row below it.
+  ClaimDoc* claimWithA003() {
+    ClaimDoc* doc = newClaim();
+    doc->feeCell->setWindowText("A003");
+    EXPECT_EQ(doc->enterItemFeeCode(), 1);
+    doc->diagCell->setWindowText("401");
+    EXPECT_EQ(doc->checkItemDiagCode(), 1);
+    doc->feeCell->setFocus();
+    d.key(VK_DOWN);
+    d.gui().pumpPending();
+    return doc;
+  }
+  std::string flu;
+};
+
+// FLU applied by typing it, by picking it and Enter, and by picking it and
+// OK: its two items take the new row's place once each, priced, dated and
+// with the claim's diagnosis; no default item comes with them, no box asks
+// for a fee, the grid shows every row, and the claim saved holds exactly
+// those rows and their total.
+TEST_F(ClaimBillingTest, ASuperCodeAppliedAnyWayBillsItsItemsOnce) {
+  kvo::test::HarnessLookUpHost host(d);
+  d.frame().onLookUp = [&host](Event&) { runLookUp(host); };
+  enum class Way { Typed, PickEnter, PickOk };
+  for (Way way : {Way::PickOk, Way::PickEnter, Way::Typed}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    ClaimDoc* doc = claimWithA003();
+    ASSERT_EQ(shownCodes(doc), (std::vector<std::string>{"A003"}));
+    if (way == Way::Typed) {
+      typeIn(doc->feeCell, "FLU", doc->unitsCell);
+    } else {
+      d.gui().answerModal([way](Window* list) {
+        if (way == Way::PickOk) {
+          PostMessageA(list->hWnd, WM_COMMAND, MAKEWPARAM(LookUp::kCommandOk, 0), 0);
+        } else {
+          auto* rows = static_cast<Table*>(static_cast<LookUp*>(list)->pTable);
+          const Rect cell = rows->rowAndCol2Rect(1, 0);
+          SendMessageA(rows->hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x + 2, cell.y + 2));
+          SendMessageA(rows->hWnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x + 2, cell.y + 2));
+          PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+        }
+      });
+      // The mouse puts the focus on the button before it clicks.
+      doc->superCodeButton->setFocus();
+      d.gui().pumpPending();
+      d.click(doc->superCodeButton);
+      d.gui().pumpPending();
+      EXPECT_EQ(d.gui().modalAnswersLeft(), 0);
+    }
+    EXPECT_EQ(d.boxTitles(), std::vector<std::string>{}) << "no box asks for the row's fee";
+    const std::vector<std::string> billed = {"A003", "G590", "G700"};
+    std::vector<Record> items = doc->gridItems();
+    EXPECT_EQ(codesOf(items, ir::kFeeCode), billed);
+    EXPECT_EQ(codesOf(items, ir::kDiagCode), (std::vector<std::string>{"401", "401", "401"}));
+    EXPECT_EQ(codesOf(items, ir::kFeeSubmitted), (std::vector<std::string>{"     77.20", "      4.50", "      5.00"}));
+    for (Record& item : items) EXPECT_EQ(item.getLong(ir::kServiceDate), DocumentHarness::day(2024, 3, 15));
+    EXPECT_EQ(shownCodes(doc), billed) << "the grid shows every row";
+    d.press(doc, Dialog::kSave);
+    EXPECT_EQ(d.boxTitles(), std::vector<std::string>{});
+    const std::string key = onlyClaimOf(patientA);
+    EXPECT_EQ(codesOf(itemsOf(key), cs::kFeecode), billed);
+    Record claim = rowsWhere(tbl::kClaim, cc::kClaimkey, key).at(0);
+    EXPECT_EQ(DocumentHarness::str(claim, cc::kAmount), "     86.70");
+    d.answer(Message::kAnswerOk);
+    d.press(doc, Dialog::kDelete);
+    d.boxes.clear();
+    ASSERT_TRUE(rowsWhere(tbl::kClaim, cc::kClaimkey, key).empty());
+  }
+  d.frame().onLookUp = nullptr;
+}
+
+
+// The default row deleted with its row marker stays deleted: the grid's
+// new row comes without the default fee code, and the claim saved has no
+// A007. A claim left without items is asked about.
+TEST_F(ClaimBillingTest, ADeletedDefaultRowStaysDeleted) {
+  ClaimDoc* doc = newClaim();
+  ASSERT_EQ(codesOf(doc->gridItems(), ir::kFeeCode), std::vector<std::string>{"A007"});
+  auto* grid = static_cast<Table*>(doc->gridTable);
+  const Rect marker = grid->rowAndCol2Rect(0, 0);
+  d.answer(Message::kAnswerOk);
+  GuiHarness::click(grid->hWnd, Point(marker.x + 3, marker.y + 3));
+  d.gui().pumpPending();
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Delete Record"});
+  EXPECT_TRUE(doc->gridItems().empty());
+  EXPECT_EQ(shownCodes(doc), std::vector<std::string>{});
+  EXPECT_EQ(cellText(doc->feeCell), "") << "the new row has no default fee code";
+  d.boxes.clear();
+  d.answer(Message::kAnswerNo);
+  d.press(doc, Dialog::kSave);
+  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Claim has no items"});
+  const std::string key = onlyClaimOf(patientA);
+  ASSERT_FALSE(key.empty());
+  for (Record& item : itemsOf(key)) EXPECT_EQ(DocumentHarness::str(item, cs::kFeecode), "");
+}
+
+// A row whose fee code is blanked is dropped by the save, which asks about
+// a claim left without items; a claim that keeps another item is saved with
+// that one alone. Neither asks for the blanked fee code.
+TEST_F(ClaimBillingTest, ABlankedFeeCodeRowIsDroppedOnSave) {
+  for (bool keepsAnItem : {false, true}) {
+    SCOPED_TRACE(keepsAnItem);
+    ClaimDoc* doc = keepsAnItem ? claimWithA003() : newClaim();
+    if (keepsAnItem) {
+      doc->feeCell->setWindowText("A007");
+      ASSERT_EQ(doc->enterItemFeeCode(), 1);
+      doc->feeCell->setFocus();
+      d.key(VK_UP);
+    }
+    ASSERT_EQ(codesOf(doc->gridItems(), ir::kFeeCode).size(), keepsAnItem ? 2u : 1u);
+    doc->feeCell->setFocus();
+    doc->feeCell->setWindowText("");
+    if (!keepsAnItem) d.answer(Message::kAnswerNo);
+    d.press(doc, Dialog::kSave);
+    EXPECT_EQ(d.boxTitles(), keepsAnItem ? std::vector<std::string>{} : std::vector<std::string>{"Claim has no items"});
+    const std::string key = onlyClaimOf(patientA);
+    std::vector<std::string> stored;
+    for (Record& item : itemsOf(key)) {
+      if (!DocumentHarness::str(item, cs::kFeecode).empty()) stored.push_back(DocumentHarness::str(item, cs::kFeecode));
+    }
+    EXPECT_EQ(stored, keepsAnItem ? std::vector<std::string>{"A007"} : std::vector<std::string>{});
+    d.boxes.clear();
+    d.answer(Message::kAnswerOk);
+    d.press(doc, Dialog::kDelete);
+    d.boxes.clear();
+  }
+}
+
+// Multi on a row whose fee code was blanked says so, and no calendar opens.
+TEST_F(ClaimBillingTest, MultiOnARowWithoutFeeCodeOpensNoCalendar) {
+  ClaimDoc* doc = newClaim();
+  doc->feeCell->setFocus();
+  doc->feeCell->setWindowText("");
+  int calendars = 0;
+  d.answer(Message::kAnswerOk);
+  d.gui().answerModal([&calendars](Window* w) {
+    ++calendars;
+    PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(Calendar::kCommandCancel, 0), 0);
+  });
+  doc->addServiceOnDates();
+  d.gui().pumpPending();
+  ASSERT_EQ(d.boxes.size(), 1u);
+  EXPECT_EQ(d.boxes[0].title, "Multiple Services Processing");
+  EXPECT_EQ(d.boxes[0].text, "Position on an item with a feecode");
+  EXPECT_EQ(calendars, 0);
+  EXPECT_EQ(d.gui().modalAnswersLeft(), 1) << "the calendar's answer is left";
+}
+
+// A007 may be billed once a day: a second A007 on the claim itself breaks
+// the rule at the save, Cancel writes nothing, and the default item is
+// checked like a typed one.
+TEST_F(ClaimBillingTest, TheDayLimitCountsTheClaimsOwnItems) {
+  d.addRow(tbl::kFeecode, {{fc::kCode, "A009"}, {fc::kDesc, "RULED"}, {fc::kAmount1, "10.00"}, {fc::kDaymax, "1"},
+                           {fc::kRulecheck, "1"}});
+  Record doctor = d.frame().doctor;
+  doctor.setString(String("A009"), logondoctor::kFeeCode);
+  d.frame().doctor = doctor;
+  ClaimDoc* doc = newClaim();
+  doc->feeCell->setFocus();
+  d.key(VK_DOWN);
+  doc->feeCell->setWindowText("A009");
+  ASSERT_EQ(doc->enterItemFeeCode(), 1);
+  d.answer(Message::kAnswerCancel);
+  d.press(doc, Dialog::kSave);
+  ASSERT_EQ(d.boxes.size(), 1u);
+  EXPECT_EQ(d.boxes[0].title, "A009:  Billed Too Many Times Today (M.O.H. Rules)");
+  EXPECT_EQ(d.boxes[0].text, "M.O.H. billing rule violated.");
+  EXPECT_TRUE(d.rows(tbl::kClaim).empty()) << "the claim is held, not stored";
+}
+
+// A claim opened without a patient starts on the patient's surname.
+TEST_F(ClaimBillingTest, ANewClaimWithoutPatientStartsOnTheSurname) {
+  ClaimDoc* doc = open(claimwalk::kByDoctor, ClaimDoc::kNoStatus, Record());
+  d.gui().pumpPending();
+  EXPECT_EQ(Qel::pWinFocus, DocumentHarness::control(doc, r::kSurname));
 }
 
 }  // namespace

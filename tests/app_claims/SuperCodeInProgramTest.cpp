@@ -10,6 +10,7 @@
 #include "app/documents/CommandIds.h"
 #include "app/documents/DocumentFind.h"
 #include "app/shell/MainFrame.h"
+#include "framework/core/Frame.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/LookUp.h"
@@ -24,17 +25,27 @@ namespace {
 
 namespace cs = col::service;
 
+// The demo practice inside the program's own frame.
+DocumentHarness::Options inProgram() {
+  DocumentHarness::Options o;
+  o.demo = true;
+  o.mainFrame = true;
+  return o;
+}
+
+bool logOnFirstDoctor(DocumentHarness& d) {
+  auto* frame = dynamic_cast<MainFrame*>(*Qel::pApplic());
+  if (!frame) return false;
+  frame->logOn.doctorRecord = d.rows(tbl::kDoctor).at(0);
+  return true;
+}
+
 // "S.C's" on a new claim inside the program's own frame, with its own F9
 // dispatcher: the super code's two items are added once and the claim goes
 // on taking keys.
 TEST(SuperCodeInProgram, APickedSuperCodeAddsItsItemsAndTheClaimStaysUsable) {
-  DocumentHarness::Options o;
-  o.demo = true;
-  o.mainFrame = true;
-  DocumentHarness d(o);
-  auto* frame = dynamic_cast<MainFrame*>(*Qel::pApplic());
-  ASSERT_NE(frame, nullptr);
-  frame->logOn.doctorRecord = d.rows(tbl::kDoctor).at(0);
+  DocumentHarness d(inProgram());
+  ASSERT_TRUE(logOnFirstDoctor(d));
   const std::string super = d.addRow(tbl::kSupercod, {{col::supercod::kCode, "SC1"}, {col::supercod::kDesc, "VISIT"}});
   for (const char* fee : {"A001", "A008"}) {
     d.addRow(tbl::kService, {{cs::kClaimkey, super}, {cs::kFeecode, fee}, {cs::kSuffix, "A"}, {cs::kUnits, "1"},
@@ -69,6 +80,22 @@ TEST(SuperCodeInProgram, APickedSuperCodeAddsItsItemsAndTheClaimStaysUsable) {
   GuiHarness::type(claim->feeCell->hWnd, "A00");
   d.gui().pumpPending();
   EXPECT_EQ(std::string(claim->feeCell->getWindowText().pText()).find("A00"), 0u) << "and takes keys";
+}
+
+
+// The claim window is listed in the frame's Window menu by its title.
+TEST(SuperCodeInProgram, TheWindowMenuListsTheClaimByItsTitle) {
+  DocumentHarness d(inProgram());
+  ASSERT_TRUE(logOnFirstDoctor(d));
+  GuiHarness::command(d.gui().applicWindow(), cmd::kAddBilling);
+  d.gui().pumpPending();
+  auto* claim = dynamic_cast<ClaimDoc*>(activeDocument());
+  ASSERT_NE(claim, nullptr);
+  char text[256] = {};
+  GetMenuStringA(GetMenu(d.gui().applicWindow()), Frame::kFirstChild, text, sizeof text, MF_BYCOMMAND);
+  const std::string title = claim->pDialog()->getWindowText().pText();
+  ASSERT_FALSE(title.empty());
+  EXPECT_NE(std::string(text).find(title), std::string::npos) << "the menu says \"" << text << "\"";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/claims/ClaimsListWindow.h"
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentTypes.h"
+#include "framework/data/CodeBase.h"
 #include "framework/core/Iter.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Table.h"
@@ -127,6 +128,26 @@ TEST_F(ClaimsList, EveryStateAndPayerListsTheDoctorsClaimsAndCountsThem) {
                                             c.payer == ClaimListWindow::payerInsured);
     EXPECT_EQ(w->batchButton->isWindowEnabled() != 0, batchable);
   }
+}
+
+// A claim row marked deleted with its keys kept, as another xBase tool or
+// an older version leaves one, stands among the live rows of the status
+// index: the list and its count walk past it.
+TEST_F(ClaimsList, AListWalksPastARowMarkedDeletedWithItsKeysKept) {
+  EngineTable* t = CodeBase::d4open(d.tablePath(tbl::kClaim).c_str());
+  ASSERT_NE(t, nullptr);
+  CodeBase::d4tagSelect(t, CodeBase::d4tag(t, "CLAIMKEY"));
+  ASSERT_EQ(CodeBase::d4seek(t, "C3        "), 0);
+  ASSERT_EQ(CodeBase::d4lock(t, CodeBase::d4recNo(t)), 0);
+  CodeBase::d4delete(t);
+  CodeBase::d4flush(t);
+  CodeBase::d4unlock(t);
+  CodeBase::d4close(t);
+  ClaimListWindow* w = openList();
+  w->setState(0);
+  choosePayer(w, ClaimListWindow::payerAll);
+  EXPECT_EQ(shown(w), (Keys{"C1", "C2", "C4", "C5"}));
+  EXPECT_EQ(count(w), "4");
 }
 
 TEST_F(ClaimsList, InsuredAsksForTheInsurerAndTheWorkplaceBoardHasItsOwnReport) {

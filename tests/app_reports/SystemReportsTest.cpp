@@ -228,13 +228,22 @@ TEST_F(SystemReports, EachReportsTotalsAreThoseOfTheTables) {
       {"20200", "Claims List", {fromText, toText, "", "", "", doctorKey},
        claimTotals([&](Record& c) { return s(c, cc::kDoctor) == doctorKey && inRange(c, cc::kClaimdate, from, to); },
                    "Claims listed: ", false)},
-      {"40810", "Patient Statement", {fromText, toText, patientKey, "", ministry},
-       claimTotals(
-           [&](Record& c) {
-             return s(c, cc::kPatkey) == patientKey && inRange(c, cc::kClaimdate, from, to) &&
-                    s(c, cc::kPayer) == ministry;
-           },
-           "Claims listed: ", true)},
+      {"40810", "Patient Statement", {fromText, toText, patientKey, provider, ministry},
+       [&] {
+         namespace px = col::payxclai;
+         int n = 0;
+         long claimed = 0;
+         for (Record& line : rows(tbl::kPayxclai)) {
+           if (s(line, px::kPatkey) != patientKey || s(line, px::kProvider) != provider ||
+               s(line, px::kPayer) != ministry || !inRange(line, px::kItemdate, from, to)) {
+             continue;
+           }
+           ++n;
+           if (!line.getLong(px::kIspayment)) claimed += cents(line, px::kAmount);
+         }
+         EXPECT_GT(n, 0);
+         return std::vector<std::string>{count("Lines listed: ", n), "Claims: " + money(claimed) + ","};
+       }},
       {"10000", "Patient Statement", {fromText, toText, patientKey, provider, ""},
        claimTotals(
            [&](Record& c) {

@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import claim_steps  # noqa: E402
 import ministry_steps  # noqa: E402
 import xshot  # noqa: E402
+from billing_steps import STEPS as BILLING_STEPS, BillingSteps  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
 
 from dbfread import DBF  # noqa: E402
@@ -50,7 +51,7 @@ class StepFailed(Exception):
     pass
 
 
-class Road(InboxSteps):
+class Road(InboxSteps, BillingSteps):
     StepFailed = StepFailed
     FILE_MENU = FILE_MENU
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
@@ -334,7 +335,7 @@ class Road(InboxSteps):
 
     STEPS = ["make_practice", "start_display", "start_program", "answer_inbox_summary", "log_on",
              "process_demo_inbox", "check_demo_inbox", "choose_patient", "add_claim", "check_claim", "close_document",
-             "moh_run", "check_claim_file"]
+             *BILLING_STEPS, "moh_run", "check_claim_file"]
 
     def steps(self):
         return ministry_steps.steps(claim_steps.steps(self.STEPS))

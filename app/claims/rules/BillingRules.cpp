@@ -62,6 +62,23 @@ bool breaksFrequency(const RuleClaim& claim, const ClaimItem& item, int limit, i
   return false;
 }
 
+bool breaksDayLimit(const RuleClaim& claim, std::size_t index, int limit) {
+  if (limit <= 0 || index >= claim.items.size()) return false;
+  const ClaimItem& item = claim.items[index];
+  int counted = 0;
+  for (std::size_t other = 0; other < index; ++other) {
+    const ClaimItem& earlier = claim.items[other];
+    if (feeCodeKey(earlier.feeCode) != feeCodeKey(item.feeCode) || earlier.serviceDate != item.serviceDate) continue;
+    if (++counted == limit) return true;
+  }
+  for (auto row = claim.history.rbegin(); row != claim.history.rend(); ++row) {
+    if (!inHistoryNode(claim, item, *row) || !billedElsewhereBySameProvider(claim, *row)) continue;
+    if (row->serviceDate != item.serviceDate) continue;
+    if (++counted == limit) return true;
+  }
+  return false;
+}
+
 bool breaksClaimUnits(const RuleClaim& claim, const ClaimItem& item, int limit) {
   std::int64_t units = 0;
   for (const ClaimItem& other : claim.items) {
@@ -136,7 +153,7 @@ ItemRules evaluateItemRules(const RuleClaim& claim, std::size_t index, bool noti
   };
 
   if (!fee.sex.empty() && breaksSex(claim, fee)) violation(kTextWrongSex, {});
-  if (fee.dayMax != 0 && breaksFrequency(claim, item, fee.dayMax, 1)) violation(kTextTooManyToday, {});
+  if (fee.dayMax != 0 && breaksDayLimit(claim, index, fee.dayMax)) violation(kTextTooManyToday, {});
   if (fee.freqMax != 0 && fee.freqDays != 0 && breaksFrequency(claim, item, fee.freqMax, fee.freqDays)) {
     violation(fee.freqDays == 1 ? kTextTooManyToday : kTextTooOften, fee.substitute);
   }

@@ -120,6 +120,10 @@ RuleFlags checkClaimRules(const RuleClaim& claim, RuleDialogue& dialogue);
 // The single rules, each answering whether the item breaks it.
 bool breaksSex(const RuleClaim& claim, const FeeCodeRow& fee);
 bool breaksFrequency(const RuleClaim& claim, const ClaimItem& item, int limit, int periodDays);
+// The per-day limit: the billings of the code on the item's day by the
+// claim's provider, on other claims and on the items of this claim before
+// it, have reached the limit.
+bool breaksDayLimit(const RuleClaim& claim, std::size_t item, int limit);
 bool breaksClaimUnits(const RuleClaim& claim, const ClaimItem& item, int limit);
 bool breaksInstitutionStay(const RuleClaim& claim, const ClaimItem& item, int limit);
 bool breaksMinimumAge(const RuleClaim& claim, int years);
