@@ -58,7 +58,6 @@ class PasswordGuard {
   static constexpr long kLongestDelay = 30000;
 
  private:
-  int storeInSetup(const String& stored);
   void logAccessCodeUse();
 
   SiteSettings& settings;

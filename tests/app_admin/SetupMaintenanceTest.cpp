@@ -303,7 +303,9 @@ TEST_F(SetupMaintenance, TheNewPasswordIsStoredHashedOnlyWhenTheWindowIsSaved) {
   d.gui().pumpPending();
   EXPECT_EQ(d.answersLeft(), 0);
   Record saved = d.rows(tbl::kSetup).front();
-  EXPECT_TRUE(PasswordHash::check(String("secret1"), saved.getString(col::setup::kSupervpass), oldForm));
+  String written = saved.getString(col::setup::kSupervpass);
+  written.crypt(1);
+  EXPECT_TRUE(PasswordHash::check(String("secret1"), written, oldForm)) << "scrambled, as the guards read it";
 }
 
 }  // namespace
