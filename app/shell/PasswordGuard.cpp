@@ -47,16 +47,19 @@ long PasswordGuard::delayBefore(int wrong) {
   return delay < kLongestDelay ? delay : kLongestDelay;
 }
 
+void PasswordGuard::waitBeforeQuestion() { Qel::delay(delayBefore(wrongAnswers)); }
+
 int PasswordGuard::askPassword(int textId, String& answer) {
-  Qel::delay(delayBefore(wrongAnswers));
+  waitBeforeQuestion();
   Record answers;
   const int button = Message::make(textId, text::services::kSecurity, kPasswordButtons, Message::kQuestion, 1, answers);
   answer = answers.getString(0);
   return button == Message::kAnswerOk;
 }
 
-void PasswordGuard::refuse() {
+void PasswordGuard::refuse(const String& logLine) {
   ++wrongAnswers;
+  datedlog::write(locator.dataDirectory, logLine);
   MessageBeep(0);
   Record none;
   Message::make(text::services::kAccessRefused, text::services::kSecurity, Message::kOk, kIconExclamation, 1, none);
@@ -90,7 +93,7 @@ int PasswordGuard::checkSupervisorPassword(const String& given, int force) {
     logAccessCodeUse();
     return accept(1);
   }
-  refuse();
+  refuse(String(text::services::kSupervisorRefusedLog, 1));
   return accept(0);
 }
 

@@ -186,7 +186,8 @@ TEST_F(LoggedPurge, EveryPurgedRowIsInTheDatabaseLog) {
   std::ifstream in(d.dataDirectory() + "LOG\\LOG.TXT", std::ios::binary);
   std::stringstream log;
   log << in.rdbuf();
-  for (const char* surname : {"GRANT", "HOLMES"}) EXPECT_NE(log.str().find(surname), std::string::npos) << surname;
+  for (const char* key : {"0000000107", "0000000108"}) EXPECT_NE(log.str().find(key), std::string::npos) << key;
+  for (const char* surname : {"GRANT", "HOLMES"}) EXPECT_EQ(log.str().find(surname), std::string::npos) << "masked";
 }
 
 TEST_F(SetupMaintenance, ClosingWhileAJobRunsOrIsArmedAsksAndYesKeepsTheWindow) {

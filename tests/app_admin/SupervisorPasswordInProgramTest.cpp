@@ -117,6 +117,26 @@ TEST_F(SupervisorPasswordInProgram, ThePasswordSetInSetUpOpensEveryGuardAfterARe
   EXPECT_EQ(frame().requireSupervisor(), 0) << "a wrong password";
   ASSERT_FALSE(d->boxes.empty());
   EXPECT_EQ(d->boxes.back().text, "ACCESS REFUSED: Invalid password");
+  const std::string log = kvo::test::readFile(d->dataDirectory() + "LOG\\LOG.TXT");
+  EXPECT_NE(log.find("Wrong supervisor password refused"), std::string::npos) << log;
+  EXPECT_EQ(log.find("secret2"), std::string::npos) << "the answer itself is never logged";
+}
+
+// Wrong support codes count with wrong supervisor passwords: after five,
+// the support question waits as the supervisor question does.
+TEST_F(SupervisorPasswordInProgram, WrongSupportCodesBackOffAsTheSupervisorQuestionDoes) {
+  const int before = frame().guard.wrongAnswers;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    answer("161987654321");
+    answer("");
+    GuiHarness::command(d->gui().applicWindow(), cmd::kSupport);
+    d->gui().pumpPending();
+  }
+  EXPECT_EQ(frame().guard.wrongAnswers, before + 3);
+  EXPECT_EQ(PasswordGuard::delayBefore(frame().guard.wrongAnswers + 2), PasswordGuard::kFirstDelay)
+      << "two wrong supervisor answers more and the next question waits";
+  EXPECT_NE(kvo::test::readFile(d->dataDirectory() + "LOG\\LOG.TXT").find("Support access refused"),
+            std::string::npos);
 }
 
 // A hash the earlier SetUp window wrote unscrambled is read once at the

@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import claim_steps  # noqa: E402
 import xshot  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
+import setup_steps  # noqa: E402
 
 from dbfread import DBF  # noqa: E402
 
@@ -49,7 +50,7 @@ class StepFailed(Exception):
     pass
 
 
-class Road(InboxSteps):
+class Road(InboxSteps, setup_steps.SetupSteps):
     StepFailed = StepFailed
     FILE_MENU = FILE_MENU
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
@@ -335,7 +336,7 @@ class Road(InboxSteps):
 
     def run(self):
         try:
-            for step in claim_steps.steps(self.STEPS):
+            for step in setup_steps.steps(claim_steps.steps(self.STEPS)):
                 print("road: " + step, flush=True)
                 try:
                     if hasattr(self, step):
