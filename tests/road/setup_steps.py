@@ -13,12 +13,10 @@ from dbfread import DBF
 
 # The SetUp window's buttons as it opens inside the frame: "Log On ...",
 # "Log Off" and "PassWord ...".
-SETUP_LOG_ON = (60, 103)
-SETUP_LOG_OFF = (174, 103)
-SETUP_PASSWORD = (287, 103)
+SETUP_LOG_ON = (111, 127)
+SETUP_LOG_OFF = (225, 127)
+SETUP_PASSWORD = (337, 127)
 PASSWORD = "secret1"
-# The boxes a refused or accepted password may leave.
-REFUSED = "ACCESS REFUSED"
 
 
 class SetupSteps:
@@ -27,13 +25,26 @@ class SetupSteps:
         self.key("l", "t")
         time.sleep(self.DOCUMENT_SETTLE)
 
-    def type_password(self, typed):
-        """Answers the open "Security" question with the typed text."""
-        box = self.wait_window(r"^Security$")
+    def type_password(self, typed, after=None):
+        """Answers the "Security" question with the typed text: the box
+        that came after the one given (a question follows another under
+        the same title); answers the box answered."""
+        end = time.time() + self.WAIT
+        box = None
+        while box is None and time.time() < end:
+            box = next((w for w, n in self.windows().items() if n == "Security" and w != after), None)
+            time.sleep(0.2)
+        if box is None:
+            raise self.StepFailed("no Security question came; windows: %s" % sorted(self.windows().values()))
+        # The box takes a moment to give its answer field the focus.
+        time.sleep(0.8)
         self.xdo("windowfocus", "--sync", box)
         self.type(typed)
         self.key("Return")
-        time.sleep(1.0)
+        gone = time.time() + self.WAIT
+        while box in self.windows() and time.time() < gone:
+            time.sleep(0.2)
+        return box
 
     def no_security_box(self, when):
         if any(n == "Security" for n in self.windows().values()):
@@ -46,12 +57,22 @@ class SetupSteps:
 
     def set_supervisor_password(self):
         """Lists > Setup, "PassWord ...": Yes, the new password twice, Save;
-        the table holds it scrambled, never as typed or as plain hash."""
+        the table holds it scrambled, never as typed or as plain hash. The
+        billing run's print question is cancelled and its window closed
+        first."""
+        for window, name in self.windows().items():
+            if name == "Batch Report":
+                self.xdo("windowfocus", "--sync", window)
+                self.xdo("key", "Escape")
+                self.wait_gone(r"^Batch Report$")
+        self.key("ctrl+F4")
+        time.sleep(1.0)
         self.open_setup()
         self.click(SETUP_PASSWORD)
         self.answer(r"^Creating Permanent Password$")
-        self.type_password(PASSWORD)
-        self.type_password(PASSWORD)
+        first = self.type_password(PASSWORD)
+        self.type_password(PASSWORD, after=first)
+        time.sleep(1.0)
         self.no_security_box("setting the password")
         self.key("alt+s")
         stored = self.wait_for("the supervisor password in SETUP", lambda: self.stored_supervisor_password().strip())
@@ -81,19 +102,21 @@ class SetupSteps:
         self.no_security_box("the start with a password set")
 
     def guards_take_the_password(self):
-        """Lists > Financial with the password as typed in SetUp; SetUp's
-        Log Off, then its Log On by mouse in capitals; Log Off again and a
-        wrong password refused with one box."""
+        """Lists > Financial with the password as typed in SetUp (no doctor
+        is logged on since the start, which it says once the password is
+        taken); SetUp's Log Off, then its Log On by mouse in capitals; Log
+        Off again and a wrong password refused with one box."""
         self.click(self.FILE_MENU)
         self.key("l", "f")
         self.type_password(PASSWORD)
-        self.no_security_box("Lists > Financial with %r" % PASSWORD)
-        self.key("ctrl+F4")
         time.sleep(1.0)
+        self.no_security_box("Lists > Financial with %r" % PASSWORD)
+        self.answer(r"^Error$")
         self.open_setup()
         self.click(SETUP_LOG_OFF)
         self.click(SETUP_LOG_ON)
         self.type_password(PASSWORD.upper())
+        time.sleep(1.0)
         self.no_security_box("SetUp's Log On with %r" % PASSWORD.upper())
         self.click(SETUP_LOG_OFF)
         self.click(SETUP_LOG_ON)
