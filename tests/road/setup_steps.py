@@ -7,9 +7,12 @@ Road takes these steps through SetupSteps (with Road's machinery: its
 windows, keys, facts and StepFailed); steps() puts them in their place.
 """
 import os
+import subprocess
 import time
 
 from dbfread import DBF
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 # The SetUp window's buttons as it opens inside the frame: "Log On ...",
 # "Log Off" and "PassWord ...".
@@ -50,6 +53,25 @@ class SetupSteps:
         if any(n == "Security" for n in self.windows().values()):
             raise self.StepFailed("%s: a Security box is still up (the password was refused)" % when)
 
+    def end_program(self):
+        """Ends the program as a power cut would: its prefix's wine server
+        is stopped."""
+        prefix = os.path.join(ROOT, ".wine", "x11")
+        subprocess.run(["wineserver", "-k"], env=dict(self.env, WINEPREFIX=prefix), capture_output=True)
+        try:
+            self.program.wait(timeout=self.WAIT)
+        except subprocess.TimeoutExpired:
+            raise self.StepFailed("the program did not end with its wine server")
+
+    def start_station(self, expect_note):
+        program, folder = self.station_program()
+        self.program = self.wine("x11", program, "/L", "K:\\DATA", background=True, cwd=folder)
+        if expect_note:
+            self.answer(r"^Security$")
+        else:
+            self.wait_window(r"^QIRA")
+        time.sleep(self.DOCUMENT_SETTLE)
+
     def stored_supervisor_password(self):
         return list(DBF(os.path.join(self.data, "SETUP.DBF"), char_decode_errors="replace"))[0]["SUPERVPASS"]
 
@@ -58,15 +80,10 @@ class SetupSteps:
     def set_supervisor_password(self):
         """Lists > Setup, "PassWord ...": Yes, the new password twice, Save;
         the table holds it scrambled, never as typed or as plain hash. The
-        billing run's print question is cancelled and its window closed
-        first."""
-        for window, name in self.windows().items():
-            if name == "Batch Report":
-                self.xdo("windowfocus", "--sync", window)
-                self.xdo("key", "Escape")
-                self.wait_gone(r"^Batch Report$")
-        self.key("ctrl+F4")
-        time.sleep(1.0)
+        program left at the billing run's print question is ended and
+        started afresh first, with its note of an unguarded practice."""
+        self.end_program()
+        self.start_station(expect_note=True)
         self.open_setup()
         self.click(SETUP_PASSWORD)
         self.answer(r"^Creating Permanent Password$")
@@ -95,10 +112,7 @@ class SetupSteps:
             time.sleep(0.5)
         if self.program.poll() is None:
             raise self.StepFailed("the program did not end at File > Exit")
-        program, folder = self.station_program()
-        self.program = self.wine("x11", program, "/L", "K:\\DATA", background=True, cwd=folder)
-        self.wait_window(r"^QIRA")
-        time.sleep(self.DOCUMENT_SETTLE)
+        self.start_station(expect_note=False)
         self.no_security_box("the start with a password set")
 
     def guards_take_the_password(self):
