@@ -236,6 +236,8 @@ void SetupWindow::makeLinks(List& links) {
   links.insert(new Link(kYearEnd, Link::linkDate, col::setup::kYearend, 0, 0));
 }
 
+void SetupWindow::indexNumber(int& index) { index = tag::setup::kSetupkey; }
+
 void SetupWindow::logOnClicked(Event& e) {
   e.handled = 0;
   const String stored = passwordEdit ? passwordEdit->getWindowText() : String();

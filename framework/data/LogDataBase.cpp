@@ -84,7 +84,7 @@ LogDataBase::~LogDataBase() {
 }
 
 LogEntry* LogDataBase::makeEntry(DataBase& dataBase, int action) {
-  if (!dataBase.pDataPtr) return nullptr;
+  if (dataBase.indexNumber == -1 || !dataBase.pDataPtr) return nullptr;
   if (dataBase.getString(0).length() == 0) return nullptr;
   auto* entry = new LogEntry;
   if (!entry) return nullptr;

@@ -28,7 +28,8 @@ class KVO_API LogDataBase : public Object {
   void queueWrite(DataBase& dataBase);
 
   // The entry of the handle's current record; null when it is not logged
-  // (an empty key).
+  // (no selected index: the counters' table, rewritten between a write and
+  // its check; or an empty key).
   LogEntry* makeEntry(DataBase& dataBase, int action);
   // Verifies the oldest queued entry.
   void idle(Event& e);
