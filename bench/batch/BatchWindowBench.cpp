@@ -8,12 +8,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/documents/SetupLayout.h"
 #include "app/ministry/MohProcessingWindow.h"
 #include "framework/core/Clock.h"
+#include "framework/core/Date.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
+#include "tests/docharness/DocumentHarness.h"
 #include "tests/docharness/DocumentTestFrame.h"
 #include "tests/harness/DataFolder.h"
 #include "tests/harness/GuiHarness.h"
@@ -29,6 +34,41 @@ double now() {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
   return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+using Boxes = std::shared_ptr<std::vector<kvo::test::BoxSeen>>;
+
+// Answers a box with No, Cancel or OK, in that order of choice; a window
+// that is no message box is closed.
+void closeBox(Window* box) {
+  auto* message = dynamic_cast<Message*>(box);
+  if (!message) {
+    PostMessageA(box->hwnd(), WM_CLOSE, 0, 0);
+    return;
+  }
+  const int command = message->pWinNo       ? Message::kCommandNo
+                      : message->pWinCancel ? Message::kCommandCancel
+                                            : Message::kCommandOk;
+  PostMessageA(box->hwnd(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+// Answers every box the run puts up: the question at its end whether to
+// print the batch report with No, and any other box too, after noting it in
+// unexpected, so that a box nobody expected ends the benchmark with its text
+// instead of waiting for an answer.
+void answerEveryBox(kvo::test::GuiHarness& harness, const Boxes& unexpected) {
+  harness.answerModal([&harness, unexpected](Window* box) {
+    const kvo::test::BoxSeen seen = kvo::test::seenBox(box);
+    if (seen.title != "Batch complete" || seen.text != "Print report of batch?") unexpected->push_back(seen);
+    closeBox(box);
+    answerEveryBox(harness, unexpected);
+  });
+}
+
+void reportBoxes(const Boxes& unexpected) {
+  for (const kvo::test::BoxSeen& box : *unexpected) {
+    std::fprintf(stderr, "unexpected box \"%s\": %s\n", box.title.c_str(), box.text.c_str());
+  }
 }
 
 }  // namespace
@@ -56,6 +96,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   pFrame->setDataDirectory(folder.folder);
+  // The frame was made on the harness's fixed day; the data directory was
+  // made, and its tables indexed, today.
+  Date indexed;
+  indexed.today();
+  pFrame->setup.setLong(indexed.dayNumber, SetupLayout::kLastIndex);
 
   Record blank;
   auto* w = new MohProcessingWindow(blank, 0);
@@ -65,14 +110,15 @@ int main(int argc, char** argv) {
   w->billClaimsBox->setCheck(1, 0);
   w->billClaimsClicked(none);
   w->completedBox->setCheck(1, 0);
-  bool isClosed = false;
-  // The end of the run asks whether to print the batch report: no.
-  harness.answerModal([](Window* box) { PostMessageA(box->hwnd(), WM_COMMAND, MAKEWPARAM(Message::kCommandNo, 0), 0); });
+  bool isEnded = false;
+  const Boxes unexpected = std::make_shared<std::vector<kvo::test::BoxSeen>>();
+  answerEveryBox(harness, unexpected);
   WindowGuard guard(w->pDialog());
   const double started = now();
   w->startMohProcessing(none);
   if (!w->engine().isRunning()) {
     std::printf("the run did not start\n");
+    reportBoxes(unexpected);
     return 1;
   }
   double last = now();
@@ -82,13 +128,15 @@ int main(int argc, char** argv) {
         const double t = now();
         if (t - last > longest) longest = t - last;
         last = t;
-        isClosed = !guard.alive();
-        return isClosed;
+        isEnded = !guard.alive() || !w->engine().isRunning();
+        return isEnded || !unexpected->empty();
       },
       600000);
   const double total = (now() - started) / 1000.0;
   std::printf("batch through the window: %d claims in %.1f s (%.0f claims/s)\n", claims, total,
               total > 0 ? claims / total : 0.0);
   std::printf("longest time without answering: %.0f ms\n", longest);
-  return isClosed ? 0 : 1;
+  reportBoxes(unexpected);
+  if (!isEnded) std::printf("the run did not end\n");
+  return isEnded && unexpected->empty() ? 0 : 1;
 }

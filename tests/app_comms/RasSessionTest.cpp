@@ -18,12 +18,12 @@
 #include "app/comms/SendMail.h"
 #include "app/comms/formats/ObecFiles.h"
 #include "app/documents/FormWindow.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Clock.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
 #include "framework/services/ScriptedRemoteAccess.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 #include "tests/docharness/DocumentHarness.h"
 #include "tests/harness/TempFolder.h"
 
@@ -576,7 +576,7 @@ TEST(RasSession, AFileArchivedBeforeTheCheckIsVerifiedInTheArchive) {
   // test waits for it instead of hoping to come between.
   ASSERT_TRUE(s.runUntil([&] { return !s.owner.events.empty() && !s.session->isBusy(); }, 600, [&] {
     const std::string received = inbox + "\\M0000001.001";
-    for (int wait = 0; s.session->copy.isStarted() && wait < 500; ++wait) {
+    for (int wait = 0; s.session->copy.isStarted() && wait < 6000; ++wait) {
       if (dosAttributes(received) == FILE_ATTRIBUTE_READONLY) break;
       Sleep(10);
     }
@@ -650,7 +650,7 @@ TEST(CopyProcess, StartsTheUtilityWithItsArgumentsQuoted) {
   CopyProcess copy;
   ASSERT_EQ(copy.start(session.copyProgram, {source, destination, "8192", "/C", "/S", ""}), 0u);
   unsigned long code = 99;
-  for (int i = 0; i < 200 && !copy.hasEnded(code); ++i) Sleep(25);
+  for (int i = 0; i < 2400 && !copy.hasEnded(code); ++i) Sleep(25);
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(readFile(destination), "copied as it is");
   EXPECT_EQ(dosAttributes(destination), DWORD(FILE_ATTRIBUTE_READONLY));

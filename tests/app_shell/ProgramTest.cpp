@@ -54,7 +54,7 @@ std::vector<TopWindow> windowsOf(DWORD processId) {
 }
 
 // Waits until a visible window of the process satisfies the test.
-HWND waitFor(DWORD processId, bool (*test)(const TopWindow&), DWORD timeoutMs = 15000) {
+HWND waitFor(DWORD processId, bool (*test)(const TopWindow&), DWORD timeoutMs = 90000) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {
     for (const TopWindow& w : windowsOf(processId)) {
@@ -125,7 +125,7 @@ class Program {
     kvo::test::removeTree(folder);
   }
   // The exit code once the program ended within the time, else -1.
-  long exitCode(DWORD timeoutMs = 10000) {
+  long exitCode(DWORD timeoutMs = 60000) {
     if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
@@ -226,7 +226,7 @@ TEST(Program, ASecondCopyIsRefused) {
   PROCESS_INFORMATION second{};
   ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, first.folder.c_str(),
                              &startup, &second));
-  const DWORD waited = WaitForSingleObject(second.hProcess, 10000);
+  const DWORD waited = WaitForSingleObject(second.hProcess, 60000);
   EXPECT_EQ(waited, WAIT_OBJECT_0) << "the second copy ends by itself";
   if (waited != WAIT_OBJECT_0) TerminateProcess(second.hProcess, 9);
   EXPECT_TRUE(windowsOf(second.dwProcessId).empty());

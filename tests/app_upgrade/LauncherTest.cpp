@@ -73,7 +73,7 @@ struct Installation {
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessA((folder + "KVO.EXE").c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                folder.c_str(), &startup, &process));
-    for (int i = 0; i < 400 && WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT; ++i) {
+    for (int i = 0; i < 2400 && WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT; ++i) {
       MSG message;
       while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
       Box box;

@@ -65,7 +65,8 @@ bool placeProbe(const std::string& path) { return copy(binFolder() + "upgrade_pr
 
 std::vector<std::string> starts(const std::string& folder, bool wait) {
   const std::string record = folder + "STARTED.TXT";
-  for (int i = 0; wait && i < 200 && !exists(record); ++i) Sleep(50);
+  // A started program may have made the file and not yet written its line.
+  for (int i = 0; wait && i < 1200 && (read(record).empty() || read(record).back() != '\n'); ++i) Sleep(50);
   Sleep(wait ? 100 : 0);
   std::vector<std::string> lines;
   std::stringstream in(read(record));

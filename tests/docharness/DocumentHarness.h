@@ -23,6 +23,9 @@ struct BoxSeen {
   std::string text;
 };
 
+// The title and the message of a framework message box as it comes up.
+BoxSeen seenBox(Window* box);
+
 // Runs the program's documents in the test process: a DocumentTestFrame as
 // the main frame, a data directory made from the catalogue (optionally with
 // the demo practice) in a temporary folder, input to the documents' fields,
@@ -103,6 +106,11 @@ class DocumentHarness {
   void command(DataDocument* doc, int commandId);
   // A key pressed in the focused control of the document.
   void key(int virtualKey, int modifierKey = 0);
+  // Walks the form with Tab from the focused control to the end of its
+  // fields (the bar's buttons, or back where it began) and answers, for
+  // each control the focus came to, the place of its field in the form's
+  // layout (the order in which the form lists its fields).
+  std::vector<int> tabWalk(DataDocument* doc);
   // The button window of a bar button bit; null when the form has none.
   static Window* button(DataDocument* doc, unsigned long buttonBit);
 

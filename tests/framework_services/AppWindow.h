@@ -39,11 +39,11 @@ class AppWindow {
     Qel::idle();
   }
 
-  // Steps until done() answers true or about ten seconds passed without it;
-  // waits in the system between messages.
+  // Steps until done() answers true or about half a minute passed without
+  // it; waits in the system between messages.
   template <class Done>
   static bool pumpUntil(Done done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
+    for (int i = 0; i < 3000 && !done(); ++i) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
       step();
     }

@@ -320,10 +320,12 @@ TEST_F(ReportWrapperTest, PdfExportHoldsTheReportsLines) {
   const std::string in = unixPath(pdf);
   const std::string command = "start /wait /unix /usr/bin/pdftotext -layout \"" + in + "\" \"" + in + ".txt\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  // start /wait does not wait for a Unix program: the text is whole once
+  // its last page's form feed is written.
   std::string text;
-  for (int i = 0; i < 100 && text.empty(); ++i) {
+  for (int i = 0; i < 1200 && (text.empty() || text.back() != '\f'); ++i) {
     text = readFile(pdf + ".txt");
-    if (text.empty()) Sleep(20);
+    if (text.empty() || text.back() != '\f') Sleep(50);
   }
   // pdftotext lays the columns out by its own measure: blanks are compared as one.
   const std::string pdfText = singleSpaced(text);

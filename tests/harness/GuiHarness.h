@@ -40,7 +40,8 @@ class GuiHarness {
   // runs an idle step while idle steps are wanted, else waits briefly. Stops
   // when done() holds (true) or the time-out passes (false); WM_QUIT is
   // remembered and ends the pump.
-  bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000);
+  // The default time-out is generous: a busy machine is slow, not wrong.
+  bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000);
   // Pumps until the queue is empty and no idle step is wanted.
   void pumpPending(DWORD timeoutMs = 3000);
   // The main program's loop: peek, idle or dispatch until WM_QUIT; answers

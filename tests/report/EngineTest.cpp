@@ -188,8 +188,14 @@ std::string pdfToText(const std::string& pdf) {
   std::string out = pdf + ".txt";
   std::string command = "start /wait /unix /usr/bin/pdftotext -layout \"" + in + "\" \"" + in + ".txt\"";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  for (int i = 0; i < 100 && !std::filesystem::exists(out); ++i) Sleep(20);
-  return demo::readFile(out);
+  // start /wait does not wait for a Unix program: the text is whole once
+  // its last page's form feed is written.
+  std::string text;
+  for (int i = 0; i < 1200 && (text.empty() || text.back() != '\f'); ++i) {
+    if (i > 0) Sleep(50);
+    text = std::filesystem::exists(out) ? demo::readFile(out) : std::string();
+  }
+  return text;
 }
 
 // The preview's client area drawn into a bitmap: one 0x00RRGGBB value per pixel.

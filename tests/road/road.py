@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import claim_steps  # noqa: E402
+import ministry_steps  # noqa: E402
 import xshot  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
 import setup_steps  # noqa: E402
@@ -56,6 +57,8 @@ class Road(InboxSteps, setup_steps.SetupSteps):
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
     DOCUMENT_SETTLE = DOCUMENT_SETTLE
     WAIT = WAIT
+    # The program's switches before the data directory (server_road.py: /C).
+    SWITCHES = ()
 
     def __init__(self, build):
         self.build = os.path.abspath(build)
@@ -194,7 +197,7 @@ class Road(InboxSteps, setup_steps.SetupSteps):
         if os.path.lexists(drive):
             os.remove(drive)
         os.symlink(self.work, drive)
-        self.program = self.wine("x11", program, "/L", "K:\\DATA", background=True, cwd=folder)
+        self.program = self.wine("x11", program, "/L", *self.SWITCHES, "K:\\DATA", background=True, cwd=folder)
         self.answer(r"^Security$")
 
     def log_on(self):
@@ -334,13 +337,18 @@ class Road(InboxSteps, setup_steps.SetupSteps):
              "process_demo_inbox", "check_demo_inbox", "choose_patient", "add_claim", "check_claim", "close_document",
              "moh_run", "check_claim_file"]
 
+    def steps(self):
+        return setup_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS)))
+
     def run(self):
         try:
-            for step in setup_steps.steps(claim_steps.steps(self.STEPS)):
+            for step in self.steps():
                 print("road: " + step, flush=True)
                 try:
                     if hasattr(self, step):
                         getattr(self, step)()
+                    elif hasattr(ministry_steps, step):
+                        getattr(ministry_steps, step)(self)
                     else:
                         getattr(claim_steps, step)(self)
                 except (StepFailed, claim_steps.StepFailure, subprocess.TimeoutExpired, OSError, KeyError,

@@ -150,4 +150,28 @@ TEST(DataDirectory, TheDemoContinuesTheCounters) {
   EXPECT_EQ(odometer[6], std::to_string(1001 + 20)) << "the next chart number";
 }
 
+// A practice written with its rows has its tables indexed as they are
+// written, so its first day's batch asks for no re-indexing; an empty new
+// practice has no indexing date yet.
+TEST(DataDirectory, APracticeWrittenWithItsRowsIsIndexedTheDayItIsMade) {
+  struct Case {
+    const char* what;
+    bool isDemo;
+    int batchClaims;
+    const char* lastIndex;
+  };
+  for (const Case& c : {Case{"an empty practice", false, 0, ""}, Case{"the demo practice", true, 0, "20240315"},
+                        Case{"the batch practice", false, 30, "20240315"}}) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    FakeStore store;
+    mkdata::DataDirectoryReport report;
+    mkdata::DataDirectoryOptions options = optionsOn("20240315", c.isDemo);
+    options.batchClaims = c.batchClaims;
+    ASSERT_TRUE(mkdata::createDataDirectory(temp.path().string(), options, store, report)) << report.error;
+    ASSERT_EQ(store.rows["SETUP"].size(), 1u);
+    EXPECT_EQ(column(store.rows["SETUP"][0], "SETUP", "LASTINDEX"), c.lastIndex);
+  }
+}
+
 }  // namespace

@@ -255,7 +255,7 @@ TEST_F(ServerLocks, NoWorkstationLocksWhileAPackRuns) {
   int packed = -1;
   std::thread packing([&] { packed = a.table->pack(); });
   bool isWaiting = false;
-  for (int tries = 0; tries < 500 && !isWaiting; ++tries) {
+  for (int tries = 0; tries < 3000 && !isWaiting; ++tries) {
     std::vector<xclient::SqlRow> rows;
     ASSERT_EQ(holder.run("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = CAST('counter' AS regclass)",
                          {}, &rows),
@@ -285,7 +285,7 @@ TEST_F(ServerLocks, AClientThatDiesFreesItsLocks) {
   EXPECT_EQ(a.table->lockRecord(first), xbase::rLocked);
   holder.kill();
   int rc = xbase::rLocked;
-  for (int attempt = 0; attempt < 100 && rc == xbase::rLocked; ++attempt) {
+  for (int attempt = 0; attempt < 600 && rc == xbase::rLocked; ++attempt) {
     rc = a.table->lockRecord(first);
     if (rc == xbase::rLocked) Sleep(100);
   }

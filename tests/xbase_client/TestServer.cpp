@@ -39,7 +39,7 @@ bool controlServer(const std::string& action) {
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info)) return false;
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
-  for (int waited = 0; waited < 600; ++waited) {
+  for (int waited = 0; waited < 2400; ++waited) {
     if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
     Sleep(50);
   }

@@ -120,7 +120,7 @@ bool writeTemplates(const fs::path& root, Undo& undo, std::string& error) {
   return true;
 }
 
-bool writeFirstRows(RowTarget& target, int today, const DemoCounters* pCounters) {
+bool writeFirstRows(RowTarget& target, int today, const DemoCounters* pCounters, bool isIndexedToday) {
   Row odometer(*schema::tableByName("ODOMETER"));
   for (int counter = 0; counter < 10; ++counter) {
     std::string value = counterStartText;
@@ -136,9 +136,10 @@ bool writeFirstRows(RowTarget& target, int today, const DemoCounters* pCounters)
   setup.set("FORCERAS", false).set("OBECINIT", false).set("MEMOSIGNED", false);
   setup.set("OBECON", false).set("OBECCLR", false).set("YEAREND", yearEndBefore(today));
   setup.set("SITESECRET", makeSiteSecret());
-  // The demo practice's tables are indexed as it is written: its first day's
-  // batch need not re-index them.
-  if (pCounters) setup.set("LASTINDEX", dateText(today));
+  // The tables of a practice written with its rows (the demo, the batch
+  // practice) are indexed as they are written: its first day's batch need
+  // not re-index them.
+  if (isIndexedToday) setup.set("LASTINDEX", dateText(today));
   // Its eligibility statuses are this version's answers: there are no old
   // ones for the first start to clear.
   if (pCounters) setup.set("OBECCLR", true);
@@ -209,7 +210,9 @@ bool createDataDirectory(const std::string& directory, const DataDirectoryOption
     target.closeAll();
     return false;
   }
-  if (!writeFirstRows(target, options.demo.today, options.isDemo ? &counters : nullptr) || !target.closeAll()) {
+  const bool isWrittenWithRows = options.isDemo || options.batchClaims > 0;
+  if (!writeFirstRows(target, options.demo.today, options.isDemo ? &counters : nullptr, isWrittenWithRows) ||
+      !target.closeAll()) {
     report.error = target.error.empty() ? "could not write the first rows" : target.error;
     target.closeAll();
     return false;
