@@ -19,6 +19,7 @@ constexpr int kUpgradeReports = 8167;
 constexpr int kUpgradeReportOpen = 8168;
 constexpr int kUpgradeFailed = 8169;
 constexpr int kUpgradeNotSwapped = 8170;
+constexpr int kUpgradeNotCopied = 8171;
 constexpr int kFeeFilePrompt = 8175;
 constexpr int kFeeUpdateTitle = 8176;
 constexpr int kFeeAddAll = 8177;

@@ -159,13 +159,27 @@ void DatabaseUpgrade::findTable() {
   state = kTakeOver;
 }
 
+// Every received file of the table copied under the name; 0 at the first
+// copy that failed, and the received files are then never removed.
+int DatabaseUpgrade::copyChangeFiles(const String& toName) {
+  for (const char* ext : {kDbf, kCdx, kFpt}) {
+    const std::string from = path(changeFolder, tableName, ext);
+    if (!exists(from)) continue;
+    if (!CopyFileA(from.c_str(), path(dataFolder, toName, ext).c_str(), FALSE)) return 0;
+  }
+  return 1;
+}
+
 void DatabaseUpgrade::takeOverTable() {
   if (exists(path(dataFolder, tableName, kDbf))) {
     state = kCompare;
     return;
   }
-  for (const char* ext : {kDbf, kCdx, kFpt}) {
-    CopyFileA(path(changeFolder, tableName, ext).c_str(), path(dataFolder, tableName, ext).c_str(), FALSE);
+  if (!copyChangeFiles(tableName)) {
+    // The table did not exist: what was copied of it goes again.
+    for (const char* ext : {kDbf, kCdx, kFpt}) DeleteFileA(path(dataFolder, tableName, ext).c_str());
+    failUpgrade(tableName + loaded(text::admin::kUpgradeNotCopied));
+    return;
   }
   state = kRemoveChange;
 }
@@ -245,8 +259,9 @@ int DatabaseUpgrade::structuresDiffer() {
 
 void DatabaseUpgrade::compareStructures() {
   dropViews();
-  for (const char* ext : {kDbf, kCdx, kFpt}) {
-    CopyFileA(path(changeFolder, tableName, ext).c_str(), path(dataFolder, workName, ext).c_str(), FALSE);
+  if (!copyChangeFiles(workName)) {
+    failUpgrade(tableName + loaded(text::admin::kUpgradeNotCopied));
+    return;
   }
   if (!openViews(0)) {
     failUpgrade(tableName + loaded(text::admin::kUpgradeNotSwapped));

@@ -90,6 +90,7 @@ class DatabaseUpgrade : public Object {
   void deferTo(void (DatabaseUpgrade::*step)(Event&));
   void dropViews();
   int openViews(int withFieldLinks);
+  int copyChangeFiles(const String& toName);
   int structuresDiffer();
   void runFeeCodePass();
   void restoreLogging();

@@ -232,9 +232,11 @@ void SetupWindow::makeFields(Array& fields) {
 
 void SetupWindow::makeLinks(List& links) {
   links.insert(new Link(kKey, Link::linkCharacter | Link::linkAutoKey, col::setup::kSetupkey, 0, 0));
-  links.insert(new Link(kPassword, Link::linkCharacter, col::setup::kSupervpass, 0, 0));
+  links.insert(new Link(kPassword, Link::linkScrambled, col::setup::kSupervpass, 0, 0));
   links.insert(new Link(kYearEnd, Link::linkDate, col::setup::kYearend, 0, 0));
 }
+
+void SetupWindow::indexNumber(int& index) { index = tag::setup::kSetupkey; }
 
 void SetupWindow::logOnClicked(Event& e) {
   e.handled = 0;

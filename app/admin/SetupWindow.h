@@ -42,6 +42,8 @@ class SetupWindow : public DataDocument, public tableindexing::IndexSelection {
   void tableList(List& tables) override;
   void makeFields(Array& fields) override;
   void makeLinks(List& links) override;
+  // The key order, so that a save goes through the database log's check.
+  void indexNumber(int& index) override;
 
   int isGroupTicked(int group) override;
   void writeLog(const String& text) override;

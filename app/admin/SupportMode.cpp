@@ -104,6 +104,7 @@ String formatted(int textId, long number) {
 
 void refuse(SupportState& state) {
   log(state, String(text::support::kLogRefused, 1));
+  if (state.countWrongAnswer) state.countWrongAnswer();
   MessageBeep(0);
   Record none;
   Message::make(text::support::kAccessRefused, text::support::kTitle, Message::kOk, kIconExclamation, 1, none);
@@ -156,6 +157,7 @@ void log(SupportState& state, const String& text) { datedlog::write(state.dataDi
 }  // namespace support
 
 void supportMode(SupportState& state) {
+  if (state.waitBeforeQuestion) state.waitBeforeQuestion();
   Record answers;
   const int button = Message::make(text::support::kEnterPassword, text::support::kTitle,
                                    Message::kHiddenAnswer | Message::kOk | Message::kCancel,

@@ -33,4 +33,8 @@ class SupportState : public Object {
   // The eligibility re-check of all patients; unset while the program has
   // no eligibility requests.
   std::function<void()> recheckAllObec;
+  // The supervisor question's back-off, shared with it: the wait before
+  // the code is asked, and the count of a wrong code.
+  std::function<void()> waitBeforeQuestion;
+  std::function<void()> countWrongAnswer;
 };

@@ -14,7 +14,7 @@
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
 #include "framework/services/PackageSignature.h"
-#include "framework/services/ProgramStart.h"
+#include "framework/services/UpgradeStart.h"
 #include "framework/services/find_t.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
@@ -116,7 +116,10 @@ Record noticeFrom(Record& doctor, const std::string& package) {
 }  // namespace
 
 CodeUpgradeProcessor::CodeUpgradeProcessor()
-    : dataDirectory(kvo::ministry::frameDataFolder), publicKeyPath(PackageSignature::programKeyPath()) {
+    : dataDirectory(kvo::ministry::frameDataFolder),
+      publicKeyPath(PackageSignature::programKeyPath()),
+      privateFolder(upgradestart::privateFolder()),
+      runningVersion(PackageSignature::versionOf(PackageSignature::programFileName())) {
   tell = [](const std::string& message) {
     Record answers;
     Message::make(message.c_str(), text(commstext::kUpgradeTitle).c_str(), Message::kOk, Message::kStop, 1, answers);
@@ -156,26 +159,32 @@ void CodeUpgradeProcessor::receiveUpgrade() {
 }
 
 void CodeUpgradeProcessor::runUpgrade(const std::string& archiveFolder, const std::string& package) {
-  const std::string path = archiveFolder + package;
-  {
-    PackageSignature check(path, archiveFolder + PackageSignature::signatureNameOf(package), publicKeyPath);
-    if (check.isVerified()) {
-      const programstart::Result result =
-          programstart::start(path, {"-o", archiveFolder}, kShowMinimizedNoActivate);
-      if (result.started) {
-        mailUpgradeNotice(package);
-        return;
-      }
+  upgradestart::Request request;
+  request.folder = archiveFolder;
+  request.packageName = package;
+  request.publicKeyPath = publicKeyPath;
+  request.privateFolder = privateFolder;
+  request.runningVersion = runningVersion;
+  request.arguments = {"-o", privateFolder};
+  request.show = kShowMinimizedNoActivate;
+  const upgradestart::Result result = upgradestart::start(request);
+  switch (result.outcome) {
+    case upgradestart::Outcome::started:
+      mailUpgradeNotice(package);
+      return;
+    case upgradestart::Outcome::notStarted:
       log(replaced(text(commstext::kUpgradeNotStarted), package) + " " + std::to_string(result.error));
       return;
-    }
+    case upgradestart::Outcome::notNewer:
+      tellRefusal(replaced(text(commstext::kUpgradeNotNewer), package));
+      return;
+    case upgradestart::Outcome::refused:
+      tellRefusal(replaced(text(commstext::kUpgradeRefused), package));
+      return;
   }
-  refuse(archiveFolder, package);
 }
 
-void CodeUpgradeProcessor::refuse(const std::string& archiveFolder, const std::string& package) {
-  PackageSignature::setAside(archiveFolder, package);
-  const std::string message = replaced(text(commstext::kUpgradeRefused), package);
+void CodeUpgradeProcessor::tellRefusal(const std::string& message) {
   log(message);
   if (tell) tell(message);
 }

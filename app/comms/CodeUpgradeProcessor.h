@@ -9,10 +9,13 @@
 
 // The incoming-file processor of received code upgrades: each read-only
 // package of RAS\IN\CODE becomes the only package of its archive folder
-// ARC; it is started from there once its detached signature verifies with
-// the program's public key, and every transmission account then sends the
-// maker's customer services a receipt notice. A package whose signature
-// does not verify is set aside in ARC\REJECTED unrun and the user is told.
+// ARC; once its signature (name, version and bytes) verifies with the
+// program's public key and it is newer than the running program, its bytes
+// are copied into the program's own UPGRADE folder and started there, it
+// leaves ARC, and every transmission account then sends the maker's
+// customer services a receipt notice. A package whose signature does not
+// verify, or that is not newer, is set aside in ARC\REJECTED unrun and the
+// user is told.
 class CodeUpgradeProcessor : public InboxProcessor {
  public:
   static constexpr const char* kCustomerServices = "KVO Inc. Customer Services";
@@ -35,6 +38,10 @@ class CodeUpgradeProcessor : public InboxProcessor {
   std::function<std::string()> dataDirectory;
   // The public key file the packages are checked with.
   std::string publicKeyPath;
+  // The folder the checked copy is started from, with a closing backslash.
+  std::string privateFolder;
+  // The running program's version (-1 when its name carries none).
+  int runningVersion = -1;
   // Writes the mail message file of a MAIL record and completes the
   // record's file fields; 0 when the file could not be written, and the
   // notice is then not stored.
@@ -43,7 +50,7 @@ class CodeUpgradeProcessor : public InboxProcessor {
   std::function<void(const std::string& text)> tell;
 
  private:
-  void refuse(const std::string& archiveFolder, const std::string& package);
+  void tellRefusal(const std::string& message);
   void log(const std::string& text);
 
   String folder;

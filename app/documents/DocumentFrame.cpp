@@ -11,7 +11,9 @@
 #include "framework/data/Link.h"
 #include "framework/data/LogDataBase.h"
 #include "framework/data/Vue.h"
+#include "schema/Catalogue.h"
 #include "schema/Columns.h"
+#include "schema/PrivateColumns.h"
 
 namespace {
 
@@ -37,11 +39,10 @@ int withCounters(const std::function<void(CounterService&)>& use) {
 DocumentFrame::DocumentFrame() { hidePrivateColumns(); }
 
 void DocumentFrame::hidePrivateColumns() {
-  LogDataBase::hideColumn("PATIENT", col::patient::kHealthno);
-  LogDataBase::hideColumn("RAHEAD", col::rahead::kHealthno);
-  for (int column : {col::credit::kWcbno, col::credit::kSin, col::credit::kPolicy1, col::credit::kPolicy2, col::credit::kPolicy3,
-                     col::credit::kPolicy4}) {
-    LogDataBase::hideColumn("CREDIT", column);
+  for (const schema::Table& table : schema::tables()) {
+    for (int column = 0; column < static_cast<int>(table.columns.size()); ++column) {
+      if (schema::isPrivateColumn(table, column)) LogDataBase::hideColumn(table.pName, column);
+    }
   }
 }
 

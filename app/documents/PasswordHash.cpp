@@ -74,8 +74,27 @@ bool parse(const String& stored, Parsed& parsed) {
     return false;
   }
   parsed.iterations = std::stoull(iterations);
-  return parsed.iterations > 0 && unhex(text.substr(iterationsEnd + 1, saltEnd - iterationsEnd - 1), parsed.salt) &&
+  return parsed.iterations > 0 && parsed.iterations <= PasswordHash::kMostIterations && unhex(text.substr(iterationsEnd + 1, saltEnd - iterationsEnd - 1), parsed.salt) &&
          unhex(text.substr(saltEnd + 1), parsed.hash);
+}
+
+String upperCase(const String& text) {
+  String upper(text);
+  upper.upper();
+  return upper;
+}
+
+int isEqualText(const String& a, const String& b) {
+  return PasswordHash::isEqual(reinterpret_cast<const unsigned char*>(a.pText()), a.length(),
+                               reinterpret_cast<const unsigned char*>(b.pText()), b.length());
+}
+
+int matchesHash(const String& password, const Parsed& parsed) {
+  unsigned char hash[PasswordHash::kHashBytes];
+  if (!derive(password, parsed.salt, parsed.iterations, hash, PasswordHash::kHashBytes)) return 0;
+  const int same = PasswordHash::isEqual(hash, PasswordHash::kHashBytes, parsed.hash.data(), parsed.hash.size());
+  SecureZeroMemory(hash, sizeof hash);
+  return same;
 }
 
 }  // namespace
@@ -86,7 +105,7 @@ String PasswordHash::make(const String& password) {
   std::vector<unsigned char> salt(kSaltBytes);
   if (BCryptGenRandom(nullptr, salt.data(), kSaltBytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) return String();
   unsigned char hash[kHashBytes];
-  if (!derive(password, salt, kIterations, hash, kHashBytes)) return String();
+  if (!derive(upperCase(password), salt, kIterations, hash, kHashBytes)) return String();
   const std::string text =
       std::string(kPrefix) + std::to_string(kIterations) + "$" + hex(salt.data(), salt.size()) + "$" + hex(hash, kHashBytes);
   return String(text.c_str());
@@ -106,16 +125,26 @@ int PasswordHash::isEqual(const unsigned char* a, std::size_t aLength, const uns
 int PasswordHash::check(const String& password, const String& stored, int& isOldForm) {
   isOldForm = 0;
   if (stored.length() == 0) return 0;
+  const String upper = upperCase(password);
   if (!isHashed(stored)) {
     isOldForm = 1;
-    return isEqual(reinterpret_cast<const unsigned char*>(password.pText()), password.length(),
-                   reinterpret_cast<const unsigned char*>(stored.pText()), stored.length());
+    return isEqualText(upper, upperCase(stored));
   }
   Parsed parsed;
   if (!parse(stored, parsed) || parsed.hash.size() != kHashBytes) return 0;
-  unsigned char hash[kHashBytes];
-  if (!derive(password, parsed.salt, parsed.iterations, hash, kHashBytes)) return 0;
-  const int same = isEqual(hash, kHashBytes, parsed.hash.data(), parsed.hash.size());
-  SecureZeroMemory(hash, sizeof hash);
-  return same;
+  if (matchesHash(upper, parsed)) return 1;
+  // A hash made before passwords were hashed in upper case.
+  if (isEqualText(upper, password) || !matchesHash(password, parsed)) return 0;
+  isOldForm = 1;
+  return 1;
+}
+
+String PasswordHash::fromScrambledLink(const String& read, int& wasUnscrambled) {
+  wasUnscrambled = 0;
+  if (read.length() == 0 || isHashed(read)) return read;
+  String raw(read);
+  raw.crypt(0);
+  if (!isHashed(raw)) return read;
+  wasUnscrambled = 1;
+  return raw;
 }

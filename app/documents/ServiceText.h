@@ -27,4 +27,6 @@ constexpr int kNoDoctor = 5126;
 constexpr int kNotRasEnabled = 5127;
 constexpr int kNotRasEnabledTitle = 5128;
 constexpr int kRasDisabled = 5129;
+constexpr int kSupervisorRefusedLog = 5130;
+constexpr int kDoctorRefusedLog = 5131;
 }  // namespace text::services

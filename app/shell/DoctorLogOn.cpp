@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "app/documents/LinkRows.h"
 #include "app/documents/LogOnDoctorLayout.h"
 #include "app/documents/PasswordHash.h"
@@ -118,7 +120,9 @@ int DoctorLogOn::checkDoctorPassword(const String& doctorKey, int ask) {
   if (!guard.askPassword(text::services::kEnterDoctorPassword, answer)) return 0;
   int isOldForm = 0;
   if (!PasswordHash::check(answer, stored, isOldForm)) {
-    guard.refuse();
+    char line[160];
+    std::snprintf(line, sizeof line, String(text::services::kDoctorRefusedLog, 1).pText(), doctorKey.pText());
+    guard.refuse(String(line));
     return 0;
   }
   if (isOldForm) {

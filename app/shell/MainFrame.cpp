@@ -124,6 +124,8 @@ void MainFrame::wireServices() {
   guard.pSupervisorAccepted = &frame::supervisorAccepted;
   supportState.dayAccessCode = [this] { return dayAccessCode(); };
   supportState.resignAllMemos = [this] { memoSigner.resignAllMemos(); };
+  supportState.waitBeforeQuestion = [this] { guard.waitBeforeQuestion(); };
+  supportState.countWrongAnswer = [this] { ++guard.wrongAnswers; };
   logOn.nameBoxText = [] { return frame::pDoctorNameBox ? frame::pDoctorNameBox->getWindowText() : String(); };
   logOn.showDoctor = [](const String& name, const String& alias, const String& group) {
     if (frame::pDoctorNameBox) frame::pDoctorNameBox->setWindowText(name.pText());

@@ -186,6 +186,7 @@ class MainFrame : public Frame, public DocumentFrame {
   // The tool bar, the side bar's panel table and the status bar.
   void makeBars();
   void wireServices();
+  void noteUnencryptedServer();
   void openPreOpenView(int tableId);
   // The eligibility passes' done flags as the settings just loaded say.
   void takeObecFlags();

@@ -1,11 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/DatedLog.h"
 #include "app/documents/FormWindow.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/rules/CommandLine.h"
 #include "framework/core/Qel.h"
+#include "framework/data/CodeBase.h"
 #include "framework/data/DataBase.h"
 #include "framework/data/ServerReconnect.h"
 #include "framework/ui/Dialog.h"
@@ -26,6 +28,19 @@ void setText(String* target, const std::string& text) {
 void showServerStatus(const String& text) {
   if (MainFrame* frame = MainFrame::instance()) frame->showStatusText(text, 1);
 }
+
+}  // namespace
+
+// A server on another machine reached without encryption: said in the
+// status bar and in the data directory's log at every start.
+void MainFrame::noteUnencryptedServer() {
+  const String note = CodeBase::securityNote();
+  if (note.length() == 0) return;
+  showStatusText(note, 1);
+  datedlog::write(dataDirectory, note);
+}
+
+namespace {
 
 void applySwitches(const kvo::shell::CommandLineSettings& s) {
   Qel::loaderFailure = static_cast<std::int16_t>(s.loaderFailure);
@@ -83,6 +98,7 @@ void MainFrame::parseCommandLine() {
   // The engine refused the start and said why: no table is opened, and the
   // first idle call closes the program.
   if (Qel::cbOpenFailure) return;
+  noteUnencryptedServer();
   counters.open();
   settings.loadSetup();
   takeObecFlags();

@@ -9,11 +9,8 @@
 #include "app/documents/TableLocator.h"
 #include "app/shell/DayAccessCode.h"
 #include "app/shell/SiteSettings.h"
-#include "framework/core/List.h"
 #include "framework/core/Qel.h"
-#include "framework/data/Link.h"
 #include "framework/data/LogDataBase.h"
-#include "framework/data/Vue.h"
 #include "framework/ui/Message.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
@@ -27,7 +24,7 @@ constexpr int kPasswordButtons = Message::kOk | Message::kCancel | Message::kHid
 
 PasswordGuard::PasswordGuard(SiteSettings& settings, TableLocator& locator) : settings(settings), locator(locator) {
   hideSecretsFromLog();
-  storeSupervisorPassword = [this](const String& stored) { return storeInSetup(stored); };
+  storeSupervisorPassword = [this](const String& stored) { return this->settings.storeSupervisorPassword(stored); };
 }
 
 void PasswordGuard::hideSecretsFromLog() {
@@ -50,16 +47,19 @@ long PasswordGuard::delayBefore(int wrong) {
   return delay < kLongestDelay ? delay : kLongestDelay;
 }
 
+void PasswordGuard::waitBeforeQuestion() { Qel::delay(delayBefore(wrongAnswers)); }
+
 int PasswordGuard::askPassword(int textId, String& answer) {
-  Qel::delay(delayBefore(wrongAnswers));
+  waitBeforeQuestion();
   Record answers;
   const int button = Message::make(textId, text::services::kSecurity, kPasswordButtons, Message::kQuestion, 1, answers);
   answer = answers.getString(0);
   return button == Message::kAnswerOk;
 }
 
-void PasswordGuard::refuse() {
+void PasswordGuard::refuse(const String& logLine) {
   ++wrongAnswers;
+  datedlog::write(locator.dataDirectory, logLine);
   MessageBeep(0);
   Record none;
   Message::make(text::services::kAccessRefused, text::services::kSecurity, Message::kOk, kIconExclamation, 1, none);
@@ -69,8 +69,10 @@ int PasswordGuard::requireSupervisor() {
   return checkSupervisorPassword(settings.setupRecord.getString(SiteSettings::kSupervisorPassword), 0);
 }
 
-int PasswordGuard::checkSupervisorPassword(const String& stored, int force) {
+int PasswordGuard::checkSupervisorPassword(const String& given, int force) {
   if (isSupervisorAccepted() && !force) return 1;
+  int wasUnscrambled = 0;
+  const String stored = PasswordHash::fromScrambledLink(given, wasUnscrambled);
   if (stored.length() == 0) return accept(1);
   String answer;
   if (!askPassword(text::services::kEnterSupervisorPassword, answer)) return accept(0);
@@ -91,7 +93,7 @@ int PasswordGuard::checkSupervisorPassword(const String& stored, int force) {
     logAccessCodeUse();
     return accept(1);
   }
-  refuse();
+  refuse(String(text::services::kSupervisorRefusedLog, 1));
   return accept(0);
 }
 
@@ -106,24 +108,6 @@ String PasswordGuard::dayAccessCode() {
 
 void PasswordGuard::logAccessCodeUse() {
   datedlog::write(locator.dataDirectory, String(text::services::kAccessCodeUsed, 1));
-}
-
-int PasswordGuard::storeInSetup(const String& stored) {
-  Vue view;
-  List links(1);
-  links.insert(new Link(0, Link::linkCharacter, col::setup::kSetupkey, 0, 0));
-  links.insert(new Link(1, Link::linkScrambled, col::setup::kSupervpass, 0, 0));
-  view.setLinks(links);
-  List paths(1);
-  paths.insert(new String(locator.tablePath(tbl::kSetup, 0)));
-  view.setDataBases(paths);
-  view.body()->indexNumber = 0;
-  Record row = view.goBeg();
-  if (row.isBlank()) return 0;
-  row.setString(stored, 1);
-  String none;
-  view.write(row, none);
-  return view.writeCode() == vcOk;
 }
 
 int PasswordGuard::noticeUnguarded() {

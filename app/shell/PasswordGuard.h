@@ -28,8 +28,11 @@ class PasswordGuard {
   int checkSupervisorPassword(const String& stored, int force);
   // The question with a hidden answer field: 1 and the answer on OK.
   int askPassword(int textId, String& answer);
-  // One beep and "ACCESS REFUSED: Invalid password"; counts the answer.
-  void refuse();
+  // One beep and "ACCESS REFUSED: Invalid password"; counts the answer
+  // and writes the line to the data directory's log.
+  void refuse(const String& logLine);
+  // The wait the next question waits after the wrong answers so far.
+  void waitBeforeQuestion();
   // Today's access code; empty when the installation has no secret.
   String dayAccessCode();
   // Start-up step: says once, in a note that does not wait, that nothing is
@@ -58,7 +61,6 @@ class PasswordGuard {
   static constexpr long kLongestDelay = 30000;
 
  private:
-  int storeInSetup(const String& stored);
   void logAccessCodeUse();
 
   SiteSettings& settings;

@@ -1,6 +1,7 @@
 #include "app/shell/SiteSettings.h"
 
 #include "app/comms/TransmitScheduler.h"
+#include "app/documents/PasswordHash.h"
 #include "app/documents/TableLocator.h"
 #include "framework/core/Date.h"
 #include "framework/core/List.h"
@@ -91,6 +92,10 @@ int SiteSettings::loadSetup() {
   setupLoaded = 1;
   linkSetupVue();
   setupRecord = setupVue.goBeg();
+  int wasUnscrambled = 0;
+  const String password =
+      PasswordHash::fromScrambledLink(setupRecord.getString(kSupervisorPassword), wasUnscrambled);
+  if (wasUnscrambled && storeSupervisorPassword(password)) setupRecord.setString(password, kSupervisorPassword);
   obecRequestsDone = static_cast<int>(setupRecord.getLong(kObecInited));
   obecStatusesCleared = static_cast<int>(setupRecord.getLong(kObecCleared));
   Qel::memoSignatureInited = static_cast<std::int16_t>(setupRecord.getLong(kMemoSigned) != 0);
@@ -130,6 +135,18 @@ int SiteSettings::loadSetup() {
 void SiteSettings::requestReload() {
   setupLoaded = 0;
   Qel::onIdle = 1;
+}
+
+int SiteSettings::storeSupervisorPassword(const String& stored) {
+  Vue view;
+  openView(view, {{kKey, kChar, col::setup::kSetupkey}, {kSupervisorPassword, Link::linkScrambled, col::setup::kSupervpass}},
+           locator.tablePath(tbl::kSetup, 0), 0);
+  Record row = view.goBeg();
+  if (row.isBlank()) return 0;
+  row.setString(stored, kSupervisorPassword);
+  String none;
+  view.write(row, none);
+  return view.writeCode() == vcOk;
 }
 
 int SiteSettings::isObecOn() { return static_cast<int>(setupRecord.getLong(kObecOn)); }

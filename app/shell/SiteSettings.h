@@ -23,8 +23,13 @@ class SiteSettings : public SetupLayout {
   // line's site number (Qel::pSiteNo) replaces the stored one ("0" clears
   // it), a stored site longer than one character is cleared, and the card
   // reader's stored list positions become port, rate, parity, data bits and
-  // stop bits in the record (the table keeps the positions).
+  // stop bits in the record (the table keeps the positions). A supervisor
+  // password hash stored unscrambled is read as such and written again
+  // scrambled.
   int loadSetup();
+  // Writes a stored form of the supervisor's password into the row
+  // (scrambled, as every view of the column reads it); 1 when written.
+  int storeSupervisorPassword(const String& stored);
   // Has the next idle call load the row again.
   void requestReload();
   int isLoaded() const { return setupLoaded; }

@@ -14,6 +14,9 @@ constexpr int kShowMaximized = 3;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE module, HINSTANCE, LPSTR, int) {
+  // Libraries come from the program's folder and the system's only, never
+  // from the current folder or the path (a shared data folder among them).
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   const ProgramInstance instance(ProgramInstance::kMainProgram);
   if (!instance.isOnlyCopy() || Qel::taskCount != 0) return 0;
   Qel::setParams(module, kShowMaximized, __argc, __argv);

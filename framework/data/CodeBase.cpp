@@ -31,6 +31,7 @@ constexpr int kFirstLocalName = 509;
 constexpr int kReconnectName = 619;
 constexpr int kBeginBlockName = 620;
 constexpr int kEndBlockName = 621;
+constexpr int kSecurityNoteName = 622;
 
 int localNameId(int e) { return kFirstLocalName + e; }
 
@@ -59,6 +60,7 @@ constexpr int kClientBoundIds[] = {
 
 FARPROC procs[eCount] = {};
 FARPROC procSetLog = nullptr;
+FARPROC procSecurityNote = nullptr;
 FARPROC procReconnect = nullptr;
 FARPROC procBeginBlock = nullptr;
 FARPROC procEndBlock = nullptr;
@@ -187,6 +189,8 @@ int bindClient() {
   procBeginBlock = GetProcAddress(CodeBase::hClient, beginName.pText());
   const String endName(kEndBlockName, 0);
   procEndBlock = GetProcAddress(CodeBase::hClient, endName.pText());
+  const String noteName(kSecurityNoteName, 0);
+  procSecurityNote = GetProcAddress(CodeBase::hClient, noteName.pText());
   return 1;
 }
 
@@ -221,6 +225,7 @@ void CodeBase::freeCodeBase() {
   hLocal = nullptr;
   for (FARPROC& p : procs) p = nullptr;
   procSetLog = nullptr;
+  procSecurityNote = nullptr;
   procReconnect = nullptr;
   procBeginBlock = nullptr;
   procEndBlock = nullptr;
@@ -310,6 +315,14 @@ int CodeBase::code4connect(const char* serverId, const char* processId, const ch
   if (!isClient()) return -1;
   return invoke<engine::ClientConnectFn>(eConnect, -1, serverId, processId, static_cast<const char*>(nullptr),
                                          static_cast<const char*>(nullptr), protocol);
+}
+
+String CodeBase::securityNote() {
+  using NoteFn = int (*)(char* buffer, int size);
+  const auto note = reinterpret_cast<NoteFn>(reinterpret_cast<void*>(procSecurityNote));
+  char text[512] = {};
+  if (!isClient() || !note || note(text, sizeof text) <= 0) return String();
+  return String(text);
 }
 
 int CodeBase::code4reconnect(long& lostLocks) {

@@ -61,6 +61,9 @@ class KVO_API CodeBase {
   // connected again (lostLocks: the locks held that another workstation
   // took meanwhile), 1 when the connection was not lost, else negative.
   static int code4reconnect(long& lostLocks);
+  // Client/server mode: the client's warning for a connection to a server
+  // on another machine that is not encrypted; empty when none is due.
+  static String securityNote();
   // Client/server mode: a block of writes, one transaction on the server
   // (DataBase::beginBlock). The end answers 0 when the block's writes are
   // on the server, else a negative code and none of them is kept. Locally

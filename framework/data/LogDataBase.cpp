@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,8 @@ String tableLabel(const String& path) {
   return name.pad(9);
 }
 
-std::vector<std::pair<std::string, int>>& hiddenColumns() {
-  static std::vector<std::pair<std::string, int>> columns;
+std::set<std::pair<std::string, int>>& hiddenColumns() {
+  static std::set<std::pair<std::string, int>> columns;
   return columns;
 }
 
@@ -54,12 +55,7 @@ std::string bareName(const String& path) {
   return name;
 }
 
-bool isHidden(const std::string& table, int column) {
-  for (const auto& [name, hidden] : hiddenColumns()) {
-    if (hidden == column && name == table) return true;
-  }
-  return false;
-}
+bool isHidden(const std::string& table, int column) { return hiddenColumns().count({table, column}) != 0; }
 
 String valueText(LogEntry& entry, Record& record, int i) {
   switch (entry.fieldType(i)) {
@@ -79,8 +75,7 @@ String valueText(LogEntry& entry, Record& record, int i) {
 }  // namespace
 
 void LogDataBase::hideColumn(const char* tableName, int column) {
-  const std::string table = bareName(String(tableName));
-  if (!isHidden(table, column)) hiddenColumns().emplace_back(table, column);
+  hiddenColumns().emplace(bareName(String(tableName)), column);
 }
 
 LogDataBase::~LogDataBase() {
@@ -148,7 +143,7 @@ void LogDataBase::idle(Event&) {
   if (!queue.pObject(1)) disarm();
 }
 
-String LogDataBase::line(const char* tag, LogEntry& entry, Record& record) {
+String LogDataBase::line(const char* tag, LogEntry& entry, Record& record, Record* logged) {
   String text(tag);
   text += Date().today().string();
   text += String(" ");
@@ -159,7 +154,13 @@ String LogDataBase::line(const char* tag, LogEntry& entry, Record& record) {
   const std::string table = bareName(entry.tableName);
   for (int i = 0; i < fields; ++i) {
     if (i) text += String(", ");
-    text += isHidden(table, i) ? String("**********") : valueText(entry, record, i);
+    if (!isHidden(table, i)) {
+      text += valueText(entry, record, i);
+    } else if (logged && !(valueText(entry, *logged, i) == valueText(entry, record, i))) {
+      text += String("*changed**");
+    } else {
+      text += String("**********");
+    }
   }
   text += String("\r\n");
   return text;
@@ -174,9 +175,22 @@ int LogDataBase::writeLine(const String& folder, const String& text) {
   String file(logFolder);
   file += String("\\LOG.TXT");
   HANDLE handle = INVALID_HANDLE_VALUE;
+  int rotated = 0;
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     handle = CreateFileA(file.pText(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
+    if (handle != INVALID_HANDLE_VALUE && !rotated && GetFileSize(handle, nullptr) >= kMostLogBytes) {
+      // The full file becomes LOG.OLD (replacing the one before) while no
+      // other workstation can hold it: this one still has it open alone.
+      String old(logFolder);
+      old += String("\\LOG.OLD");
+      CloseHandle(handle);
+      handle = INVALID_HANDLE_VALUE;
+      rotated = 1;
+      MoveFileExA(file.pText(), old.pText(), MOVEFILE_REPLACE_EXISTING);
+      --attempt;
+      continue;
+    }
     if (handle != INVALID_HANDLE_VALUE) break;
     const DWORD error = GetLastError();
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) break;
@@ -226,7 +240,7 @@ void LogDataBase::verify(LogEntry& entry) {
   const char* tag = retry ? "TRY: " : (problem ? "ERR: " : "OK : ");
   if (problem || Qel::isLoggingDataBaseAll) {
     writeBoth(line(tag, entry, entry.record));
-    if (problem) writeBoth(line(tag, entry, stored));
+    if (problem) writeBoth(line(tag, entry, stored, &entry.record));
   }
   nextRetries = 10;
   if (retry && !retryRunning) {

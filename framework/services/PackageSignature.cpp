@@ -9,7 +9,8 @@
 namespace {
 
 constexpr ULONG kDigestBytes = 32;
-constexpr ULONG kSignatureBytes = 64;
+constexpr ULONG kSignatureBytes = PackageSignature::kSignatureBytes;
+constexpr std::size_t kMostHeaderBytes = 64;
 constexpr DWORD kBlockBytes = 65536;
 constexpr std::size_t kMaxKeyBytes = 256;
 
@@ -63,17 +64,27 @@ bool readSmallFile(const std::string& path, std::vector<unsigned char>& bytes, s
   return !bytes.empty() && bytes.size() <= limit;
 }
 
-bool fileDigest(HANDLE file, std::vector<unsigned char>& digest) {
+// The digest of the header and of the file's bytes from its current
+// position; with `copy` set every block read is written there as well.
+bool fileDigest(const std::string& header, HANDLE file, std::vector<unsigned char>& digest,
+                HANDLE copy = INVALID_HANDLE_VALUE) {
   AlgorithmHandle sha(BCRYPT_SHA256_ALGORITHM);
   if (!sha.handle) return false;
   HashHandle hash(sha.handle);
   if (!hash.handle) return false;
   std::vector<unsigned char> block(kBlockBytes);
+  std::vector<unsigned char> headerBytes(header.begin(), header.end());
+  if (!headerBytes.empty() &&
+      !succeeded(BCryptHashData(hash.handle, headerBytes.data(), static_cast<ULONG>(headerBytes.size()), 0)))
+    return false;
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(file, block.data(), kBlockBytes, &got, nullptr)) return false;
     if (got == 0) break;
     if (!succeeded(BCryptHashData(hash.handle, block.data(), got, 0))) return false;
+    DWORD written = 0;
+    if (copy != INVALID_HANDLE_VALUE && (!WriteFile(copy, block.data(), got, &written, nullptr) || written != got))
+      return false;
   }
   digest.assign(kDigestBytes, 0);
   return succeeded(BCryptFinishHash(hash.handle, digest.data(), kDigestBytes, 0));
@@ -92,6 +103,18 @@ bool signatureMatches(std::vector<unsigned char>& digest, std::vector<unsigned c
                                          kSignatureBytes, 0));
 }
 
+std::string fileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
 bool moveInto(const std::string& from, const std::string& to) {
   SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
@@ -100,25 +123,66 @@ bool moveInto(const std::string& from, const std::string& to) {
 }  // namespace
 
 PackageSignature::PackageSignature(const std::string& packagePath, const std::string& signaturePath,
-                                   const std::string& publicKeyPath) {
+                                   const std::string& publicKeyPath)
+    : packageName(fileNameOf(packagePath)) {
   package = CreateFileA(packagePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (package == INVALID_HANDLE_VALUE) return;
-  std::vector<unsigned char> signature;
+  const std::string header = headerOf(packageName);
+  std::vector<unsigned char> file;
   std::vector<unsigned char> keyBlob;
-  std::vector<unsigned char> digest;
-  if (!readSmallFile(signaturePath, signature, kSignatureBytes) || signature.size() != kSignatureBytes) return;
+  if (header.empty() || !readSmallFile(signaturePath, file, kMostHeaderBytes + kSignatureBytes)) return;
+  if (file.size() != header.size() + kSignatureBytes) return;
+  if (upper(std::string(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(header.size()))) != header) return;
+  std::vector<unsigned char> signature(file.begin() + static_cast<std::ptrdiff_t>(header.size()), file.end());
   if (!readSmallFile(publicKeyPath, keyBlob, kMaxKeyBytes)) return;
-  if (!fileDigest(package, digest)) return;
+  if (!fileDigest(header, package, digest)) return;
   verified = signatureMatches(digest, signature, keyBlob) ? 1 : 0;
+  if (verified) signedVersion = versionOf(packageName);
 }
 
 PackageSignature::~PackageSignature() {
   if (package != INVALID_HANDLE_VALUE) CloseHandle(package);
 }
 
-int PackageSignature::digestOf(HANDLE file, std::vector<unsigned char>& digest) {
-  return fileDigest(file, digest) ? 1 : 0;
+int PackageSignature::digestOf(const std::string& header, HANDLE file, std::vector<unsigned char>& digest) {
+  return fileDigest(header, file, digest) ? 1 : 0;
+}
+
+int PackageSignature::versionOf(const std::string& fileName) {
+  const std::size_t dot = fileName.find_last_of('.');
+  const std::size_t end = dot == std::string::npos ? fileName.size() : dot;
+  if (end < 3) return -1;
+  int version = 0;
+  for (std::size_t i = end - 3; i < end; ++i) {
+    if (fileName[i] < '0' || fileName[i] > '9') return -1;
+    version = version * 10 + (fileName[i] - '0');
+  }
+  return version;
+}
+
+std::string PackageSignature::headerOf(const std::string& packageName) {
+  const int version = versionOf(packageName);
+  if (version < 0) return std::string();
+  char digits[8];
+  wsprintfA(digits, "%03d", version);
+  return upper(packageName) + " " + digits + "\r\n";
+}
+
+std::string PackageSignature::copyInto(const std::string& folder) const {
+  if (!verified) return std::string();
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string path = folder + packageName;
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  HANDLE copy = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (copy == INVALID_HANDLE_VALUE) return std::string();
+  std::vector<unsigned char> copied;
+  const bool rewound = SetFilePointer(package, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+  const bool same = rewound && fileDigest(headerOf(packageName), package, copied, copy) && copied == digest;
+  const bool closed = CloseHandle(copy) != 0;
+  if (same && closed) return path;
+  DeleteFileA(path.c_str());
+  return std::string();
 }
 
 std::string PackageSignature::signatureNameOf(const std::string& packageName) {
@@ -136,11 +200,25 @@ int PackageSignature::setAside(const std::string& folder, const std::string& pac
   return DeleteFileA((folder + packageName).c_str()) != 0;
 }
 
-std::string PackageSignature::programKeyPath() {
+namespace {
+
+std::string programPath() {
   char path[MAX_PATH];
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return std::string();
-  std::string folder(path, length);
-  folder.erase(folder.find_last_of('\\') + 1);
-  return folder + kPublicKeyFile;
+  return std::string(path, length);
+}
+
+}  // namespace
+
+std::string PackageSignature::programFolder() {
+  std::string folder = programPath();
+  return folder.erase(folder.find_last_of('\\') + 1);
+}
+
+std::string PackageSignature::programFileName() { return fileNameOf(programPath()); }
+
+std::string PackageSignature::programKeyPath() {
+  const std::string folder = programFolder();
+  return folder.empty() ? std::string() : folder + kPublicKeyFile;
 }

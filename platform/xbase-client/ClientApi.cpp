@@ -29,6 +29,9 @@ struct Settings {
 
 Settings settings;
 xclient::OdbcSession session;
+// The warning of the last connect: a server on another machine reached
+// without encryption.
+std::string securityNote;
 std::vector<std::unique_ptr<ServerTable>> tables;
 
 template <class R, class Body>
@@ -60,6 +63,19 @@ void copyText(char* pBuffer, const std::string& text) {
   if (pBuffer) std::memcpy(pBuffer, text.c_str(), text.size() + 1);
 }
 
+// Asks the server whether this connection is encrypted and which address it
+// answered on (none over a local socket).
+std::string warningOf(const std::string& connection) {
+  std::vector<xclient::SqlRow> rows;
+  const int rc = session.run(
+      "SELECT COALESCE((SELECT ssl::text FROM pg_stat_ssl WHERE pid = pg_backend_pid()), 'false'), "
+      "COALESCE(host(inet_server_addr()), '')",
+      {}, &rows);
+  if (rc != 0 || rows.empty() || rows[0].size() < 2) return std::string();
+  const bool encrypted = rows[0][0].text == "true";
+  return xclient::unencryptedWarning(xclient::hostOf(connection), rows[0][1].text, encrypted);
+}
+
 }  // namespace
 
 xclient::OdbcSession& xclient::clientSession() { return session; }
@@ -89,9 +105,22 @@ KVO_CLIENT_EXPORT int kvocode4connect(const char* pServer, const char* pProcess,
       rc = xclient::connectPassword;
     } else if (session.connect(connection) != 0) {
       rc = xclient::connectFailureOf(session.lastState(), session.lastError());
+    } else {
+      securityNote = warningOf(connection);
     }
     if (rc != xclient::connectDone) settings.errorCode = rc;
     return rc;
+  });
+}
+
+// The warning of the connection (a server on another machine reached
+// without encryption) into the buffer; its length, 0 when there is none.
+KVO_CLIENT_EXPORT int kvocode4securityNote(char* pBuffer, int size) {
+  return safely(0, [&] {
+    if (!pBuffer || size <= 0 || securityNote.empty()) return 0;
+    const std::string text = securityNote.substr(0, static_cast<std::size_t>(size - 1));
+    copyText(pBuffer, text);
+    return static_cast<int>(text.size());
   });
 }
 

@@ -336,6 +336,27 @@ TEST_F(DatabaseUpgradeTest, ATableOpenElsewhereStopsTheRunWithOneMessage) {
   EXPECT_EQ(filesIn("~*.*"), 0);
 }
 
+// A received file that cannot be copied stops the run before anything
+// received is removed.
+TEST_F(DatabaseUpgradeTest, AReceivedTableThatCannotBeCopiedIsKept) {
+  DataBase::closeNOpen(1);
+  for (const char* ext : {".DBF", ".CDX", ".FPT"}) DeleteFileA((data + "PATIENT" + ext).c_str());
+  DataBase::closeNOpen(0);
+  sendCurrentPatients({});
+  ASSERT_TRUE(exists(data + "CHG\\DATA\\PATIENT.CDX"));
+  // A folder where the index should go: its copy fails.
+  ASSERT_TRUE(CreateDirectoryA((data + "PATIENT.CDX").c_str(), nullptr));
+  d.answer(Message::kAnswerOk);
+  runUpgrade();
+  ASSERT_EQ(d.boxes.size(), 1u) << "a new table is taken over without a question";
+  EXPECT_EQ(d.boxes.back().title, "Database Upgrade Failed");
+  EXPECT_EQ(d.boxes.back().text,
+            "PATIENT database could not be copied from the change folder; the received files are kept");
+  for (const char* ext : {".DBF", ".CDX"}) EXPECT_TRUE(exists(data + "CHG\\DATA\\PATIENT" + ext)) << ext;
+  EXPECT_FALSE(exists(data + "PATIENT.DBF")) << "no table without its index";
+  RemoveDirectoryA((data + "PATIENT.CDX").c_str());
+}
+
 TEST_F(DatabaseUpgradeTest, ATableWrittenDuringTheCopyIsNotSwapped) {
   makeEarlierPatients(manyPatients());
   sendCurrentPatients({});

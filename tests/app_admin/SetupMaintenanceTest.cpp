@@ -173,6 +173,30 @@ class LoggedPurge : public SetupMaintenance {
   LoggedPurge() : SetupMaintenance(true) {}
 };
 
+TEST_F(LoggedPurge, SavingTheSetUpWindowLeavesItsLineWithThePasswordMasked) {
+  SetupWindow* w = open();
+  d.answer(Message::kAnswerYes);
+  for (int i = 0; i < 2; ++i) {
+    d.gui().answerModal([](Window* box) {
+      auto* m = dynamic_cast<Message*>(box);
+      if (m && m->pWinAnswer1) m->pWinAnswer1->setWindowText("secret1");
+      PostMessageA(box->hWnd, WM_COMMAND, MAKEWPARAM(Message::kCommandOk, 0), 0);
+    });
+  }
+  d.click(w->passwordButton);
+  d.gui().pumpPending();
+  d.press(w, Dialog::kSave);
+  d.gui().pumpPending();
+  ASSERT_EQ(d.answersLeft(), 0);
+  Vue::flush();
+  for (int i = 0; i < 10; ++i) d.gui().pumpPending();
+  std::ifstream in(d.dataDirectory() + "LOG\\LOG.TXT", std::ios::binary);
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_NE(log.str().find(" Write  SETUP    "), std::string::npos) << log.str();
+  EXPECT_EQ(log.str().find("$p2$"), std::string::npos) << "the password column is masked";
+}
+
 TEST_F(LoggedPurge, EveryPurgedRowIsInTheDatabaseLog) {
   patient("0000000107", "GRANT");
   patient("0000000108", "HOLMES");
@@ -186,7 +210,8 @@ TEST_F(LoggedPurge, EveryPurgedRowIsInTheDatabaseLog) {
   std::ifstream in(d.dataDirectory() + "LOG\\LOG.TXT", std::ios::binary);
   std::stringstream log;
   log << in.rdbuf();
-  for (const char* surname : {"GRANT", "HOLMES"}) EXPECT_NE(log.str().find(surname), std::string::npos) << surname;
+  for (const char* key : {"0000000107", "0000000108"}) EXPECT_NE(log.str().find(key), std::string::npos) << key;
+  for (const char* surname : {"GRANT", "HOLMES"}) EXPECT_EQ(log.str().find(surname), std::string::npos) << "masked";
 }
 
 TEST_F(SetupMaintenance, ClosingWhileAJobRunsOrIsArmedAsksAndYesKeepsTheWindow) {
@@ -303,7 +328,9 @@ TEST_F(SetupMaintenance, TheNewPasswordIsStoredHashedOnlyWhenTheWindowIsSaved) {
   d.gui().pumpPending();
   EXPECT_EQ(d.answersLeft(), 0);
   Record saved = d.rows(tbl::kSetup).front();
-  EXPECT_TRUE(PasswordHash::check(String("secret1"), saved.getString(col::setup::kSupervpass), oldForm));
+  String written = saved.getString(col::setup::kSupervpass);
+  written.crypt(1);
+  EXPECT_TRUE(PasswordHash::check(String("secret1"), written, oldForm)) << "scrambled, as the guards read it";
 }
 
 }  // namespace

@@ -141,11 +141,13 @@ TEST(RasCommands, TheCopyUtilitysLineOfEachOperatingSystem) {
 }
 
 TEST(RasCommands, OnlyPlainDosNamesOfTheServerAreCopied) {
-  for (const char* name : {"H1234567.001", "A", "MAIL_$~!.#%'", "(X)@{Y}-.TXT", "h1234567.001", "README"}) {
+  for (const char* name : {"H1234567.001", "A", "MAIL_$~!.#%'", "(X)@{Y}-.TXT", "h1234567.001", "README", "CONFIG.SYS",
+                           "COM10.MSG", "NULL", "LPTX"}) {
     EXPECT_TRUE(isServerFileName(name)) << name;
   }
   for (const char* name : {"", ".TXT", "A&B.TXT", "A^B", "A<B", "A>B", "A|B", "A\"B", "A B.TXT", "LONGNAME9.TXT",
-                           "A.TEXT", "A.", "A.B.C", "..\\X", "A;B", "A,B", "A=B", "A+B"}) {
+                           "A.TEXT", "A.", "A.B.C", "..\\X", "A;B", "A,B", "A=B", "A+B", "CON", "NUL.TXT", "COM1.MSG",
+                           "con.rpt", "Lpt9", "AUX.001", "PRN", "CLOCK$"}) {
     EXPECT_FALSE(isServerFileName(name)) << name;
   }
 }

@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,11 @@ TEST(DoctorLogOn, AWrongPasswordChangesNothing) {
   w.choose(kAdams);
   EXPECT_STREQ(w.logOn.doctorRecord.getString(0).pText(), kBrown) << "cancel refuses too";
   EXPECT_EQ(columnText(data, "DOCTOR", kAdams, col::doctor::kPassword), scrambled("pw1")) << "still the old form";
+  std::ifstream in(data.folder.path("LOG\\LOG.TXT"));
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find(std::string("Wrong doctor password refused for doctor ") + kAdams), std::string::npos) << log;
+  EXPECT_EQ(log.find("nope"), std::string::npos) << "the answer itself is never logged";
+  EXPECT_EQ(w.guard.wrongAnswers, 1) << "counted with the supervisor question's";
 }
 
 TEST(DoctorLogOn, ChecksWithoutAQuestion) {

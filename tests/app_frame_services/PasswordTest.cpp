@@ -71,15 +71,21 @@ TEST(PasswordHash, RoundTripAndTheOldForm) {
   };
   std::string tampered = stored.pText();
   tampered.back() = tampered.back() == '0' ? '1' : '0';
+  // Asking a billion iterations would hold the program for hours.
+  std::string greedy = stored.pText();
+  greedy.replace(4, 5, "999999999");
   const Case cases[] = {
       {"the right password", "Tr0ub4dor", stored, 1, 0},
-      {"a wrong one", "tr0ub4dor", stored, 0, 0},
+      {"in another letter case: the same password", "tR0UB4DOR", stored, 1, 0},
+      {"a wrong one", "Tr0ub4dor!", stored, 0, 0},
+      {"too many iterations", "Tr0ub4dor", String(greedy.c_str()), 0, 0},
       {"empty", "", stored, 0, 0},
       {"a changed hash", "Tr0ub4dor", String(tampered.c_str()), 0, 0},
       {"a cut hash", "Tr0ub4dor", String("$p2$60000$00ff$"), 0, 0},
       {"no iterations", "Tr0ub4dor", String("$p2$$00$00"), 0, 0},
       {"the old form", "secret", String("secret"), 1, 1},
-      {"the old form, wrong", "secreT", String("secret"), 0, 1},
+      {"the old form, another letter case", "secreT", String("secret"), 1, 1},
+      {"the old form, wrong", "secrez", String("secret"), 0, 1},
       {"the old form, longer", "secret1", String("secret"), 0, 1},
       {"nothing stored", "", String(), 0, 0},
   };

@@ -490,10 +490,11 @@ TEST(PatientLog, HealthAndInsuranceNumbersNeverReachTheLog) {
       std::stringstream all;
       all << in.rdbuf();
       log = all.str();
-      return log.find("RAHEAD01") != std::string::npos && log.find("LOGGED") != std::string::npos;
+      return log.find("RAHEAD01") != std::string::npos && log.find(" Write  PATIENT") != std::string::npos;
     });
     ASSERT_NE(log.find("RAHEAD01"), std::string::npos) << log;
-    ASSERT_NE(log.find("LOGGED"), std::string::npos) << log;
+    ASSERT_NE(log.find(" Write  PATIENT"), std::string::npos) << log;
+    EXPECT_EQ(log.find("LOGGED"), std::string::npos) << "names are masked too\n" << log;
     for (const char* secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
     EXPECT_NE(log.find("**********"), std::string::npos) << log;
   }

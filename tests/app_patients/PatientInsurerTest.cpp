@@ -170,9 +170,10 @@ TEST_F(PatientInsurerLogTest, SocialInsuranceAndPolicyNumbersNeverReachTheLog) {
     std::stringstream all;
     all << in.rdbuf();
     log = all.str();
-    return log.find("SUBSCRIBER") != std::string::npos;
+    return log.find(" Write  CREDIT") != std::string::npos;
   });
-  ASSERT_NE(log.find("SUBSCRIBER"), std::string::npos) << log;
+  ASSERT_NE(log.find(" Write  CREDIT"), std::string::npos) << log;
+  EXPECT_EQ(log.find("SUBSCRIBER"), std::string::npos) << "names are masked too\n" << log;
   EXPECT_EQ(log.find(kSin), std::string::npos) << log;
   EXPECT_EQ(log.find(kPolicy), std::string::npos) << log;
   EXPECT_EQ(log.find("POL-3333"), std::string::npos) << log;

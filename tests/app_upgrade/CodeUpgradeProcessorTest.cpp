@@ -29,7 +29,7 @@ struct SentMail {
 struct Station {
   DocumentHarness d;
   SigningKey key;
-  std::string data, inbox, archive, keyPath;
+  std::string data, inbox, archive, keyPath, program;
   CodeUpgradeProcessor p;
   std::vector<SentMail> sent;
   int sendResult = 1;
@@ -40,6 +40,8 @@ struct Station {
     inbox = data + "RAS\\IN\\CODE\\";
     archive = inbox + "ARC\\";
     keyPath = data + "KVOUP.KEY";
+    uf::makeFolders(data, "PROGRAM");
+    program = data + "PROGRAM\\UPGRADE\\";
     key.generate();
     key.writePublicKey(keyPath);
     doctor("HARTLEY", "JOHN", "111111", "1234", "0");
@@ -49,6 +51,8 @@ struct Station {
     doctor("EVANS", "TOM", "555555", "0000", "1");
     p.dataDirectory = [this] { return data; };
     p.publicKeyPath = keyPath;
+    p.privateFolder = program;
+    p.runningVersion = 699;
     p.sendMail = [this](Record& mail, String& text) {
       sent.push_back({S::str(mail, mc::kDoctor), std::string(text.pText())});
       if (sendResult) mail.setString(String("RAS\\DRS\\1234\\OUT\\MSG\\00.001"), mc::kFilename);
@@ -90,12 +94,16 @@ TEST(CodeUpgradeReceiver, ArchivesVerifiesAndStartsASignedPackageThenSendsTheNot
   s.receive("KVOUP700.EXE", true);
   s.pass();
   EXPECT_FALSE(uf::exists(s.inbox + "KVOUP700.EXE"));
-  EXPECT_TRUE(uf::exists(s.archive + "KVOUP700.EXE"));
-  EXPECT_TRUE(uf::exists(s.archive + "KVOUP700.SIG"));
-  const std::vector<std::string> started = uf::starts(s.archive);
+  // Started from the program's own folder, it left the archive the
+  // launcher looks in.
+  EXPECT_FALSE(uf::exists(s.archive + "KVOUP700.EXE"));
+  EXPECT_FALSE(uf::exists(s.archive + "KVOUP700.SIG"));
+  EXPECT_TRUE(uf::starts(s.archive, false).empty());
+  const std::vector<std::string> started = uf::starts(s.program);
   ASSERT_EQ(started.size(), 1u);
-  // The archive folder's closing backslash reaches the package as it is.
-  EXPECT_EQ(started[0], "\"" + s.archive + "KVOUP700.EXE\" -o " + s.archive);
+  // The folder's closing backslash reaches the package as it is.
+  EXPECT_EQ(started[0], "\"" + s.program + "KVOUP700.EXE\" -o " + s.program);
+  EXPECT_EQ(uf::read(s.program + "KVOUP700.EXE"), uf::read(uf::binFolder() + "upgrade_probe.exe"));
 
   std::vector<Record> mail = s.d.rows(tbl::kMail);
   ASSERT_EQ(mail.size(), 3u);
@@ -124,7 +132,7 @@ TEST(CodeUpgradeReceiver, LeavesAPackageStillBeingWrittenAndHandlesTwoInOnePass)
   s.pass();
   EXPECT_TRUE(uf::exists(s.inbox + "KVOUP700.EXE"));
   EXPECT_FALSE(uf::exists(s.archive + "KVOUP700.EXE"));
-  EXPECT_TRUE(uf::starts(s.archive, false).empty());
+  EXPECT_TRUE(uf::starts(s.program, false).empty());
 
   uf::setReadOnly(s.inbox + "KVOUP700.EXE");
   uf::setReadOnly(s.inbox + "KVOUP700.SIG");
@@ -132,15 +140,15 @@ TEST(CodeUpgradeReceiver, LeavesAPackageStillBeingWrittenAndHandlesTwoInOnePass)
   s.p.beginPass();
   s.p.continueWork();
   // The first package has ended before the second empties the archive.
-  EXPECT_EQ(uf::starts(s.archive).size(), 1u);
+  EXPECT_EQ(uf::starts(s.program).size(), 1u);
   for (int step = 0; step < 100 && !s.p.isDone(); ++step) s.p.continueWork();
   EXPECT_FALSE(uf::exists(s.inbox + "KVOUP700.EXE"));
   EXPECT_FALSE(uf::exists(s.inbox + "KVOUP701.EXE"));
-  // The archive keeps only the package handled last, with its signature.
-  int archived = 0;
+  // Both were started once and neither waits to be started again.
   for (const char* name : {"KVOUP700.EXE", "KVOUP700.SIG", "KVOUP701.EXE", "KVOUP701.SIG"})
-    archived += uf::exists(s.archive + name) ? 1 : 0;
-  EXPECT_EQ(archived, 2);
+    EXPECT_FALSE(uf::exists(s.archive + name)) << name;
+  for (int i = 0; i < 40 && uf::starts(s.program).size() < 2; ++i) Sleep(50);
+  EXPECT_EQ(uf::starts(s.program).size(), 2u);
   EXPECT_EQ(s.d.rows(tbl::kMail).size(), 6u);
 }
 
@@ -165,8 +173,44 @@ TEST(CodeUpgradeReceiver, RefusesAnUnsignedOrAlteredPackageUnrunAndTellsTheUser)
     Sleep(300);
     EXPECT_TRUE(uf::starts(s.archive, false).empty());
     EXPECT_TRUE(uf::starts(s.archive + "REJECTED\\", false).empty());
+    EXPECT_TRUE(uf::starts(s.program, false).empty());
     EXPECT_TRUE(s.d.rows(tbl::kMail).empty());
     EXPECT_NE(s.log().find("KVOUP700.EXE was not started"), std::string::npos);
+  }
+}
+
+// A signed package renamed to a higher version, or one not newer than the
+// running program, is never started: a signature names its package and
+// version.
+TEST(CodeUpgradeReceiver, RefusesARenamedPackageAndOneNotNewerThanTheProgram) {
+  const struct {
+    const char* signedAs;
+    const char* receivedAs;
+    const char* message;
+  } cases[] = {
+      {"KVOUP702.EXE", "KVOUP999.EXE", "KVOUP999.EXE was not started: its signature"},
+      {"KVOUP699.EXE", "KVOUP699.EXE", "KVOUP699.EXE was not started: it is not newer"},
+      {"KVOUP002.EXE", "KVOUP002.EXE", "KVOUP002.EXE was not started: it is not newer"},
+  };
+  for (const auto& c : cases) {
+    Station s;
+    s.receive(c.signedAs, true, false);
+    const std::string from = std::string(c.signedAs).substr(0, 8);
+    const std::string to = std::string(c.receivedAs).substr(0, 8);
+    if (from != to) {
+      MoveFileA((s.inbox + from + ".EXE").c_str(), (s.inbox + to + ".EXE").c_str());
+      MoveFileA((s.inbox + from + ".SIG").c_str(), (s.inbox + to + ".SIG").c_str());
+    }
+    uf::setReadOnly(s.inbox + to + ".EXE");
+    s.d.answer(Message::kAnswerOk);
+    s.pass();
+    EXPECT_EQ(s.d.answersLeft(), 0) << c.receivedAs;
+    EXPECT_TRUE(uf::exists(s.archive + "REJECTED\\" + to + ".EXE")) << c.receivedAs;
+    Sleep(300);
+    EXPECT_TRUE(uf::starts(s.program, false).empty()) << c.receivedAs;
+    EXPECT_TRUE(uf::starts(s.archive + "REJECTED\\", false).empty()) << c.receivedAs;
+    EXPECT_TRUE(s.d.rows(tbl::kMail).empty()) << c.receivedAs;
+    EXPECT_NE(s.log().find(c.message), std::string::npos) << s.log();
   }
 }
 
@@ -187,7 +231,7 @@ TEST(CodeUpgradeReceiver, ANoticeWhoseMailFileFailedIsNotStored) {
   s.sendResult = 0;
   s.receive("KVOUP700.EXE", true);
   s.pass();
-  EXPECT_EQ(uf::starts(s.archive).size(), 1u);
+  EXPECT_EQ(uf::starts(s.program).size(), 1u);
   EXPECT_EQ(s.sent.size(), 3u);
   EXPECT_TRUE(s.d.rows(tbl::kMail).empty());
 }

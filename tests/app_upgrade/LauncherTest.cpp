@@ -137,18 +137,54 @@ TEST(Launcher, StartsTheNewestMainProgramWithItsCommandLineAfterL) {
   EXPECT_EQ(started[0], "\"" + i.folder + "KVORS699.EXE\" /L /T  DATA");
 }
 
-TEST(Launcher, StartsASignedWaitingPackageInPlaceOfTheMainProgram) {
+// The package runs from a copy in the program's own folder, and only once:
+// at the next start the launcher finds it no more.
+TEST(Launcher, StartsASignedWaitingPackageOnceFromACopyInThePrograms) {
   Installation i("package");
-  i.package("KVOUP699.EXE");
   i.package("KVOUP700.EXE");
+  i.package("KVOUP701.EXE");
+  uf::write(i.archive + "VERSION.DLL", "placed beside the package");
+  SetFileAttributesA((i.archive + "KVOUP700.EXE").c_str(), FILE_ATTRIBUTE_HIDDEN);
   i.launch("DATA");
-  const std::vector<std::string> started = uf::starts(i.archive);
+  const std::string copy = i.folder + "UPGRADE\\";
+  const std::vector<std::string> started = uf::starts(copy);
   ASSERT_EQ(started.size(), 1u);
-  // The data directory as written on the command line: here relative.
-  EXPECT_EQ(started[0], "\"DATA\\RAS\\IN\\CODE\\ARC\\KVOUP700.EXE\" " + i.folder + "KVORS699.EXE /L DATA");
+  EXPECT_EQ(started[0], "\"" + copy + "KVOUP701.EXE\" " + i.folder + "KVORS699.EXE /L DATA");
+  EXPECT_FALSE(uf::exists(copy + "VERSION.DLL"));
+  EXPECT_TRUE(uf::starts(i.archive, false).empty());
   EXPECT_TRUE(uf::starts(i.folder, false).empty());
-  EXPECT_TRUE(uf::exists(i.archive + "KVOUP700.EXE"));
+  EXPECT_FALSE(uf::exists(i.archive + "KVOUP701.EXE"));
+  EXPECT_FALSE(uf::exists(i.archive + "KVOUP701.SIG"));
   EXPECT_TRUE(i.boxTexts.empty());
+
+  i.launch("DATA");
+  EXPECT_EQ(uf::starts(copy, false).size(), 1u) << "not started again";
+  const std::vector<std::string> next = uf::starts(i.folder);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_EQ(next[0], "\"" + i.folder + "KVORS699.EXE\" /L DATA");
+}
+
+TEST(Launcher, RefusesAPackageNotNewerThanTheMainProgramOrSignedUnderAnotherName) {
+  for (const bool isRenamed : {false, true}) {
+    Installation i(isRenamed ? "renamed" : "older");
+    if (isRenamed) {
+      i.package("KVOUP700.EXE");
+      MoveFileA((i.archive + "KVOUP700.EXE").c_str(), (i.archive + "KVOUP999.EXE").c_str());
+      MoveFileA((i.archive + "KVOUP700.SIG").c_str(), (i.archive + "KVOUP999.SIG").c_str());
+    } else {
+      i.package("KVOUP699.EXE");
+    }
+    const std::string name = isRenamed ? "KVOUP999.EXE" : "KVOUP699.EXE";
+    i.launch("DATA");
+    const std::vector<std::string> started = uf::starts(i.folder);
+    ASSERT_EQ(started.size(), 1u) << name;
+    EXPECT_EQ(started[0], "\"" + i.folder + "KVORS699.EXE\" /L DATA");
+    EXPECT_TRUE(uf::starts(i.folder + "UPGRADE\\", false).empty()) << name;
+    EXPECT_TRUE(uf::exists(i.archive + "REJECTED\\" + name)) << name;
+    ASSERT_EQ(i.boxTexts.size(), 1u) << name;
+    EXPECT_NE(i.boxTexts[0].find(isRenamed ? "its signature does not match" : "it is not newer"), std::string::npos)
+        << i.boxTexts[0];
+  }
 }
 
 TEST(Launcher, RefusesAnUnsignedOrAlteredPackageAndStartsTheMainProgram) {

@@ -83,12 +83,7 @@ void DocumentHarness::start(const Options& options) {
     argumentText = {"KVORS699.EXE", "/L", folder->folder};
     for (std::string& a : argumentText) argumentPointers.push_back(a.data());
     argumentPointers.push_back(nullptr);
-    h = std::make_unique<GuiHarness>([this] {
-      Qel::pQelData->argc = static_cast<std::int16_t>(argumentText.size());
-      Qel::pQelData->argv = argumentPointers.data();
-      Attr attr(nullptr, Rect(0, 0, 800, 600), String());
-      return static_cast<Applic*>(new MainFrame(attr));
-    });
+    startProgram();
   } else {
     h = std::make_unique<GuiHarness>([this] {
       Attr attr(nullptr, Rect(0, 0, 800, 600), String("KVO"));
@@ -103,6 +98,21 @@ void DocumentHarness::start(const Options& options) {
   Qel::doRecordAction = 1;
   current = this;
   previousAnswerer = Question::setAnswerer(&DocumentHarness::onQuestion);
+}
+
+void DocumentHarness::startProgram() {
+  h = std::make_unique<GuiHarness>([this] {
+    Qel::pQelData->argc = static_cast<std::int16_t>(argumentText.size());
+    Qel::pQelData->argv = argumentPointers.data();
+    Attr attr(nullptr, Rect(0, 0, 800, 600), String());
+    return static_cast<Applic*>(new MainFrame(attr));
+  });
+}
+
+void DocumentHarness::restartProgram() {
+  guards.clear();
+  h.reset();
+  startProgram();
 }
 
 void DocumentHarness::makeTables(const Options& options) {

@@ -68,6 +68,9 @@ class DocumentHarness {
   void keepOnScreenIfAsked();
   // The demo practice inside the program's own frame.
   static Options demoInProgram();
+  // Closes the program's own frame and starts it again on the same data
+  // directory (only with Options::mainFrame).
+  void restartProgram();
 
   // Constructs a document (the document's own constructor runs
   // initDocument) and lets its window settle.
@@ -145,6 +148,7 @@ class DocumentHarness {
 
  private:
   void start(const Options& options);
+  void startProgram();
   void watch(DataDocument* doc);
   void makeTables(const Options& options);
   Vue tableView(int tableId, int index);

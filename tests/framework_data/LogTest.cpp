@@ -152,6 +152,34 @@ TEST_F(DataLog, RecordsWithoutIndexOrKeyAreNotLogged) {
   EXPECT_EQ(DataBase::pLogDataBase->queue.pObject(1), nullptr);
 }
 
+TEST_F(DataLog, PrivateColumnsAreMaskedAndTheFoundRowSaysWhichOfThemChanged) {
+  LogDataBase::hideColumn("LOGGEDTBL1", 1);
+  LogDataBase::hideColumn("LOGGEDTBL1", 2);
+  appendRow(*table, {"0000000001", "Ann", "20240131", "T", "250"});
+  idle();
+  ASSERT_TRUE(seek("0000000001"));
+  DataBase::pLogDataBase->queueWrite(*table);
+  // Another workstation changes the name before the check.
+  Qel::isLoggingDataBase = 0;
+  String other("Bea");
+  table->lock(0);
+  table->setString(other, 1);
+  table->flushTable();
+  table->unlock();
+  Qel::isLoggingDataBase = 1;
+  Event e;
+  frame->doCallBack(evIdle, e);
+  const std::vector<std::string> data = dataLines();
+  ASSERT_EQ(data.size(), 2u);
+  EXPECT_NE(data[0].find("LOGGEDTBL0000000001, **********, **********, T, 250"), std::string::npos) << data[0];
+  EXPECT_NE(data[1].find("LOGGEDTBL0000000001, *changed**, **********, T, 250"), std::string::npos) << data[1];
+  for (const std::string& line : data) {
+    EXPECT_EQ(line.find("Ann"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Bea"), std::string::npos) << line;
+    EXPECT_EQ(line.find("20240131"), std::string::npos) << line;
+  }
+}
+
 TEST(DataLogLines, TableNamesAreNineCharactersAndValuesFollowTheirTypes) {
   String* previous = Qel::pStringData;
   Qel::pStringData = new String("C:\\DATA");
@@ -169,6 +197,19 @@ TEST(DataLogLines, TableNamesAreNineCharactersAndValuesFollowTheirTypes) {
   EXPECT_NE(line.find(" Write  PATIENT  K1, 00000000, T, -42\r\n"), std::string::npos) << line;
   delete Qel::pStringData;
   Qel::pStringData = previous;
+}
+
+TEST(DataLogFile, AFullLogBecomesLogOldAndANewOneIsBegun) {
+  TempFolder folder;
+  CreateDirectoryA(folder.file("LOG").c_str(), nullptr);
+  const std::string full(LogDataBase::kMostLogBytes, 'x');
+  writeFile(folder.file("LOG\\LOG.TXT"), full);
+  writeFile(folder.file("LOG\\LOG.OLD"), "the one before");
+  EXPECT_EQ(LogDataBase::writeLine(String(folder.path().c_str()), String("OK : line\r\n")), 1);
+  EXPECT_EQ(readFile(folder.file("LOG\\LOG.TXT")), "OK : line\r\n");
+  EXPECT_EQ(readFile(folder.file("LOG\\LOG.OLD")), full);
+  EXPECT_EQ(LogDataBase::writeLine(String(folder.path().c_str()), String("OK : two\r\n")), 1);
+  EXPECT_EQ(readFile(folder.file("LOG\\LOG.TXT")), "OK : line\r\nOK : two\r\n");
 }
 
 TEST(DataLogFile, HeldLogFileIsWaitedForABoundedTimeAndAMissingFolderNotAtAll) {

@@ -8,6 +8,7 @@
 
 #include "platform/report/core/ReportExport.h"
 #include "platform/report/core/ReportRunner.h"
+#include "platform/report/core/TableData.h"
 #include "platform/report/core/Template.h"
 #include "tests/report/DemoPractice.h"
 
@@ -321,3 +322,34 @@ TEST(ReportRun, PdfOpensWithPdftotextAndHoldsTheReportLines) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
 }
 #endif
+
+// Passwords and the installation's secret are never given to a template,
+// wherever it names them and whatever alias it gives their table.
+TEST(ReportRun, RefusesATemplateThatNamesASecretField) {
+  const char* const kept = " holds a password or secret and is never given to a report";
+  const struct {
+    const char* text;
+    std::string error;
+  } cases[] = {
+      {"TABLE DOCTOR LOCATION \"DOCTOR\"\nBAND DETAIL\nLINE AT 1 {DOCTOR.PASSWORD}\nEND\n",
+       std::string("Error in band DETAIL: line 3, column 11: field PASSWORD of table DOCTOR") + kept},
+      {"TABLE D LOCATION \"C:\\KVO\\DATA\\doctor.dbf\"\nSELECT {D.raspasswd} = 'X'\n",
+       std::string("Error in the selection formula: line 2, column 8: field raspasswd of table D") + kept},
+      {"TABLE DOCTOR LOCATION \"DOCTOR\"\nFORMULA p = Left({DOCTOR.PASSWORD}, 1)\nBAND DETAIL\nLINE AT 1 {@p}\nEND\n",
+       std::string("line 2, column 18: field PASSWORD of table DOCTOR") + kept},
+      {"TABLE CLAIM LOCATION \"CLAIM\"\nTABLE DOCTOR LOCATION \"DOCTOR\"\nLINK {CLAIM.DOCTOR} TO {DOCTOR.PASSWORD}\n",
+       std::string("Error in report template, link on line 3: field PASSWORD of table DOCTOR") + kept},
+  };
+  for (const auto& c : cases) {
+    Template t = inlineTemplate(c.text);
+    const std::string error = runFails(t);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  Template allowed = inlineTemplate("TABLE DOCTOR LOCATION \"DOCTOR\"\nBAND DETAIL\nLINE AT 1 {DOCTOR.SURNAME}\nEND\n");
+  run(allowed);
+
+  EXPECT_EQ(secretFieldsOf("C:\\KVO\\DATA\\SETUP.DBF"), (std::vector<std::string>{"SITESECRET", "SUPERVPASS"}));
+  EXPECT_EQ(secretFieldsOf("setup"), (std::vector<std::string>{"SITESECRET", "SUPERVPASS"}));
+  EXPECT_EQ(secretFieldsOf("DOCTOR"), (std::vector<std::string>{"PASSWORD", "RASPASSWD"}));
+  EXPECT_TRUE(secretFieldsOf("C:\\SETUP\\PATIENT.DBF").empty());
+}

@@ -23,6 +23,7 @@ import ministry_steps  # noqa: E402
 import xshot  # noqa: E402
 from billing_steps import STEPS as BILLING_STEPS, BillingSteps  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
+import setup_steps  # noqa: E402
 
 from dbfread import DBF  # noqa: E402
 
@@ -51,7 +52,7 @@ class StepFailed(Exception):
     pass
 
 
-class Road(InboxSteps, BillingSteps):
+class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps):
     StepFailed = StepFailed
     FILE_MENU = FILE_MENU
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
@@ -338,7 +339,7 @@ class Road(InboxSteps, BillingSteps):
              *BILLING_STEPS, "moh_run", "check_claim_file"]
 
     def steps(self):
-        return ministry_steps.steps(claim_steps.steps(self.STEPS))
+        return setup_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS)))
 
     def run(self):
         try:

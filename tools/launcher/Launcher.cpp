@@ -2,6 +2,7 @@
 
 #include "framework/services/PackageSignature.h"
 #include "framework/services/ProgramStart.h"
+#include "framework/services/UpgradeStart.h"
 #include "tools/launcher/LauncherText.h"
 
 namespace launcher {
@@ -44,8 +45,8 @@ std::string replaced(std::string pattern, const std::string& value) {
   return pattern;
 }
 
-void tellRejected(HINSTANCE instance, const std::string& packageName) {
-  const std::string message = replaced(text(instance, launchertext::kPackageRefused), packageName);
+void tellRejected(HINSTANCE instance, UINT textId, const std::string& packageName) {
+  const std::string message = replaced(text(instance, textId), packageName);
   MessageBoxA(nullptr, message.c_str(), text(instance, launchertext::kTitle).c_str(), MB_OK | MB_ICONSTOP);
 }
 
@@ -111,21 +112,30 @@ int runLauncher(HINSTANCE instance, HINSTANCE, const std::string& commandLine, i
 
   std::string packageName;
   if (findNewestFile(packageName, packageFolder + kPackagePattern)) {
-    const std::string package = packageFolder + packageName;
-    PackageSignature check(package, packageFolder + PackageSignature::signatureNameOf(packageName),
-                           PackageSignature::programKeyPath());
-    if (check.isVerified()) {
-      const programstart::Result result = programstart::start(package, {mainProgram, "/L"}, show, commandLine);
-      if (!result.started) {
-        if (programstart::commandLine(package, {mainProgram, "/L"}, commandLine).empty()) beep(1);
-        else bringFrameForward();
-      }
-      return 0;
+    upgradestart::Request request;
+    request.folder = packageFolder;
+    request.packageName = packageName;
+    request.publicKeyPath = PackageSignature::programKeyPath();
+    request.privateFolder = upgradestart::privateFolder();
+    request.runningVersion = PackageSignature::versionOf(mainName);
+    request.arguments = {mainProgram, "/L"};
+    request.show = show;
+    request.rawTail = commandLine;
+    const upgradestart::Result started = upgradestart::start(request);
+    switch (started.outcome) {
+      case upgradestart::Outcome::started:
+        return 0;
+      case upgradestart::Outcome::notStarted:
+        if (started.error) bringFrameForward();
+        else beep(1);
+        return 0;
+      case upgradestart::Outcome::refused:
+        tellRejected(instance, launchertext::kPackageRefused, packageName);
+        break;
+      case upgradestart::Outcome::notNewer:
+        tellRejected(instance, launchertext::kPackageNotNewer, packageName);
+        break;
     }
-  }
-  if (!packageName.empty()) {
-    PackageSignature::setAside(packageFolder, packageName);
-    tellRejected(instance, packageName);
   }
   const programstart::Result result = programstart::start(mainProgram, {"/L"}, show, commandLine);
   if (result.started) return 0;

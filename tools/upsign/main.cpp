@@ -1,6 +1,7 @@
 // KVOSIGN: the maker's signing of code upgrades.
 //   KVOSIGN /KEY <private key file> <public key file>  makes a new key pair
-//   KVOSIGN /SIGN <private key file> <package>...      writes <package>.SIG
+//   KVOSIGN /SIGN <private key file> <package>...      writes <package>.SIG,
+//     which names the package and its version (KVOUPnnn.EXE)
 // The public key file ships beside the programs as KVOUP.KEY; the private
 // key file never leaves the maker.
 #include <cstdio>
@@ -31,6 +32,8 @@ int makeKey(const char* privatePath, const char* publicPath) {
     std::fprintf(stderr, "KVOSIGN: the key pair could not be made\n");
     return 1;
   }
+  std::printf("KVOSIGN: %s holds the private key, readable by its owner only; keep it with the maker\n", privatePath);
+  std::printf("KVOSIGN: %s ships beside the programs as %s\n", publicPath, PackageSignature::kPublicKeyFile);
   return 0;
 }
 

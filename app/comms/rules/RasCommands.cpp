@@ -1,5 +1,6 @@
 #include "app/comms/rules/RasCommands.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace kvo::comms {
@@ -108,12 +109,27 @@ CopyCommand copyCommand(const RasCommandTexts& t, OsFlavour os, const std::strin
   return c;
 }
 
+namespace {
+
+bool isDeviceName(std::string base) {
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$", "CONOUT$"};
+  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* device : kDevices) {
+    if (base == device) return true;
+  }
+  const bool isPort = base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0);
+  return isPort && base[3] >= '0' && base[3] <= '9';
+}
+
+}  // namespace
+
 bool isServerFileName(const std::string& name) {
   static const char* const kSigns = "_$~!#%'()@{}-";
   const std::size_t dot = name.find('.');
   const std::string base = name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (isDeviceName(base)) return false;
   if (dot != std::string::npos && extension.empty()) return false;
   for (const std::string* part : {&base, &extension}) {
     for (char c : *part) {

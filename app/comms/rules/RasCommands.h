@@ -99,7 +99,8 @@ CopyCommand copyCommand(const RasCommandTexts& texts, OsFlavour os, const std::s
 
 // A file name of the server that may be copied: a DOS 8.3 name of letters,
 // digits and _ $ ~ ! # % ' ( ) @ { } -, so that no name can carry a sign a
-// command line gives a meaning to.
+// command line gives a meaning to, and not a device's name (CON, NUL.TXT,
+// COM1.MSG), which Windows opens as the device whatever the extension.
 bool isServerFileName(const std::string& name);
 
 // Seconds from start to end (seconds of the day), across midnight too.

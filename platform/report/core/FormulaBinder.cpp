@@ -91,6 +91,7 @@ bool FormulaBinder::walk(Node& n, BindScope scope, bool inAggregate, bool& usesA
       for (size_t t = 0; t < tables.size(); ++t) {
         if (!sameName(tables[t].alias, n.table)) continue;
         int f = tables[t].findField(n.name);
+        if (f < 0 && tables[t].isSecret(n.name)) return fail(n, secretFieldText(tables[t], n.name), error);
         if (f < 0) return fail(n, "table " + tables[t].alias + " has no field " + n.name, error);
         n.tableIndex = int(t);
         n.fieldIndex = f;

@@ -102,6 +102,7 @@ class Runner {
       TableData data;
       data.alias = t.alias;
       data.fields = source->fields();
+      data.secretFields = secretFieldsOf(t.location);
       tables.push_back(std::move(data));
       sources.push_back(std::move(source));
     }
@@ -121,8 +122,8 @@ class Runner {
   }
 
   static bool noField(const TemplateLink& l, const TableData& t, const std::string& field, std::string& error) {
-    error = "Error in report template, link on line " + std::to_string(l.line) + ": table " + t.alias +
-            " has no field " + field;
+    error = "Error in report template, link on line " + std::to_string(l.line) + ": " +
+            (t.isSecret(field) ? secretFieldText(t, field) : "table " + t.alias + " has no field " + field);
     return false;
   }
 

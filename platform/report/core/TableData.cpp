@@ -18,9 +18,29 @@ ValueType fieldValueType(const FieldInfo& f) {
 }
 
 int TableData::findField(const std::string& name) const {
+  if (isSecret(name)) return -1;
   for (size_t i = 0; i < fields.size(); ++i)
     if (sameName(fields[i].name, name)) return int(i);
   return -1;
+}
+
+bool TableData::isSecret(const std::string& name) const {
+  return std::any_of(secretFields.begin(), secretFields.end(),
+                     [&name](const std::string& secret) { return sameName(secret, name); });
+}
+
+std::vector<std::string> secretFieldsOf(const std::string& location) {
+  std::string name = location;
+  const size_t slash = name.find_last_of("\\/:");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+  if (sameName(name, "SETUP")) return {"SITESECRET", "SUPERVPASS"};
+  if (sameName(name, "DOCTOR")) return {"PASSWORD", "RASPASSWD"};
+  return {};
+}
+
+std::string secretFieldText(const TableData& table, const std::string& field) {
+  return "field " + field + " of table " + table.alias + " holds a password or secret and is never given to a report";
 }
 
 Value TableData::value(int field, int32_t record) const {
