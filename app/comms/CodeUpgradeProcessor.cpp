@@ -136,11 +136,24 @@ void CodeUpgradeProcessor::continueWork() {
   }
 }
 
+// A package is taken once its signature has come whole (the copy marks a
+// received file read-only when it is in) or, when none has, once no
+// transmission runs that could still bring it: the package and its
+// signature arrive one after the other, and the passes run meanwhile.
+bool CodeUpgradeProcessor::isReadyToTake(const std::string& package) const {
+  const std::string signature = str(folder) + "\\" + PackageSignature::signatureNameOf(package);
+  const DWORD attributes = GetFileAttributesA(signature.c_str());
+  const bool isWhole = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+                       !(attributes & FILE_ATTRIBUTE_SYSTEM);
+  return isWhole || !(isTransmitting && isTransmitting());
+}
+
 void CodeUpgradeProcessor::receiveUpgrade() {
   find_t search;
   String found;
   int more = Qel::rasFindFirst(search, folder, found, String("*.*"), 0, String());
-  while (more && isSignatureName(str(found))) more = Qel::rasFindNext(search, found, 0, folder, String());
+  while (more && (isSignatureName(str(found)) || !isReadyToTake(str(found))))
+    more = Qel::rasFindNext(search, found, 0, folder, String());
   if (!more) {
     folder = String();
     return;
@@ -170,12 +183,13 @@ void CodeUpgradeProcessor::runUpgrade(const std::string& archiveFolder, const st
       return;
     }
   }
-  refuse(archiveFolder, package);
+  const bool isSigned = exists(archiveFolder + PackageSignature::signatureNameOf(package));
+  refuse(archiveFolder, package, isSigned ? commstext::kUpgradeRefused : commstext::kUpgradeUnsigned);
 }
 
-void CodeUpgradeProcessor::refuse(const std::string& archiveFolder, const std::string& package) {
+void CodeUpgradeProcessor::refuse(const std::string& archiveFolder, const std::string& package, int reasonId) {
   PackageSignature::setAside(archiveFolder, package);
-  const std::string message = replaced(text(commstext::kUpgradeRefused), package);
+  const std::string message = replaced(text(reasonId), package);
   log(message);
   if (tell) tell(message);
 }

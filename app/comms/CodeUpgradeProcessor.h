@@ -11,8 +11,10 @@
 // package of RAS\IN\CODE becomes the only package of its archive folder
 // ARC; it is started from there once its detached signature verifies with
 // the program's public key, and every transmission account then sends the
-// maker's customer services a receipt notice. A package whose signature
-// does not verify is set aside in ARC\REJECTED unrun and the user is told.
+// maker's customer services a receipt notice. A package is taken once its
+// signature has come whole, or once no transmission runs; one that came
+// without a signature, or whose signature does not verify, is set aside in
+// ARC\REJECTED unrun and the user is told which.
 class CodeUpgradeProcessor : public InboxProcessor {
  public:
   static constexpr const char* kCustomerServices = "KVO Inc. Customer Services";
@@ -41,9 +43,13 @@ class CodeUpgradeProcessor : public InboxProcessor {
   std::function<int(Record& mail, String& text)> sendMail;
   // Tells the user that a package was refused.
   std::function<void(const std::string& text)> tell;
+  // 1 while a transmission cycle runs, which may still bring a package's
+  // signature; none: no transmission.
+  std::function<int()> isTransmitting;
 
  private:
-  void refuse(const std::string& archiveFolder, const std::string& package);
+  bool isReadyToTake(const std::string& package) const;
+  void refuse(const std::string& archiveFolder, const std::string& package, int reasonId);
   void log(const std::string& text);
 
   String folder;

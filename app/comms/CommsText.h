@@ -5,6 +5,7 @@ namespace commstext {
 constexpr int kUpgradeTitle = 4395;
 constexpr int kUpgradeRefused = 4396;
 constexpr int kUpgradeNotStarted = 4397;
+constexpr int kUpgradeUnsigned = 4398;
 constexpr int kMailNameRefused = 4700;
 constexpr int kMailTemplateFailed = 4701;
 }  // namespace commstext

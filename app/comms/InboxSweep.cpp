@@ -56,6 +56,8 @@ void InboxSweep::start() {
     if (!entry && makeProcessor) {
       entry = makeProcessor(kind);
       if (entry) entry->setUp();
+      if (auto* upgrades = dynamic_cast<CodeUpgradeProcessor*>(entry.get()))
+        upgrades->isTransmitting = [this] { return isTransmitting && isTransmitting() ? 1 : 0; };
     }
     if (entry) entry->beginPass();
   }
