@@ -627,9 +627,10 @@ void RasSession::transferPass(TransferPassState& pass, int kind) {
         (kind == kReceive ? receiveLabel : sendLabel).clear();
       } else {
         unsigned long code = 0;
-        if (copy.hasEnded(code) && code != 0) logLine(st::kCopyExit, transferFile, code);
+        const bool isEnded = copy.hasEnded(code);
+        if (isEnded && code != 0) logLine(st::kCopyExit, transferFile, code);
         copy.release();
-        logFileDone();
+        logFileDone(isEnded ? static_cast<long>(code) : -1);
       }
     }
     pass.copying = 0;
@@ -759,7 +760,13 @@ int RasSession::isCopyDone(const std::string& path) {
 
 int RasSession::isPassCopyDone(int kind) {
   if (kind == kReceive) {
-    if (!isCopyDone(receiveLocalDir + receivePass.file)) return 0;
+    const std::string received = receiveLocalDir + receivePass.file;
+    if (!isCopyDone(received)) return 0;
+    // A received file already taken away by a processor leaves only the
+    // utility's exit to tell how the copy went; it may still be closing.
+    unsigned long code = 0;
+    if (GetFileAttributesA(received.c_str()) == INVALID_FILE_ATTRIBUTES && copy.isStarted() && !copy.hasEnded(code))
+      return 0;
     receiveLabel.clear();
     return 1;
   }
@@ -773,19 +780,26 @@ int RasSession::isPassCopyDone(int kind) {
   return 1;
 }
 
-void RasSession::logFileDone() {
+// The copy's own word decides: a utility that failed leaves the row
+// "Failed" whatever lies there, and one that succeeded completes it even
+// when an incoming-file processor has already taken the file (read it and
+// deleted it, or set it aside) before this tick looked. The file is
+// checked where it can still be found: in its folder, or archived by a
+// processor.
+void RasSession::logFileDone(long copyExit) {
   copyLocalPath.clear();
   String upper(transferFile.c_str());
   upper.upper();
   transferFile = textOf(upper);
-  // The copy itself, or the archived copy when an incoming-file processor
-  // has already taken it; an older namesake in the archive says nothing
-  // about this copy.
+  if (copyExit > 0) return;
   WIN32_FILE_ATTRIBUTE_DATA found;
   const bool inFolder = fileData(transferDir + "\\" + transferFile, found);
-  if (!inFolder && !fileData(transferDir + "\\" + archiveFolder() + "\\" + transferFile, found)) return;
-  if (static_cast<long>(found.nFileSizeLow) != transferSize || found.nFileSizeHigh) return;
-  if (inFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return;
+  const bool inArchive = !inFolder && fileData(transferDir + "\\" + archiveFolder() + "\\" + transferFile, found);
+  if (!inFolder && !inArchive && copyExit != 0) return;
+  if (inFolder || inArchive) {
+    if (static_cast<long>(found.nFileSizeLow) != transferSize || found.nFileSizeHigh) return;
+    if (inFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return;
+  }
   fileRow.setString(number(kvo::comms::elapsedSeconds(transferStart.seconds, secondsNow())),
                     col::raslog::kSeconds);
   fileRow.setString(String(st::kCompleted, 1), col::raslog::kStatus);

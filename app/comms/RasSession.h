@@ -195,7 +195,9 @@ class RasSession : public Object {
   int isPassCopyDone(int kind);
   int isCopyOverdue();
   static int isFileFree(const std::string& path);
-  void logFileDone();
+  // The file's row once its copy has ended; copyExit is the utility's exit
+  // code, or -1 when its end was not seen.
+  void logFileDone(long copyExit);
   void markClaimsTransmitted(const std::string& name);
   void showSearching(int kind, const std::string& folder);
   void showTransfers();
