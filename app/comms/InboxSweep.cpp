@@ -8,6 +8,7 @@
 #include "app/comms/SendMail.h"
 #include "app/ministry/EdtResponseProcessor.h"
 #include "app/ministry/FrameDataFolder.h"
+#include "framework/ui/Message.h"
 
 namespace {
 
@@ -80,9 +81,11 @@ void InboxSweep::onTick(Event& e) {
 }
 
 // A processor's message box stops the walk until it is closed: the ticks
-// that come meanwhile are let go.
+// that come meanwhile are let go. So do the ticks while any other box or
+// modal window is up, so that what a processor asks or tells comes after
+// it, on top, and not behind or under it.
 void InboxSweep::tick() {
-  if (isInTick) return;
+  if (isInTick || Message::isBoxUp()) return;
   isInTick = 1;
   walk();
   isInTick = 0;

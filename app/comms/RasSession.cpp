@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -36,6 +37,7 @@ constexpr long kLogOnMs = 2000;
 constexpr long kTestMs = 9000;
 constexpr long kTickMs = 1000;
 constexpr long kRetestMs = 1000;
+constexpr long kFolderPaceMs = 20;
 constexpr int kDialMinutes = 3;
 constexpr DWORD kBeepMs = 3000;
 constexpr long kStartOffset = 1000000;
@@ -178,10 +180,20 @@ void RasSession::nudgeMouse() {
 
 void RasSession::startTimer(long ms) { timer.start(static_cast<int>(ms)); }
 
+ShareNetwork& RasSession::shareNetwork() {
+  if (!network) network = ShareNetwork::make();
+  return *network;
+}
+
+// The waits for a line, a mapping and the pace of the transfers are a
+// modem's and a network's; a share that is a folder of this machine has
+// neither, and its cycle takes a short pace instead.
+long RasSession::lineWait(long ms) { return shareNetwork().isLocalFolder() ? std::min(ms, kFolderPaceMs) : ms; }
+
 void RasSession::setState(int next, long ms) {
   if (!connected) return;
   state = next;
-  startTimer(ms * Qel::rasSpeed / 100);
+  startTimer(lineWait(ms * Qel::rasSpeed / 100));
 }
 
 kvo::comms::RasCommandTexts RasSession::texts() const {
@@ -233,10 +245,11 @@ void RasSession::logLine(int textId, const std::string& name, unsigned long n) {
 }
 
 // Every network command is logged as shown (its password hidden) and
-// carried out in-process; a failure shows at the next connection test.
+// carried out in-process; a failure shows at the next connection test. A
+// share that is a folder of this machine is neither mapped nor unmapped.
 void RasSession::issue(const kvo::comms::ShareCommand& command) {
   if (command.action == kvo::comms::ShareAction::kNone) return;
-  if (!network) network = ShareNetwork::make();
+  if (shareNetwork().isLocalFolder()) return;
   const std::string shown = command.shown();
   logLine(st::kCommandLogged, shown, 0);
   const unsigned long error = network->run(command);
@@ -316,14 +329,14 @@ void RasSession::beginSession() {
   if (HWND saver = FindWindowA(kScreenSaverClass, nullptr)) PostMessageA(saver, WM_QUIT, 0, 0);
   ras.hangUp();
   state = kCloseScreenSaver;
-  startTimer(kFirstDialMs);
+  startTimer(lineWait(kFirstDialMs));
 }
 
 void RasSession::closeScreenSaver() {
   if (HWND saver = FindWindowA(kScreenSaverClass, nullptr)) {
     PostMessageA(saver, WM_QUIT, 0, 0);
     state = kCloseScreenSaver;
-    startTimer(kScreenSaverMs);
+    startTimer(lineWait(kScreenSaverMs));
     return;
   }
   if (Window* app = *Qel::pApplic()) SetActiveWindow(app->hWnd);
@@ -361,7 +374,7 @@ void RasSession::watchDial() {
 
 void RasSession::onConnected(Event&) {
   state = kLogOn;
-  startTimer(kLogOnMs);
+  startTimer(lineWait(kLogOnMs));
 }
 
 void RasSession::logOn() {

@@ -164,6 +164,8 @@ class RasSession : public Object {
   void transferStep();
   void setState(int next, long ms);
   void startTimer(long ms);
+  ShareNetwork& shareNetwork();
+  long lineWait(long ms);
   int mapDrive();
   void unmapDrive();
   void issue(const kvo::comms::ShareCommand& command);

@@ -260,9 +260,16 @@ void ReportQueue::startEngine(ReportJob& job, int printerSetup) {
                       previewWindow, printerSetup, job.queryMode, job.beep);
 }
 
+// The print options come on their own: while a modal box or window is up
+// the runner looks again later (a note that does not wait stays beside
+// them, as it does beside the user's work).
 void ReportQueue::runNext(Event&) {
   runner.kill();
   if (wrapper) return;
+  if (*Qel::pWinModal()) {
+    runner.start(kArmPeriod);
+    return;
+  }
   if (jobs.empty()) {
     Qel::onModal = 0;
     return;

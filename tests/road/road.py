@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import claim_steps  # noqa: E402
 import xshot  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
+import startup_steps  # noqa: E402
 
 from dbfread import DBF  # noqa: E402
 
@@ -49,7 +50,7 @@ class StepFailed(Exception):
     pass
 
 
-class Road(InboxSteps):
+class Road(InboxSteps, startup_steps.StartupSteps):
     StepFailed = StepFailed
     FILE_MENU = FILE_MENU
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
@@ -132,6 +133,7 @@ class Road(InboxSteps):
 
     def answer(self, title, key="Return"):
         window = self.wait_window(title)
+        self.box_came(window, title)
         self.xdo("windowfocus", "--sync", window)
         self.xdo("key", key)
         self.wait_gone(title)
@@ -335,7 +337,7 @@ class Road(InboxSteps):
 
     def run(self):
         try:
-            for step in claim_steps.steps(self.STEPS):
+            for step in startup_steps.steps(claim_steps.steps(self.STEPS)):
                 print("road: " + step, flush=True)
                 try:
                     if hasattr(self, step):
