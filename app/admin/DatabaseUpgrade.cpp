@@ -137,6 +137,14 @@ void DatabaseUpgrade::deferTo(void (DatabaseUpgrade::*step)(Event&)) {
   timer.start(1);
 }
 
+// A question of the upgrade comes on its own: while another box or modal
+// window is up, the deferred step is tried again a little later.
+int DatabaseUpgrade::waitsForOtherBoxes() {
+  if (!Message::isBoxUp()) return 0;
+  timer.start(kBoxWaitMs);
+  return 1;
+}
+
 std::string DatabaseUpgrade::path(const String& folder, const String& name, const char* ext) const {
   return chars(folder) + chars(name) + ext;
 }
@@ -289,6 +297,7 @@ void DatabaseUpgrade::compareStructures() {
 
 void DatabaseUpgrade::confirmUpgrade(Event&) {
   timer.kill();
+  if (waitsForOtherBoxes()) return;
   MessageBeep(0);
   Record none;
   const int answer = Message::make(loaded(text::admin::kUpgradeFound).pText(), loaded(str::kUpgradeTitle).pText(),

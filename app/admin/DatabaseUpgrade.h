@@ -88,6 +88,8 @@ class DatabaseUpgrade : public Object {
   void registerIdle();
   void withdrawIdle();
   void deferTo(void (DatabaseUpgrade::*step)(Event&));
+  int waitsForOtherBoxes();
+  static constexpr int kBoxWaitMs = 250;
   void dropViews();
   int openViews(int withFieldLinks);
   int copyChangeFiles(const String& toName);

@@ -364,15 +364,18 @@ void ReportQueryWindow::runSelectedReports(Event& e) {
   for (Record& report : reports) {
     if (report.getLong(rc::kNeeddoctor) == 0) {
       Record none;
-      queueReportJobs(report, none, requestId);
+      queueReportJobs(report, none, requestId, 0);
       continue;
     }
-    for (Record& doctor : doctors) queueReportJobs(report, doctor, requestId);
+    const int isPerDoctor = doctors.size() > 1;
+    for (Record& doctor : doctors) queueReportJobs(report, doctor, requestId, isPerDoctor);
   }
   showProgress(String());
 }
 
-void ReportQueryWindow::queueReportJobs(Record& report, Record& doctor, long requestId) {
+// A report run for several doctors writes each doctor's export to a file
+// of its own, named with the doctor's number.
+void ReportQueryWindow::queueReportJobs(Record& report, Record& doctor, long requestId, int isPerDoctor) {
   String shown;
   const String firstName = trimmed(doctor.getString(dc::kFirstname));
   if (firstName.length() > 0) shown = firstName + textOf(t::kDoctorNameJoin);
@@ -386,6 +389,7 @@ void ReportQueryWindow::queueReportJobs(Record& report, Record& doctor, long req
   List values(1);
   addReportParameters(values, report, doctor, isQuery);
   queue.setJobParameters(values);
+  if (isPerDoctor) queue.setJobExportTag(doctor.getString(dc::kProvider));
   queue.arm();
 }
 

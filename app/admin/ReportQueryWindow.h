@@ -51,7 +51,7 @@ class ReportQueryWindow : public DataDocument {
   std::vector<Record> selectedReports();
   std::vector<Record> selectedDoctors();
   // Queues the report for the doctor (a blank record for none).
-  void queueReportJobs(Record& report, Record& doctor, long requestId);
+  void queueReportJobs(Record& report, Record& doctor, long requestId, int isPerDoctor);
   // The parameters the report's row asks for: the query's text, a special
   // layout its Override names, the patient, or the general eight.
   void addReportParameters(List& values, Record& report, Record& doctor, int isQuery);

@@ -14,6 +14,7 @@
 #include "framework/core/Qel.h"
 #include "framework/core/Time.h"
 #include "framework/core/Window.h"
+#include "framework/services/Stream.h"
 #include "plugins/lab/KvoLab.h"
 #include "plugins/lab/LabReportLayout.h"
 #include "plugins/lab/LabRequisitionLayout.h"
@@ -39,8 +40,6 @@ constexpr int kPatientFields[] = {ph::kPatientKey, ph::kSurname,  ph::kFirstName
 
 std::string programText(int id) { return String(id, 1).pText(); }
 
-std::string bytesOf(const String& s) { return std::string(s.pText(), s.length()); }
-
 String trimmed(String s) {
   s.trim();
   s.lTrim();
@@ -52,18 +51,20 @@ String letter(char c) {
   return String(text);
 }
 
-// The first bytes of a file, up to where the report text starts; 0 when it
-// cannot be opened.
-int readFileStart(const std::string& path, std::string& start) {
+// The first bytes of a file, up to where the report text starts, and its
+// size; 0 when it cannot be opened.
+int readFileStart(const std::string& path, std::string& start, unsigned long long& size) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
   if (h == INVALID_HANDLE_VALUE) return 0;
   char bytes[kLabTextAt] = {};
   DWORD got = 0;
-  const BOOL ok = ReadFile(h, bytes, sizeof bytes, &got, nullptr);
+  LARGE_INTEGER length = {};
+  const BOOL ok = ReadFile(h, bytes, sizeof bytes, &got, nullptr) && GetFileSizeEx(h, &length);
   CloseHandle(h);
   if (!ok) return 0;
   start.assign(bytes, got);
+  size = static_cast<unsigned long long>(length.QuadPart);
   return 1;
 }
 
@@ -177,8 +178,13 @@ void LabResultProcessor::processNextLabFile() {
   fileName = found.pText();
   const std::string path = currentFolder + slash + fileName;
   std::string start;
-  if (!readFileStart(path, start)) {
+  unsigned long long size = 0;
+  if (!readFileStart(path, start, size)) {
     leaveForNextPass(labtext::kResultCannotOpen, path);
+    return;
+  }
+  if (size > kLabTextAt + kvo::clinical::kLabMostText) {
+    leaveForNextPass(labtext::kResultTooLong, path);
     return;
   }
   const char digit = kvo::clinical::laboratoryDigit(start);
@@ -229,6 +235,7 @@ void LabResultProcessor::openLabFile(const std::string& path) {
   isFileRead = 0;
   storedOfFile = 0;
   text.clear();
+  textAt = 0;
   lastReport = Record();
   doctorKey = lookUpDoctor(provider);
 }
@@ -260,7 +267,7 @@ void LabResultProcessor::readLabReports() {
       return;
     }
     text += kvo::clinical::chunkText(std::string_view(chunk.data(), got));
-    if (got == kLabChunk) return;
+    if (got == kLabChunk && text.size() <= kvo::clinical::kLabMostText) return;
     CloseHandle(file);
     file = INVALID_HANDLE_VALUE;
     isFileRead = 1;
@@ -269,21 +276,25 @@ void LabResultProcessor::readLabReports() {
 }
 
 // One call of the plug-in: it cuts a report off the text and answers the
-// rest. The reports end when it delivers none, when nothing is left, and
-// when it answers a rest no shorter than what it was given (it would give
-// the same report for ever).
+// rest, which is the end of the text it was given; the text stays as it was
+// read and the walk moves on by what the plug-in took. The reports end when
+// it delivers none, when nothing is left, and when it answers a rest no
+// shorter than what it was given (it would give the same report for ever).
 void LabResultProcessor::parseReport() {
   Record header, detail;
-  String given = tableviews::text(text);
-  const std::size_t before = text.size();
+  String given;
+  setChars(given, text.data() + textAt, text.size() - textAt);
+  const std::size_t before = text.size() - textAt;
+  std::size_t left = 0;
   {
     const String rest = plugin.entry<kvolab::ReportEntry>(kvolab::kReport)(given, header, detail);
-    text = bytesOf(rest);
+    left = static_cast<std::size_t>(rest.length());
   }
+  if (left < before) textAt += before - left;
   const int isDelivered = header.getString(ph::kHealthNumber).length() > 0;
   if (isDelivered) storeLabReport(header, detail);
-  if (isDelivered && !text.empty() && text.size() < before) return;
-  if (isDelivered && !text.empty()) log(labtext::kResultNoProgress, currentPath());
+  if (isDelivered && left > 0 && left < before) return;
+  if (isDelivered && left > 0) log(labtext::kResultNoProgress, currentPath());
   finishFile();
 }
 
@@ -291,6 +302,7 @@ void LabResultProcessor::finishFile() {
   isReadingFile = 0;
   isFileRead = 0;
   text.clear();
+  textAt = 0;
 }
 
 void LabResultProcessor::storeLabReport(Record& header, Record& detail) {

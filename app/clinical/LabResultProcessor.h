@@ -80,7 +80,10 @@ class LabResultProcessor : public InboxProcessor {
   String prefix;
   String provider;
   String doctorKey;
+  // The file's report text as read, and where the plug-in's next report
+  // begins in it.
   std::string text;
+  std::size_t textAt = 0;
   Record lastReport;
   int storedOfFile = 0;
   // Files of the current folder left for the next pass; files already

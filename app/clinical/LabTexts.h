@@ -47,6 +47,7 @@ constexpr int kResultCannotArchive = 4412;
 constexpr int kResultCannotOpen = 4413;
 constexpr int kResultCannotRead = 4414;
 constexpr int kResultNoProgress = 4415;
+constexpr int kResultTooLong = 4416;
 }  // namespace labtext
 
 // The laboratory report document's, the report lists' and the patient's

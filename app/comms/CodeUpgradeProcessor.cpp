@@ -139,11 +139,24 @@ void CodeUpgradeProcessor::continueWork() {
   }
 }
 
+// A package is taken once its signature has come whole (the copy marks a
+// received file read-only when it is in) or, when none has, once no
+// transmission runs that could still bring it: the package and its
+// signature arrive one after the other, and the passes run meanwhile.
+bool CodeUpgradeProcessor::isReadyToTake(const std::string& package) const {
+  const std::string signature = str(folder) + "\\" + PackageSignature::signatureNameOf(package);
+  const DWORD attributes = GetFileAttributesA(signature.c_str());
+  const bool isWhole = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+                       !(attributes & FILE_ATTRIBUTE_SYSTEM);
+  return isWhole || !(isTransmitting && isTransmitting());
+}
+
 void CodeUpgradeProcessor::receiveUpgrade() {
   find_t search;
   String found;
   int more = Qel::rasFindFirst(search, folder, found, String("*.*"), 0, String());
-  while (more && isSignatureName(str(found))) more = Qel::rasFindNext(search, found, 0, folder, String());
+  while (more && (isSignatureName(str(found)) || !isReadyToTake(str(found))))
+    more = Qel::rasFindNext(search, found, 0, folder, String());
   if (!more) {
     folder = String();
     return;
@@ -159,6 +172,7 @@ void CodeUpgradeProcessor::receiveUpgrade() {
 }
 
 void CodeUpgradeProcessor::runUpgrade(const std::string& archiveFolder, const std::string& package) {
+  const bool isSigned = exists(archiveFolder + PackageSignature::signatureNameOf(package));
   upgradestart::Request request;
   request.folder = archiveFolder;
   request.packageName = package;
@@ -179,7 +193,7 @@ void CodeUpgradeProcessor::runUpgrade(const std::string& archiveFolder, const st
       tellRefusal(replaced(text(commstext::kUpgradeNotNewer), package));
       return;
     case upgradestart::Outcome::refused:
-      tellRefusal(replaced(text(commstext::kUpgradeRefused), package));
+      tellRefusal(replaced(text(isSigned ? commstext::kUpgradeRefused : commstext::kUpgradeUnsigned), package));
       return;
   }
 }

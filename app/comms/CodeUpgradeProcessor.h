@@ -13,9 +13,10 @@
 // program's public key and it is newer than the running program, its bytes
 // are copied into the program's own UPGRADE folder and started there, it
 // leaves ARC, and every transmission account then sends the maker's
-// customer services a receipt notice. A package whose signature does not
-// verify, or that is not newer, is set aside in ARC\REJECTED unrun and the
-// user is told.
+// customer services a receipt notice. A package is taken once its
+// signature has come whole, or once no transmission runs. One that came
+// without a signature, whose signature does not verify, or that is not
+// newer, is set aside in ARC\REJECTED unrun and the user is told which.
 class CodeUpgradeProcessor : public InboxProcessor {
  public:
   static constexpr const char* kCustomerServices = "KVO Inc. Customer Services";
@@ -48,8 +49,12 @@ class CodeUpgradeProcessor : public InboxProcessor {
   std::function<int(Record& mail, String& text)> sendMail;
   // Tells the user that a package was refused.
   std::function<void(const std::string& text)> tell;
+  // 1 while a transmission cycle runs, which may still bring a package's
+  // signature; none: no transmission.
+  std::function<int()> isTransmitting;
 
  private:
+  bool isReadyToTake(const std::string& package) const;
   void tellRefusal(const std::string& message);
   void log(const std::string& text);
 

@@ -6,6 +6,7 @@ constexpr int kUpgradeTitle = 4395;
 constexpr int kUpgradeRefused = 4396;
 constexpr int kUpgradeNotStarted = 4397;
 constexpr int kUpgradeNotNewer = 4398;
+constexpr int kUpgradeUnsigned = 4399;
 constexpr int kMailNameRefused = 4700;
 constexpr int kMailTemplateFailed = 4701;
 }  // namespace commstext

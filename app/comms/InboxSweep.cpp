@@ -8,6 +8,7 @@
 #include "app/comms/SendMail.h"
 #include "app/ministry/EdtResponseProcessor.h"
 #include "app/ministry/FrameDataFolder.h"
+#include "framework/ui/Message.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ void InboxSweep::start() {
     if (!entry && makeProcessor) {
       entry = makeProcessor(kind);
       if (entry) entry->setUp();
+      if (auto* upgrades = dynamic_cast<CodeUpgradeProcessor*>(entry.get()))
+        upgrades->isTransmitting = [this] { return isTransmitting && isTransmitting() ? 1 : 0; };
     }
     if (entry) entry->beginPass();
   }
@@ -78,9 +81,11 @@ void InboxSweep::onTick(Event& e) {
 }
 
 // A processor's message box stops the walk until it is closed: the ticks
-// that come meanwhile are let go.
+// that come meanwhile are let go. So do the ticks while any other box or
+// modal window is up, so that what a processor asks or tells comes after
+// it, on top, and not behind or under it.
 void InboxSweep::tick() {
-  if (isInTick) return;
+  if (isInTick || Message::isBoxUp()) return;
   isInTick = 1;
   walk();
   isInTick = 0;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -36,6 +37,7 @@ constexpr long kLogOnMs = 2000;
 constexpr long kTestMs = 9000;
 constexpr long kTickMs = 1000;
 constexpr long kRetestMs = 1000;
+constexpr long kFolderPaceMs = 20;
 constexpr int kDialMinutes = 3;
 constexpr DWORD kBeepMs = 3000;
 constexpr long kStartOffset = 1000000;
@@ -178,10 +180,20 @@ void RasSession::nudgeMouse() {
 
 void RasSession::startTimer(long ms) { timer.start(static_cast<int>(ms)); }
 
+ShareNetwork& RasSession::shareNetwork() {
+  if (!network) network = ShareNetwork::make();
+  return *network;
+}
+
+// The waits for a line, a mapping and the pace of the transfers are a
+// modem's and a network's; a share that is a folder of this machine has
+// neither, and its cycle takes a short pace instead.
+long RasSession::lineWait(long ms) { return shareNetwork().isLocalFolder() ? std::min(ms, kFolderPaceMs) : ms; }
+
 void RasSession::setState(int next, long ms) {
   if (!connected) return;
   state = next;
-  startTimer(ms * Qel::rasSpeed / 100);
+  startTimer(lineWait(ms * Qel::rasSpeed / 100));
 }
 
 kvo::comms::RasCommandTexts RasSession::texts() const {
@@ -233,10 +245,11 @@ void RasSession::logLine(int textId, const std::string& name, unsigned long n) {
 }
 
 // Every network command is logged as shown (its password hidden) and
-// carried out in-process; a failure shows at the next connection test.
+// carried out in-process; a failure shows at the next connection test. A
+// share that is a folder of this machine is neither mapped nor unmapped.
 void RasSession::issue(const kvo::comms::ShareCommand& command) {
   if (command.action == kvo::comms::ShareAction::kNone) return;
-  if (!network) network = ShareNetwork::make();
+  if (shareNetwork().isLocalFolder()) return;
   const std::string shown = command.shown();
   logLine(st::kCommandLogged, shown, 0);
   const unsigned long error = network->run(command);
@@ -316,14 +329,14 @@ void RasSession::beginSession() {
   if (HWND saver = FindWindowA(kScreenSaverClass, nullptr)) PostMessageA(saver, WM_QUIT, 0, 0);
   ras.hangUp();
   state = kCloseScreenSaver;
-  startTimer(kFirstDialMs);
+  startTimer(lineWait(kFirstDialMs));
 }
 
 void RasSession::closeScreenSaver() {
   if (HWND saver = FindWindowA(kScreenSaverClass, nullptr)) {
     PostMessageA(saver, WM_QUIT, 0, 0);
     state = kCloseScreenSaver;
-    startTimer(kScreenSaverMs);
+    startTimer(lineWait(kScreenSaverMs));
     return;
   }
   if (Window* app = *Qel::pApplic()) SetActiveWindow(app->hWnd);
@@ -361,7 +374,7 @@ void RasSession::watchDial() {
 
 void RasSession::onConnected(Event&) {
   state = kLogOn;
-  startTimer(kLogOnMs);
+  startTimer(lineWait(kLogOnMs));
 }
 
 void RasSession::logOn() {
@@ -627,9 +640,10 @@ void RasSession::transferPass(TransferPassState& pass, int kind) {
         (kind == kReceive ? receiveLabel : sendLabel).clear();
       } else {
         unsigned long code = 0;
-        if (copy.hasEnded(code) && code != 0) logLine(st::kCopyExit, transferFile, code);
+        const bool isEnded = copy.hasEnded(code);
+        if (isEnded && code != 0) logLine(st::kCopyExit, transferFile, code);
         copy.release();
-        logFileDone();
+        logFileDone(isEnded ? static_cast<long>(code) : -1);
       }
     }
     pass.copying = 0;
@@ -759,7 +773,13 @@ int RasSession::isCopyDone(const std::string& path) {
 
 int RasSession::isPassCopyDone(int kind) {
   if (kind == kReceive) {
-    if (!isCopyDone(receiveLocalDir + receivePass.file)) return 0;
+    const std::string received = receiveLocalDir + receivePass.file;
+    if (!isCopyDone(received)) return 0;
+    // A received file already taken away by a processor leaves only the
+    // utility's exit to tell how the copy went; it may still be closing.
+    unsigned long code = 0;
+    if (GetFileAttributesA(received.c_str()) == INVALID_FILE_ATTRIBUTES && copy.isStarted() && !copy.hasEnded(code))
+      return 0;
     receiveLabel.clear();
     return 1;
   }
@@ -773,19 +793,26 @@ int RasSession::isPassCopyDone(int kind) {
   return 1;
 }
 
-void RasSession::logFileDone() {
+// The copy's own word decides: a utility that failed leaves the row
+// "Failed" whatever lies there, and one that succeeded completes it even
+// when an incoming-file processor has already taken the file (read it and
+// deleted it, or set it aside) before this tick looked. The file is
+// checked where it can still be found: in its folder, or archived by a
+// processor.
+void RasSession::logFileDone(long copyExit) {
   copyLocalPath.clear();
   String upper(transferFile.c_str());
   upper.upper();
   transferFile = textOf(upper);
-  // The copy itself, or the archived copy when an incoming-file processor
-  // has already taken it; an older namesake in the archive says nothing
-  // about this copy.
+  if (copyExit > 0) return;
   WIN32_FILE_ATTRIBUTE_DATA found;
   const bool inFolder = fileData(transferDir + "\\" + transferFile, found);
-  if (!inFolder && !fileData(transferDir + "\\" + archiveFolder() + "\\" + transferFile, found)) return;
-  if (static_cast<long>(found.nFileSizeLow) != transferSize || found.nFileSizeHigh) return;
-  if (inFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return;
+  const bool inArchive = !inFolder && fileData(transferDir + "\\" + archiveFolder() + "\\" + transferFile, found);
+  if (!inFolder && !inArchive && copyExit != 0) return;
+  if (inFolder || inArchive) {
+    if (static_cast<long>(found.nFileSizeLow) != transferSize || found.nFileSizeHigh) return;
+    if (inFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return;
+  }
   fileRow.setString(number(kvo::comms::elapsedSeconds(transferStart.seconds, secondsNow())),
                     col::raslog::kSeconds);
   fileRow.setString(String(st::kCompleted, 1), col::raslog::kStatus);

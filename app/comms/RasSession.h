@@ -164,6 +164,8 @@ class RasSession : public Object {
   void transferStep();
   void setState(int next, long ms);
   void startTimer(long ms);
+  ShareNetwork& shareNetwork();
+  long lineWait(long ms);
   int mapDrive();
   void unmapDrive();
   void issue(const kvo::comms::ShareCommand& command);
@@ -195,7 +197,9 @@ class RasSession : public Object {
   int isPassCopyDone(int kind);
   int isCopyOverdue();
   static int isFileFree(const std::string& path);
-  void logFileDone();
+  // The file's row once its copy has ended; copyExit is the utility's exit
+  // code, or -1 when its end was not seen.
+  void logFileDone(long copyExit);
   void markClaimsTransmitted(const std::string& name);
   void showSearching(int kind, const std::string& folder);
   void showTransfers();

@@ -15,6 +15,9 @@ class ShareNetwork {
   virtual ~ShareNetwork() = default;
   // The system's error code; 0 when done (or nothing was to be done).
   virtual unsigned long run(const kvo::comms::ShareCommand& command) = 0;
+  // 1 for a share that is a folder of this machine: no line or mapping to
+  // wait for, and no command to give.
+  virtual int isLocalFolder() const { return 0; }
 
   // The network the settings choose.
   static std::unique_ptr<ShareNetwork> make();
@@ -28,4 +31,5 @@ class SystemShareNetwork : public ShareNetwork {
 class FolderShareNetwork : public ShareNetwork {
  public:
   unsigned long run(const kvo::comms::ShareCommand&) override { return 0; }
+  int isLocalFolder() const override { return 1; }
 };

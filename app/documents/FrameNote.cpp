@@ -20,6 +20,6 @@ FrameNote* FrameNote::show(int icon, const char* text, const char* title) {
   CallBack none;
   auto* note = new FrameNote(attr, none);
   note->setWindowText(title);
-  note->showWindow(1);
+  note->showOnTop();
   return note;
 }

@@ -18,6 +18,8 @@ struct ReportJob {
   std::int32_t copies = 0;
   String printer;
   String exportFile;
+  // Put into the export file's name before its extension.
+  String exportTag;
   int noPrompt = 0;
   int beep = 0;
   std::int32_t requestId = 0;

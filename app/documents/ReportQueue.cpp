@@ -71,6 +71,23 @@ String writtenFile(const String& exportFile) {
 
 }  // namespace
 
+String ReportQueue::taggedFile(const String& exportFile, const String& tag) {
+  if (!tag.length() || !exportFile.length()) return exportFile;
+  const std::string name = exportFile.pText();
+  const std::size_t dot = name.find_last_of('.');
+  const std::size_t slash = name.find_last_of("\\/:");
+  const std::size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name.size() : dot;
+  String trimmedTag = tag;
+  trimmedTag.trim();
+  return String((name.substr(0, at) + trimmedTag.pText() + name.substr(at)).c_str());
+}
+
+String ReportQueue::exportFileOf(const ReportJob& job) { return taggedFile(job.exportFile, job.exportTag); }
+
+void ReportQueue::setJobExportTag(const String& tag) {
+  if (preparedJob) preparedJob->exportTag = tag;
+}
+
 ReportQueue::ReportQueue() = default;
 
 ReportQueue::~ReportQueue() {
@@ -237,13 +254,22 @@ void ReportQueue::startEngine(ReportJob& job, int printerSetup) {
   wrapper->insertCallBack(done);
   wrapper->insertCallBack(shown);
   wrapper->insertCallBack(ticked);
-  wrapper->initialize(job.templateName, job.description, job.parameters, job.exportFile, job.printer, previewWindow,
-                      printerSetup, job.queryMode, job.beep);
+  isPreviewRun = previewWindow != nullptr;
+  String exportFile = exportFileOf(job);
+  wrapper->initialize(job.templateName, job.description, job.parameters, exportFile, job.printer,
+                      previewWindow, printerSetup, job.queryMode, job.beep);
 }
 
+// The print options come on their own: while a modal box or window is up
+// the runner looks again later (a note that does not wait stays beside
+// them, as it does beside the user's work).
 void ReportQueue::runNext(Event&) {
   runner.kill();
   if (wrapper) return;
+  if (*Qel::pWinModal()) {
+    runner.start(kArmPeriod);
+    return;
+  }
   if (jobs.empty()) {
     Qel::onModal = 0;
     return;
@@ -258,16 +284,25 @@ void ReportQueue::runNext(Event&) {
     MessageBeep(0);
   }
   Record options = optionsRecord(job);
-  const int ask = copiesLeft == 0 && !job.noPrompt && (job.requestId == 0 || job.requestId != lastPromptedRequest);
+  const int isAsked = job.requestId != 0 && job.requestId == lastPromptedRequest &&
+                      (!promptedExportFile.length() || job.key == promptedReportKey);
+  const int ask = copiesLeft == 0 && !job.noPrompt && !isAsked;
   const int confirmed = ask ? showPrintOptions(options) : 0;
   if (ask && !confirmed) {
     Event none;
     finishJob(none);
     return;
   }
-  lastPromptedRequest = options.getString(kExportFile).length() || job.noPrompt ? 0 : job.requestId;
+  if (ask || job.noPrompt) {
+    lastPromptedRequest = job.noPrompt ? 0 : job.requestId;
+    promptedExportFile = job.noPrompt ? String() : options.getString(kExportFile);
+    promptedReportKey = job.key;
+  }
   if (job.noPrompt) preview = 0;
   if (confirmed) takeOptions(job, options);
+  // The later jobs of the report in a request that named an export file
+  // (one per doctor) write where it said, each to the file of its own tag.
+  if (!ask && isAsked && copiesLeft == 0 && promptedExportFile.length()) job.exportFile = promptedExportFile;
   replaceDates(job);
   if (confirmed) writeChoices(job);
   startEngine(job, confirmed ? static_cast<int>(options.getLong(kPrinterSetup)) : 0);
@@ -279,11 +314,16 @@ void ReportQueue::dropCurrentJob() {
   currentJob = nullptr;
 }
 
+// A run shown in the preview ends when its window is closed: a job of
+// many copies is not shown again copy after copy, so Cancel on the preview
+// stops it.
 void ReportQueue::finishJob(Event&) {
   running = 0;
-  exportedFile = currentJob ? writtenFile(currentJob->exportFile) : String();
+  exportedFile = currentJob ? writtenFile(exportFileOf(*currentJob)) : String();
   notifyListeners(evReportDone);
   wrapper.reset();
+  if (isPreviewRun) copiesLeft = 0;
+  isPreviewRun = 0;
   if (copiesLeft > 0) --copiesLeft;
   if (copiesLeft == 0) dropCurrentJob();
   runner.start(kNextJobPeriod);

@@ -56,6 +56,10 @@ class ReportQueue : public Object {
   // Copies the String and Long objects of values into the job being
   // prepared; nothing when none is.
   void setJobParameters(Container& values);
+  // The text the job being prepared puts into its export file's name,
+  // before the extension (a doctor's number, when a request runs one report
+  // for several doctors); nothing when no job is being prepared.
+  void setJobExportTag(const String& tag);
   // Releases the job being prepared to the runner; nothing when none is.
   void arm();
   // 1 while the engine prints a job (a job on show in a preview does not
@@ -77,6 +81,11 @@ class ReportQueue : public Object {
   static String lookupKey(const String& docu, const String& description);
   // A date parameter's text: YYYYMMDD, "00000000" when blank.
   static String dateText(const Date& date);
+  // The export file with the tag put before its extension (at the end
+  // when it has none); the file as it is for an empty tag.
+  static String taggedFile(const String& exportFile, const String& tag);
+  // The file a job writes.
+  static String exportFileOf(const ReportJob& job);
 
   // Opens a screen preview window in the frame and answers it; null when
   // none could be opened.
@@ -96,6 +105,11 @@ class ReportQueue : public Object {
   String exportedFile;
   int preview = 0;
   std::int32_t lastPromptedRequest = 0;
+  // The export file and REPORT row of the request last asked about.
+  String promptedExportFile;
+  String promptedReportKey;
+  // The run going on is shown in a preview window.
+  int isPreviewRun = 0;
   std::int32_t progress = 0;
   Timer runner;
   Vue view;

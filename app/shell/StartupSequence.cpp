@@ -121,10 +121,10 @@ int StartupSequence::runOnce(Step step, const Work& work) {
 void StartupSequence::runAgain(Step step) { done[step] = 0; }
 
 // A notice shown from the idle turns of a modal window's loop would take the
-// focus from that window and answer no key while it is modal, or, as a box,
-// take its one modal slot and end its loop when it closes: the notices wait
-// until no modal window is open.
-int StartupSequence::noticesWait() { return *Qel::pWinModal() ? 1 : 0; }
+// focus from that window and answer no key while it is modal, and one shown
+// beside another box would hide it or be hidden: the notices wait until no
+// box or modal window is up (the database upgrade's question waits so too).
+int StartupSequence::noticesWait() { return Message::isBoxUp(); }
 
 int StartupSequence::runStep() {
   auto steady = [](const Work& work) { return work ? work() : 0; };

@@ -82,6 +82,9 @@ class KVO_API Qel {
   // WM_QUIT arrives (the quit is posted again for the outer loop).
   static void begModal(Window* w);
   static void endModal();
+  // A window going: the running modal loop ends (any framework window's
+  // end does), and a loop waiting under it for this window ends with it.
+  static void endModalOf(Window* w);
   static int isModal(Window* w, Event& e);
   // Called with each window that begModal is about to pump for; tests use
   // it to answer modal windows.

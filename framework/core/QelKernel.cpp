@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "framework/core/Applic.h"
 #include "framework/core/Clock.h"
@@ -171,9 +173,25 @@ void Qel::delay(long milliseconds) {
   Sleep(static_cast<DWORD>(milliseconds));
 }
 
+namespace {
+
+// The modal windows whose loops wait under the one running, innermost
+// last; an entry is emptied when its window is destroyed meanwhile.
+std::vector<Window*>& waitingModals() {
+  static std::vector<Window*> waiting;
+  return waiting;
+}
+
+}  // namespace
+
 // The quit that ends a modal loop is posted again, so the loops around it
-// end as well.
+// end as well. A modal window opened from inside another one's loop (a box
+// over a pick list) gives the slot back when it ends: the outer window is
+// modal again and in front, and its loop goes on.
 void Qel::begModal(Window* w) {
+  Window* outer = *pWinModal();
+  const bool isNested = outer && outer != w;
+  if (isNested) waitingModals().push_back(outer);
   *pWinModal() = w;
   if (modalHook && w) modalHook(w, modalHookContext);
   MSG message{};
@@ -184,13 +202,26 @@ void Qel::begModal(Window* w) {
     }
     restorepQelData();
     if (!translateandDispatch(message)) {
+      if (isNested) waitingModals().pop_back();
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
   }
+  if (!isNested) return;
+  Window* back = waitingModals().back();
+  waitingModals().pop_back();
+  if (!back || !back->hWnd) return;
+  *pWinModal() = back;
+  SetWindowPos(back->hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetActiveWindow(back->hWnd);
 }
 
 void Qel::endModal() { *pWinModal() = nullptr; }
+
+void Qel::endModalOf(Window* w) {
+  endModal();
+  std::replace(waitingModals().begin(), waitingModals().end(), w, static_cast<Window*>(nullptr));
+}
 
 int Qel::isModal(Window* w, Event& e) {
   Window* modal = *pWinModal();

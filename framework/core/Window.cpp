@@ -94,7 +94,7 @@ Window::~Window() {
   if (Qel::pWinPointIn == this) Qel::pWinPointIn = nullptr;
   if (*Qel::pApplic() == this) *Qel::pApplic() = nullptr;
   if (*Qel::pMdiClient() == this) *Qel::pMdiClient() = nullptr;
-  Qel::endModal();
+  Qel::endModalOf(this);
   brushWindow.free();
   fontWindow.free();
   for (Window* child : elementsOf<Window>(children)) child->pParent = nullptr;

@@ -10,6 +10,7 @@
 
 int Message::retCode = Message::kAnswerCancel;
 Record* Message::pRecord = nullptr;
+int Message::openBoxes = 0;
 
 namespace {
 
@@ -87,6 +88,17 @@ int answerWidth(const char* text) {
   return std::max(typed + 2 * kAnswerPadding, static_cast<int>(Message::kLeastAnswerWidth));
 }
 
+// A box belongs to the window the user is answering: the modal window when
+// a top-level one is up (a pick list, the print options), else the frame.
+// An owned window stays above its owner, so the box cannot go behind it.
+Window* boxOwner() {
+  Window* modal = *Qel::pWinModal();
+  if (modal && modal->hWnd && IsWindow(modal->hWnd) && !(GetWindowLongA(modal->hWnd, GWL_STYLE) & WS_CHILD))
+    return modal;
+  return *Qel::pApplic();
+}
+
+
 }  // namespace
 
 // The row of buttons counts as well as the text: the box's client area holds
@@ -123,6 +135,7 @@ int Message::firstButtonX(int clientWidth, int count) {
 }
 
 Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
+  ++openBoxes;
   Qel::activeMdiSaveFocus();
   if (Qel::pBrushBkgdSteel) brushWindow = *Qel::pBrushBkgdSteel;
   const int buttons = static_cast<int>(attr.style);
@@ -137,7 +150,7 @@ Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
   // The make operations ask for the width their title and answers need.
   const int width = std::max(boxWidth(textWidth, buttonCount(buttons)), static_cast<int>(attr.rect.width));
   const int height = boxHeight(buttons);
-  attr.pParent = applic;
+  attr.pParent = boxOwner();
   attr.rect = Rect((area.width - width) / 2, (area.height - height) / 2, width, height);
   attr.style = kBoxStyle;
   attr.exStyle = WS_EX_DLGMODALFRAME;
@@ -216,7 +229,15 @@ Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
   pWinInitialFocus = pWinAnswer1 ? pWinAnswer1 : first;
 }
 
-Message::~Message() = default;
+Message::~Message() { --openBoxes; }
+
+void Message::showOnTop() {
+  showWindow(1);
+  SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetActiveWindow(hWnd);
+}
+
+int Message::isBoxUp() { return openBoxes > 0 || *Qel::pWinModal() ? 1 : 0; }
 
 int Message::isA(ClassType t) { return t == ctMessage || t == ctNavigator || t == ctView ? 1 : 0; }
 
@@ -289,7 +310,7 @@ int Message::make(const char* answer1, const char* answer2, const char* text, co
   box->setWindowText(title ? title : "");
   if (box->pWinAnswer1 && answer1) box->pWinAnswer1->setWindowText(answer1);
   if (box->pWinAnswer2 && answer2) box->pWinAnswer2->setWindowText(answer2);
-  box->showWindow(1);
+  box->showOnTop();
   List none2(0);
   String unused;
   return box->begModalLookUp(answers, none2, unused);
@@ -302,7 +323,7 @@ Message* Message::make(int buttons, int icon, const char* text, const char* titl
   auto* box = new Message(attr, none);
   if (!box) return nullptr;
   box->setWindowText(title ? title : "");
-  box->showWindow(1);
+  box->showOnTop();
   return box;
 }
 

@@ -67,6 +67,13 @@ class KVO_API Message : public Navigator {
 
   int begModalLookUp(Record& answers, List& list, String& text) override;
   static int begModal(Window* w, Record& answers);
+  // Shows the box in front of every window and active, so that the keys
+  // the user types answer it.
+  void showOnTop();
+  // 1 while a box (a question, a notice that does not wait) or another
+  // modal window is up: a step of background work that would ask or tell
+  // something waits until then, so that boxes come one at a time.
+  static int isBoxUp();
 
   void ok(Event& e);
   void yes(Event& e);
@@ -111,6 +118,8 @@ class KVO_API Message : public Navigator {
   // fields (field 0 the first, field 1 the second).
   static int retCode;
   static Record* pRecord;
+  // The boxes on the screen.
+  static int openBoxes;
 
  private:
   void answer(int code, int copyFields);

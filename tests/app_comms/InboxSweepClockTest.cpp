@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/comms/InboxSweep.h"
+#include "app/documents/FrameNote.h"
 #include "app/comms/RasFolders.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Qel.h"
@@ -111,6 +112,36 @@ TEST(InboxSweepClock, EachTickGivesTheNextBusyKindItsStepInKindOrder) {
   EXPECT_FALSE(sweep.isRunning());
   EXPECT_EQ(cursor, 0);
   EXPECT_EQ(timer.active, 0u) << "the timer is stopped";
+}
+
+// What a processor would ask or tell comes one box at a time: while a
+// note that does not wait (the start-up's security note) or a modal box is
+// up, the ticks give no step; the walk goes on once it is closed.
+TEST(InboxSweepClock, NoStepIsGivenWhileAnotherBoxIsUp) {
+  DocumentHarness d;
+  Timer timer;
+  std::int16_t cursor = 0;
+  InboxSweep sweep(timer, cursor);
+  std::vector<Step> calls;
+  DWORD started = 0;
+  sweep.makeProcessor = [&](int kind) -> std::unique_ptr<InboxProcessor> {
+    return std::make_unique<StepProcessor>(kind, 1, calls, started);
+  };
+  sweep.isTransmitting = [] { return 0; };
+  FrameNote* note = FrameNote::show(Message::kInformation, "A note", "Security");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(Message::isBoxUp(), 1);
+  started = Clock::tickCount();
+  sweep.start();
+  d.gui().advanceClock(10 * InboxSweep::kTickMilliseconds);
+  EXPECT_TRUE(calls.empty()) << "no step while the note is up";
+  EXPECT_TRUE(sweep.isRunning());
+  note->close();
+  d.gui().pumpPending();
+  EXPECT_EQ(Message::isBoxUp(), 0);
+  d.gui().advanceClock(3 * InboxSweep::kTickMilliseconds);
+  EXPECT_EQ(calls.size(), 6u);
+  EXPECT_FALSE(sweep.isRunning());
 }
 
 // With nothing in the inboxes the program's own processors finish their

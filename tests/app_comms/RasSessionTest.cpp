@@ -589,6 +589,50 @@ TEST(RasSession, AFileArchivedBeforeTheCheckIsVerifiedInTheArchive) {
                                                    {"Rec: MSG", "M0000001.001", "4", "Completed", true}}));
 }
 
+// A processor may take a received file away altogether before the
+// session's next tick: an eligibility answer is read and deleted, a refused
+// code upgrade set aside. The copy's own end decides the row.
+TEST(RasSession, AFileTakenAwayBeforeTheCheckIsLoggedFromItsCopy) {
+  const struct {
+    const char* taken;
+    std::function<void(const std::string& inbox, const std::string& name)> take;
+  } cases[] = {
+      {"deleted", [](const std::string& inbox, const std::string& name) {
+         SetFileAttributesA((inbox + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+         DeleteFileA((inbox + "\\" + name).c_str());
+       }},
+      {"set aside", [](const std::string& inbox, const std::string& name) {
+         CreateDirectoryA((inbox + "\\ARC").c_str(), nullptr);
+         CreateDirectoryA((inbox + "\\ARC\\REJECTED").c_str(), nullptr);
+         MoveFileA((inbox + "\\" + name).c_str(), (inbox + "\\ARC\\REJECTED\\" + name).c_str());
+       }},
+  };
+  for (const auto& c : cases) {
+    Station s;
+    writeFile(s.remote("OUT\\MSG\\M0000001.001"), "mail");
+    const std::string inbox = s.local("RAS\\IN\\MSG");
+    const std::string received = inbox + "\\M0000001.001";
+    s.lists(0);
+    s.session->start(1, 0);
+    bool isTaken = false;
+    ASSERT_TRUE(s.runUntil([&] { return !s.owner.events.empty() && !s.session->isBusy(); }, 600, [&] {
+      for (int wait = 0; !isTaken && s.session->copy.isStarted() && wait < 500; ++wait) {
+        if (dosAttributes(received) == FILE_ATTRIBUTE_READONLY) break;
+        Sleep(10);
+      }
+      if (!isTaken && dosAttributes(received) == FILE_ATTRIBUTE_READONLY) {
+        c.take(inbox, "M0000001.001");
+        isTaken = true;
+      }
+    })) << c.taken;
+    EXPECT_TRUE(isTaken) << c.taken;
+    EXPECT_FALSE(exists(received)) << c.taken;
+    EXPECT_EQ(rowsOf(s.logRows()), (std::vector<Row>{{"Session", "", "", "Completed", true},
+                                                     {"Rec: MSG", "M0000001.001", "4", "Completed", true}}))
+        << c.taken;
+  }
+}
+
 // Windows 95 maps the share through the network-drive utility's form when
 // the INI file holds both credentials and dials with them; with a blank
 // password it maps through the DOS prompt and dials as the account.

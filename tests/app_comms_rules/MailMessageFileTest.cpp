@@ -146,4 +146,31 @@ TEST(MailMessageFile, StoredTimesCountFromTheBase) {
   EXPECT_EQ(secondsOfStoredTime(""), 0);
 }
 
+// A received time line is the sender's text: digits past any time of day
+// read as no time instead of running the number past the width of long
+// (a sanitizer build stops on the overflow).
+TEST(MailMessageFile, TimeLinesOfTooManyDigitsReadAsNoTime) {
+  struct Case {
+    std::string line;
+    long value;
+  };
+  const Case cases[] = {
+      {"34200", 34200},
+      {"000000000034200", 34200},
+      {"999999999", 999999999},
+      {"1000000000", 0},
+      {std::string(19, '9'), 0},
+      {std::string(30, '7'), 0},
+      {"12:30 pm", 1230},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = mailHeaderBytes(MailHeader());
+    const std::size_t timeLine = kMailHeaderLength - 2 * 32;
+    bytes.replace(timeLine, 30, c.line + std::string(30 - c.line.size(), ' '));
+    EXPECT_EQ(readMailMessage(bytes).header.seconds, c.value) << c.line;
+  }
+  EXPECT_EQ(secondsOfStoredTime(std::string(40, '7')), 0);
+  EXPECT_EQ(secondsOfStoredTime("0001034200"), 34200);
+}
+
 }  // namespace

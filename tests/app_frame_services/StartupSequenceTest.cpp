@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesData.h"
+#include "app/documents/FrameNote.h"
 #include "app/shell/StartupSequence.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Message.h"
@@ -335,31 +336,40 @@ TEST(StartupSequence, TheMemoNoticeComesOncePerProblem) {
 // notices wait, so no box of theirs ends the window's loop; the other steps
 // go on, and the notices come once it closes.
 TEST(StartupSequence, TheNoticesWaitWhileAModalWindowIsOpen) {
-  Flags flags;
-  ServicesData data("kvo-startup-");
-  ASSERT_TRUE(data.made) << data.error;
-  ProgramFolder program;
-  GuiHarness h([] { return new SequenceFrame; });
-  StartupSequence sequence;
-  sequence.dataDirectory = String(data.directory().c_str());
-  sequence.programFolder = String(program.path.c_str());
-  int notices = 0;
-  sequence.unguardedNotice = [&] { return ++notices; };
-  int boxes = 0;
-  h.answerModal([&](Window* w) {
-    ++boxes;
-    PostMessageA(w->hWnd, WM_CLOSE, 0, 0);
-  });
-  Qel::memoSignatureError = 1;
-  *Qel::pWinModal() = h.window();
-  for (int step = 0; step < StartupSequence::kStepCount; ++step) sequence.runStep();
-  EXPECT_EQ(notices, 0);
-  EXPECT_EQ(boxes, 0);
-  EXPECT_EQ(*Qel::pWinModal(), h.window()) << "the window stays modal";
-  EXPECT_TRUE(sequence.isDone(StartupSequence::kEngineFiles)) << "the other steps went on";
-  *Qel::pWinModal() = nullptr;
-  for (int step = 0; step < StartupSequence::kStepCount; ++step) sequence.runStep();
-  EXPECT_EQ(notices, 1);
-  EXPECT_EQ(boxes, 1) << "the memo notice";
-  EXPECT_EQ(Qel::memoSignatureError, 0);
+  // A modal window, or a note that does not wait (the security note over
+  // the frame): the notices come after it, one box at a time.
+  for (const bool isNote : {false, true}) {
+    Flags flags;
+    ServicesData data("kvo-startup-");
+    ASSERT_TRUE(data.made) << data.error;
+    ProgramFolder program;
+    GuiHarness h([] { return new SequenceFrame; });
+    StartupSequence sequence;
+    sequence.dataDirectory = String(data.directory().c_str());
+    sequence.programFolder = String(program.path.c_str());
+    int notices = 0;
+    sequence.unguardedNotice = [&] { return ++notices; };
+    int boxes = 0;
+    h.answerModal([&](Window* w) {
+      ++boxes;
+      PostMessageA(w->hWnd, WM_CLOSE, 0, 0);
+    });
+    Qel::memoSignatureError = 1;
+    FrameNote* note = isNote ? FrameNote::show(Message::kInformation, "A note", "Security") : nullptr;
+    if (!isNote) *Qel::pWinModal() = h.window();
+    for (int step = 0; step < StartupSequence::kStepCount; ++step) sequence.runStep();
+    EXPECT_EQ(notices, 0) << isNote;
+    EXPECT_EQ(boxes, 0) << isNote;
+    if (!isNote) EXPECT_EQ(*Qel::pWinModal(), h.window()) << "the window stays modal";
+    EXPECT_TRUE(sequence.isDone(StartupSequence::kEngineFiles)) << "the other steps went on";
+    if (note) {
+      note->close();
+      h.pumpPending();
+    }
+    *Qel::pWinModal() = nullptr;
+    for (int step = 0; step < StartupSequence::kStepCount; ++step) sequence.runStep();
+    EXPECT_EQ(notices, 1) << isNote;
+    EXPECT_EQ(boxes, 1) << "the memo notice";
+    EXPECT_EQ(Qel::memoSignatureError, 0);
+  }
 }

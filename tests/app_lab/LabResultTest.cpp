@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/clinical/LabResultProcessor.h"
+#include "app/clinical/rules/LabResultFile.h"
 #include "app/comms/InboxSweep.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
@@ -267,6 +268,57 @@ TEST(LabResults, ALongFileIsReadWholeBeforeItIsParsed) {
   EXPECT_GE(stored.size(), body.size() - 2);
   EXPECT_EQ(stored.substr(0, body.size() - 2), body.substr(0, body.size() - 2));
   EXPECT_EQ(s.patients().size(), 1u);
+}
+
+// A file may hold at most kLabMostText of report text: a longer one is
+// logged and left in the inbox unread, before it is moved or read, however
+// long it is; one of exactly that length is read whole.
+TEST(LabResults, AFileLongerThanAResultFileMayBeIsLeftUnread) {
+  using kvo::clinical::kLabMostText;
+  const struct {
+    const char* name;
+    std::size_t textLength;
+    std::size_t reports;
+  } cases[] = {
+      {"most.lab", kLabMostText, 1},
+      {"one-more.lab", kLabMostText + 1, 0},
+      {"eight-mb.lab", 8u << 20, 0},
+  };
+  for (const auto& c : cases) {
+    LabResults s;
+    std::string text = lab0Text("1234567890", "00000101", "");
+    text.insert(text.size() - 1, std::string(c.textLength - text.size(), 'x'));
+    const std::string path = s.put(c.name, envelope('0') + text);
+    EXPECT_LT(s.pass(), 40) << c.name;
+    EXPECT_EQ(s.reports().size(), c.reports) << c.name;
+    const bool isRefused = c.reports == 0;
+    EXPECT_EQ(exists(path), isRefused) << c.name;
+    EXPECT_EQ(s.logText().find("longer than a result file may be") != std::string::npos, isRefused) << c.name;
+    s.pass();
+    EXPECT_EQ(s.reports().size(), c.reports) << c.name;
+  }
+}
+
+// Reports are cut off one after the other from the text as it was read;
+// every one of a full file is stored, in the file's order.
+TEST(LabResults, EveryReportOfAFullFileIsStored) {
+  LabResults s;
+  std::string text;
+  int count = 0;
+  // Two patients in turn, so that no report continues the one before.
+  while (text.size() < kvo::clinical::kLabMostText - 3000) {
+    const char* number = count % 2 ? "7777777777" : "1234567890";
+    text += std::string(number) + "|20240314||report " + std::to_string(count++) + std::string(2000, '.') + "\n";
+  }
+  s.put("many.lab", envelope('7') + text);
+  s.pass();
+  EXPECT_EQ(static_cast<int>(s.reports().size()), count);
+  int highest = -1;
+  for (Record& row : s.reports()) {
+    const std::string t = DocumentHarness::str(row, col::labrepor::kText);
+    highest = std::max(highest, std::stoi(t.substr(7)));
+  }
+  EXPECT_EQ(highest, count - 1);
 }
 
 TEST(LabResults, AFileOfExactlyOneChunkIsClosedOnTheNextStep) {

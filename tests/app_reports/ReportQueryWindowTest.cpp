@@ -209,8 +209,11 @@ TEST_F(ReportQueryWindowTest, ReportsAreQueuedInListOrderAndDoctorReportsOncePer
     EXPECT_EQ(std::string(job.description.pText()), "Beta Doctors");
     EXPECT_EQ(parameters(job).at(5), doctors[i]);
     EXPECT_EQ(job.requestId, queue.jobs[0]->requestId);
+    // Each doctor's export goes to a file named with the doctor's number.
+    EXPECT_EQ(std::string(job.exportTag.pText()), parameters(job).at(6));
   }
   EXPECT_EQ(parameters(*queue.jobs[0]).at(5), "");
+  EXPECT_EQ(std::string(queue.jobs[0]->exportTag.pText()), "");
   EXPECT_EQ(std::string(w->progressBox->getWindowText().pText()), "");
 }
 
@@ -267,7 +270,7 @@ TEST_F(ReportQueryWindowTest, TheCaptionAndProgressFollowTheRunningJob) {
   selectReports(w, {"A Description Longer Than Fifteen"});
   Record report = w->selectedReports().at(0);
   Record none;
-  w->queueReportJobs(report, none, 7);
+  w->queueReportJobs(report, none, 7, 0);
   EXPECT_EQ(std::string(w->progressBox->getWindowText().pText()), "A Description L");
   queue.currentDescription = String(": A Description Longer Than Fifteen");
   queue.progress = 12;

@@ -323,7 +323,7 @@ TEST_F(Queue, NothingHappensWithoutAPreparedJob) {
             "10000CLAIMS BY DOCTOR                        ");
 }
 
-// A choice that names an export file is not carried to the next job of
+// A choice that names an export file is not carried to the next report of
 // the request: the dialog asks again. Without date parameters the dates
 // are offered disabled and come back unchanged.
 TEST_F(Queue, AnExportFileChosenAsksAgainForTheNextJob) {
@@ -347,6 +347,69 @@ TEST_F(Queue, AnExportFileChosenAsksAgainForTheNextJob) {
   EXPECT_EQ(echoed(file("A.TXT")), "1=1 2= 3=");
   EXPECT_EQ(echoed(file("B.TXT")), "1=2 2= 3=");
   EXPECT_EQ(d.answersLeft(), 0);
+}
+
+// One report run for several doctors in one request asks once, also when
+// the choice names an export file: each doctor's job writes the file named
+// with its doctor's number before the extension, and the row keeps the
+// name as it was typed.
+TEST_F(Queue, OneReportForSeveralDoctorsAsksOnceAndExportsAFilePerDoctor) {
+  const std::string key = addReport("Doctor's Claims", "ECHO", "", false);
+  answerOptions([this](PrintOptionsDialog* o) { o->fileEdit->setWindowText(file("DOCCLM.TXT").c_str()); },
+                PrintOptionsDialog::kCommandOk);
+  const std::int32_t request = queue.newRequestId();
+  for (const char* provider : {"111111", "222222", "333333"}) {
+    queueJob("Doctor's Claims", request, {std::string(provider)});
+    queue.jobs.back()->exportTag = String(provider);
+  }
+  runAll();
+  EXPECT_EQ(captions, std::vector<std::string>{"Doctor's Claims"});
+  for (const char* provider : {"111111", "222222", "333333"})
+    EXPECT_EQ(echoed(file(std::string("DOCCLM") + provider + ".TXT")), std::string("1=") + provider + " 2= 3=");
+  EXPECT_EQ(heard.exported, (std::vector<std::string>{file("DOCCLM111111.TXT"), file("DOCCLM222222.TXT"),
+                                                      file("DOCCLM333333.TXT")}));
+  Record row = reportRow(key);
+  EXPECT_EQ(DocumentHarness::str(row, col::report::kExportfile), file("DOCCLM.TXT"));
+  EXPECT_EQ(d.answersLeft(), 0);
+}
+
+TEST(ReportQueueFiles, ATagGoesBeforeTheExtension) {
+  const struct {
+    const char* file;
+    const char* tag;
+    const char* tagged;
+  } cases[] = {
+      {"K:\\DOCCLM.PDF", "123456", "K:\\DOCCLM123456.PDF"},
+      {"K:\\DOCCLM", "123456", "K:\\DOCCLM123456"},
+      {"K:\\OUT.DIR\\DOCCLM", "123456", "K:\\OUT.DIR\\DOCCLM123456"},
+      {"K:\\A.B.PDF", "123456 ", "K:\\A.B123456.PDF"},
+      {"K:\\DOCCLM.PDF", "", "K:\\DOCCLM.PDF"},
+      {"", "123456", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(ReportQueue::taggedFile(String(c.file), String(c.tag)).pText()), c.tagged) << c.file;
+}
+
+// A job of many copies shown in the preview is shown once: closing the
+// preview (its Cancel) stops it, and the next job of the queue goes on.
+TEST_F(Queue, CancelOnThePreviewStopsAJobOfManyCopies) {
+  addReport("Copies", "ECHO", "", false);
+  addReport("After", "ECHO", file("AFTER.TXT"), true);
+  answerOptions(
+      [](PrintOptionsDialog* o) {
+        o->previewBox->setCheck(1, 0);
+        o->copiesEdit->setWindowText("50");
+      },
+      PrintOptionsDialog::kCommandOk);
+  queueJob("Copies", queue.newRequestId(), {});
+  queueJob("After", queue.newRequestId(), {std::string("A")});
+  runUntil([this] { return previews.size() == 1 && !heard.events.empty(); });
+  ASSERT_EQ(previews.size(), 1u);
+  previews[0]->pDialog()->close();
+  runAll();
+  EXPECT_EQ(previews.size(), 1u);
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"P Copies", "D Copies", "D After"}));
+  EXPECT_EQ(echoed(file("AFTER.TXT")), "1=A 2= 3=");
 }
 
 // Cancel and the window's close both answer 1: the job is dropped as if it

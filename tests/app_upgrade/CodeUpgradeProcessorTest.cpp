@@ -147,7 +147,7 @@ TEST(CodeUpgradeReceiver, LeavesAPackageStillBeingWrittenAndHandlesTwoInOnePass)
   // Both were started once and neither waits to be started again.
   for (const char* name : {"KVOUP700.EXE", "KVOUP700.SIG", "KVOUP701.EXE", "KVOUP701.SIG"})
     EXPECT_FALSE(uf::exists(s.archive + name)) << name;
-  for (int i = 0; i < 40 && uf::starts(s.program).size() < 2; ++i) Sleep(50);
+  for (int i = 0; i < 1200 && uf::starts(s.program, false).size() < 2; ++i) Sleep(50);
   EXPECT_EQ(uf::starts(s.program).size(), 2u);
   EXPECT_EQ(s.d.rows(tbl::kMail).size(), 6u);
 }
@@ -176,6 +176,12 @@ TEST(CodeUpgradeReceiver, RefusesAnUnsignedOrAlteredPackageUnrunAndTellsTheUser)
     EXPECT_TRUE(uf::starts(s.program, false).empty());
     EXPECT_TRUE(s.d.rows(tbl::kMail).empty());
     EXPECT_NE(s.log().find("KVOUP700.EXE was not started"), std::string::npos);
+    // A package that came alone is told apart from one whose signature is
+    // wrong.
+    const char* reason = isAltered ? "its signature does not match" : "no signature came with it";
+    ASSERT_EQ(s.d.boxes.size(), 1u);
+    EXPECT_NE(s.d.boxes[0].text.find(reason), std::string::npos) << s.d.boxes[0].text;
+    EXPECT_NE(s.log().find(reason), std::string::npos);
   }
 }
 
@@ -212,6 +218,54 @@ TEST(CodeUpgradeReceiver, RefusesARenamedPackageAndOneNotNewerThanTheProgram) {
     EXPECT_TRUE(s.d.rows(tbl::kMail).empty()) << c.receivedAs;
     EXPECT_NE(s.log().find(c.message), std::string::npos) << s.log();
   }
+}
+
+// During a transmission the package comes in before its signature: it is
+// left while the signature is missing or still being copied (the copy sets
+// the system attribute first and read-only at its end), and taken once the
+// signature is whole or once no transmission could bring one.
+TEST(CodeUpgradeReceiver, APackageWaitsForItsSignatureWhileATransmissionRuns) {
+  Station s;
+  int isTransmitting = 1;
+  s.p.isTransmitting = [&isTransmitting] { return isTransmitting; };
+  const std::string package = s.inbox + "KVOUP700.EXE";
+  const std::string signature = s.inbox + "KVOUP700.SIG";
+  ASSERT_TRUE(uf::placeProbe(package));
+  uf::setReadOnly(package);
+  ASSERT_TRUE(s.key.sign(package, s.inbox + "KVOUP700.KEEP"));
+  const struct {
+    const char* moment;
+    DWORD attributes;
+  } waits[] = {{"not yet there", 0}, {"copy begun", FILE_ATTRIBUTE_SYSTEM}, {"copying", FILE_ATTRIBUTE_NORMAL}};
+  for (const auto& w : waits) {
+    if (w.attributes) {
+      uf::write(signature, uf::read(s.inbox + "KVOUP700.KEEP").substr(0, 10));
+      SetFileAttributesA(signature.c_str(), w.attributes);
+    }
+    s.pass();
+    EXPECT_TRUE(uf::exists(package)) << w.moment;
+    EXPECT_TRUE(s.d.boxes.empty()) << w.moment;
+    EXPECT_FALSE(uf::exists(s.archive + "REJECTED\\KVOUP700.EXE")) << w.moment;
+  }
+  SetFileAttributesA(signature.c_str(), FILE_ATTRIBUTE_NORMAL);
+  uf::write(signature, uf::read(s.inbox + "KVOUP700.KEEP"));
+  uf::setReadOnly(signature);
+  s.pass();
+  EXPECT_FALSE(uf::exists(package));
+  EXPECT_EQ(uf::starts(s.program).size(), 1u);
+  EXPECT_TRUE(s.d.boxes.empty());
+
+  // A package whose signature never came is refused once the transmission
+  // has ended, as unsigned.
+  s.receive("KVOUP701.EXE", false);
+  s.pass();
+  EXPECT_TRUE(uf::exists(s.inbox + "KVOUP701.EXE"));
+  isTransmitting = 0;
+  s.d.answer(Message::kAnswerOk);
+  s.pass();
+  EXPECT_TRUE(uf::exists(s.archive + "REJECTED\\KVOUP701.EXE"));
+  ASSERT_EQ(s.d.boxes.size(), 1u);
+  EXPECT_NE(s.d.boxes[0].text.find("no signature came with it"), std::string::npos);
 }
 
 TEST(CodeUpgradeReceiver, AFailedStartIsLoggedAndSendsNoNotice) {

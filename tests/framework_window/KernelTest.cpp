@@ -136,6 +136,35 @@ TEST(Kernel, DestroyingAnyFrameworkWindowEndsTheModalLoop) {
   EXPECT_NE(h.applic()->children.findLike(modal), nullptr);
 }
 
+// A modal window opened from inside another's loop gives the slot back
+// when it ends, and the outer loop goes on until its own window ends; an
+// outer window destroyed meanwhile ends its loop with the inner one.
+TEST(Kernel, ANestedModalWindowGivesTheSlotBack) {
+  for (const bool isOuterDestroyed : {false, true}) {
+    GuiHarness h;
+    View* outer = childView(h.applic(), Rect(0, 0, 100, 100));
+    View* inner = childView(h.applic(), Rect(200, 0, 100, 100));
+    Window* afterInner = nullptr;
+    int answered = 0;
+    h.answerModal([&](Window* w) {
+      if (w != outer) return;
+      ++answered;
+      Qel::begModal(inner);
+      afterInner = *Qel::pWinModal();
+      if (!isOuterDestroyed) Qel::endModal();
+    });
+    h.answerModal([&](Window* w) {
+      EXPECT_EQ(w, inner);
+      if (isOuterDestroyed) PostMessageA(outer->hWnd, WM_CLOSE, 0, 0);
+      PostMessageA(inner->hWnd, WM_CLOSE, 0, 0);
+    });
+    Qel::begModal(outer);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(*Qel::pWinModal(), nullptr);
+    EXPECT_EQ(afterInner, isOuterDestroyed ? nullptr : outer) << isOuterDestroyed;
+  }
+}
+
 TEST(Kernel, QuitInsideAModalLoopEndsItAndKeepsTheSlot) {
   GuiHarness h;
   View* modal = childView(h.applic(), Rect(0, 0, 100, 100));

@@ -24,6 +24,7 @@ import xshot  # noqa: E402
 from billing_steps import STEPS as BILLING_STEPS, BillingSteps  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
 import setup_steps  # noqa: E402
+import startup_steps  # noqa: E402
 
 from dbfread import DBF  # noqa: E402
 
@@ -52,7 +53,7 @@ class StepFailed(Exception):
     pass
 
 
-class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps):
+class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.StartupSteps):
     StepFailed = StepFailed
     FILE_MENU = FILE_MENU
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
@@ -137,6 +138,7 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps):
 
     def answer(self, title, key="Return"):
         window = self.wait_window(title)
+        self.box_came(window, title)
         self.xdo("windowfocus", "--sync", window)
         self.xdo("key", key)
         self.wait_gone(title)
@@ -339,7 +341,7 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps):
              *BILLING_STEPS, "moh_run", "check_claim_file"]
 
     def steps(self):
-        return setup_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS)))
+        return startup_steps.steps(setup_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS))))
 
     def run(self):
         try:

@@ -15,6 +15,11 @@ constexpr std::size_t kLabProviderLength = 6;
 constexpr std::size_t kLabTextAt = 19;
 // The bytes read in one step.
 constexpr std::size_t kLabChunk = 16384;
+// The most report text a file may hold (16 chunks). A laboratory sends one
+// file per batch of reports of a few kilobytes each; a longer file is no
+// result file and is left unread in the inbox, so that neither one memo of
+// megabytes nor the plug-in's walk over it holds the program up.
+constexpr std::size_t kLabMostText = 16 * kLabChunk;
 
 // The file's laboratory digit, '0' to '9'; 0 when the file is too short
 // to hold one or the byte there is anything else, so that no other text

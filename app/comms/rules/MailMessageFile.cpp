@@ -23,10 +23,19 @@ std::string padded(std::string text, std::size_t width) {
   return text + kLineEnd;
 }
 
+// The digits of a time field as a number. A stored time has seven digits; a
+// field with more than kMostTimeDigits of them (leading zeros aside) holds no
+// time of day and reads as 0, before the number could outgrow a long.
+constexpr int kMostTimeDigits = 9;
+
 long digitsOf(const std::string& text) {
   long n = 0;
+  int significant = 0;
   for (char c : text) {
-    if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+    if (c < '0' || c > '9') continue;
+    if (n == 0 && c == '0') continue;
+    if (++significant > kMostTimeDigits) return 0;
+    n = n * 10 + (c - '0');
   }
   return n;
 }
