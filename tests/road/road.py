@@ -126,8 +126,7 @@ class Road(InboxSteps):
         if not self.display or time.time() - self.last_watch < 3.0:
             return
         for window, name in self.windows().items():
-            # A box that closes while it is asked answers nothing either.
-            if xwatch.answers(self.display, int(window), HANG) is False and window in self.windows():
+            if xwatch.answers(self.display, int(window), HANG) is False:
                 raise StepFailed('the window "%s" took no message for %.0f s' % (name, HANG))
         self.last_watch = time.time()
 

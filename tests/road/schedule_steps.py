@@ -66,7 +66,9 @@ def book_and_recur(road):
     road.pick(lambda: road.key("F9"), r"^Lookup: Patients$", patient["SURNAME"].strip())
     road.click(APPOINTMENT_NEXT_DOCTOR)
     time.sleep(1.0)
+    # Next may have filled in the doctor's usual length: it is typed over.
     road.click(APPOINTMENT_MINUTES)
+    road.key("End", "BackSpace", "BackSpace", "BackSpace", "BackSpace")
     road.type(MINUTES)
     road.click(APPOINTMENT_SAVE)
     # The patient added on the road has no health number: the appointment

@@ -18,6 +18,20 @@ class _ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
 
 
+class _WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+_IS_VIEWABLE = 2
+
+
 class _Event(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
@@ -43,6 +57,7 @@ def _library():
                              ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
                              ctypes.POINTER(ctypes.c_uint)]
     x.XFree.argtypes = [ctypes.c_void_p]
+    x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_WindowAttributes)]
     x.XSetErrorHandler.restype = ctypes.c_void_p
     x.XSetErrorHandler.argtypes = [ctypes.c_void_p]
     return x
@@ -62,9 +77,16 @@ def _x():
     return _X
 
 
+def _shown(x, display, window):
+    attributes = _WindowAttributes()
+    return bool(x.XGetWindowAttributes(display, window, ctypes.byref(attributes))) and \
+        attributes.map_state == _IS_VIEWABLE
+
+
 def answers(display_name, window, timeout):
-    """True when the window answers a ping within timeout seconds; None when
-    the X server cannot be asked."""
+    """True when the window answers a ping within timeout seconds, False
+    when it does not while it stays on the screen; None when the X server
+    cannot be asked or the window goes meanwhile (a box that closes)."""
     x = _x()
     if not x:
         return None
@@ -96,6 +118,8 @@ def answers(display_name, window, timeout):
                 if (got.type == _CLIENT_MESSAGE and c.message_type == protocols and c.l[0] == ping and
                         c.l[2] == window and c.l[1] == stamp):
                     return True
+            if not _shown(x, display, window):
+                return None
             time.sleep(0.05)
         return False
     finally:
