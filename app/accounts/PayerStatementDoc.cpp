@@ -187,6 +187,8 @@ void PayerStatementDoc::gridDoubleClick(Event& e) {
   DocumentFrame::get().openDocument(doc::kClaim, row, isPrivate ? claimwalk::kByAccount : claimwalk::kByPatientPayer, ClaimDoc::kNoStatus);
 }
 
+// The totals' labels are black: white on the form's grey is too pale to
+// read. "Insurer" stays white, as greyed, until Insured is chosen.
 void PayerStatementDoc::paintHeader(Event& e) {
   PatientDoc::paintHeader(e);
   e.handled = 0;
@@ -196,11 +198,11 @@ void PayerStatementDoc::paintHeader(Event& e) {
     int x, y;
     long colour;
   } labels[] = {
-      {"Claims", 8, 80, kWhite},
-      {"Payments", 141, 80, kWhite},
-      {"Adjustments", 277, 80, kWhite},
-      {"Y.T.D.", 8, 102, kWhite},
-      {"Closing Balance", 256, 102, kWhite},
+      {"Claims", 8, 80, kBlack},
+      {"Payments", 141, 80, kBlack},
+      {"Adjustments", 277, 80, kBlack},
+      {"Y.T.D.", 8, 102, kBlack},
+      {"Closing Balance", 256, 102, kBlack},
       {"Insurer", 193, 130, payerSelection == payerInsured ? kBlack : kWhite},
   };
   for (const auto& l : labels) {

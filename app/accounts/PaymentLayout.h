@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/patients/PayerKeys.h"
+#include "schema/PatientHeaderLayout.h"
 
 // Record fields of the payment layout, shared by the cash receipt, the
 // payment applier and the support operations. Fields past the payment's own

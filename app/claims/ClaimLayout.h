@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/patients/PayerKeys.h"
 #include "app/reference/ServiceItemLayout.h"
+#include "schema/PatientHeaderLayout.h"
 
 // Record field numbers of claims (the service items' are ServiceItemLayout's).
 // Every view over CLAIM or SERVICE, in the claim document and in the Ministry's windows alike,

@@ -9,6 +9,7 @@
 #include "framework/core/Qel.h"
 #include "framework/core/Time.h"
 #include "framework/core/Window.h"
+#include "framework/data/DataBase.h"
 #include "framework/data/Link.h"
 #include "schema/Columns.h"
 
@@ -30,8 +31,24 @@ Window* applic() {
 
 bool isDue(DWORD due) { return static_cast<std::int32_t>(Clock::tickCount() - due) >= 0; }
 
-// The record field of every CLAIM column: the key, then column + 27.
-int fieldOfColumn(int column) { return column == cc::kClaimkey ? claimrec::kClaimKey : column + 27; }
+// The record field of every CLAIM column in the claim layout: the key, the
+// patient and the doctor in their own fields, the others at column + 27.
+int fieldOfColumn(int column) {
+  switch (column) {
+    case cc::kClaimkey:
+      return claimrec::kClaimKey;
+    case cc::kDoctor:
+      return claimrec::kDoctor;
+    case cc::kPatkey:
+      return claimrec::kClaimPatient;
+    default:
+      return column + 27;
+  }
+}
+
+// The columns the claim document never writes (the batch's and the
+// remittance's links): a rewrite takes them from the row as it was saved.
+constexpr int kTableOnlyColumns[] = {cc::kBatchref, cc::kRaref, cc::kRafile};
 
 long typeOfColumn(int column) {
   switch (column) {
@@ -91,6 +108,8 @@ void ClaimLog::openCheckView() {
   isViewOpen = 1;
 }
 
+// The queued copy is the claim as its document saved it, with the columns
+// the document does not hold from the saved row.
 void ClaimLog::logClaimChange(Record& claim, int kind) {
   openCheckView();
   Record copy = claim;
@@ -98,7 +117,12 @@ void ClaimLog::logClaimChange(Record& claim, int kind) {
     String key = claim.getString(claimrec::kClaimKey);
     int found = 0;
     Record stored = claimVue.seek(key, found);
-    if (found) copy = stored;
+    if (found && stored.getString(claimrec::kClaimKey) == key) {
+      for (const int column : kTableOnlyColumns) {
+        const int field = fieldOfColumn(column);
+        if (!copy.getString(field).length()) copy.setString(stored.getString(field), field);
+      }
+    }
   }
   entries.push_back({kind, copy, Clock::tickCount() + kDueMs});
   armIdle();
@@ -152,9 +176,7 @@ void ClaimLog::verifyClaimWrite(int kind, Record& claim) {
   openCheckView();
   if (!isViewOpen) return;
   String key = claim.getString(claimrec::kClaimKey);
-  int found = 0;
-  claimVue.seek(key, found);
-  if (found) return;
+  if (isClaimStored(key)) return;
   const String line = logLine(kind, claim);
   if (kind == kRewrite) {
     startAlert(claimtext::kPhantomWarning);
@@ -166,6 +188,14 @@ void ClaimLog::verifyClaimWrite(int kind, Record& claim) {
     startAlert(claimtext::kPhantomError);
   }
   appendClaimLogBoth(line);
+}
+
+// A live row under the key, past rows marked deleted that keep it.
+int ClaimLog::isClaimStored(const String& key) {
+  DataBase* table = claimVue.pDataBaseAt(0, 1);
+  if (!table) return 0;
+  String sought(key);
+  return table->seekLive(sought);
 }
 
 void ClaimLog::startAlert(int captionId) {
@@ -194,7 +224,7 @@ String ClaimLog::logLine(int kind, Record& claim) {
   today.today();
   Time now;
   now.dosTime(0);
-  String line(kind == kRewrite ? claimtext::kRewriteLabel : claimtext::kDeleteLabel, 1);
+  String line(kind == kRewrite ? claimtext::kRewriteLabel : claimtext::kKeptLabel, 1);
   line += today.string();
   line += String(" ");
   line += now.string();

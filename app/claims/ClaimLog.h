@@ -21,7 +21,9 @@
 // with beeps on a timer, the program staying live, and is logged in the
 // LOG\CLAIMLOG.TXT files of the data directory and the current directory.
 // A claim still missing after its rewrite keeps its service items: the
-// line is logged and the caption says so.
+// line ("Kept:") is logged and the caption says so. A claim counts as
+// stored when a live row holds its key, however many rows marked deleted
+// keep the key before it.
 class ClaimLog : public Object {
  public:
   static constexpr int kRewrite = 0;
@@ -72,6 +74,7 @@ class ClaimLog : public Object {
   void armIdle();
   void disarmIdle();
   void startAlert(int captionId);
+  int isClaimStored(const String& key);
   String logLine(int kind, Record& claim);
 
   std::deque<Entry> entries;

@@ -71,7 +71,7 @@ constexpr int kOriginalPatientTitle = 7143;
 // The claim write check.
 namespace claimtext {
 constexpr int kRewriteLabel = 1367;  // "Rewrite: "
-constexpr int kDeleteLabel = 1368;   // "Delete:  "
+constexpr int kKeptLabel = 1369;     // "Kept:    "
 constexpr int kPhantomWarning = 7150;
 constexpr int kPhantomError = 7151;
 }  // namespace claimtext

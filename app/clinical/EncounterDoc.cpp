@@ -212,7 +212,10 @@ void EncounterDoc::validateRecord(Event& e) {
   Record rec = dialog->getRecord();
   if (isBlankText(rec.getString(r::kState))) {
     rec.setString(letter(encounterstate::kCompleted), r::kState);
-    dialog->setRecord(rec, 1, 0, 0, 0);
+    // Shown without beginning it anew: a new encounter would take the
+    // default notes and today's date again in place of what was typed.
+    dialog->setRecord(rec, 0, 0, 0, 0);
+    dialog->doShowRecord(0);
   }
   e.handled = 0;
 }

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "app/clinical/LabReportLayout.h"
 #include "app/clinical/LabReportNames.h"
 #include "app/clinical/LabReportViews.h"
 #include "app/clinical/LabTexts.h"
@@ -15,6 +14,7 @@
 #include "framework/core/Time.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
+#include "plugins/lab/LabReportLayout.h"
 #include "schema/Columns.h"
 
 using labreportnames::letterText;

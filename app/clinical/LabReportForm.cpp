@@ -1,11 +1,11 @@
 #include "app/clinical/LabReportDoc.h"
-#include "app/clinical/LabReportLayout.h"
 #include "app/documents/FormRows.h"
 #include "app/documents/LinkRows.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
+#include "plugins/lab/LabReportLayout.h"
 #include "schema/Columns.h"
 
 // The report form below the patient header and the view over the report,

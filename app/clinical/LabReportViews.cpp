@@ -1,12 +1,12 @@
 #include "app/clinical/LabReportViews.h"
 
-#include "app/clinical/LabReportLayout.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/documents/LinkRows.h"
 #include "app/documents/TableViews.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "framework/data/Link.h"
+#include "plugins/lab/LabReportLayout.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 
 using tableviews::addLink;
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/clinical/LabTexts.h"
 #include "app/clinical/rules/LabRequisitionStatus.h"
@@ -21,6 +20,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Message.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 
 namespace {
@@ -248,14 +248,15 @@ void LabRequisitionDoc::acceptLookUp(long lookUpCode, Record& chosen) {
     Record rec = dialog->getRecord();
     rec.setString(rec.getString(r::kPatientRefer), r::kRefer);
     rec = formVue.loadRecord(rec, 3, 3);
-    dialog->setRecord(rec, 1, 0, 0, 0);
+    defaultCardProvince(rec);
+    showPicked(rec);
     return;
   }
   if (lookUpCode == kDoctorPick) {
     Record rec = dialog->getRecord();
     rec.setString(chosen.getString(0), r::kDoctor);
     rec.setString(chosen.getString(4), r::kProvider);
-    dialog->setRecord(rec, 1, 0, 0, 0);
+    showPicked(rec);
     return;
   }
   if (lookUpCode == kNotePick) {
@@ -271,6 +272,13 @@ void LabRequisitionDoc::acceptLookUp(long lookUpCode, Record& chosen) {
     return;
   }
   if (lookUpCode == kTestBoxPick) warnPrivateTest(chosen);
+}
+
+// A pick changes the requisition: it is shown without being begun anew, so
+// that a new one's pick is a change that Save stores and closing asks about.
+void LabRequisitionDoc::showPicked(Record& rec) {
+  dialog->setRecord(rec, 0, 0, dialog->saveWhenBlank, 0);
+  dialog->doShowRecord(0);
 }
 
 void LabRequisitionDoc::takeLaboratory(Record& chosen) {
@@ -394,7 +402,11 @@ void LabRequisitionDoc::initRecord(Event& e) {
   if (!trimmed(rec.getString(patientheader::kCardProvince)).length()) {
     rec.setString(String(kHomeProvince), patientheader::kCardProvince);
   }
-  dialog->setRecord(rec, 0, 1, 0, 0);
+  // The defaults are the new requisition as loaded, so closing it asks
+  // nothing; its patient is saved all the same when Save is pressed, which
+  // asks about the missing tests.
+  const int hasPatient = trimmed(rec.getString(r::kPatient)).length() ? 1 : 0;
+  dialog->setRecord(rec, 0, 1, hasPatient, 0);
 }
 
 void LabRequisitionDoc::beforeShowRecord(Event& e) {

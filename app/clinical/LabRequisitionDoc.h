@@ -96,6 +96,7 @@ class LabRequisitionDoc : public DoctorRecordDoc {
   void warnPrivateTest(Record& labCode);
   void showNoteMark(const String& note);
   void takeLaboratory(Record& chosen);
+  void showPicked(Record& rec);
   void takeLoggedOnDoctor(Record& rec);
   void takeDefaultLaboratory(Record& rec);
   // The grid's Code cell: 1 when its code was found (or is empty).

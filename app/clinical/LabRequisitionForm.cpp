@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include "app/clinical/LabRequisitionDoc.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/clinical/LabTexts.h"
 #include "app/documents/FormRows.h"
@@ -13,6 +12,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Table.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 
 // The requisition form below the patient header, its grid's columns, the

@@ -2,7 +2,6 @@
 
 #include "app/clinical/GridNode.h"
 #include "app/clinical/LabRequisitionDoc.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabTexts.h"
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
@@ -14,6 +13,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Field.h"
 #include "framework/ui/Table.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/clinical/LabRequisitionDoc.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionSender.h"
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/clinical/LabTexts.h"
@@ -14,6 +13,7 @@
 #include "framework/core/Window.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 
 // Saving, deleting, archiving and sending a requisition.
@@ -114,8 +114,14 @@ int LabRequisitionDoc::hasTests() {
 
 void LabRequisitionDoc::validateRecord(Event& e) {
   if (!dialog) return;
+  // A refused save leaves a new requisition with its patient as savable
+  // as it was: the next Save asks again.
+  const std::int16_t savable = dialog->saveWhenBlank;
   PatientDoc::validateRecord(e);
-  if (e.handled) return;
+  if (e.handled) {
+    dialog->saveWhenBlank = savable;
+    return;
+  }
   refuse(e, 1);
   dropUnavailableBoxes();
   const int tests = hasTests();
@@ -124,7 +130,10 @@ void LabRequisitionDoc::validateRecord(Event& e) {
     Record answers;
     const int answer = Message::make(labtext::kNoItems, labtext::kNoItemsTitle, Message::kRetry | Message::kNo,
                                      Message::kQuestion, 1, answers);
-    if (answer == Message::kAnswerRetry) return refuse(e, 0);
+    if (answer == Message::kAnswerRetry) {
+      dialog->saveWhenBlank = savable;
+      return refuse(e, 0);
+    }
   }
   Event quiet;
   const bool complete = checkPatientComplete(quiet, 0) != 0;

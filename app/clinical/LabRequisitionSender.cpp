@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/clinical/LabPlugin.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/clinical/LabTexts.h"
 #include "app/clinical/rules/LabNumbers.h"
@@ -15,6 +14,7 @@
 #include "framework/services/find_t.h"
 #include "framework/ui/Message.h"
 #include "plugins/lab/KvoLab.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 
 namespace {

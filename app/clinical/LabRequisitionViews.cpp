@@ -1,9 +1,9 @@
 #include "app/clinical/LabRequisitionViews.h"
 
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/documents/LinkRows.h"
 #include "app/documents/TableViews.h"
 #include "framework/data/Link.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Catalogue.h"
 #include "schema/Columns.h"
 

@@ -2,23 +2,23 @@
 
 #include <string_view>
 
-#include "app/clinical/LabReportLayout.h"
 #include "app/clinical/LabReportViews.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/clinical/LabTexts.h"
 #include "app/clinical/rules/LabResultFile.h"
 #include "app/documents/DatedLog.h"
 #include "app/documents/InboxArchive.h"
 #include "app/documents/TableViews.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Time.h"
 #include "framework/core/Window.h"
 #include "plugins/lab/KvoLab.h"
+#include "plugins/lab/LabReportLayout.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 
 namespace {
 

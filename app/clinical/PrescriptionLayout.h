@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/clinical/RecordWalks.h"
-#include "app/patients/PatientHeaderLayout.h"
+#include "schema/PatientHeaderLayout.h"
 
 // Record fields of the prescription document: the patient header (0 to
 // 27), the RX columns from 28 on and the related rows' display fields.

@@ -11,15 +11,15 @@
 #include "app/comms/formats/ObecFiles.h"
 #include "app/comms/rules/RasTree.h"
 #include "app/documents/SetupLayout.h"
-#include "app/documents/formats/PlainText.h"
 #include "app/documents/TableViews.h"
-#include "app/patients/PatientHeaderLayout.h"
+#include "app/documents/formats/PlainText.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/data/Link.h"
 #include "framework/data/Vue.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 
 namespace ph = patientheader;
 namespace pc = col::patient;

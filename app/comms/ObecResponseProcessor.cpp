@@ -10,7 +10,6 @@
 #include "app/documents/TableViews.h"
 #include "app/documents/formats/PlainText.h"
 #include "app/ministry/FrameDataFolder.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/reference/ContextReports.h"
 #include "app/reference/LookUpFrameHost.h"
 #include "framework/core/Date.h"
@@ -19,6 +18,7 @@
 #include "framework/services/IdleHook.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 
 namespace ph = patientheader;
 namespace pc = col::patient;

@@ -54,12 +54,14 @@ int lockedUpdate(Vue& view, int column, String& before, const std::function<Stri
   if (!table || !ensureRow(table) || !table->lockFresh()) return 0;
   before = table->getString(column);
   const String stored = next(before);
+  int kept = 1;
   if (!(stored == before)) {
     String text(stored);
     table->setString(text, column);
     table->flushTable();
+    kept = table->isWritten();
   }
-  const int written = table->lockFresh() && table->getString(column) == stored;
+  const int written = kept && table->lockFresh() && table->getString(column) == stored;
   table->unlock();
   return written;
 }

@@ -116,6 +116,8 @@ int reasonText(ClaimProblem problem) {
       return ministrytext::kServiceAfterBatch;
     case ClaimProblem::feeNotMultiple:
       return ministrytext::kFeeNotMultiple;
+    case ClaimProblem::noMasterNumber:
+      return ministrytext::kNoMasterNumber;
     case ClaimProblem::none:
       break;
   }
@@ -952,6 +954,15 @@ int ClaimBatchEngine::finishRemittance(std::int32_t reportRequest) {
   if (remittance.repeatedFiles) {
     host.showMessage(number(remittance.repeatedFiles) + text(remittancetext::kRepeatedFiles),
                      text(ministrytext::kBatchComplete), kButtonOk, kIconExclamation);
+  }
+  if (remittance.oddAmounts) {
+    host.showMessage(number(remittance.oddAmounts) + text(remittancetext::kOddAmounts),
+                     text(ministrytext::kBatchComplete), kButtonOk, kIconExclamation);
+  }
+  for (const std::vector<String>* notes : {&remittance.cutFiles, &remittance.unreadFiles}) {
+    for (const String& note : *notes) {
+      host.showMessage(note, text(ministrytext::kBatchComplete), kButtonOk, kIconExclamation);
+    }
   }
   if (remittance.raForeignClaims) {
     RaDiskette diskette(settings.dataDirectory.pText());

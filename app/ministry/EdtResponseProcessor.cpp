@@ -149,6 +149,7 @@ void EdtResponseProcessor::beginPass() {
   nextFolderAt = 0;
   inbox.clear();
   failedOpens.clear();
+  unreadFiles.clear();
   nextFolder();
 }
 
@@ -210,6 +211,7 @@ int EdtResponseProcessor::openResponseFile(const std::string& name) {
   isAtEnd = 0;
   rejectRecord.clear();
   isKindRead = 0;
+  recordsRead = 0;
   currentClaim = Record();
   currentItem = Record();
   // Each report carries its own date.
@@ -259,7 +261,17 @@ void EdtResponseProcessor::closeResponseFile() {
   file = INVALID_HANDLE_VALUE;
   lines.clear();
   if (errorFile.is_open()) errorFile.close();
+  if (!recordsRead) noteUnread();
   kvo::archiveInboxFile(String(inbox.c_str()), String(fileName.c_str()));
+}
+
+// A file of no record (one without line ends, of other bytes, empty) would
+// otherwise be archived without a word while the answers it should have
+// held are missing.
+void EdtResponseProcessor::noteUnread() {
+  unreadFiles.push_back(fileName);
+  LogDataBase::writeLine(String(folder().c_str()), text(edttext::kNoRecords) + String((inbox + fileName).c_str()) +
+                                                       text(edttext::kNoRecordsEnd) + String("\r\n"));
 }
 
 // File rejects and batch edits read their one record and pass over the
@@ -274,15 +286,21 @@ void EdtResponseProcessor::readRecord(const std::string& record) {
         rejectRecord.clear();
         return;
       }
-      if (kvo::ministry::isFileRejectRecord(record)) rejectRecord = record;
+      if (kvo::ministry::isFileRejectRecord(record)) {
+        rejectRecord = record;
+        ++recordsRead;
+      }
       return;
     case EdtKind::BatchEdit:
       if (isKindRead || !kvo::ministry::isBatchEditRecord(record)) return;
       isKindRead = 1;
+      ++recordsRead;
       readBatchEdit(record);
       return;
     case EdtKind::ClaimsError: {
       const ErrorRecord r = kvo::ministry::readErrorRecord(record);
+      // A report header alone marks nothing.
+      if (r.type != ErrorRecordType::Other && r.type != ErrorRecordType::ReportHeader) ++recordsRead;
       switch (r.type) {
         case ErrorRecordType::ReportHeader:
           if (reportDate == 0) reportDate = r.reportDate;
@@ -452,9 +470,14 @@ void EdtResponseProcessor::appendErrorLine(const std::string& line) {
 }
 
 String EdtResponseProcessor::summaryLine() const {
-  return String(std::to_string(rejectedFiles).c_str()) + text(edttext::kSummaryRejected) +
-         String(std::to_string(acceptedBatches).c_str()) + text(edttext::kSummaryAccepted) +
-         String(std::to_string(claimErrors).c_str()) + text(edttext::kSummaryErrors);
+  String line = String(std::to_string(rejectedFiles).c_str()) + text(edttext::kSummaryRejected) +
+                String(std::to_string(acceptedBatches).c_str()) + text(edttext::kSummaryAccepted) +
+                String(std::to_string(claimErrors).c_str()) + text(edttext::kSummaryErrors);
+  if (unreadFiles.empty()) return line;
+  std::string names;
+  for (const std::string& name : unreadFiles) names += (names.empty() ? "" : ", ") + name;
+  return line + String("\r\n") + text(edttext::kSummaryUnread) + String(names.c_str()) +
+         text(edttext::kSummaryUnreadEnd);
 }
 
 String EdtResponseProcessor::nonQiraLine() const {
@@ -467,7 +490,7 @@ void EdtResponseProcessor::reportResults() {
   if (DocumentFrame::get().reportQueue().isRunning()) return;
   isSummaryShown = 1;
   Record answers;
-  if (rejectedFiles || acceptedBatches || claimErrors) {
+  if (rejectedFiles || acceptedBatches || claimErrors || !unreadFiles.empty()) {
     MessageBeep(0);
     Message::make(summaryLine().pText(), text(edttext::kSummaryTitle).pText(), Message::kOk, Message::kInformation, 1,
                   answers);

@@ -58,6 +58,9 @@ class EdtResponseProcessor : public InboxProcessor {
   int claimErrors = 0;
   int linesNotHeld = 0;
   std::string errorFilePath;
+  // Response files of this pass from which no record could be read: each
+  // is archived, logged and named in the summary.
+  std::vector<std::string> unreadFiles;
 
  private:
   void makeViews();
@@ -77,6 +80,7 @@ class EdtResponseProcessor : public InboxProcessor {
   void markSubmission(const std::string& fileName, const String& detail, int statusId);
   void appendErrorLine(const std::string& line);
   void reportResults();
+  void noteUnread();
   void checkHealthNumber(Record& claim, const kvo::ministry::ErrorRecord& r);
   std::string shortDate(std::int64_t yyyymmdd);
 
@@ -105,6 +109,8 @@ class EdtResponseProcessor : public InboxProcessor {
   kvo::ministry::EdtKind kind = kvo::ministry::EdtKind::Other;
   std::string rejectRecord;
   int isKindRead = 0;
+  // Records of the file's kind read so far.
+  int recordsRead = 0;
   std::ofstream errorFile;
   CallBack* pIdleReader = nullptr;
 };

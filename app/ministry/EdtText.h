@@ -19,4 +19,8 @@ constexpr int kItemLine = 1363;
 constexpr int kExplainLine = 1364;
 constexpr int kCannotOpen = 4230;
 constexpr int kOtherHealthNumber = 4231;
+constexpr int kNoRecords = 4232;
+constexpr int kNoRecordsEnd = 4233;
+constexpr int kSummaryUnread = 4234;
+constexpr int kSummaryUnreadEnd = 4235;
 }  // namespace edttext

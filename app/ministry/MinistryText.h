@@ -38,6 +38,7 @@ constexpr int kNoServiceDate = 4143;
 constexpr int kServiceAfterBatch = 4144;
 constexpr int kFeeNotMultiple = 4145;
 constexpr int kBadDoctorName = 4146;
+constexpr int kNoMasterNumber = 4147;
 constexpr int kNoFileName = 4116;
 constexpr int kNoFileNameTitle = 4117;
 constexpr int kFileRemoved = 4118;

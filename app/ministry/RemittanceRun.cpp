@@ -13,12 +13,14 @@
 #include "app/ministry/RemittanceDoctorLayout.h"
 #include "app/ministry/RemittanceText.h"
 #include "app/ministry/formats/ReceivedLines.h"
+#include "app/ministry/formats/RemittanceCopies.h"
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
 #include "framework/data/Link.h"
 #include "schema/Columns.h"
 
+using kvo::ministry::RaField;
 using kvo::ministry::RaLineResult;
 using kvo::ministry::RaRecord;
 using tableviews::addLink;
@@ -46,6 +48,29 @@ long cents(Record& r, int field) { return r.getString(field).valueLong(); }
 
 std::string keyOf(Record& r, int field) { return std::string(trimmed(r.getString(field)).pText()); }
 
+String leftTrimmed(const String& s) {
+  const std::string text(s.pText());
+  return tableviews::text(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+}
+
+// The practice's claim number a claim header names.
+String accountingNumber(const RaRecord& record) { return trimmed(tableviews::text(record.field(5).text)); }
+
+String number(std::size_t n) { return String(std::to_string(n).c_str()); }
+
+int readWholeFile(const std::string& path, std::string& bytes) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  bytes.clear();
+  char block[4096];
+  DWORD got = 0;
+  int isRead = 1;
+  while ((isRead = ReadFile(h, block, sizeof block, &got, nullptr) != 0) && got > 0) bytes.append(block, got);
+  CloseHandle(h);
+  return isRead;
+}
+
 // The name with its first character replaced by "R": the name of the run in
 // the batch journal.
 String runFileName(const String& name) {
@@ -70,6 +95,13 @@ class QuietBroadcasts {
 // carries an R mark.
 bool isSettled(long paid, long submitted, Record& item) {
   return paid >= submitted || trimmed(item.getString(itemrec::kRMark)).length() > 0;
+}
+
+// The item a remittance line names: its fee code, suffix and service date.
+bool isItemOf(Record& item, const RaRecord& record) {
+  return trimmed(item.getString(itemrec::kFeeCode)) == trimmed(tableviews::text(record.field(4).text)) &&
+         trimmed(item.getString(itemrec::kSuffix)) == trimmed(tableviews::text(record.field(5).text)) &&
+         item.getLong(itemrec::kServiceDate) == tableviews::dayOf(record.field(2).number);
 }
 
 bool isRejectCode(const String& code) {
@@ -164,6 +196,9 @@ void RemittanceRun::beginRun(const String& stamp, const String& tablesFolder, co
   makeViews();
   batchStamp = stamp;
   raFileFound = raForeignClaims = raMoreFiles = rejectedLines = 0;
+  repeatedFiles = oddAmounts = 0;
+  cutFiles.clear();
+  unreadFiles.clear();
   claimWritesFailed = 0;
   tables.failedWrites = 0;
   step = 0;
@@ -281,6 +316,9 @@ void RemittanceRun::openFile() {
   buffer.clear();
   lineNumber = 0;
   isFileHeaderSeen = isFileRepeated = 0;
+  recordsRead = 0;
+  replayLines = 0;
+  isHeaderDeferred = 0;
   currentClaim = Record();
   pendingClaim = Record();
   postedFromFile.clear();
@@ -339,17 +377,22 @@ void RemittanceRun::abandonFile() {
   step = 0;
 }
 
-// The file is archived only once every row it wrote is on the server.
+// The file is archived only once every row it wrote is on the server. A
+// file that gave no record at all is archived too (in the inbox it would
+// stand before the doctor's later files in every run), and said so.
 void RemittanceRun::finishFile() {
   writePending();
   endBlock();
+  const int isUnread = !isFileRepeated && recordsRead == 0;
   String next;
   if (isDisketteDoctor) {
+    if (isUnread) noteUnread(String());
     raMoreFiles = findFile(folder, 1, next, 1);
   } else if (isFileIncomplete) {
     progress(text(remittancetext::kFileKept) + fileName);
     raMoreFiles = 0;
   } else {
+    if (isUnread) noteUnread(text(remittancetext::kNoRecordsEnd));
     archiveFile();
     raMoreFiles = findFile(folder, 0, next, 0);
   }
@@ -358,39 +401,116 @@ void RemittanceRun::finishFile() {
 
 void RemittanceRun::archiveFile() { kvo::archiveInboxFile(folder, fileName); }
 
+void RemittanceRun::noteUnread(const String& where) {
+  const String what = text(remittancetext::kNoRecords) + fileName + where;
+  progress(text(remittancetext::kProcessing) + what);
+  unreadFiles.push_back(what);
+}
+
 void RemittanceRun::takeLines(bool isAtEnd) {
   std::string line;
-  RaRecord record;
   while (!isFileRepeated && buffer.take(isAtEnd, line)) {
     ++lineNumber;
-    switch (kvo::ministry::parseRaLine(line, layout, record)) {
-      case RaLineResult::Parsed: reconcile(record); break;
-      case RaLineResult::Rejected:
-        ++rejectedLines;
-        MessageBeep(0);
-        progress(remittancetext::kInputError);
-        break;
-      case RaLineResult::TooShort:
-        ++rejectedLines;
-        MessageBeep(0);
-        progress(remittancetext::kLine, String(std::to_string(lineNumber).c_str()) + text(remittancetext::kLineTooShort));
-        break;
-      case RaLineResult::Empty: break;
-    }
+    takeLine(line, isAtEnd);
+  }
+}
+
+// The lines an earlier copy of the remittance read were reported with it.
+void RemittanceRun::takeLine(const std::string& line, bool isAtEnd) {
+  RaRecord record;
+  const RaLineResult result = kvo::ministry::parseRaLine(line, layout, record);
+  if (result == RaLineResult::Empty) return;
+  if (result == RaLineResult::Parsed) {
+    ++recordsRead;
+    reconcile(record);
+    if (lineNumber > replayLines && !isFileRepeated) noteOddAmounts(record);
+    return;
+  }
+  if (lineNumber <= replayLines) return;
+  ++rejectedLines;
+  MessageBeep(0);
+  if (result == RaLineResult::Rejected) {
+    progress(remittancetext::kInputError);
+  } else {
+    progress(remittancetext::kLine, number(lineNumber) + text(remittancetext::kLineTooShort));
+  }
+  if (!isAtEnd || buffer.wasLineEnded() || recordsRead == 0) return;
+  const String cut = fileName + text(remittancetext::kEndsInside) + number(lineNumber) +
+                     text(remittancetext::kEndsInsideEnd);
+  progress(text(remittancetext::kProcessing) + cut);
+  cutFiles.push_back(cut);
+}
+
+// Only the digits of an amount are read; one that holds other characters
+// is named, so that the user can check what was posted.
+void RemittanceRun::noteOddAmounts(const RaRecord& record) {
+  for (int n = 2; n <= RaRecord::kFields; ++n) {
+    const RaField& field = record.field(n);
+    if (field.type != RaField::Type::Amount || !field.hasOtherCharacters) continue;
+    ++oddAmounts;
+    progress(text(remittancetext::kOddAmount) + fileName + String(", ") + text(remittancetext::kLine) +
+             number(lineNumber) + String(", HR") + number(static_cast<std::size_t>(record.kind)) + String(" ") +
+             number(field.firstColumn) + String("-") + number(field.lastColumn) + String(" \"") +
+             tableviews::text(field.text) + String("\"") + text(remittancetext::kOddAmountRead) +
+             leftTrimmed(amountText(static_cast<long>(field.number))));
   }
 }
 
 int RemittanceRun::isRepeatedFile(const RaRecord& header) {
   if (isFileHeaderSeen) return 0;
   isFileHeaderSeen = 1;
-  const String earlier = tables.processedFileOf(header, moneyDoctorRow);
-  if (!earlier.length() || isKeptFile(earlier)) return 0;
+  const std::vector<String> earlier = tables.processedFilesOf(header, moneyDoctorRow);
+  if (earlier.empty()) return 0;
+  for (const String& name : earlier) {
+    if (isKeptFile(name)) return 0;
+  }
+  String readFrom;
+  if (!isReadBefore(earlier, readFrom)) {
+    progress(text(remittancetext::kContinued) + fileName + text(remittancetext::kContinuedOf) + trimmed(readFrom) +
+             text(remittancetext::kContinuedEnd));
+    return 0;
+  }
   isFileRepeated = 1;
   ++repeatedFiles;
   MessageBeep(0);
-  progress(text(remittancetext::kRepeated) + fileName + text(remittancetext::kRepeatedOf) + trimmed(earlier) +
+  progress(text(remittancetext::kRepeated) + fileName + text(remittancetext::kRepeatedOf) + trimmed(readFrom) +
            text(remittancetext::kRepeatedEnd));
   return 1;
+}
+
+// This file against each earlier copy of its remittance: a repeat unless
+// every copy read only a beginning of it (a copy cut short in a transfer).
+// Then the lines the longest copy read are passed over. A copy that cannot
+// be read back cannot be compared: nothing is posted twice.
+int RemittanceRun::isReadBefore(const std::vector<String>& earlier, String& readFrom) {
+  readFrom = earlier.front();
+  std::string current;
+  if (!readWholeFile(std::string(folder.pText()) + fileName.pText(), current)) return 1;
+  std::size_t linesRead = 0;
+  String longest = readFrom;
+  for (const String& name : earlier) {
+    readFrom = name;
+    std::string copy;
+    if (!readEarlierCopy(name, copy)) return 1;
+    const kvo::ministry::RemittanceOverlap overlap = kvo::ministry::compareRemittanceCopies(copy, current);
+    if (overlap.isRepeat) return 1;
+    if (overlap.linesRead >= linesRead) {
+      linesRead = overlap.linesRead;
+      longest = name;
+    }
+  }
+  readFrom = longest;
+  replayLines = linesRead;
+  return 0;
+}
+
+// An inbox's files read before are in its archive; a diskette's stay where
+// they are.
+int RemittanceRun::readEarlierCopy(const String& name, std::string& bytes) const {
+  const std::string plain(trimmed(name).pText());
+  if (!isPlainFileName(plain)) return 0;
+  const std::string where = std::string(folder.pText()) + (isDisketteDoctor ? "" : "ARC\\");
+  return readWholeFile(where + plain, bytes);
 }
 
 // The same file, left in the inbox by a run that stopped in it (a block the
@@ -402,9 +522,14 @@ int RemittanceRun::isKeptFile(const String& earlier) const {
 }
 
 void RemittanceRun::reconcile(const RaRecord& record) {
+  if (record.kind == 1 && isRepeatedFile(record)) return;
+  if (lineNumber <= replayLines) {
+    replay(record);
+    return;
+  }
+  writeFileHeader();
   switch (record.kind) {
     case 1:
-      if (isRepeatedFile(record)) return;
       paymentDate = tableviews::dayOf(record.field(2).number);
       tables.writeMoney(moneyDoctor);
       tables.writeInfo(record, moneyDoctorRow);
@@ -421,6 +546,31 @@ void RemittanceRun::reconcile(const RaRecord& record) {
   }
 }
 
+void RemittanceRun::replay(const RaRecord& record) {
+  switch (record.kind) {
+    case 1:
+      paymentDate = tableviews::dayOf(record.field(2).number);
+      deferredHeader = record;
+      deferredDoctor = moneyDoctor;
+      deferredDoctorRow = moneyDoctorRow;
+      isHeaderDeferred = 1;
+      break;
+    case 4: replayHeader(record); break;
+    case 5: replayItem(record); break;
+    default: break;
+  }
+}
+
+// The rows of a file header an earlier copy read, once the file posts a
+// line of its own: this file is then found as a copy read before.
+void RemittanceRun::writeFileHeader() {
+  if (!isHeaderDeferred) return;
+  isHeaderDeferred = 0;
+  tables.writeMoney(deferredDoctor);
+  tables.writeInfo(deferredHeader, deferredDoctorRow);
+  tables.writeMoney(moneyDoctor);
+}
+
 Record RemittanceRun::doctorByKey(const String& key) {
   String k = key;
   int found = 0;
@@ -429,7 +579,9 @@ Record RemittanceRun::doctorByKey(const String& key) {
   return trimmed(row.getString(remittancedoctor::kKey)) == trimmed(key) ? row : Record();
 }
 
-void RemittanceRun::matchHeader(const RaRecord& record) {
+// A claim header: the claim it names, with its doctor; blank when it names
+// none of this practice's.
+Record RemittanceRun::beginHeader(const RaRecord& record, Record& doctor, int& isClaim) {
   // The postings of the claim before are written first, so that a later
   // header of the same claim reads them back.
   writePending();
@@ -440,23 +592,40 @@ void RemittanceRun::matchHeader(const RaRecord& record) {
   currentSequence = (*Qel::pApplic())->nextNumber(0, 0, 0);
   Qel::isOdometer = wasOdometer;
   currentClaim = Record();
-  String key = tableviews::text(record.field(5).text);
-  key.trim();
+  const String key = accountingNumber(record);
   int found = 0;
   Record claim;
-  if (key.length() > 0) claim = claimView.seek(key, found);
-  const int isClaim = found && key.length() > 0 && trimmed(claim.getString(claimrec::kClaimNo)) == key;
+  String sought = key;
+  if (key.length() > 0) claim = claimView.seek(sought, found);
+  isClaim = found && key.length() > 0 && trimmed(claim.getString(claimrec::kClaimNo)) == key;
+  doctor = Record();
+  if (!isClaim) return Record();
+  isStatusFixed = 0;
+  doctor = doctorByKey(claim.getString(claimrec::kDoctor));
+  const String provider = trimmed(tableviews::text(record.field(4).text));
+  if (doctor.isBlank() || !(trimmed(doctor.getString(remittancedoctor::kProvider)) == provider)) return Record();
+  return claim;
+}
+
+void RemittanceRun::takeClaim(Record& claim, Record& doctor) {
+  Record node;
+  node.setString(claim.getString(claimrec::kClaimKey), itemrec::kClaimKey);
+  serviceView.setNodeRecord(node);
+  moneyDoctor = trimmed(claim.getString(claimrec::kDoctor));
+  moneyDoctorRow = doctor;
+  currentClaim = claim;
+}
+
+void RemittanceRun::matchHeader(const RaRecord& record) {
+  Record doctor;
+  int isClaim = 0;
+  Record claim = beginHeader(record, doctor, isClaim);
+  const String key = accountingNumber(record);
   if (!isClaim) {
     tables.writeMoney(moneyDoctor);
     if (key.length() > 0) raForeignClaims = 1;
   }
-  Record doctor;
-  if (isClaim) {
-    isStatusFixed = 0;
-    doctor = doctorByKey(claim.getString(claimrec::kDoctor));
-  }
-  const String provider = trimmed(tableviews::text(record.field(4).text));
-  if (!isClaim || doctor.isBlank() || !(trimmed(doctor.getString(remittancedoctor::kProvider)) == provider)) {
+  if (claim.isBlank()) {
     progress(remittancetext::kInvalidClaim);
     Record none;
     tables.writeHead(none, record, currentSequence);
@@ -474,33 +643,37 @@ void RemittanceRun::matchHeader(const RaRecord& record) {
     if (!writeClaim(claim)) return;
   }
   postedFromFile.insert(claimKey);
-  Record node;
-  node.setString(claim.getString(claimrec::kClaimKey), itemrec::kClaimKey);
-  serviceView.setNodeRecord(node);
-  moneyDoctor = trimmed(claim.getString(claimrec::kDoctor));
-  moneyDoctorRow = doctor;
+  takeClaim(claim, doctor);
   tables.writeMoney(moneyDoctor);
   progress(text(remittancetext::kProcessing) + key + text(remittancetext::kSeparator) + text(remittancetext::kDoctor) +
            trimmed(doctor.getString(remittancedoctor::kSurname)) + String(", ") +
            trimmed(doctor.getString(remittancedoctor::kFirstName)));
-  currentClaim = claim;
+}
+
+// A header an earlier copy posted: its claim is taken again, without a
+// write, for the items of it that copy did not reach.
+void RemittanceRun::replayHeader(const RaRecord& record) {
+  Record doctor;
+  int isClaim = 0;
+  Record claim = beginHeader(record, doctor, isClaim);
+  if (claim.isBlank()) return;
+  progress(remittancetext::kAlreadyProcessed);
+  postedFromFile.insert(keyOf(claim, claimrec::kClaimKey));
+  takeClaim(claim, doctor);
 }
 
 // Of items alike in code, suffix and date, a line pays one its claim header
 // has not paid yet, the first not paid in full before others; when the
 // header's lines have paid every one, the last not paid in full, else the
 // last one.
-int RemittanceRun::chooseItem(std::vector<Record>& items, const String& feeCode, const String& suffix,
-                              long serviceDay) {
+int RemittanceRun::chooseItem(std::vector<Record>& items, const RaRecord& record) {
   int fresh = -1;
   int freshOpen = 0;
   int chosen = -1;
   int chosenOpen = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     Record& item = items[i];
-    if (!(trimmed(item.getString(itemrec::kFeeCode)) == feeCode) ||
-        !(trimmed(item.getString(itemrec::kSuffix)) == suffix) || item.getLong(itemrec::kServiceDate) != serviceDay)
-      continue;
+    if (!isItemOf(item, record)) continue;
     const int index = static_cast<int>(i);
     const int isOpen = !isSettled(cents(item, itemrec::kFeePaid), cents(item, itemrec::kFeeSubmitted), item);
     if (!postedFromHeader.count(keyOf(item, itemrec::kItemKey)) && (fresh < 0 || (isOpen && !freshOpen))) {
@@ -515,12 +688,7 @@ int RemittanceRun::chooseItem(std::vector<Record>& items, const String& feeCode,
   return fresh >= 0 ? fresh : chosen;
 }
 
-void RemittanceRun::postItem(const RaRecord& record) {
-  if (currentClaim.isBlank()) {
-    Record none;
-    tables.writeItem(currentHeader, currentSequence, none, record);
-    return;
-  }
+std::vector<Record> RemittanceRun::claimItems() {
   std::vector<Record> items;
   for (Record item = serviceView.goBeg(); !item.isBlank();) {
     items.push_back(item);
@@ -528,10 +696,31 @@ void RemittanceRun::postItem(const RaRecord& record) {
     item = serviceView.goOffSet(item, n, 0);
     if (n != 1) break;
   }
-  const String feeCode = trimmed(tableviews::text(record.field(4).text));
-  const String suffix = trimmed(tableviews::text(record.field(5).text));
-  const long serviceDay = tableviews::dayOf(record.field(2).number);
-  const int chosen = chooseItem(items, feeCode, suffix, serviceDay);
+  return items;
+}
+
+// The item an earlier copy's line paid is the first of its code, suffix
+// and date that bears this remittance's payment date and no other line of
+// the header took: of items alike, the next line pays another.
+void RemittanceRun::replayItem(const RaRecord& record) {
+  if (currentClaim.isBlank()) return;
+  for (Record& item : claimItems()) {
+    const std::string key = keyOf(item, itemrec::kItemKey);
+    if (isItemOf(item, record) && item.getLong(itemrec::kRaDate) == paymentDate && !postedFromHeader.count(key)) {
+      postedFromHeader.insert(key);
+      return;
+    }
+  }
+}
+
+void RemittanceRun::postItem(const RaRecord& record) {
+  if (currentClaim.isBlank()) {
+    Record none;
+    tables.writeItem(currentHeader, currentSequence, none, record);
+    return;
+  }
+  std::vector<Record> items = claimItems();
+  const int chosen = chooseItem(items, record);
   int allSettled = 1;
   int anyRejected = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {

@@ -56,6 +56,12 @@ class RemittanceRun {
   int rejectedLines = 0;
   // Files whose remittance had been read before: archived, nothing posted.
   int repeatedFiles = 0;
+  // Amounts that held characters other than digits (only their digits
+  // are read), files cut inside a record, and files that gave no record,
+  // each as the line the run's end shows.
+  int oddAmounts = 0;
+  std::vector<String> cutFiles;
+  std::vector<String> unreadFiles;
   int failedWrites() const { return tables.failedWrites + claimWritesFailed; }
   int sliceMs = 20;
   static constexpr std::size_t kBlockSize = 1024;
@@ -74,14 +80,29 @@ class RemittanceRun {
   void finishFile();
   void closeFile();
   void archiveFile();
+  void noteUnread(const String& where);
   // 1 when the file header is one read before; the file is then left.
   int isRepeatedFile(const kvo::ministry::RaRecord& header);
   int isKeptFile(const String& earlier) const;
+  // How much of this file earlier copies of its remittance posted; 1 when
+  // nothing of it is left to post.
+  int isReadBefore(const std::vector<String>& earlier, String& readFrom);
+  int readEarlierCopy(const String& name, std::string& bytes) const;
   void takeLines(bool isAtEnd);
+  void takeLine(const std::string& line, bool isAtEnd);
+  void noteOddAmounts(const kvo::ministry::RaRecord& record);
   void reconcile(const kvo::ministry::RaRecord& record);
+  // A line an earlier copy posted: only what the lines after it need.
+  void replay(const kvo::ministry::RaRecord& record);
+  void writeFileHeader();
   void matchHeader(const kvo::ministry::RaRecord& record);
+  void replayHeader(const kvo::ministry::RaRecord& record);
+  Record beginHeader(const kvo::ministry::RaRecord& record, Record& doctor, int& isClaim);
+  void takeClaim(Record& claim, Record& doctor);
+  std::vector<Record> claimItems();
   void postItem(const kvo::ministry::RaRecord& record);
-  int chooseItem(std::vector<Record>& items, const String& feeCode, const String& suffix, long serviceDay);
+  void replayItem(const kvo::ministry::RaRecord& record);
+  int chooseItem(std::vector<Record>& items, const kvo::ministry::RaRecord& record);
   void postToItem(const kvo::ministry::RaRecord& record, Record& item, int allSettled, int anyRejected);
   void addItem(const kvo::ministry::RaRecord& record);
   void switchPending(Record& item, const kvo::ministry::RaRecord& record);
@@ -110,6 +131,15 @@ class RemittanceRun {
   long lineNumber = 0;
   int isFileHeaderSeen = 0;
   int isFileRepeated = 0;
+  // Records the file gave.
+  long recordsRead = 0;
+  // The leading lines an earlier, cut copy of the remittance posted; the
+  // file header's rows wait for the first line after them.
+  std::size_t replayLines = 0;
+  int isHeaderDeferred = 0;
+  kvo::ministry::RaRecord deferredHeader;
+  String deferredDoctor;
+  Record deferredDoctorRow;
   kvo::ministry::RaLayout layout;
   long paymentDate = 0;
   kvo::ministry::RaRecord currentHeader;

@@ -169,7 +169,7 @@ void RemittanceTables::writeMoney(const String& doctorKey) {
   moneyKey = written.getString(mc::kKey);
 }
 
-String RemittanceTables::processedFileOf(const RaRecord& header, Record& doctor) {
+std::vector<String> RemittanceTables::processedFilesOf(const RaRecord& header, Record& doctor) {
   namespace rf = col::rainfo;
   auto same = [](const String& a, const String& b) {
     String x = a, y = b;
@@ -180,16 +180,17 @@ String RemittanceTables::processedFileOf(const RaRecord& header, Record& doctor)
   const long date = tableviews::dayOf(header.field(2).number);
   const String total = amountText(header.field(3).number);
   const String cheque = tableviews::text(header.field(4).text);
+  std::vector<String> names;
   for (Record row = infoView.goBeg(); !row.isBlank();) {
     if (same(row.getString(rf::kKind), String("1")) && row.getLong(rf::kDate) == date &&
         same(row.getString(rf::kAmount), total) && same(row.getString(rf::kText), cheque) &&
         same(row.getString(rf::kProvider), provider) && same(row.getString(rf::kGroupno), group)) {
       String name = row.getString(rf::kFilename);
-      return name.trim().length() ? name : String("?");
+      names.push_back(name.trim().length() ? name : String("?"));
     }
     int n = 1;
     row = infoView.goOffSet(row, n, 0);
     if (n != 1) break;
   }
-  return String();
+  return names;
 }

@@ -32,10 +32,10 @@ class RemittanceTables {
   void writeInfo(const kvo::ministry::RaRecord& record, Record& doctor);
   // The doctor's MONEY row for this file, unless it already has one.
   void writeMoney(const String& doctorKey);
-  // The file a remittance with this file header (payment date, total and
+  // The files a remittance with this file header (payment date, total and
   // cheque) for the doctor's provider and group number was read from
-  // before; empty when none was.
-  String processedFileOf(const kvo::ministry::RaRecord& header, Record& doctor);
+  // before, in the order they were read; "?" for a row without its name.
+  std::vector<String> processedFilesOf(const kvo::ministry::RaRecord& header, Record& doctor);
   // The key of the last MONEY row written; blank before the first.
   const String& lastMoneyKey() const { return moneyKey; }
 

@@ -24,6 +24,16 @@ constexpr int kRepeatedEnd = 4219;
 constexpr int kRepeatedFiles = 4220;
 constexpr int kNoFileIn = 4221;
 constexpr int kBadFolderName = 4222;
+constexpr int kEndsInside = 4223;
+constexpr int kEndsInsideEnd = 4224;
+constexpr int kNoRecords = 4225;
+constexpr int kNoRecordsEnd = 4226;
+constexpr int kOddAmount = 4227;
+constexpr int kOddAmountRead = 4228;
+constexpr int kOddAmounts = 4229;
+constexpr int kContinued = 4257;
+constexpr int kContinuedOf = 4258;
+constexpr int kContinuedEnd = 4259;
 constexpr int kMoreFiles = 652;
 }  // namespace remittancetext
 

@@ -4,8 +4,8 @@
 #include <initializer_list>
 
 #include "app/documents/DataDocument.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Timer.h"
+#include "schema/PatientHeaderLayout.h"
 
 // The base of every document that belongs to one patient: the patient
 // header at the top of the form, its links to PATIENT, its captions, and the

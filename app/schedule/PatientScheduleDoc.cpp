@@ -403,11 +403,23 @@ void PatientScheduleDoc::validateRecord(Event& e) {
   MessageBeep(0);
   const int blocking = ask(t::kNoPatientText, t::kNoPatientTitle, Message::kYes | Message::kNo | Message::kCancel);
   if (blocking == Message::kAnswerYes) {
+    dropPatient();
     Qel::doUnLink = 1;
     return;
   }
   e.handled = 1;
   e.result = blocking == Message::kAnswerNo ? 1 : 0;
+}
+
+// A blocking appointment has no patient: the patient the record still
+// remembers (its names erased) goes from the header and from the row.
+void PatientScheduleDoc::dropPatient() {
+  Record rec = dialog->getRecord();
+  for (int f = patientheader::kPatientKey; f < a::kPatient; ++f) rec.setString(String(), f);
+  rec.setString(String(), a::kPatient);
+  rec.setString(String(), a::kPatientReferKey);
+  dialog->setRecord(rec, 0, 0, 0, 0);
+  dialog->doShowRecord(0);
 }
 
 int PatientScheduleDoc::deleteAppointment(const String& key) {

@@ -98,6 +98,7 @@ class PatientScheduleDoc : public PatientDoc {
   void loadReferrer(Record& rec);
   String viewDoctorProvider();
   int askConflict(Record& rec);
+  void dropPatient();
   int deleteAppointment(const String& key);
   void deleteRestOfSeries(Record& deleted);
   int saveShown();

@@ -7,7 +7,6 @@
 
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/TableViews.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/schedule/AppointmentLayout.h"
 #include "app/schedule/RecurringTexts.h"
 #include "app/schedule/ScheduleBook.h"
@@ -22,6 +21,7 @@
 #include "framework/ui/Field.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/FormWindow.h"
 #include "app/patients/CardText.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/patients/rules/PatientRules.h"
 #include "framework/core/Date.h"
 #include "framework/data/Link.h"
@@ -16,6 +15,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 
 namespace {
 

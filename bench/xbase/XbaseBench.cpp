@@ -1,11 +1,19 @@
 // Measures the engine and SQLite on the same table: appends, random key
-// seeks, a walk in index order and updates of an indexed field. Prints one
-// line per measure: name, engine ops/s, SQLite ops/s, engine/SQLite.
+// seeks, a walk in index order and updates of an indexed field. The two run
+// in turn, each in a fresh folder, engine, SQLite, SQLite, engine (and so
+// on for more pairs), so that a change of the machine's load between them
+// cannot flip a ratio. Prints per pair one line per measure (name, engine
+// ops/s, SQLite ops/s, engine/SQLite), then the medians of the pairs.
+// The walk is also set against the same visits over the table file read
+// into memory: the record of each entry in tag order, its key and name.
 // Where SQLite is not at hand (the Windows build), only the engine runs.
+//
+//   bench_xbase [rows] [pairs]      (pairs 0: the engine alone, once, for a profiler)
 #ifdef KVO_BENCH_SQLITE
 #include <sqlite3.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/xbase/BenchTable.h"
 #include "platform/xbase/EngineApi.h"
-#include "platform/xbase/TableCreator.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -64,19 +72,56 @@ void check(bool ok, const char* what) {
 
 struct Results {
   double appends, seeks, walk, updates;
+  double memoryWalk;  // the walk's visits over the file in memory
+  double indexKb;     // the index file's size after the appends
 };
+
+// The walk's visits again, over the table file read into memory: the
+// record of each entry in tag order, its key and name copied out.
+double walkInMemory(const std::string& path, const std::vector<std::uint32_t>& order, std::size_t& length) {
+  std::FILE* f = std::fopen((path + ".DBF").c_str(), "rb");
+  check(f != nullptr, "reading the table file");
+  std::vector<char> bytes;
+  char block[65536];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.insert(bytes.end(), block, block + n);
+  std::fclose(f);
+  check(bytes.size() > 12, "table header");
+  const unsigned char* h = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t headerBytes = h[8] | (h[9] << 8), recordBytes = h[10] | (h[11] << 8);
+  auto start = Clock::now();
+  for (std::uint32_t record : order) {
+    const char* p = bytes.data() + headerBytes + (record - 1) * recordBytes;
+    char key[11], name[31];
+    std::memcpy(key, p + 1, 10);
+    std::memcpy(name, p + 11, 30);
+    std::size_t k = 10, n = 30;
+    while (k > 0 && key[k - 1] == ' ') --k;
+    while (n > 0 && name[n - 1] == ' ') --n;
+    key[k] = name[n] = '\0';
+    length += std::strlen(key) + std::strlen(name);
+  }
+  return static_cast<double>(order.size()) / seconds(start);
+}
+
+// A function of its own, so that a profiler can take the updates apart.
+[[gnu::noinline]] double runEngineUpdates(xbase::Table* t, xbase::Field* pName, const std::vector<Row>& rows,
+                        const std::vector<int>& probes, int updates) {
+  d4tagSelect(t, d4tag(t, "KEY"));
+  auto start = Clock::now();
+  for (int i = 0; i < updates; ++i) {
+    const Row& row = rows[static_cast<std::size_t>(probes[static_cast<std::size_t>(i)])];
+    check(d4seek(t, row.key.c_str()) == 0, "update seek");
+    check(d4lock(t, d4recNo(t)) == 0, "lock");
+    f4memoAssign(pName, ("RENAMED " + row.name).c_str());
+    check(d4unlock(t) == 0, "update");
+  }
+  return updates / seconds(start);
+}
 
 Results runEngine(const std::string& folder, const std::vector<Row>& rows, const std::vector<int>& probes,
                   int updates) {
-  const xbase::FieldSpec fields[] = {{"KEY", 'C', 10, 0},  {"NAME", 'C', 30, 0}, {"CITY", 'C', 20, 0},
-                                     {"DAY", 'D', 8, 0},   {"GRP", 'C', 3, 0},   {"AMOUNT", 'N', 10, 0}};
-  const xbase::TagSpec tags[] = {{"KEY", "KEY", false, false},
-                                 {"NAME", "UPPER(NAME)+KEY", false, false},
-                                 {"CITY", "CITY+DTOS(DAY)", false, false},
-                                 {"DAY", "DTOS(DAY)+KEY", false, false},
-                                 {"GRP", "GRP+KEY", false, false}};
   std::string path = folder + "/BENCH";
-  check(xbase::createTable(path.c_str(), fields, tags) == 0, "create");
+  check(createBenchTable(path) == 0, "create");
   xbase::EngineBlock block {};
   code4initLow(&block, "", 6300);
   xbase::Table* t = d4open(&block, path.c_str());
@@ -98,6 +143,8 @@ Results runEngine(const std::string& folder, const std::vector<Row>& rows, const
     check(d4append(t) == 0, "append");
   }
   r.appends = static_cast<double>(rows.size()) / seconds(start);
+  d4flush(t);
+  r.indexKb = static_cast<double>(std::filesystem::file_size(path + ".CDX")) / 1024;
 
   d4tagSelect(t, d4tag(t, "KEY"));
   start = Clock::now();
@@ -110,24 +157,17 @@ Results runEngine(const std::string& folder, const std::vector<Row>& rows, const
 
   d4tagSelect(t, d4tag(t, "NAME"));
   start = Clock::now();
-  std::size_t walked = 0;
+  std::vector<std::uint32_t> order;
+  order.reserve(rows.size());
   for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
     length += std::strlen(f4memoStr(f[0])) + std::strlen(f4memoStr(f[1]));
-    ++walked;
+    order.push_back(static_cast<std::uint32_t>(d4recNo(t)));
   }
-  check(walked == rows.size(), "walk");
-  r.walk = static_cast<double>(walked) / seconds(start);
+  r.walk = static_cast<double>(order.size()) / seconds(start);
+  check(order.size() == rows.size(), "walk");
+  r.memoryWalk = walkInMemory(path, order, length);
 
-  d4tagSelect(t, d4tag(t, "KEY"));
-  start = Clock::now();
-  for (int i = 0; i < updates; ++i) {
-    const Row& row = rows[static_cast<std::size_t>(probes[static_cast<std::size_t>(i)])];
-    check(d4seek(t, row.key.c_str()) == 0, "update seek");
-    check(d4lock(t, d4recNo(t)) == 0, "lock");
-    f4memoAssign(f[1], ("RENAMED " + row.name).c_str());
-    check(d4unlock(t) == 0, "update");
-  }
-  r.updates = updates / seconds(start);
+  r.updates = runEngineUpdates(t, f[1], rows, probes, updates);
   d4close(t);
   code4initUndo(&block);
   if (length == 0) std::printf("\n");
@@ -224,35 +264,86 @@ std::filesystem::path makeRunFolder() {
   }
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  if (v.empty()) return 0;
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void printLine(const char* name, double e, double s) {
+  if (s > 0) {
+    std::printf("%-26s %14.0f %14.0f %8.2f\n", name, e, s, e / s);
+  } else {
+    std::printf("%-26s %14.0f %14s %8s\n", name, e, "-", "-");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-  int updates = rows / 5;
-  const std::filesystem::path folder = makeRunFolder();
+  const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int pairs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 2;
+  const int updates = rows / 5;
   std::vector<Row> data = makeRows(rows);
   std::mt19937 random(7);
   std::vector<int> probes;
   for (int i = 0; i < rows; ++i) probes.push_back(static_cast<int>(random() % static_cast<unsigned>(rows)));
-  Results engine = runEngine(folder.string(), data, probes, updates);
+  auto runOne = [&](bool isEngine) {
+    const std::filesystem::path folder = makeRunFolder();
+    Results r {};
+    if (isEngine) r = runEngine(folder.string(), data, probes, updates);
 #ifdef KVO_BENCH_SQLITE
-  Results sqlite = runSqlite(folder.string(), data, probes, updates);
+    else r = runSqlite(folder.string(), data, probes, updates);
 #endif
-  std::filesystem::remove_all(folder);
-  std::printf("%-22s %14s %14s %8s\n", "measure", "engine ops/s", "SQLite ops/s", "ratio");
-  auto line = [](const char* name, double e, double s) {
-    if (s > 0) {
-      std::printf("%-22s %14.0f %14.0f %8.2f\n", name, e, s, e / s);
-    } else {
-      std::printf("%-22s %14.0f %14s %8s\n", name, e, "-", "-");
-    }
+    std::filesystem::remove_all(folder);
+    return r;
   };
-#ifndef KVO_BENCH_SQLITE
-  Results sqlite {};
-#endif
-  line("appends", engine.appends, sqlite.appends);
-  line("random key seeks", engine.seeks, sqlite.seeks);
-  line("walk in tag order", engine.walk, sqlite.walk);
-  line("indexed field updates", engine.updates, sqlite.updates);
+  if (pairs == 0) {
+    Results e = runOne(true);
+    printLine("appends", e.appends, 0);
+    printLine("random key seeks", e.seeks, 0);
+    printLine("walk in tag order", e.walk, 0);
+    printLine("indexed field updates", e.updates, 0);
+    std::printf("%-26s %14.0f KB\n", "index file after appends", e.indexKb);
+    return 0;
+  }
+  std::vector<Results> engine(static_cast<std::size_t>(pairs)), sqlite(static_cast<std::size_t>(pairs));
+  for (int p = 0; p < pairs; ++p) {
+    // Engine first in even pairs, SQLite first in odd ones.
+    const std::size_t i = static_cast<std::size_t>(p);
+    if (p % 2 == 0) {
+      engine[i] = runOne(true);
+      sqlite[i] = runOne(false);
+    } else {
+      sqlite[i] = runOne(false);
+      engine[i] = runOne(true);
+    }
+  }
+  std::vector<double> ratios[4], engineFigures[4], sqliteFigures[4], walkShares;
+  for (int p = 0; p < pairs; ++p) {
+    const Results& e = engine[static_cast<std::size_t>(p)];
+    const Results& s = sqlite[static_cast<std::size_t>(p)];
+    std::printf("pair %d (%s first)\n", p + 1, p % 2 == 0 ? "engine" : "SQLite");
+    std::printf("%-26s %14s %14s %8s\n", "measure", "engine ops/s", "SQLite ops/s", "ratio");
+    const double ef[4] = {e.appends, e.seeks, e.walk, e.updates}, sf[4] = {s.appends, s.seeks, s.walk, s.updates};
+    static const char* names[4] = {"appends", "random key seeks", "walk in tag order", "indexed field updates"};
+    for (int m = 0; m < 4; ++m) {
+      printLine(names[m], ef[m], sf[m]);
+      engineFigures[m].push_back(ef[m]);
+      sqliteFigures[m].push_back(sf[m]);
+      if (sf[m] > 0) ratios[m].push_back(ef[m] / sf[m]);
+    }
+    std::printf("%-26s %14.0f %14s %8.2f (in memory / engine)\n", "walk's visits in memory", e.memoryWalk, "",
+                e.memoryWalk / e.walk);
+    walkShares.push_back(e.memoryWalk / e.walk);
+  }
+  std::printf("medians of %d pairs\n", pairs);
+  std::printf("%-26s %14s %14s %8s\n", "measure", "engine ops/s", "SQLite ops/s", "ratio");
+  static const char* names[4] = {"appends", "random key seeks", "walk in tag order", "indexed field updates"};
+  for (int m = 0; m < 4; ++m) {
+    std::printf("%-26s %14.0f %14.0f %8.2f\n", names[m], median(engineFigures[m]), median(sqliteFigures[m]),
+                median(ratios[m]));
+  }
+  std::printf("%-26s %14s %14s %8.2f (in memory / engine)\n", "walk's visits in memory", "", "", median(walkShares));
   return 0;
 }

@@ -5,6 +5,13 @@
 #include "framework/core/Qel.h"
 #include "framework/core/String.h"
 
+namespace {
+
+// The face whose name is the framework's string 2, "Courier New".
+constexpr int kCourierFace = 3;
+
+}  // namespace
+
 FontRep::~FontRep() {
   if (!hFont) return;
   if (HDC dc = *Qel::hDC()) SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -30,6 +37,9 @@ LOGFONTA Font::describe(int face, int height, int bold, int italic, int underlin
   // out pale grey.
   description.lfQuality = NONANTIALIASED_QUALITY;
   description.lfCharSet = (face == 7 || face == 8 || face == 9) ? OEM_CHARSET : ANSI_CHARSET;
+  // Courier New is asked for where characters must line up in columns: a
+  // machine without it gets another fixed-pitch face, not the default one.
+  if (face == kCourierFace) description.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   const char* name = "";
   String text;
   if (face == 1 && faceName) {

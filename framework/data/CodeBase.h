@@ -29,6 +29,10 @@ class KVO_API CodeBase {
     // Client/server mode: a lock or write refused since the block of
     // writes it belongs to was lost.
     codeBlockLost = -120,
+    // Client/server mode: a pending write refused since its record's lock
+    // was lost with the connection and another workstation locked or wrote
+    // the row meanwhile.
+    codeChanged = -130,
   };
 
   // Loads, starts and sets up the engine; failures are shown here and set

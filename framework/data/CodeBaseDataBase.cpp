@@ -20,9 +20,10 @@ static_assert(Date::kBlank == xbase::blankDay, "the engine and the data layer ta
 
 namespace {
 
-// Damage does not go away by asking again, nor does a lost block.
+// Damage does not go away by asking again, nor does a lost block or a
+// change refused since another workstation changed the row.
 bool stopsOn(int code, std::initializer_list<int> stops) {
-  if (code == CodeBase::codeDamaged || code == CodeBase::codeBlockLost) return true;
+  if (code == CodeBase::codeDamaged || code == CodeBase::codeBlockLost || code == CodeBase::codeChanged) return true;
   for (const int stop : stops) {
     if (code == stop) return true;
   }
@@ -451,6 +452,19 @@ int CodeBaseDataBase::seekExact(String& key, int toEofIfMissing) {
   return found;
 }
 
+int CodeBaseDataBase::seekLive(String& key) {
+  EngineTable* t = table();
+  if (!t) return 0;
+  String wanted(key);
+  wanted.trim();
+  int found = wanted.length() && retrySeek(key.pText()) == CodeBase::codeSuccess;
+  while (found && isDeleted()) {
+    found = retrySkip(1) == CodeBase::codeSuccess && !CodeBase::d4eof(t) && getString(0) == wanted;
+  }
+  unlock();
+  return found;
+}
+
 void CodeBaseDataBase::selectIndex(int n) {
   indexNumber = static_cast<std::int16_t>(n);
   EngineTable* t = table();
@@ -506,6 +520,10 @@ void CodeBaseDataBase::flushTable() {
   markWritten();
   lastWriteCode = retryFlush();
   if (lastWriteCode == CodeBase::codeSuccess) WriteBlock::noteRow();
+  if (lastWriteCode == CodeBase::codeChanged) {
+    MessageBeep(0);
+    Question::ask(DataText::recordChangedElsewhere, DataText::tableError, Question::buttonOk, Question::iconStop);
+  }
 }
 
 int CodeBaseDataBase::isWritten() { return lastWriteCode == CodeBase::codeSuccess; }

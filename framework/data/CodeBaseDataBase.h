@@ -37,6 +37,7 @@ class KVO_API CodeBaseDataBase : public DataBase {
   int lock(int appendLock) override;
   int purgeBlankRecords() override;
   int seekExact(String& key, int toEofIfMissing) override;
+  int seekLive(String& key) override;
   void selectIndex(int index) override;
   void setLong(long value, int field) override;
   void setString(String& text, int field) override;

@@ -103,6 +103,7 @@ int DataBase::isFieldString(int) { return 1; }
 int DataBase::lock(int) { return 1; }
 int DataBase::purgeBlankRecords() { return 0; }
 int DataBase::seekExact(String&, int) { return 0; }
+int DataBase::seekLive(String& key) { return seekExact(key, 0); }
 void DataBase::selectIndex(int index) { indexNumber = static_cast<std::int16_t>(index); }
 void DataBase::setLong(long, int) {}
 void DataBase::setString(String&, int) {}

@@ -77,6 +77,10 @@ class KVO_API DataBase : public Object {
   // Locks the current record and reads it again under the lock, so that a
   // value read now cannot change before this handle unlocks; 1 when locked.
   virtual int lockFresh();
+  // 1 when a record not marked deleted holds the key of the selected tag,
+  // which is the record's key (field 0): rows marked deleted under the key
+  // (left so by another xBase tool) are walked past.
+  virtual int seekLive(String& key);
 
   // Start and stop of the whole data layer.
   static void initialize();

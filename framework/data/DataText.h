@@ -32,5 +32,6 @@ enum : int {
   connectUnknownHost = 2122,
   connectNoAnswer = 2123,
   connectNoDriver = 2124,
+  recordChangedElsewhere = 2125,
 };
 }  // namespace DataText

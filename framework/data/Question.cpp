@@ -6,6 +6,7 @@
 #include "framework/core/String.h"
 #include "framework/core/Record.h"
 #include "framework/core/Window.h"
+#include "framework/ui/Edit.h"
 #include "framework/ui/Message.h"
 
 namespace {
@@ -46,6 +47,39 @@ HWND ownerWindow() {
   return applic ? applic->hwnd() : nullptr;
 }
 
+// The field being typed in keeps its text, caret and selection through a
+// question: the box takes the focus, and an edit that gets the focus again
+// would start over at its first character, so that the next keys typed
+// would land before the text already typed.
+class CaretKeeper {
+ public:
+  CaretKeeper() : pEdit(dynamic_cast<Edit*>(Qel::pWinFocus)), guard(pEdit) {
+    if (!pEdit || !pEdit->isEditing()) {
+      pEdit = nullptr;
+      return;
+    }
+    const DWORD selection = static_cast<DWORD>(SendMessageA(pEdit->hwnd(), EM_GETSEL, 0, 0));
+    start = LOWORD(selection);
+    end = HIWORD(selection);
+    text = pEdit->getWindowText();
+  }
+  CaretKeeper(const CaretKeeper&) = delete;
+  CaretKeeper& operator=(const CaretKeeper&) = delete;
+  ~CaretKeeper() {
+    if (!pEdit || !guard.alive()) return;
+    if (Qel::pWinFocus != pEdit) pEdit->setFocus();
+    if (Qel::pWinFocus != pEdit || !pEdit->isEditing() || !(pEdit->getWindowText() == text)) return;
+    pEdit->editSelect(start, end);
+  }
+
+ private:
+  Edit* pEdit;
+  WindowGuard guard;
+  int start = 0;
+  int end = 0;
+  String text;
+};
+
 }  // namespace
 
 int Question::ask(int textId, int titleId, int buttons, int icon) {
@@ -55,6 +89,7 @@ int Question::ask(int textId, int titleId, int buttons, int icon) {
 }
 
 int Question::ask(const char* text, const char* title, int buttons, int icon) {
+  CaretKeeper caret;
   if (answerer) return answerer(text, title, buttons, icon);
   // The framework's own box once the application window exists; before
   // that (or after it is gone) the system's.

@@ -368,8 +368,10 @@ String Vue::nextCounter(int column, int startIfBlank) {
   String stored(next);
   table->setString(stored, column);
   table->flushTable();
-  // Read back from the file while the lock is still held.
-  const int written = table->lockFresh() && table->getString(column) == next;
+  // A number counts as given only once the table kept this write: one
+  // another workstation wrote meanwhile may hold the same value. Read back
+  // from the file while the lock is still held.
+  const int written = table->isWritten() && table->lockFresh() && table->getString(column) == next;
   table->unlock();
   return written ? next : String();
 }

@@ -55,7 +55,8 @@ int MciDevice::command(UINT message, DWORD_PTR flags, void* parameters) {
   if (!deviceId) return 1;
   const MCIERROR code = MciDriver::current().send(deviceId, message, flags, reinterpret_cast<DWORD_PTR>(parameters));
   if (code == 0) return 1;
-  showError(code);
+  lastError = code;
+  if (!quiet) showError(code);
   return 0;
 }
 

@@ -14,8 +14,9 @@
 
 // One device of the Media Control Interface. Each operation sends one
 // command; while the device is not open every command but open does nothing
-// and counts as success. A failed command (other than open) beeps and shows
-// the error number in the "Multimedia Error" box, and answers 0.
+// and counts as success. A failed command (other than open) answers 0 and
+// leaves its error in lastError; unless the device is quiet it also beeps
+// and shows the error number in the "Multimedia Error" box.
 class KVO_API MciDevice : public Object {
  public:
   // Shows a box of framework texts and answers the button chosen (8 OK,
@@ -58,6 +59,11 @@ class KVO_API MciDevice : public Object {
 
   CallBack notifyCallBack;
   MCIDEVICEID deviceId = 0;
+  // The error of the last failed command (0: none since it was cleared).
+  MCIERROR lastError = 0;
+  // A quiet device reports its failures only through lastError: its owner
+  // says what the user is to hear of them.
+  int quiet = 0;
 
  private:
   // 1 when the command succeeded (or the device is not open).

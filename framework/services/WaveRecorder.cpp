@@ -9,6 +9,8 @@
 #include "framework/core/Window.h"
 
 int WaveRecorder::waveDriver = 1;
+unsigned long WaveRecorder::deviceFault = 0;
+int WaveRecorder::faultReported = 0;
 
 namespace {
 
@@ -22,6 +24,7 @@ constexpr int kLabelPause = 291;
 constexpr int kDeleteTitle = 292;  // "Delete WaveFile"
 constexpr int kErrorTitle = 293;   // "Multimedia Error"
 constexpr int kNameRefused = 294;
+constexpr int kDeviceFailed = 295;  // "... voice notes are off until it works. Error "
 constexpr int kOkCancel = 9;
 constexpr int kOk = 8;
 constexpr int kExclaimIcon = 1;
@@ -33,6 +36,7 @@ std::string pathOf(const String& name) { return std::string(WaveRecorder::waveDi
 }  // namespace
 
 WaveRecorder::WaveRecorder(SoundPanel& p) : panel(p) {
+  device.quiet = 1;
   device.notifyCallBack = CallBack(&WaveRecorder::notify, this, evMciNotify);
   enableButtons();
   startIdle();
@@ -117,7 +121,7 @@ void WaveRecorder::enableButtons() {
   }
   panel.setStateLabel(String(label, 0));
   for (int b = 0; b < SoundPanel::buttonCount; ++b)
-    panel.enableButton(static_cast<SoundPanel::Button>(b), waveDriver ? on[b] : 0);
+    panel.enableButton(static_cast<SoundPanel::Button>(b), waveDriver && !deviceFault ? on[b] : 0);
 }
 
 String WaveRecorder::idleReportSub(long milliseconds) {
@@ -138,15 +142,57 @@ void WaveRecorder::idleReport(Event& e) {
   const std::int32_t percent = static_cast<std::int32_t>(static_cast<std::int64_t>(position) * 100 / (length < 2 ? 1 : length));
   if (percent != panel.sliderPosition()) panel.setSliderPosition(percent);
   enableButtons();
+  checkDevice();
   if (!playing && !recording) {
     terminate();
     e.handled = 0;
   }
 }
 
+void WaveRecorder::idleStep(Event& e) {
+  inIdleStep = 1;
+  idleReport(e);
+  inIdleStep = 0;
+}
+
+void WaveRecorder::checkDevice() {
+  if (!device.lastError) return;
+  deviceFault = device.lastError;
+  device.lastError = 0;
+  playing = recording = paused = 0;
+  terminate();
+  enableButtons();
+  if (faultReported || reportPending) return;
+  if (!inIdleStep) {
+    Event e;
+    reportFault(e);
+    return;
+  }
+  // A box's own wait runs idle steps: the report comes from a timer tick.
+  reportPending = 1;
+  if (!pReportTimer) pReportTimer = std::make_unique<Timer>();
+  pReportTimer->callBack = CallBack(&WaveRecorder::reportFault, this, evDefault);
+  pReportTimer->start(0);
+}
+
+void WaveRecorder::reportFault(Event&) {
+  reportPending = 0;
+  if (pReportTimer) pReportTimer->kill();
+  if (faultReported || !deviceFault) return;
+  faultReported = 1;
+  MessageBeep(0);
+  char number[16];
+  wsprintfA(number, "%lu", deviceFault);
+  if (MciDevice::pMessageBox)
+    MciDevice::pMessageBox(String(kDeviceFailed, 0) + String(number), String(kErrorTitle, 0), kOk, kExclaimIcon);
+}
+
 void WaveRecorder::startIdle() {
+  checkDevice();
   Window* applic = *Qel::pApplic();
-  if (!pIdleCallBack && applic) pIdleCallBack = applic->insertCallBack(CallBack(&WaveRecorder::idleReport, this, evIdle));
+  // A failed device is not asked again at every idle step.
+  if (deviceFault) return;
+  if (!pIdleCallBack && applic) pIdleCallBack = applic->insertCallBack(CallBack(&WaveRecorder::idleStep, this, evIdle));
   Qel::onIdle = 1;
 }
 
@@ -168,6 +214,8 @@ void WaveRecorder::enableWindow(int enable) {
 
 void WaveRecorder::setWindowText(const char* name) {
   const String given(name);
+  // Each record shown tries a failed device again (the refresh below).
+  deviceFault = 0;
   if (!(given == fileName)) {
     fileName = given;
     recorded = 0;
@@ -195,7 +243,10 @@ void WaveRecorder::writeNonDataBaseField(String& name, int keep) {
   if (keep) {
     makeWaveDir();
     // A recording that could not be stored stays open and pending.
-    if (!device.save(String(pathOf(name).c_str()))) return;
+    if (!device.save(String(pathOf(name).c_str()))) {
+      checkDevice();
+      return;
+    }
     device.close();
     recorded = 0;
     // The stored file exists now: it is opened again, not an empty recording.

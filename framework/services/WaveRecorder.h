@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/Api.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Event.h"
 #include "framework/core/Object.h"
 #include "framework/core/String.h"
+#include "framework/core/Timer.h"
 #include "framework/services/MciWave.h"
 #include "framework/services/SoundPanel.h"
 
@@ -18,7 +20,9 @@
 // name yet the text is ".WAV", and the document that stores the record names
 // it through writeNonDataBaseField. Names from records must be plain file
 // names: a name with a folder, drive or ".." is refused with a message and
-// never used as a path.
+// never used as a path. A device that fails a command is told to the user
+// once in the run, never from inside an idle step, and every button stays
+// disabled until a record shown later finds the device working.
 class KVO_API WaveRecorder : public Object {
  public:
   explicit WaveRecorder(SoundPanel& panel);
@@ -43,6 +47,8 @@ class KVO_API WaveRecorder : public Object {
   void open();
   void enableButtons();
   void idleReport(Event& e);
+  // The registered evIdle callback: the display refresh as an idle step.
+  void idleStep(Event& e);
   // "mm:ss" of a time in milliseconds.
   static String idleReportSub(long milliseconds);
   void startIdle();
@@ -61,6 +67,21 @@ class KVO_API WaveRecorder : public Object {
   // Recording and playback are available; cleared for the rest of the run
   // after repeated failures to open the device.
   static int waveDriver;
+  // The error of the device's last failed command, for every sound control
+  // of the run; 0 while it works. Cleared to try the device again when a
+  // control shows a record's file name.
+  static unsigned long deviceFault;
+  // The device's failure was told to the user (once in a run).
+  static int faultReported;
+
+  // Takes the device's last error: a failure ends playing and recording,
+  // disables the buttons and is reported once, at once or, when it came in
+  // an idle step, from a timer tick just after it.
+  void checkDevice();
+  // The report of the device's failure: one "Multimedia Error" box.
+  void reportFault(Event& e);
+  // 1 while a report waits for its timer.
+  int isReportPending() const { return reportPending; }
 
   std::int16_t enabled = 1;
   std::int16_t recorded = 0;
@@ -76,4 +97,7 @@ class KVO_API WaveRecorder : public Object {
  private:
   static void refuseName(const String& name);
   SoundPanel& panel;
+  int inIdleStep = 0;
+  int reportPending = 0;
+  std::unique_ptr<Timer> pReportTimer;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "framework/core/Date.h"
 #include "framework/core/Iter.h"
@@ -52,6 +53,25 @@ const DialogButton kButtons[] = {
     {Dialog::kNext, 11003, &Dialog::pWinNext, &Dialog::doNext},
     {Dialog::kLast, 11004, &Dialog::pWinLast, &Dialog::doLast},
 };
+
+// A group that takes the focus as a whole is one stop of the Tab order, at
+// the place of its first control: forms make their groups ahead of the
+// controls they hold, and the order follows the controls.
+bool isFocusRegion(Array& from, int region) {
+  for (int i = 0; i < from.used(); ++i) {
+    auto* f = static_cast<Field*>(from.pObjectAt(i));
+    if (f && f->ownRegion == region) return (f->style & Field::flagRegionFocus) != 0;
+  }
+  return false;
+}
+
+bool holdsLaterField(Array& from, int after, int region) {
+  for (int i = after + 1; i < from.used(); ++i) {
+    auto* f = static_cast<Field*>(from.pObjectAt(i));
+    if (f && !f->made && f->parentRegion == region) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -167,12 +187,14 @@ void Dialog::loadButtons(Array& into, long buttonSet) {
 void Dialog::makeFields(Array& from) {
   const bool hadEdited = pWinEdited != nullptr;
   bool unordered = false;
+  std::set<int> focusRegions;
   const int screenSave = getScreenSaveNumber();
   for (int i = 0; i < from.used(); ++i) {
     auto* f = static_cast<Field*>(from.pObjectAt(i));
     if (!f) continue;
     if (f->parentRegion == 0) unordered = false;
     if (f->made) continue;
+    if (f->parentRegion && focusRegions.erase(f->parentRegion)) insertSequence(pRegion(f->parentRegion));
     f->made = 1;
     Window* parent = pRegion(f->parentRegion);
     f->attr.pParent = parent ? parent : this;
@@ -187,10 +209,16 @@ void Dialog::makeFields(Array& from) {
     if (f->ownRegion) {
       regions.insertAt(w, f->ownRegion);
       unordered = (f->style & 0x10) != 0;
-      if (unordered) insertSequence(w);
+      if (unordered && holdsLaterField(from, i, f->ownRegion)) {
+        focusRegions.insert(f->ownRegion);
+      } else if (unordered) {
+        insertSequence(w);
+      }
       if (f->regionType == rtBottom) w->insertCallBack(CallBack(&Dialog::sizeBottomRegion, this, evSize));
     } else {
-      if (!unordered && f->classType != ctTable && f->classType != ctRecess && f->classType != ctRecessFocusable) {
+      const bool inFocusRegion = f->parentRegion && isFocusRegion(from, f->parentRegion);
+      if (!unordered && !inFocusRegion && f->classType != ctTable && f->classType != ctRecess &&
+          f->classType != ctRecessFocusable) {
         insertSequence(w);
       }
       if (f->style & 0xFF000000UL) {

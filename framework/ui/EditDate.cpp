@@ -77,9 +77,17 @@ int EditDate::keptAfterBackspace(int length) {
   return length - (length == firstSeparator + 1 || length == secondSeparator + 1 ? 2 : 1);
 }
 
+bool EditDate::yearFirst() { return Date::getDateFormat() == 2; }
+
+bool EditDate::typedFullYear() const { return !century && typed.length() == 10; }
+
+bool EditDate::typedOddYear() const { return !century && typed.length() == 9; }
+
+// A four-digit year typed into a two-digit field is taken as that year;
+// three digits fit neither form and leave the field blank with a beep.
 void EditDate::commitTyped() {
   Date parsed;
-  parsed.XXSXXSXX(typed, -1, century);
+  if (!typedOddYear()) parsed.XXSXXSXX(typed, -1, century || typedFullYear());
   if (typed.length() && parsed.checkRange().isBlank()) Edit::beep();
   parsed.checkRange();
   setWindowLong(parsed.dayNumber);

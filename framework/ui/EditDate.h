@@ -36,8 +36,15 @@ class KVO_API EditDate : public EntryField {
   void kill();
   // The spin timer's tick: one more step, then every 30 milliseconds.
   void tick(Event& e);
-  // The longest entry: 10 characters with four-digit years, else 8.
-  int maxTyped() const override { return century ? 10 : 8; }
+  // The longest entry: 10 characters with four-digit years; a field that
+  // shows two-digit years still takes a four-digit year typed in full where
+  // the year comes last, else 8.
+  int maxTyped() const override { return century || !yearFirst() ? 10 : 8; }
+  static bool yearFirst();
+  // The entry holds a year of four digits (or, in a two-digit field, of
+  // neither two nor four).
+  bool typedFullYear() const;
+  bool typedOddYear() const;
 
   // The spin timer shared by every date field; a framework started again
   // (tests) gets a new one.

@@ -45,6 +45,7 @@ void EntryField::clearEdit() {
   Edit::beep();
   clearValue();
   typed = String();
+  cleared = 1;
   showTyped();
 }
 
@@ -131,6 +132,7 @@ void EntryField::setFocus(Event& e) {
   if (!guard.alive()) return;
   focusTaken();
   changed = 0;
+  cleared = 0;
   caretOn = 1;
   typed = String();
   setCaret();
@@ -143,8 +145,9 @@ void EntryField::killFocus(Event& e) {
   setCaret();
   WindowGuard guard(this);
   Window::killFocus(e);
-  if (!guard.alive() || !changed) return;
+  if (!guard.alive() || !(changed || cleared)) return;
   changed = 0;
+  cleared = 0;
   commitTyped();
 }
 

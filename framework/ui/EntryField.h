@@ -40,6 +40,9 @@ class KVO_API EntryField : public CustomControl {
   String typed;
   std::int16_t changed = 0;
   std::int16_t caretOn = 0;
+  // Delete or a blank cleared the field since it took the focus: leaving it
+  // then commits the blank, so that what shows the value hears of it.
+  std::int16_t cleared = 0;
 
  protected:
   // What a typed character adds to the entry; empty when it is refused.

@@ -1,6 +1,8 @@
 #include "framework/ui/Message.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "framework/core/Qel.h"
 #include "framework/ui/PushButton.h"
@@ -16,6 +18,13 @@ constexpr int kButtonHeight = 30;
 constexpr int kButtonStep = 81;
 // The space kept between the outer buttons and the box's sides.
 constexpr int kButtonMargin = 8;
+// Text and answer fields start right of the icon.
+constexpr int kTextLeft = 54;
+constexpr int kAnswerGap = 3;
+// Room beside an answer's text in its field, and beside the title in the
+// caption.
+constexpr int kAnswerPadding = 8;
+constexpr int kCaptionPadding = 16;
 constexpr unsigned long kBoxStyle = 0x80C00000UL;
 // Edit styles of the answer fields: automatic horizontal scroll; upper
 // case with password characters.
@@ -33,6 +42,51 @@ BitMap* iconBitMap(int kind) {
 
 String textOf(int id, int fromApp) { return id ? String(id, fromApp) : String(); }
 
+// The first letter of each button's caption ("OK", "Yes", "Accept", "Add",
+// "No", "View", "Retry", "Cancel").
+char captionLetter(int bit) {
+  switch (bit) {
+    case Message::kOk: return 'O';
+    case Message::kYes: return 'Y';
+    case Message::kAccept:
+    case Message::kAdd: return 'A';
+    case Message::kNo: return 'N';
+    case Message::kView: return 'V';
+    case Message::kRetry: return 'R';
+    default: return 'C';
+  }
+}
+
+int frameWidth() {
+  RECT outer{0, 0, 0, 0};
+  AdjustWindowRectEx(&outer, kBoxStyle, FALSE, WS_EX_DLGMODALFRAME);
+  return static_cast<int>(outer.right - outer.left);
+}
+
+// The width of a title in the system's caption font.
+int captionWidth(const char* title) {
+  if (!title || !*title) return 0;
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
+  HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+  HDC dc = GetDC(nullptr);
+  SIZE size{};
+  if (dc) {
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    GetTextExtentPoint32A(dc, title, static_cast<int>(std::strlen(title)), &size);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+  }
+  if (font) DeleteObject(font);
+  return static_cast<int>(size.cx);
+}
+
+int answerWidth(const char* text) {
+  const int typed = text && *text && Qel::pFontDefault ? Qel::getTextExtent(String(text), *Qel::pFontDefault) : 0;
+  return std::max(typed + 2 * kAnswerPadding, static_cast<int>(Message::kLeastAnswerWidth));
+}
+
 }  // namespace
 
 // The row of buttons counts as well as the text: the box's client area holds
@@ -42,6 +96,18 @@ int Message::boxWidth(int textWidth, int count) {
   RECT outer{0, 0, row, 0};
   AdjustWindowRectEx(&outer, kBoxStyle, FALSE, WS_EX_DLGMODALFRAME);
   return std::max({textWidth + 82, 200, static_cast<int>(outer.right - outer.left)});
+}
+
+int Message::fittingWidth(const char* title, const char* answer1, const char* answer2, int buttons) {
+  int client = 0;
+  if (buttons & (kAnswer | kHiddenAnswer)) {
+    int fields = answerWidth(answer1);
+    if (buttons & kSecondAnswer) fields = 2 * std::max(fields, answerWidth(answer2)) + kAnswerGap;
+    client = kTextLeft + fields + kButtonMargin;
+  }
+  const int caption = captionWidth(title);
+  const int least = std::max(client, caption ? caption + kCaptionPadding : 0);
+  return least ? least + frameWidth() : 0;
 }
 
 int Message::boxHeight(int buttons) { return (buttons & (kAnswer | kHiddenAnswer)) ? 132 : 120; }
@@ -68,7 +134,8 @@ Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
 
   Window* applic = *Qel::pApplic();
   const Rect area = applic ? applic->getClientRect() : Rect();
-  const int width = boxWidth(textWidth, buttonCount(buttons));
+  // The make operations ask for the width their title and answers need.
+  const int width = std::max(boxWidth(textWidth, buttonCount(buttons)), static_cast<int>(attr.rect.width));
   const int height = boxHeight(buttons);
   attr.pParent = applic;
   attr.rect = Rect((area.width - width) / 2, (area.height - height) / 2, width, height);
@@ -95,12 +162,13 @@ Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
   pWinText = textBox;
 
   if (buttons & (kAnswer | kHiddenAnswer)) {
-    Rect field(54, h - 62, textWidth + 10, 19);
+    // The fields take the box's width beside the icon.
+    Rect field(kTextLeft, h - 62, std::max(textWidth + 10, w - kTextLeft - kButtonMargin), 19);
     const long style = (buttons & kHiddenAnswer) ? kHiddenStyle : kAnswerStyle;
-    if (buttons & kSecondAnswer) field.width = static_cast<std::int16_t>((field.width - 3) / 2);
+    if (buttons & kSecondAnswer) field.width = static_cast<std::int16_t>((field.width - kAnswerGap) / 2);
     pWinAnswer1 = makeAnswerField(field, style);
     if (buttons & kSecondAnswer) {
-      Rect second(field.x + field.width + 3, field.y, field.width, field.height);
+      Rect second(field.x + field.width + kAnswerGap, field.y, field.width, field.height);
       pWinAnswer2 = makeAnswerField(second, kAnswerStyle);
     }
   }
@@ -116,6 +184,7 @@ Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
     if (!(buttons & bit)) return nullptr;
     Window* b = makeButton(Rect(x, y, kButtonWidth, kButtonHeight), kind, action);
     x += kButtonStep;
+    mnemonics.push_back({captionLetter(bit), action});
     if (!first) first = b;
     return b;
   };
@@ -158,7 +227,19 @@ Window* Message::makeButton(Rect r, long kind, void (Message::*action)(Event&)) 
   if (!b) return nullptr;
   insertSequence(b);
   setKeyDownCallBack(b);
+  b->insertCallBack(CallBack(&Message::buttonCharacter, this, evCharacter));
   return b;
+}
+
+void Message::buttonCharacter(Event& e) {
+  const int typed = std::toupper(static_cast<unsigned char>(e.wParam));
+  for (const Mnemonic& m : mnemonics) {
+    if (m.letter != typed) continue;
+    e.handled = 1;
+    Event empty(0, 0, 0);
+    (this->*m.action)(empty);
+    return;
+  }
 }
 
 // Made through the window factory, so a build without the text edit still
@@ -195,7 +276,8 @@ int Message::make(const char* text, const char* title, int buttons, int icon, in
 
 int Message::make(const char* answer1, const char* answer2, const char* text, const char* title, int buttons,
                   int icon, int, Record& answers) {
-  Attr attr(*Qel::pApplic(), Rect(), String(text), icon, buttons);
+  Attr attr(*Qel::pApplic(), Rect(0, 0, fittingWidth(title, answer1, answer2, buttons), 0), String(text), icon,
+            buttons);
   CallBack none;
   auto* box = new Message(attr, none);
   if (!box || !box->hWnd) {
@@ -214,7 +296,8 @@ int Message::make(const char* answer1, const char* answer2, const char* text, co
 }
 
 Message* Message::make(int buttons, int icon, const char* text, const char* title) {
-  Attr attr(*Qel::pApplic(), Rect(), String(text), icon, buttons);
+  Attr attr(*Qel::pApplic(), Rect(0, 0, fittingWidth(title, nullptr, nullptr, buttons), 0), String(text), icon,
+            buttons);
   CallBack none;
   auto* box = new Message(attr, none);
   if (!box) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/core/Record.h"
 #include "framework/ui/Navigator.h"
@@ -74,10 +75,18 @@ class KVO_API Message : public Navigator {
   void doCancel(Event& e) override;
   void recordLoad();
   void command(Event& e) override;
+  // A letter typed on a button answers with the button whose caption starts
+  // with it, as the system's own boxes do.
+  void buttonCharacter(Event& e);
 
   // The client-area layout of a box: its outer size from the text width
   // and the button set, the x of the first button and the count.
   static int boxWidth(int textWidth, int count);
+  // The least outer width that shows the whole title in the caption and
+  // each answer field's initial text (an answer field is never narrower
+  // than kLeastAnswerWidth); 0 for no title and no answer fields.
+  static int fittingWidth(const char* title, const char* answer1, const char* answer2, int buttons);
+  static constexpr int kLeastAnswerWidth = 120;
   static int boxHeight(int buttons);
   static int buttonCount(int buttons);
   static int firstButtonX(int clientWidth, int count);
@@ -90,6 +99,11 @@ class KVO_API Message : public Navigator {
   Window* pWinRetry = nullptr;
   Window* pWinYes = nullptr;
   Window* pWinText = nullptr;
+  struct Mnemonic {
+    char letter;
+    void (Message::*action)(Event&);
+  };
+  std::vector<Mnemonic> mnemonics;
   std::int16_t okCode = kAnswerOk;
   std::int16_t cancelCode = kAnswerCancel;
 

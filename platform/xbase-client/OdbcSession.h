@@ -120,5 +120,9 @@ constexpr int serverFailure = -100;
 constexpr int connectionLost = -110;
 // A write refused since the block it belongs to was lost.
 constexpr int blockLost = -120;
+// A pending change refused: its record's lock was lost with the connection
+// and the row is no longer as this workstation read it (another one locked
+// or wrote it meanwhile).
+constexpr int recordChanged = -130;
 
 }  // namespace xclient

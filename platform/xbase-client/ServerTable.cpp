@@ -541,6 +541,7 @@ int ServerTable::commit() {
 // the record for the one statement (held already when the caller locked it).
 int ServerTable::writeCurrent(bool isReleasing) {
   if (session.isBlockLost()) return blockLost;
+  if (isChangeStale) return refuseStaleChange();
   std::string sets = "deleted = CAST(? AS boolean)";
   std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
   for (std::size_t j = 0; j < fields.size(); ++j) {
@@ -555,10 +556,11 @@ int ServerTable::writeCurrent(bool isReleasing) {
   std::string sql = "UPDATE " + sqlTable + " SET " + sets +
                     " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
                     " AND pg_try_advisory_xact_lock_shared(CAST(? AS bigint))"
-                    " RETURNING " + (pSelected ? pSelected->column : std::string("recno"));
+                    " RETURNING " + (pSelected ? pSelected->column : std::string("recno")) + " AS k, recno AS r, " +
+                    "CAST(xmin AS text) AS v";
   // The locks go in the same statement, once the row is written: the
   // write's own lock of the record keeps the others out until it commits.
-  if (isReleasing) sql = "WITH w AS (" + sql + " AS k, recno AS r) SELECT w.k, " + releaseLocks(params, "w.r") + " FROM w";
+  if (isReleasing) sql = "WITH w AS (" + sql + ") SELECT w.k, w.r, w.v, " + releaseLocks(params, "w.r") + " FROM w";
   std::vector<SqlRow> written;
   const int rc = session.run(sql, params, &written);
   if (rc != 0) {
@@ -581,6 +583,8 @@ int ServerTable::writeCurrent(bool isReleasing) {
   }
   clearPending();
   heldCopy = current;
+  heldVersion = written[0][2].text;
+  if (lockedRecords.count(current)) lockVersions[current] = heldVersion;
   anchorWindow(written[0][0].text);
   currentKey = written[0][0].text;
   isKeyKnown = pSelected != nullptr;
@@ -626,6 +630,29 @@ int ServerTable::tryLockInTable(std::int64_t key, bool isInBlock) {
   return !rows.empty() && rows[0][0].text == "Y" ? rSuccess : rLocked;
 }
 
+int ServerTable::tryLockRecord(std::int64_t record, bool isInBlock, std::string& version) {
+  std::vector<SqlRow> rows;
+  std::vector<SqlValue> params = lockParameters(recordKey(record), isInBlock);
+  params.push_back(value(record));
+  const int rc = session.run("SELECT " + lockText(isInBlock) + ", (SELECT CAST(xmin AS text) FROM " + sqlTable +
+                                 " WHERE recno = CAST(? AS bigint))",
+                             params, &rows);
+  if (rc != 0) return rc;
+  if (rows.empty() || rows[0][0].text != "Y") return rLocked;
+  version = rows[0][1].isNull ? std::string() : rows[0][1].text;
+  return rSuccess;
+}
+
+// The change is dropped and the record read again as the server has it now,
+// so that the caller sees the other workstation's row.
+int ServerTable::refuseStaleChange() {
+  isChangeStale = false;
+  clearPending();
+  dropWindow();
+  if (!onEof) reread();
+  return recordChanged;
+}
+
 // A lock of the current record without pending changes reads the record
 // again in the same statement, so that what is written under the lock
 // starts from the server's row.
@@ -639,23 +666,32 @@ int ServerTable::lockRecord(long record) {
   if (isFresh && heldByBlock.erase(record)) {
     lockedRecords.insert(record);
     lockedInBlock.insert(record);
+    lockVersions[record] = heldVersion;
     return rSuccess;
   }
   if (isFresh && session.takeBack(recordKey(record), recordKey(packLock))) {
     lockedRecords.insert(record);
+    lockVersions[record] = heldVersion;
     return rSuccess;
   }
   const bool isInBlock = isLockingInBlock();
-  const int rc = record == current && !onEof && !isChanged ? lockAndReread(record, isInBlock)
-                                                            : tryLockInTable(recordKey(record), isInBlock);
+  std::string version;
+  int rc = rSuccess;
+  if (record == current && !onEof && !isChanged) {
+    rc = lockAndReread(record, isInBlock);
+    version = heldVersion;
+  } else {
+    rc = tryLockRecord(record, isInBlock, version);
+  }
   if (rc != rSuccess) return rc;
   lockedRecords.insert(record);
+  lockVersions[record] = version;
   if (isInBlock) lockedInBlock.insert(record);
   return rc;
 }
 
 int ServerTable::lockAndReread(long record, bool isInBlock) {
-  std::string sql = "SELECT " + lockText(isInBlock) + ", " + selectList;
+  std::string sql = "SELECT " + lockText(isInBlock) + ", CAST(xmin AS text), " + selectList;
   if (pSelected) sql += ", " + pSelected->column;
   sql += " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)";
   std::vector<SqlRow> rows;
@@ -663,10 +699,14 @@ int ServerTable::lockAndReread(long record, bool isInBlock) {
   params.push_back(value(std::int64_t{record}));
   const int rc = session.run(sql, params, &rows);
   if (rc != 0) return rc;
-  if (rows.empty()) return tryLockInTable(recordKey(record), isInBlock);
+  if (rows.empty()) {
+    heldVersion.clear();
+    return tryLockInTable(recordKey(record), isInBlock);
+  }
   if (rows[0][0].text != "Y") return rLocked;
-  loadRow(SqlRow(rows[0].begin() + 1, rows[0].end()));
+  loadRow(SqlRow(rows[0].begin() + 2, rows[0].end()));
   heldCopy = current;
+  heldVersion = rows[0][1].text;
   anchorWindow(currentKey);
   return rSuccess;
 }
@@ -699,6 +739,7 @@ std::string ServerTable::releaseLocks(std::vector<SqlValue>& params, const std::
 
 void ServerTable::forgetLocks() {
   lockedRecords.clear();
+  lockVersions.clear();
   lockedInBlock.clear();
   isAppendLocked = false;
 }
@@ -773,10 +814,21 @@ int ServerTable::retakeLocks() {
   heldByBlock.clear();
   int lost = 0;
   for (auto it = lockedRecords.begin(); it != lockedRecords.end();) {
-    if (tryLockInTable(recordKey(*it), false) == rSuccess) {
+    const std::int64_t record = *it;
+    std::string version;
+    int rc = tryLockRecord(record, false, version);
+    const auto known = lockVersions.find(record);
+    if (rc == rSuccess && known != lockVersions.end() && known->second != version) {
+      session.run("SELECT pg_advisory_unlock(CAST(? AS bigint)), pg_advisory_unlock_shared(CAST(? AS bigint))",
+                  {value(recordKey(record)), value(recordKey(packLock))});
+      rc = rLocked;
+    }
+    if (rc == rSuccess) {
       ++it;
       continue;
     }
+    if (record == current && isChanged && !isAppending) isChangeStale = true;
+    lockVersions.erase(record);
     it = lockedRecords.erase(it);
     ++lost;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -113,8 +114,11 @@ class ServerTable {
   int lockRecord(long record);
   int lockAppend();
   int unlock();
-  // After a new connection: takes the locks this handle held again and
-  // forgets those another workstation took meanwhile; answers how many.
+  // After a new connection: takes the locks this handle held again, where
+  // no other workstation took them and the row is still as it was when it
+  // was locked (its version on the server unchanged), and forgets the
+  // others; answers how many it forgot. A change pending on a record whose
+  // lock was forgotten is refused (recordChanged) instead of written.
   int retakeLocks();
   // After a block that was lost: forgets the rows fetched and written in it.
   void forgetBlock();
@@ -158,8 +162,15 @@ class ServerTable {
 
   std::set<std::int64_t> lockedRecords;
   bool isAppendLocked = false;
-  // The record whose buffer was read again or written under its lock.
+  // The record whose buffer was read again or written under its lock, and
+  // the row's version (the server's xmin) then.
   std::int64_t heldCopy = 0;
+  std::string heldVersion;
+  // The version of each record locked, as it was when the lock was taken
+  // or this handle last wrote the row.
+  std::map<std::int64_t, std::string> lockVersions;
+  // The pending change's lock was lost with the connection.
+  bool isChangeStale = false;
   // Record locks of the block's transaction, held by the program or (given
   // back in the block) by the block alone until it ends.
   std::set<std::int64_t> lockedInBlock;
@@ -224,6 +235,9 @@ class ServerTable {
   std::string lockText(bool isInBlock) const;
   std::vector<SqlValue> lockParameters(std::int64_t key, bool isInBlock) const;
   int tryLockInTable(std::int64_t key, bool isInBlock);
+  // A record lock, with the row's version read under it.
+  int tryLockRecord(std::int64_t record, bool isInBlock, std::string& version);
+  int refuseStaleChange();
   int step(long count);
   int afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params);
   void dropWindow();

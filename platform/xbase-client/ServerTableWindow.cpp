@@ -240,8 +240,14 @@ int ServerTable::seekWindow(const std::string& where, const std::string& key, bo
 // not past its last row (or past it when the window reaches the end).
 int ServerTable::seekInWindow(ClientTag* pTag, const std::string& key, bool isNumber) {
   if (!window.isValid || window.pTag != pTag) return notInWindow;
-  // The same seek again, nothing moved since: the record it found.
-  if (isOnWindow() && lastSeek.pTag == pTag && lastSeek.key == key && lastSeek.record == current) return rSuccess;
+  // The same seek again, nothing moved since: the record it found, with its
+  // key in this tag (the key last known may be another tag's, read while
+  // another handle of the table had that tag selected).
+  if (isOnWindow() && lastSeek.pTag == pTag && lastSeek.key == key && lastSeek.record == current) {
+    currentKey = windowKey();
+    isKeyKnown = true;
+    return rSuccess;
+  }
   if (pTag->isDescending) return notInWindow;
   auto isBefore = [&](const std::string& rowKey, const std::string& than) {
     if (isNumber) return std::strtod(rowKey.c_str(), nullptr) < std::strtod(than.c_str(), nullptr);

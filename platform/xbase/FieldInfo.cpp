@@ -45,9 +45,21 @@ void textOfJulian(long julian, char* pOut) {
   }
   int y, m, d;
   calendarDate(julian, y, m, d);
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", y % 10000, m % 100, d % 100);
-  std::memcpy(pOut, buffer, 8);
+  if (y < 0) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", y % 10000, m % 100, d % 100);
+    std::memcpy(pOut, buffer, 8);
+    return;
+  }
+  // By hand: every key of a date tag passes here, and snprintf was a fifth
+  // of an indexed update.
+  const int parts[3] = {y % 10000, m % 100, d % 100};
+  const int widths[3] = {4, 2, 2};
+  char* p = pOut + 8;
+  for (int i = 2; i >= 0; --i) {
+    int v = parts[i];
+    for (int k = 0; k < widths[i]; ++k, v /= 10) *--p = static_cast<char>('0' + v % 10);
+  }
 }
 
 std::string trimRight(std::string text) {

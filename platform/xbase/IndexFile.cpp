@@ -14,8 +14,6 @@ constexpr int leafArea = nodeSize - 24;
 constexpr int headerSize = 1024;
 constexpr int maxKeyLength = 240;
 constexpr std::size_t cacheLimit = 100000;
-// Nodes a change keeps unwritten at most, so that ending it stays short.
-constexpr std::size_t dirtyLimit = 128;
 const unsigned char writingMark[4] = {'K', 'V', 'O', 'W'};
 
 std::uint32_t le32(const unsigned char* p) {
@@ -61,8 +59,15 @@ int trailCount(const unsigned char* key, int keyLength, unsigned char trail) {
   return n;
 }
 
+// Compares eight bytes at a time: leaves of long keys share long prefixes.
 int dupCount(const unsigned char* a, const unsigned char* b, int keyLength) {
   int n = 0;
+  for (; n + 8 <= keyLength; n += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) break;
+  }
   while (n < keyLength && a[n] == b[n]) ++n;
   return n;
 }
@@ -73,6 +78,17 @@ int storedLength(const unsigned char* key, const unsigned char* previous, int ke
   int d = previous ? dupCount(key, previous, keyLength) : 0;
   if (d + t > keyLength) d = keyLength - t;
   return keyLength - d - t;
+}
+
+// Bytes leaf entry `i` takes for its key after entry `previous` (-1: none).
+int entryBytes(const IndexNode& node, int i, int previous, unsigned char trail) {
+  return storedLength(node.key(i), previous >= 0 ? node.key(previous) : nullptr, node.keyLength, trail);
+}
+
+// What entries i and i + 1 of a leaf take (entry i after i - 1).
+int pairBytes(const IndexNode& node, int i, unsigned char trail) {
+  int bytes = i < node.count ? entryBytes(node, i, i - 1, trail) : 0;
+  return bytes + (i + 1 < node.count ? entryBytes(node, i + 1, i, trail) : 0);
 }
 
 void putNodeHead(const IndexNode& node, unsigned char* p) {
@@ -97,6 +113,13 @@ void NodeCache::erase(std::uint32_t offset) {
   if (at >= slots.size() || !slots[at]) return;
   slots[at].reset();
   --count;
+}
+
+std::unique_ptr<IndexNode> NodeCache::take(std::uint32_t offset) {
+  std::size_t at = offset / nodeSize;
+  if (at >= slots.size() || !slots[at]) return nullptr;
+  --count;
+  return std::move(slots[at]);
 }
 
 void NodeCache::clear() {
@@ -285,8 +308,10 @@ bool IndexFile::encode(const IndexNode& node, const Tag& tag, unsigned char* p) 
     }
     return true;
   }
-  std::uint32_t maxRecord = 0;
-  for (std::uint32_t r : node.records) maxRecord = std::max(maxRecord, r);
+  std::uint32_t maxRecord = node.storedBytes >= 0 ? node.maxRecord : 0;
+  if (node.storedBytes < 0) {
+    for (std::uint32_t r : node.records) maxRecord = std::max(maxRecord, r);
+  }
   LeafLayout l = layoutFor(keyLength, maxRecord);
   int used = node.count * l.bytes;
   if (used > leafArea) return false;
@@ -322,6 +347,21 @@ bool IndexFile::encode(const IndexNode& node, const Tag& tag, unsigned char* p) 
   return true;
 }
 
+bool IndexFile::fits(IndexNode& node, const Tag& tag) {
+  if (!node.isLeaf() || node.keyLength != tag.keyLength) return encode(node, tag, nullptr);
+  if (node.storedBytes < 0) {
+    node.storedBytes = 0;
+    node.maxRecord = 0;
+    for (int i = 0; i < node.count; ++i) {
+      node.storedBytes += entryBytes(node, i, i - 1, tag.trailByte);
+      node.maxRecord = std::max(node.maxRecord, node.records[static_cast<std::size_t>(i)]);
+    }
+  }
+  // A largest record that has since gone only asks for room to spare.
+  LeafLayout l = layoutFor(tag.keyLength, node.maxRecord);
+  return node.count * l.bytes + node.storedBytes <= leafArea;
+}
+
 int IndexFile::readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode) {
   int keyLength = tag.keyLength;
   IndexNode* pCached = cache.find(offset);
@@ -342,57 +382,92 @@ int IndexFile::readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode)
   return rSuccess;
 }
 
-// Inside a change a node is only noted: it is encoded and written once,
-// when the change ends, however often the change touched it.
+// A node is only noted: it is encoded and written once, when the change
+// ends (or, outside a change, when the operation ends), however often the
+// change touched it.
 int IndexFile::writeNode(IndexNode& node, const Tag& tag) {
-  if (isMarked) {
-    dirty[node.offset] = tag.trailByte;
-    return dirty.size() < dirtyLimit ? rSuccess : writeDirty();
-  }
-  unsigned char buffer[nodeSize];
-  if (!encode(node, tag, buffer)) return eDamaged;
-  return file.write(node.offset, buffer, nodeSize) ? rSuccess : eWrite;
+  dirty[node.offset] = tag.trailByte;
+  return rSuccess;
 }
 
-// Writes noted nodes in file order, neighbouring blocks in one write, up
-// to `limit` of them. A write that fails leaves the mark of the change on
-// the file, so the index is rebuilt; this handle forgets what it holds and
-// reads it again.
-int IndexFile::writeDirty(std::size_t limit) {
+namespace {
+// New blocks first (nothing on disk points at them yet), then interior
+// nodes, then leaves: every prefix of the writes is a whole tree.
+int writeRank(const IndexNode& node) { return node.isNew ? 0 : node.isLeaf() ? 2 : 1; }
+}  // namespace
+
+// Writes the noted nodes in that order, neighbouring blocks of one rank in
+// one write, then the tags' new root pointers. A write that fails leaves the
+// mark of the change on the file, so the index is rebuilt; this handle
+// forgets what it holds and reads it again.
+int IndexFile::writeDirty() {
+  if (dirty.empty() && roots.empty()) return rSuccess;
+  // The counter moves before the nodes and again after them, so that a
+  // program whose read of the file overlapped these writes sees it move.
+  if (isMarked && writeCounter(true) != rSuccess) {
+    forget();
+    knownCounter = noNode;
+    return eWrite;
+  }
+  std::vector<std::pair<IndexNode*, unsigned char>> nodes;
+  nodes.reserve(dirty.size());
+  for (const auto& [offset, trail] : dirty) {
+    if (IndexNode* pNode = cache.find(offset)) nodes.emplace_back(pNode, trail);
+  }
+  std::stable_sort(nodes.begin(), nodes.end(),
+                   [](const auto& a, const auto& b) { return writeRank(*a.first) < writeRank(*b.first); });
   std::vector<unsigned char> run;
   std::uint32_t runStart = 0;
+  int runRank = -1;
   int rc = rSuccess;
   auto put = [&]() {
     if (rc == rSuccess && !run.empty() && !file.write(runStart, run.data(), run.size())) rc = eWrite;
     run.clear();
   };
-  auto it = dirty.begin();
-  for (std::size_t written = 0; it != dirty.end() && written < limit; ++it, ++written) {
-    IndexNode* pNode = cache.find(it->first);
-    if (!pNode) continue;
-    if (!run.empty() && runStart + run.size() != it->first) put();
-    if (run.empty()) runStart = it->first;
+  for (auto& [pNode, trail] : nodes) {
+    int rank = writeRank(*pNode);
+    if (!run.empty() && (runStart + run.size() != pNode->offset || rank != runRank)) put();
+    if (run.empty()) {
+      runStart = pNode->offset;
+      runRank = rank;
+    }
     Tag shape;
     shape.keyLength = pNode->keyLength;
-    shape.trailByte = it->second;
+    shape.trailByte = trail;
     run.resize(run.size() + nodeSize);
     if (!encode(*pNode, shape, run.data() + run.size() - nodeSize)) rc = eDamaged;
   }
   put();
-  dirty.erase(dirty.begin(), it);
+  for (auto& [pNode, trail] : nodes) pNode->isNew = false;
+  for (const auto& [header, root] : roots) {
+    unsigned char p[4];
+    putLe32(p, root);
+    if (rc == rSuccess && !file.write(header, p, 4)) rc = eWrite;
+  }
+  dirty.clear();
+  roots.clear();
+  if (rc == rSuccess) {
+    const auto now = std::chrono::steady_clock::now();
+    for (std::uint32_t block : leftBlocks) freeBlocks.emplace_back(block, now);
+  }
+  leftBlocks.clear();
   if (rc != rSuccess) {
-    dirty.clear();
     forget();
     knownCounter = noNode;
   }
   return rc;
 }
 
-int IndexFile::writeDirty() { return writeDirty(dirty.size()); }
-
-int IndexFile::writeBack(std::size_t nodes) { return isMarked ? writeDirty(nodes) : rSuccess; }
-
+// A block left by a node that moved or emptied is taken again once the
+// tree on disk has not pointed at it for a while: a program that was
+// reading the old tree has long finished by then. Another process's
+// change forgets them (a rebuild may have used them).
 int IndexFile::allocate(std::uint32_t& offset) {
+  if (!freeBlocks.empty() && std::chrono::steady_clock::now() - freeBlocks.front().second >= reuseAfter) {
+    offset = freeBlocks.front().first;
+    freeBlocks.pop_front();
+    return rSuccess;
+  }
   long long end = ((fileSize + nodeSize - 1) / nodeSize) * nodeSize;
   if (end > 0x7FFFFE00ll) return eWrite;
   offset = static_cast<std::uint32_t>(end);
@@ -400,35 +475,32 @@ int IndexFile::allocate(std::uint32_t& offset) {
   return rSuccess;
 }
 
-int IndexFile::writeRoot(Tag& tag) {
-  unsigned char p[4];
-  putLe32(p, tag.root);
-  return file.write(tag.header, p, 4) ? rSuccess : eWrite;
+void IndexFile::noteRoot(const Tag& tag) { roots[tag.header] = tag.root; }
+
+// Moves the change counter on, with the mark set or cleared.
+int IndexFile::writeCounter(bool isChanging) {
+  unsigned char h[12];
+  putLe32(h, knownCounter + 1);
+  std::memcpy(h + 4, headerMiddle, 4);
+  if (isChanging) std::memcpy(h + 8, writingMark, 4);
+  else std::memset(h + 8, 0, 4);
+  if (!file.write(8, h, sizeof h)) return eWrite;
+  ++knownCounter;
+  return rSuccess;
 }
 
 int IndexFile::beginChange() {
   fileSize = file.size();
-  unsigned char h[12];
-  putLe32(h, knownCounter + 1);
-  std::memcpy(h + 4, headerMiddle, 4);
-  std::memcpy(h + 8, writingMark, 4);
-  if (!file.write(8, h, sizeof h)) return eWrite;
-  ++knownCounter;
-  isMarked = true;
-  return rSuccess;
+  int rc = writeCounter(true);
+  if (rc == rSuccess) isMarked = true;
+  return rc;
 }
 
 int IndexFile::endChange() {
   int rc = writeDirty();
-  if (rc != rSuccess) return rc;
-  unsigned char h[12];
-  putLe32(h, knownCounter + 1);
-  std::memcpy(h + 4, headerMiddle, 4);
-  std::memset(h + 8, 0, 4);
-  if (!file.write(8, h, sizeof h)) return eWrite;
-  ++knownCounter;
-  isMarked = false;
-  return rSuccess;
+  if (rc == rSuccess) rc = writeCounter(false);
+  if (rc == rSuccess) isMarked = false;
+  return rc;
 }
 
 int IndexFile::trimCache() {
@@ -553,6 +625,9 @@ int IndexFile::relocate(Tag& tag, IndexCursor& cursor, bool& isExact) {
 
 void IndexFile::forget() {
   dirty.clear();
+  roots.clear();
+  leftBlocks.clear();
+  freeBlocks.clear();
   cache.clear();
   ++generation;
 }
@@ -595,18 +670,25 @@ int IndexFile::previous(Tag& tag, IndexCursor& cursor) {
 }
 
 int IndexFile::insert(Tag& tag, const std::string& key, std::uint32_t record) {
-  std::vector<std::pair<IndexNode*, int>> path;
+  std::vector<std::pair<IndexNode*, int>>& path = pathScratch;
+  path.clear();
   IndexNode* pLeaf = nullptr;
   int index = 0;
   int rc = descend(tag, key, key.size(), record, false, &path, pLeaf, index);
   if (rc != rSuccess) return rc;
   std::size_t k = static_cast<std::size_t>(tag.keyLength);
+  const int before = pLeaf->storedBytes >= 0 && index < pLeaf->count ? entryBytes(*pLeaf, index, index - 1, tag.trailByte) : 0;
   pLeaf->keys.insert(pLeaf->keys.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(index) * k),
                      key.begin(), key.begin() + static_cast<std::ptrdiff_t>(k));
   pLeaf->records.insert(pLeaf->records.begin() + index, record);
   ++pLeaf->count;
+  if (pLeaf->storedBytes >= 0) {
+    pLeaf->storedBytes += pairBytes(*pLeaf, index, tag.trailByte) - before;
+    pLeaf->maxRecord = std::max(pLeaf->maxRecord, record);
+  }
   // A new greatest entry raises the separators above it.
-  std::vector<IndexNode*> raised;
+  std::vector<IndexNode*>& raised = raisedScratch;
+  raised.clear();
   if (index == pLeaf->count - 1) {
     for (auto p = path.rbegin(); p != path.rend(); ++p) {
       IndexNode* pParent = p->first;
@@ -616,25 +698,61 @@ int IndexFile::insert(Tag& tag, const std::string& key, std::uint32_t record) {
       if (p->second != pParent->count - 1) break;
     }
   }
-  return splitUp(tag, path, pLeaf, raised);
+  rc = splitUp(tag, path, pLeaf, raised);
+  return rc == rSuccess && !isMarked ? writeDirty() : rc;
+}
+
+// The node that splits leaves its block as it was, for readers still on the
+// old tree, and goes on in a new block: its parent, its left neighbour and
+// the new root point there once they are written, after it.
+int IndexFile::moveToNewBlock(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode*& pNode,
+                              std::vector<IndexNode*>& written) {
+  if (pNode->isNew) return rSuccess;
+  std::uint32_t old = pNode->offset;
+  std::uint32_t offset = 0;
+  int rc = allocate(offset);
+  if (rc != rSuccess) return rc;
+  std::unique_ptr<IndexNode> owned = cache.take(old);
+  dirty.erase(old);
+  leftBlocks.push_back(old);
+  ++generation;
+  owned->offset = offset;
+  owned->isNew = true;
+  pNode = cache.put(offset, std::move(owned));
+  if (!path.empty()) {
+    auto [pParent, ci] = path.back();
+    pParent->children[static_cast<std::size_t>(ci)] = offset;
+  } else {
+    tag.root = offset;
+  }
+  if (pNode->left != noNode && pNode->left != 0) {
+    IndexNode* pLeft = nullptr;
+    if ((rc = readNode(pNode->left, tag, pLeft)) != rSuccess) return rc;
+    pLeft->right = offset;
+    written.push_back(pLeft);
+  }
+  return rSuccess;
 }
 
 // Writes `pNode`, splitting it (and its parents, up to a new root) while it
 // does not fit; `dirty` are ancestors changed already, written as well.
 int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode,
                        const std::vector<IndexNode*>& dirty) {
-  std::vector<IndexNode*> written;
+  std::vector<IndexNode*>& written = writtenScratch;
+  written.clear();
   std::size_t k = static_cast<std::size_t>(tag.keyLength);
   int rc = rSuccess;
   while (pNode) {
-    if (encode(*pNode, tag, nullptr)) {
+    if (fits(*pNode, tag)) {
       written.push_back(pNode);
       break;
     }
+    if ((rc = moveToNewBlock(tag, path, pNode, written)) != rSuccess) return rc;
     std::uint32_t offset = 0;
     if ((rc = allocate(offset)) != rSuccess) return rc;
     IndexNode* pRight = cache.put(offset, std::make_unique<IndexNode>());
     pRight->offset = offset;
+    pRight->isNew = true;
     pRight->attributes = static_cast<std::uint16_t>(pNode->attributes & 2);
     pRight->keyLength = tag.keyLength;
     int half = pNode->count / 2;
@@ -647,6 +765,7 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
     pNode->records.resize(h);
     if (!pNode->isLeaf()) pNode->children.resize(h);
     pNode->count = half;
+    pNode->storedBytes = -1;
     pRight->left = pNode->offset;
     pRight->right = pNode->right;
     if (pNode->right != noNode && pNode->right != 0) {
@@ -663,6 +782,7 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
       if ((rc = allocate(rootOffset)) != rSuccess) return rc;
       IndexNode* pRoot = cache.put(rootOffset, std::make_unique<IndexNode>());
       pRoot->offset = rootOffset;
+      pRoot->isNew = true;
       pRoot->attributes = 1;
       pRoot->keyLength = tag.keyLength;
       pRoot->count = 2;
@@ -680,7 +800,8 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
       for (IndexNode* p : dirty) {
         if ((rc = writeNode(*p, tag)) != rSuccess) return rc;
       }
-      return writeRoot(tag);
+      noteRoot(tag);
+      return rSuccess;
     }
     written.push_back(pNode);
     auto [pParent, ci] = path.back();
@@ -706,7 +827,8 @@ int IndexFile::splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, 
 }
 
 int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
-  std::vector<std::pair<IndexNode*, int>> path;
+  std::vector<std::pair<IndexNode*, int>>& path = pathScratch;
+  path.clear();
   IndexNode* pNode = nullptr;
   int index = 0;
   int rc = descend(tag, key, key.size(), record, false, &path, pNode, index);
@@ -717,17 +839,21 @@ int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
     return rSuccess;
   for (;;) {
     std::size_t i = static_cast<std::size_t>(index);
+    const bool isCounted = pNode->isLeaf() && pNode->storedBytes >= 0;
+    const int before = isCounted ? pairBytes(*pNode, index, tag.trailByte) : 0;
     pNode->keys.erase(pNode->keys.begin() + static_cast<std::ptrdiff_t>(i * k),
                       pNode->keys.begin() + static_cast<std::ptrdiff_t>((i + 1) * k));
     pNode->records.erase(pNode->records.begin() + index);
     if (!pNode->isLeaf()) pNode->children.erase(pNode->children.begin() + index);
     --pNode->count;
+    if (isCounted) pNode->storedBytes += (index < pNode->count ? entryBytes(*pNode, index, index - 1, tag.trailByte) : 0) - before;
     bool isRoot = (pNode->attributes & 1) != 0;
     if (pNode->count > 0 || isRoot || path.empty()) {
       if (pNode->count == 0 && isRoot) pNode->attributes = 3;
       // A leaf can grow by a removal: its next key may share less with its
       // new neighbour than with the one removed.
-      return splitUp(tag, path, pNode, {});
+      rc = splitUp(tag, path, pNode, {});
+      return rc == rSuccess && !isMarked ? writeDirty() : rc;
     }
     // An emptied node leaves its level; its neighbours point past it.
     for (std::uint32_t side : {pNode->left, pNode->right}) {
@@ -739,6 +865,7 @@ int IndexFile::remove(Tag& tag, const std::string& key, std::uint32_t record) {
       if ((rc = writeNode(*pSide, tag)) != rSuccess) return rc;
     }
     dirty.erase(pNode->offset);
+    if (!pNode->isNew) leftBlocks.push_back(pNode->offset);
     cache.erase(pNode->offset);
     ++generation;
     pNode = path.back().first;

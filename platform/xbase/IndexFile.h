@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,14 @@
 // of 512-byte nodes whose leaves hold compressed keys (FoxPro's compact
 // format). Nodes read are kept decoded until another process changes the
 // file, which the change counter in the file header tells.
+//
+// A program reading the file without locks, at any moment (also after the
+// writer was killed), finds a whole tree: a node that splits goes to two new
+// blocks and the old block is left as it was, so every node on disk points
+// only at nodes already written, and one node's write (a parent taking the
+// new halves, a neighbour's link) moves a reader from one whole tree to the
+// next. Written nodes go out new ones first, then interior nodes, then
+// leaves, then the tags' root pointers, and the header's mark last.
 namespace xbase {
 
 constexpr int nodeSize = 512;
@@ -27,6 +37,12 @@ struct IndexNode {
   std::vector<unsigned char> keys;      // count × keyLength
   std::vector<std::uint32_t> records;
   std::vector<std::uint32_t> children;  // interior nodes only
+  bool isNew = false;  // allocated and not yet written: nothing on disk points at it
+  // A leaf's key bytes once compressed and its largest record, kept up to
+  // date by inserts and removals so that whether it fits needs no encoding
+  // (-1: not known, counted when next asked).
+  int storedBytes = -1;
+  std::uint32_t maxRecord = 0;
   bool isLeaf() const { return (attributes & 2) != 0; }
   const unsigned char* key(int i) const { return keys.data() + static_cast<std::size_t>(i) * keyLength; }
 };
@@ -57,6 +73,7 @@ class NodeCache {
   }
   IndexNode* put(std::uint32_t offset, std::unique_ptr<IndexNode> node);
   void erase(std::uint32_t offset);
+  std::unique_ptr<IndexNode> take(std::uint32_t offset);
   void clear();
   std::size_t size() const { return count; }
 
@@ -101,15 +118,13 @@ class IndexFile {
   std::uint32_t counter() const { return knownCounter; }
   // Brackets a change: marks the file as being written, then writes the
   // nodes the change touched and marks the file as consistent. Both move
-  // the counter, and every byte of a change goes out between the two, so a
-  // program reading the file without locks has a consistent index when the
-  // mark is clear and the counter the same before and after it read the
-  // file to its end.
+  // the counter, and so does every write of nodes before them, so a program
+  // reading the file without locks has read a whole index, the mark set or
+  // not, when the counter was the same before and after it read the file;
+  // the mark left by a writer that died tells the next writer to rebuild
+  // the index from the rows.
   int beginChange();
   int endChange();
-  // Writes up to `nodes` of those a change touched, keeping the mark; the
-  // change is ready to end once none is held.
-  int writeBack(std::size_t nodes);
   std::size_t heldNodes() const { return dirty.size(); }
   // Between operations: drops the nodes kept once they are too many,
   // writing those a change touched first.
@@ -158,6 +173,15 @@ class IndexFile {
   std::vector<std::unique_ptr<Tag>> tagList;
   NodeCache cache;
   std::map<std::uint32_t, unsigned char> dirty;  // nodes changed in this change, with their trail byte
+  std::map<std::uint32_t, std::uint32_t> roots;  // tag header -> root pointer not yet written
+  // Blocks no node uses any more: those the tree on disk still points at
+  // until the next write of nodes, and those it stopped pointing at, since.
+  std::vector<std::uint32_t> leftBlocks;
+  std::deque<std::pair<std::uint32_t, std::chrono::steady_clock::time_point>> freeBlocks;
+  static constexpr auto reuseAfter = std::chrono::seconds(1);
+  // Kept from one insert or removal to the next, to save their allocations.
+  std::vector<std::pair<IndexNode*, int>> pathScratch;
+  std::vector<IndexNode*> raisedScratch, writtenScratch;
   std::uint64_t generation = 1;  // moves whenever cached nodes are dropped
   void forget();
   IndexNode* cursorLeaf(const IndexCursor& cursor);
@@ -168,15 +192,18 @@ class IndexFile {
   int readNode(std::uint32_t offset, const Tag& tag, IndexNode*& pNode);
   int writeNode(IndexNode& node, const Tag& tag);
   int writeDirty();
-  int writeDirty(std::size_t limit);
+  int writeCounter(bool isChanging);
   int allocate(std::uint32_t& offset);
-  int writeRoot(Tag& tag);
+  void noteRoot(const Tag& tag);
+  int moveToNewBlock(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode*& pNode,
+                     std::vector<IndexNode*>& written);
   int descend(Tag& tag, const std::string& key, std::size_t length, std::uint32_t record, bool isAfter,
               std::vector<std::pair<IndexNode*, int>>* pPath, IndexNode*& pLeaf, int& index);
   int settle(Tag& tag, IndexNode* pLeaf, int index, IndexCursor& cursor, bool isForward);
   int splitUp(Tag& tag, std::vector<std::pair<IndexNode*, int>>& path, IndexNode* pNode,
               const std::vector<IndexNode*>& dirty);
   static bool encode(const IndexNode& node, const Tag& tag, unsigned char* pOut);
+  static bool fits(IndexNode& node, const Tag& tag);
   static int decode(const unsigned char* pIn, int keyLength, unsigned char trail, IndexNode& node);
   static std::vector<unsigned char> buildImage(std::vector<TagContent>& content, std::uint32_t counter);
 };

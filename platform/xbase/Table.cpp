@@ -24,14 +24,13 @@ constexpr std::uint64_t fileLockLength = 0x100000001ull;
 constexpr int latchRounds = 5050;  // about five seconds
 constexpr std::size_t cacheLimit = 64u << 20;
 constexpr std::size_t bulkLimit = 256u << 10;  // bytes of a batch kept before it is written
-// A writer that keeps its latch writes the index nodes it holds back, a
-// piece at a time, once its change is this old or holds this many, and
-// clears the change mark when none is left: a program reading the files
-// without the engine's locks finds the index at most about 100 ms behind
-// the rows, and no one row write pays for many nodes.
-constexpr auto markAge = std::chrono::milliseconds(20);
-constexpr std::size_t heldLimit = 32;
-constexpr std::size_t pieceNodes = 16;
+// A writer that keeps its latch writes every index node it holds back and
+// clears the change mark once its change is this old or holds this many
+// nodes: each changed node is written once per spell however many rows
+// changed it, and a program reading the files without the engine's locks
+// finds the index at most a spell and a lease behind the rows.
+constexpr auto markAge = std::chrono::milliseconds(40);
+constexpr std::size_t heldLimit = 4096;
 // Bytes of the table header that other xBase programs leave as zero: how
 // many packs and memo compresses the table has seen (so that a handle
 // opened before one knows that its record numbers or memo blocks moved),
@@ -390,17 +389,11 @@ int Table::beginIndexChange() {
   return rc;
 }
 
-std::size_t Table::heldIndexNodes() const { return hasIndex ? index.heldNodes() : 0; }
-
-// A piece of `nodes` at most; the change ends with the last one. A write
-// that fails leaves the change cut, and the latch goes back.
-int Table::writeBackIndex(std::size_t nodes) {
+// A write that fails leaves the change cut, and the latch goes back.
+int Table::writeBackIndex() {
   if (!hasIndex || !index.isChanging() || isBulk || isChangeCut) return rSuccess;
   if (index.heldNodes() < heldLimit && std::chrono::steady_clock::now() - changeStart < markAge) return rSuccess;
-  int rc = index.writeBack(nodes);
-  if (rc != rSuccess) isChangeCut = true;
-  if (rc != rSuccess || index.heldNodes() == 0) return closeIndexChange();
-  return rSuccess;
+  return closeIndexChange();
 }
 
 // Without the keeper's thread a lease would outlast the operation.
@@ -466,7 +459,7 @@ bool Table::expireLease() {
   if (now - leaseStart < LeaseKeeper::leaseLength || !renewLease(now)) return isLeased;
   // A writer busy reading between its writes gets its index written back
   // here, between two of its operations.
-  if (isWriteLease && writeBackIndex(pieceNodes) != rSuccess) releaseLease();
+  if (isWriteLease && writeBackIndex() != rSuccess) releaseLease();
   return isLeased;
 }
 
@@ -593,13 +586,8 @@ int Table::beginWrite() {
   if (dbf.isReadOnly()) return eWrite;
   if (!isWritable) return eExpression;
   // The exclusive latch held since the last write: nothing else has changed.
-  if (hasWriteLease()) {
-    int rc = trimIndexCache();
-    heldAtStart = heldIndexNodes();
-    return rc;
-  }
+  if (hasWriteLease()) return trimIndexCache();
   releaseLease();
-  heldAtStart = 0;
   int rc = latch(true);
   if (rc != rSuccess) return rc;
   rc = refreshForWrite();
@@ -640,9 +628,7 @@ int Table::refreshForWrite() {
 void Table::endWrite() {
   cacheVersion = hasIndex ? index.counter() : 0;
   if (isBulk) return;
-  // The piece grows by what this write added, so that what is held shrinks.
-  const std::size_t held = heldIndexNodes();
-  if (isKept) writeBackIndex(pieceNodes + (held > heldAtStart ? held - heldAtStart : 0));
+  if (isKept) writeBackIndex();
   if (!isKept || isChangeCut) {
     if (isLeased) releaseLease();
     else unlatch();

@@ -186,7 +186,6 @@ class Table {
 
   bool isChangeCut = false;  // a write failed in the middle of an index change
   std::chrono::steady_clock::time_point changeStart;  // when this handle marked the index
-  std::size_t heldAtStart = 0;  // index nodes held when the write began
   bool isBulk = false;
   bool isBulkBroken = false;  // a batch write failed: nothing more is written
   std::vector<unsigned char> bulkRecords;  // appended records from bulkFirst on
@@ -211,8 +210,7 @@ class Table {
   void unlatch();
   int closeIndexChange();
   int beginIndexChange();
-  int writeBackIndex(std::size_t nodes);
-  std::size_t heldIndexNodes() const;
+  int writeBackIndex();
   int trimIndexCache();
   bool tryLockRanges(const std::vector<LockRange>& ranges);
   bool lockGivenBackByLeases(const std::vector<LockRange>& ranges);

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/clinical/LabReportLayout.h"
-#include "app/clinical/LabRequisitionLayout.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Date.h"
 #include "framework/ui/Edit.h"
 #include "plugins/lab/KvoLab.h"
 #include "plugins/lab/LabModule.h"
+#include "plugins/lab/LabReportLayout.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "plugins/lab/formats/Lab0Lines.h"
 #include "plugins/lab/formats/Lab0Report.h"
+#include "schema/PatientHeaderLayout.h"
 
 // Laboratory 0: the sign-on, header, patient, test and footer lines of its
 // requisition batch file; its result reports, the tests they answer and

@@ -1,7 +1,7 @@
-#include "app/clinical/LabRequisitionLayout.h"
 #include "framework/core/String.h"
 #include "plugins/lab/KvoLab.h"
 #include "plugins/lab/LabModule.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "plugins/lab/formats/FixedField.h"
 
 // Laboratory 1: a sign-on line and one fixed line per requisition; it reads

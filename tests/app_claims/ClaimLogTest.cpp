@@ -17,6 +17,7 @@
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
 #include "tests/app_claims/ClaimFixture.h"
+#include "tests/harness/DbfDeleteMark.h"
 
 using kvo::test::ClaimFixture;
 using kvo::test::DocumentHarness;
@@ -92,6 +93,23 @@ class ClaimLogTest : public ClaimFixture {
     return rows.empty() ? std::string("(none)") : DocumentHarness::str(rows[0], column);
   }
 
+  // Marks the stored rows of the key deleted in the table's file, keys and
+  // all, as another xBase tool leaves a deleted row.
+  void markDeletedInFile(const std::string& key) {
+    ASSERT_GT(kvo::test::markDeletedInDbf(d.tablePath(tbl::kClaim) + ".DBF", key), 0) << key;
+  }
+  // The claim as its document holds it (the claim layout), for a key.
+  Record documentCopy(const std::string& key, const std::string& doctor, const std::string& patient) {
+    Record claim;
+    claim.setString(String(key.c_str()), r::kClaimKey);
+    claim.setString(String(doctor.c_str()), r::kDoctor);
+    claim.setString(String(patient.c_str()), r::kClaimPatient);
+    claim.setString(String("01001200"), r::kClaimNo);
+    claim.setString(String("C"), r::kStatus);
+    claim.setString(String("V7"), r::kVisitNo);
+    return claim;
+  }
+
   ClaimLog* log = nullptr;
   std::string dataFolder, otherFolder;
 };
@@ -148,6 +166,54 @@ TEST_F(ClaimLogTest, APhantomClaimIsRewrittenWhole) {
   EXPECT_EQ(lines(fileText(dataFolder)), 1);
 }
 
+// A claim the table never got is written from the queued copy itself:
+// each field in its own column, the doctor's and the patient's too.
+TEST_F(ClaimLogTest, ARewriteWritesTheQueuedCopysOwnFields) {
+  const std::string key = "0000077777";
+  Record claim = documentCopy(key, drSmith, patientA);
+  log->logClaimChange(claim, ClaimLog::kRewrite);
+  wait(1000);
+  const std::vector<Record> rows = rowsWhere(tbl::kClaim, cc::kClaimkey, key);
+  ASSERT_EQ(rows.size(), 1u) << "one row, written once";
+  Record row = rows[0];
+  EXPECT_EQ(DocumentHarness::str(row, cc::kDoctor), drSmith);
+  EXPECT_EQ(DocumentHarness::str(row, cc::kPatkey), patientA);
+  EXPECT_EQ(DocumentHarness::str(row, cc::kClaimno), "01001200");
+  EXPECT_EQ(DocumentHarness::str(row, cc::kVisitno), "V7");
+  EXPECT_EQ(DocumentHarness::str(row, cc::kStatus), "C");
+  wait(1000);
+  EXPECT_EQ(rowsWhere(tbl::kClaim, cc::kClaimkey, key).size(), 1u) << "the second check finds it";
+  EXPECT_EQ(lines(fileText(dataFolder)), 1);
+}
+
+// A live row behind rows marked deleted under the same key (left so by
+// another xBase tool) is the claim: the check passes it silently, and a
+// rewritten claim is found on its second check.
+TEST_F(ClaimLogTest, ALiveRowBehindDeletedRowsOfItsKeyIsFound) {
+  const std::string key = addClaim({drSmith, patientA, "C", "20240310"});
+  markDeletedInFile(key);
+  d.addRow(tbl::kClaim, {{cc::kClaimkey, key}, {cc::kDoctor, drSmith}, {cc::kPatkey, patientA},
+                         {cc::kClaimdate, "20240310"}, {cc::kStatus, "C"}});
+  Record claim = documentCopy(key, drSmith, patientA);
+  const std::string before = caption();
+  log->logClaimChange(claim, ClaimLog::kRewrite);
+  wait(1000);
+  EXPECT_EQ(log->queued(), 0);
+  EXPECT_EQ(fileText(dataFolder), "") << "no rewrite of a claim that is there";
+  EXPECT_EQ(caption(), before);
+
+  const std::string gone = addClaim({drSmith, patientB, "C", "20240311"});
+  markDeletedInFile(gone);
+  Record missing = documentCopy(gone, drSmith, patientB);
+  log->logClaimChange(missing, ClaimLog::kRewrite);
+  wait(1000);
+  wait(1000);
+  const std::string text = fileText(dataFolder);
+  EXPECT_EQ(lines(text), 1) << "the rewritten claim is found at its second check: " << text;
+  EXPECT_EQ(text.rfind("Rewrite: ", 0), 0u) << text;
+  EXPECT_EQ(caption(), "WARNING:  Phantom Claim Detected.  PLEASE WAIT - Attempting Rewrite");
+}
+
 // Missing again after its rewrite, the claim keeps its items: the line is
 // logged and the caption tells of the failure.
 TEST_F(ClaimLogTest, ASecondMissKeepsTheItems) {
@@ -164,7 +230,7 @@ TEST_F(ClaimLogTest, ASecondMissKeepsTheItems) {
   EXPECT_EQ(rowsWhere(tbl::kService, cs::kClaimkey, key).size(), 2u);
   const std::string text = fileText(dataFolder);
   EXPECT_EQ(lines(text), 2);
-  EXPECT_NE(text.find("\r\nDelete:  "), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nKept:    "), std::string::npos) << text;
   EXPECT_EQ(caption(), "ERROR:  Phantom Claim Rewrite Failed - Service Items Kept.  Contact KVO Support!")
       << "the caption says what happened";
   wait(20000);

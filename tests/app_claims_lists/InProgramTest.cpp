@@ -80,4 +80,20 @@ TEST_F(InProgram, TheListsMenuOpensBothWindowsAndTheirCommandsReachThem) {
   EXPECT_EQ(d->answersLeft(), 0);
 }
 
+// Window > Close All closes every document: a new claim and two lists, the
+// claim (which holds only its default item) asking to save its changes.
+TEST_F(InProgram, CloseAllClosesEveryDocument) {
+  command(cmd::kAddBilling);
+  ASSERT_NE(activeDocument(), nullptr) << "Add > Billing opens a claim";
+  command(cmd::kListBilling);
+  command(cmd::kListPatient);
+  ASSERT_NE(activeDocument(), nullptr);
+  d->answer(Message::kAnswerNo);
+  d->answer(Message::kAnswerNo);
+  d->answer(Message::kAnswerNo);
+  command(cmd::kWindowCloseAll);
+  d->gui().pumpPending();
+  EXPECT_EQ(activeDocument(), nullptr) << "a document is still open";
+}
+
 }  // namespace

@@ -18,12 +18,12 @@
 #include "app/comms/SendMail.h"
 #include "app/comms/formats/ObecFiles.h"
 #include "app/documents/FormWindow.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Clock.h"
 #include "framework/core/IniFile.h"
 #include "framework/core/Qel.h"
 #include "framework/services/ScriptedRemoteAccess.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 #include "tests/docharness/DocumentHarness.h"
 #include "tests/harness/TempFolder.h"
 

@@ -201,6 +201,36 @@ TEST(EdtResponseProcessor, TruncatedAndEmptyReportsLoseNothingTheyHold) {
   EXPECT_NE(GetFileAttributesA((practice.inbox + "ARC\\ED1234.001").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A response file from which no record can be read (its line ends lost
+// in a transfer, bytes of another kind of file, nothing at all) goes to
+// the archive with a line in the log, and the pass's summary names it.
+TEST(EdtResponseProcessor, AResponseFileThatGivesNoRecordIsLoggedAndNamed) {
+  std::string runTogether = golden("EA1234.001");
+  for (std::size_t at; (at = runTogether.find("\r\n")) != std::string::npos;) runTogether.erase(at, 2);
+  const std::string noise = std::string("\x8f\x01\x7f", 3) + std::string(400, '\xa7') + "\r\n";
+  struct Case {
+    const char* pName;
+    std::string bytes;
+  } cases[] = {{"EB1234.001", runTogether}, {"EB1234.002", noise}, {"XB1234.003", noise}, {"BB1234.004", noise}};
+  for (const Case& c : cases) {
+    Practice practice;
+    const std::string marked = practice.claim("00000001", "T");
+    practice.put(c.pName, c.bytes);
+    Processor proc;
+    practice.pass(proc.p, 1);
+    EXPECT_EQ(practice.d.boxTitles(), (std::vector<std::string>{"EDT Responses Processed"})) << c.pName;
+    const std::string summary = proc.p.summaryLine().pText();
+    EXPECT_NE(summary.find(std::string("No records read from ") + c.pName + " (moved to the inbox's ARC folder)."),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(GetFileAttributesA((practice.inbox + "ARC\\" + c.pName).c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::string log = readFile(practice.d.frame().dataDirectory + "LOG\\LOG.TXT");
+    EXPECT_NE(log.find(std::string("EDT: no records read from ") + practice.inbox + c.pName), std::string::npos) << log;
+    Record claim = practice.row(tbl::kClaim, col::claim::kClaimkey, marked);
+    EXPECT_EQ(S::str(claim, col::claim::kStatus), "T");
+  }
+}
+
 TEST(EdtResponseProcessor, AFileThatCannotBeOpenedIsLeftForTheNextPassAndLogged) {
   Practice practice;
   practice.claim("00000001", "T");

@@ -7,10 +7,14 @@
 #include "app/shell/FrameState.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
+#include "framework/services/MciDevice.h"
 #include "framework/services/MciDriver.h"
 #include "framework/services/SimulatedMci.h"
+#include "framework/services/Sound.h"
+#include "framework/services/WaveRecorder.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
+#include "framework/ui/PushButton.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 
@@ -291,6 +295,91 @@ TEST_F(EncounterDocTest, EachWalkStepsThroughItsOwnEncounters) {
   d.press(byDoctor, Dialog::kCancel);
   EncounterDoc* archived = openOn(encounterwalk::kByStatus, encounterstate::kSelectArchived, b1);
   EXPECT_EQ(walked(archived), (std::vector<std::string>{b1, a3}));
+}
+
+// Every note typed into the form is stored: typed key by key into each
+// note (over the doctor's default text), saved, and read back from VISIT;
+// a second save after typing more keeps that too.
+TEST_F(EncounterDocTest, TypedNotesAreStored) {
+  namespace dc = col::defaults;
+  d.addRow(tbl::kDefault, {{dc::kLocation, "9700123456"}, {dc::kDesc, "DEFAULT"}, {dc::kText, "History:"}});
+  EncounterDoc* doc = newEncounter(patientA);
+  const struct {
+    int field;
+    int column;
+    const char* typed;
+    const char* stored;
+    const char* storedAgain;
+  } notes[] = {
+      {r::kAssessment, vc::kAssessment, "SORE THROAT", "History:SORE THROAT", "History:SORE THROAT 2"},
+      {r::kPlan, vc::kPlan, "FLUIDS AND REST", "FLUIDS AND REST", "FLUIDS AND REST 2"},
+  };
+  auto typeAtEnd = [&](int field, const char* text) {
+    d.focus(doc, field);
+    d.key(VK_END, VK_CONTROL);
+    d.typeKeys(doc, field, text);
+  };
+  for (const auto& n : notes) typeAtEnd(n.field, n.typed);
+  d.press(doc, Dialog::kSave);
+  std::vector<Record> visits = d.rows(tbl::kVisit);
+  ASSERT_EQ(visits.size(), 1u);
+  for (const auto& n : notes) EXPECT_EQ(DocumentHarness::str(visits[0], n.column), n.stored);
+  for (const auto& n : notes) typeAtEnd(n.field, " 2");
+  d.press(doc, Dialog::kSave);
+  visits = d.rows(tbl::kVisit);
+  ASSERT_EQ(visits.size(), 1u);
+  for (const auto& n : notes) EXPECT_EQ(DocumentHarness::str(visits[0], n.column), n.storedAgain);
+  EXPECT_TRUE(d.boxes.empty());
+}
+
+// A machine without a working sound device: the voice note's device fails
+// every status question. Opening and saving an encounter tells the user
+// once, the voice note's buttons are disabled, and the save goes through
+// however long the program idles afterwards.
+std::vector<std::string> soundBoxes;
+int recordSoundBox(const String& text, const String& title, int, int) {
+  soundBoxes.push_back(std::string(title.pText()) + ": " + text.pText());
+  return Message::kAnswerOk;
+}
+
+TEST_F(EncounterDocTest, AFailingSoundDeviceIsToldOnceAndTheSaveGoesThrough) {
+  SimulatedMci failing;
+  failing.failures[MCI_STATUS] = 274;
+  MciDriver::use(&failing);
+  const MciDevice::MessageBoxFunction savedBox = MciDevice::pMessageBox;
+  MciDevice::pMessageBox = &recordSoundBox;
+  soundBoxes.clear();
+  WaveRecorder::deviceFault = 0;
+  WaveRecorder::faultReported = 0;
+
+  EncounterDoc* doc = newEncounter(patientA);
+  d.setText(doc, r::kReason, "COUGH");
+  d.press(doc, Dialog::kSave);
+  d.gui().pumpUntil([] { return false; }, 500);
+  d.gui().advanceClock(1000);
+  d.gui().pumpPending();
+  std::vector<Record> visits = d.rows(tbl::kVisit);
+  ASSERT_EQ(visits.size(), 1u);
+  EXPECT_EQ(DocumentHarness::str(visits[0], vc::kReason), "COUGH");
+  ASSERT_EQ(soundBoxes.size(), 1u);
+  EXPECT_NE(soundBoxes[0].find("Multimedia Error: "), std::string::npos) << soundBoxes[0];
+  EXPECT_NE(soundBoxes[0].find("274"), std::string::npos) << soundBoxes[0];
+  auto* sound = dynamic_cast<Sound*>(doc->voiceNote);
+  ASSERT_NE(sound, nullptr);
+  for (PushButton* b : sound->pButtons) EXPECT_EQ(b->isWindowEnabled(), 0);
+
+  // A device that works again is found when another encounter is shown.
+  failing.failures.clear();
+  d.press(doc, Dialog::kAdd);
+  d.gui().pumpPending();
+  EXPECT_EQ(sound->pButtons[SoundPanel::buttonRecord]->isWindowEnabled(), 1);
+  EXPECT_EQ(soundBoxes.size(), 1u);
+
+  MciDevice::pMessageBox = savedBox;
+  WaveRecorder::deviceFault = 0;
+  WaveRecorder::faultReported = 0;
+  static SimulatedMci working;
+  MciDriver::use(&working);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/clinical/LabRequisitionLayout.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Date.h"
+#include "plugins/lab/LabRequisitionLayout.h"
+#include "schema/PatientHeaderLayout.h"
 
 namespace labfixture {
 

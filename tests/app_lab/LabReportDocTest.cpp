@@ -9,7 +9,6 @@
 
 #include "app/clinical/LabLogo.h"
 #include "app/clinical/LabReportDoc.h"
-#include "app/clinical/LabReportLayout.h"
 #include "app/clinical/LabReportListWindow.h"
 #include "app/clinical/PatientLabList.h"
 #include "app/documents/DocumentFind.h"
@@ -19,6 +18,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Table.h"
 #include "framework/ui/ViewerNote.h"
+#include "plugins/lab/LabReportLayout.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/clinical/LabRequisitionDoc.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionListWindow.h"
 #include "app/documents/SetupLayout.h"
 #include "app/shell/FrameState.h"
@@ -13,6 +12,7 @@
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Table.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 #include "tests/docharness/DocumentHarness.h"
 
@@ -203,6 +203,44 @@ TEST_F(LabRequisitionDocTest, StatusesFollowTestsAndThePatient) {
   ASSERT_EQ(rows.size(), 2u);
   for (Record& row : rows) {
     EXPECT_EQ(str(row, cq::kStatus), str(row, cq::kPatient) == incomplete ? "I" : "C");
+  }
+}
+
+// A new requisition with only its patient, carried from the open patient
+// or picked from the patients' list: Save asks whether to go back to it
+// (Retry writes nothing), and No stores it incomplete.
+TEST_F(LabRequisitionDocTest, SavingOnlyAPatientAsksAndNoStoresItIncomplete) {
+  for (bool picked : {false, true}) {
+    SCOPED_TRACE(picked ? "picked" : "carried");
+    d.boxes.clear();
+    LabRequisitionDoc* doc = openFor(picked ? std::string() : complete);
+    if (picked) {
+      // What the patients' pick list does with the chosen row: the patient
+      // goes into the record and the document hears of the choice.
+      Dialog* form = doc->pDialog();
+      Record rec = form->getRecord();
+      rec.setString(String(complete.c_str()), labreq::kPatient);
+      rec = form->vue.loadRecord(rec, 1, 1);
+      form->setRecord(rec, 0, 0, 0, 0);
+      form->doShowRecord(1);
+      Record chosen;
+      chosen.setString(String(complete.c_str()), 0);
+      doc->acceptLookUp(0x78000000L, chosen);
+    }
+    ASSERT_EQ(DocumentHarness::text(doc, patientheader::kSurname), "ADAMS");
+    d.answer(Message::kAnswerRetry);
+    save(doc);
+    EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"Lab Req has no items"});
+    EXPECT_EQ(d.boxes.empty() ? std::string() : d.boxes[0].text, "Lab Req is incomplete. Retry?");
+    EXPECT_TRUE(requisitions().empty());
+    d.answer(Message::kAnswerNo);
+    save(doc);
+    ASSERT_EQ(requisitions().size(), 1u);
+    EXPECT_EQ(str(requisitions()[0], cq::kStatus), "I");
+    EXPECT_EQ(str(requisitions()[0], cq::kPatient), complete);
+    EXPECT_EQ(d.answersLeft(), 0);
+    d.press(doc, Dialog::kCancel);
+    for (Record& row : requisitions()) d.deleteRow(tbl::kLabreq, str(row, cq::kKey));
   }
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/clinical/LabPlugin.h"
-#include "app/clinical/LabRequisitionLayout.h"
 #include "app/clinical/LabRequisitionSender.h"
 #include "app/clinical/LabRequisitionViews.h"
 #include "app/documents/TableViews.h"
@@ -15,6 +14,7 @@
 #include "framework/data/Link.h"
 #include "framework/ui/Message.h"
 #include "plugins/lab/KvoLab.h"
+#include "plugins/lab/LabRequisitionLayout.h"
 #include "schema/Columns.h"
 #include "tests/app_lab/LabFixture.h"
 #include "tests/app_lab/LabSendChild.h"

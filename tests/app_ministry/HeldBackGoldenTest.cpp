@@ -22,7 +22,7 @@ namespace {
 
 const char* const kReasons[] = {"check-digit",    "no-service-code",  "no-service-date", "after-batch",
                                 "not-multiple",   "rmb-payee-s",      "fee-out-of-range", "fee-over-limit",
-                                "units",          "rmb-sex",          "rmb-province"};
+                                "units",          "rmb-sex",          "rmb-province",     "no-master-number"};
 
 std::string readData(const std::string& name) {
   std::ifstream in(std::string(KVO_HELDBACK_DATA) + "/" + name, std::ios::binary);
@@ -37,6 +37,8 @@ struct Fixture {
   std::string reason;
   std::string payee = "P";
   std::vector<std::string> patient[2];
+  // The claim's hospital number: a claim made in hospital; none when empty.
+  std::string hospital[2];
   std::vector<std::vector<std::string>> items[2];
 };
 
@@ -61,6 +63,8 @@ Fixture readFixture(const std::string& name) {
       f.reason = value;
     } else if (key == "payee") {
       f.payee = value;
+    } else if (key.find("hospital") != std::string::npos) {
+      f.hospital[which] = value;
     } else if (key.find("patient") != std::string::npos) {
       f.patient[which] = words(value);
     } else if (key.find("item") != std::string::npos) {
@@ -113,6 +117,11 @@ TEST(HeldBackGolden, EachReasonHasItsBatch) {
       claim.claimNo = numbers[which];
       claim.patientKey = patients[which];
       claim.payProgram = p.size() > 3 ? std::stoi(p[3]) : 0;
+      if (!fixture.hospital[which].empty()) {
+        claim.hospitalKey = std::string("H") + keys[which];
+        claim.isInHospital = true;
+        f.addHospital(claim.hospitalKey, fixture.hospital[which]);
+      }
       f.addClaim(claim);
       for (const std::vector<std::string>& i : fixture.items[which]) {
         ASSERT_EQ(i.size(), 6u);

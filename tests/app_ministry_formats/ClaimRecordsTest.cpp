@@ -222,6 +222,35 @@ TEST(ClaimChecks, HoldBackWhatTheMinistryWouldReject) {
   }
 }
 
+// Hospital (C), emergency department (H) and long-term care (W) fee codes
+// need the facility's master number, which the claim header carries only
+// for a claim made in hospital.
+TEST(ClaimChecks, FacilityFeeCodesNeedTheMasterNumber) {
+  struct Case {
+    const char* feeCode;
+    bool isInHospital;
+    const char* hospitalNo;
+    ClaimProblem expected;
+  } cases[] = {
+      {"C003", true, "0937", ClaimProblem::none},        {"H102", true, "0937", ClaimProblem::none},
+      {"W004", true, "0937", ClaimProblem::none},        {"C003", false, "0937", ClaimProblem::noMasterNumber},
+      {"h102", false, "", ClaimProblem::noMasterNumber}, {"W004", true, "    ", ClaimProblem::noMasterNumber},
+      {"A007", false, "", ClaimProblem::none},           {"E078", false, "", ClaimProblem::none},
+  };
+  for (const Case& k : cases) {
+    ClaimFields c = hcpClaim();
+    c.isInHospital = k.isInHospital;
+    c.hospitalNo = k.hospitalNo;
+    const std::vector<ItemFields> items = {{"A007", "A", "", "1", "20240301", "21.00"},
+                                           {k.feeCode, "A", "", "1", "20240301", "21.00"}};
+    const ClaimCheck check = checkClaim({}, c, items, ClaimLimits{}, kBatchDay);
+    EXPECT_EQ(check.problem, k.expected) << k.feeCode << " " << k.isInHospital << " [" << k.hospitalNo << "]";
+    if (!check.isOk()) {
+      EXPECT_EQ(check.item, 1);
+    }
+  }
+}
+
 TEST(ClaimChecks, ReciprocalSexAndProvince) {
   struct Case {
     const char* sex;

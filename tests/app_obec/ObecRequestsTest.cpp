@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/documents/SetupLayout.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 #include "tests/app_obec/ObecFixture.h"
 
 namespace ph = patientheader;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "framework/core/Qel.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 #include "tests/app_obec/ObecFixture.h"
 
 // Not run by default: a patient whose new version code was just saved with

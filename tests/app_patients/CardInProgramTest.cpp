@@ -9,13 +9,13 @@
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/patients/CardReader.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/shell/FrameState.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/StatusBar.h"
 #include "framework/core/Window.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 #include "tests/docharness/DocumentHarness.h"
 
 using kvo::test::DocumentHarness;

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "app/patients/CardReader.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "app/patients/PatientInfoDoc.h"
 #include "app/shell/CardMerge.h"
 #include "framework/services/ScriptedSerialPort.h"
 #include "framework/services/Serial.h"
 #include "framework/ui/Message.h"
 #include "schema/Columns.h"
+#include "schema/PatientHeaderLayout.h"
 #include "tests/docharness/DocumentHarness.h"
 
 using kvo::test::DocumentHarness;

@@ -273,6 +273,12 @@ TEST_F(PatientInfoTest, AgeTextsAroundTheFirstBirthday) {
   initial.setString(String(key.c_str()), 0);
   auto* doc = d.open<PatientInfoDoc>(1, -1, initial, 0);
   EXPECT_EQ(DocumentHarness::text(doc, patientheader::kAge), "Y:64") << "born 1 January 1960";
+  // Delete clears the birth date; leaving the field clears the age at once,
+  // not at the save.
+  d.focus(doc, patientheader::kBirthDate);
+  d.key(VK_DELETE);
+  d.focus(doc, patientheader::kSurname);
+  EXPECT_EQ(DocumentHarness::text(doc, patientheader::kAge), "");
 }
 
 TEST_F(PatientInfoTest, DeleteIsRefusedWhileDependentRowsExist) {
@@ -540,3 +546,22 @@ TEST(PatientInProgram, AddPatientOpensTheDocumentOnceAndShowsABlankPatientAgain)
 }
 
 }  // namespace
+
+// Tab goes through the form in the order of its layout: the address after
+// the telephone row, the Inactive box and the note choice only after the
+// next of kin, where the form lays them out.
+TEST_F(PatientInfoTest, TabFollowsTheLayoutOfTheForm) {
+  const std::string key = addPatient("TABBED", kValidNumber);
+  Record initial;
+  initial.setString(String(key.c_str()), 0);
+  auto* doc = d.open<PatientInfoDoc>(1, -1, initial, 0);
+  d.focus(doc, patientheader::kBusinessExtension);
+  d.key(VK_TAB);
+  EXPECT_EQ(Qel::pWinFocus, DocumentHarness::control(doc, PatientInfoDoc::kAddress1))
+      << "the address follows the telephone row";
+  const std::vector<int> places = d.tabWalk(doc);
+  ASSERT_GT(places.size(), 10u);
+  for (std::size_t i = 1; i < places.size(); ++i) {
+    EXPECT_GT(places[i], places[i - 1]) << "Tab went back in the layout at step " << i;
+  }
+}

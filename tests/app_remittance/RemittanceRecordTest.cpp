@@ -83,25 +83,33 @@ TEST(RemittanceFile, GoldenFilesReadTheSameInAnyBlockSize) {
 }
 
 TEST(RemittanceFile, LinesEndAtCrLfLfOrCrAndTheLastLineNeedsNoEnd) {
+  // Whether the last line had its end tells a file cut in its transfer.
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
+    bool isLastEnded;
   } cases[] = {
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},
-      {"a\r\nb", {"a", "b"}},
-      {"a\r\n\x1a", {"a"}},
-      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
-      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}, true},
+      {"a\nb\n", {"a", "b"}, true},
+      {"a\rb\r", {"a", "b"}, true},
+      {"a\r\nb", {"a", "b"}, false},
+      {"a\r\nb\x1a", {"a", "b"}, true},
+      {"a\r\n\x1a", {"a"}, true},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}, true},
+      {"", {}, true},
   };
   for (const Case& c : cases) {
     kvo::ministry::ReceivedLines buffer;
     buffer.append(c.bytes);
     std::string text;
     std::vector<std::string> got;
-    while (buffer.take(true, text)) got.push_back(text);
+    bool isEnded = true;
+    while (buffer.take(true, text)) {
+      got.push_back(text);
+      isEnded = buffer.wasLineEnded();
+    }
     EXPECT_EQ(got, c.lines) << c.bytes;
+    EXPECT_EQ(isEnded, c.isLastEnded) << c.bytes;
   }
 }
 
@@ -214,20 +222,26 @@ TEST(RemittanceRecord, TheFileHeaderSwitchesTheLayoutForTheRecordsAfterIt) {
 }
 
 TEST(RemittanceRecord, AmountsAndDates) {
+  // Only the digits are read; other characters are told apart, so that
+  // the run can name the amount.
   struct Amount {
     const char* pText;
     bool isRead;
     std::int64_t cents;
+    bool isOther;
   } amounts[] = {
-      {"000012345 ", true, 12345},
-      {"00001234-", true, -1234},
-      {"000123-", true, -123},
-      {"030000000 ", true, 30000000},
-      {"      ", true, 0},
-      {"12a34", true, 1234},
-      {"2147483647", true, 2147483647},
-      {"9999999999", false, 0},
-      {"00-12-", false, 0},
+      {"000012345 ", true, 12345, false},
+      {"00001234-", true, -1234, false},
+      {"000123-", true, -123, false},
+      {"030000000 ", true, 30000000, false},
+      {"      ", true, 0, false},
+      {"12a34", true, 1234, true},
+      {"003X50", true, 350, true},
+      {"ABCDEF", true, 0, true},
+      {"0012.50", true, 1250, true},
+      {"2147483647", true, 2147483647, false},
+      {"9999999999", false, 0, false},
+      {"00-12-", false, 0, false},
   };
   for (const Amount& a : amounts) {
     std::int64_t cents = -1;
@@ -235,6 +249,7 @@ TEST(RemittanceRecord, AmountsAndDates) {
     if (a.isRead) {
       EXPECT_EQ(cents, a.cents) << a.pText;
     }
+    EXPECT_EQ(kvo::ministry::hasOtherThanDigits(a.pText), a.isOther) << a.pText;
   }
   struct Day {
     const char* pText;
@@ -297,6 +312,56 @@ TEST(RaDiskette, NamesOfRemittanceFilesAndTheirFreeExtensions) {
   EXPECT_EQ(kvo::ministry::disketteDrive("A:\\X"), "A:");
   EXPECT_EQ(kvo::ministry::disketteDrive("1"), "");
   EXPECT_EQ(kvo::ministry::disketteDrive(""), "");
+}
+
+}  // namespace
+
+#include "app/ministry/formats/RemittanceCopies.h"
+
+namespace {
+
+// A remittance and copies of it: the copy read before against the one
+// received after.
+TEST(RemittanceCopies, WhatAnEarlierCopyLeavesToPost) {
+  const std::string whole = readFile("PC123456.002");
+  const std::string cut = readFile("PC123456.002.cut");
+  ASSERT_EQ(cut.size(), 445u);
+  std::string unblanked;
+  for (std::size_t at = 0, end; at < whole.size(); at = end + 2) {
+    end = whole.find("\r\n", at);
+    if (end == std::string::npos) break;
+    std::string text = whole.substr(at, end - at);
+    unblanked += text.erase(text.find_last_not_of(' ') + 1) + "\n";
+  }
+  std::string changed = whole;
+  changed.replace(changed.find("0003000"), 7, "0002000");
+  // Cut at a line's end: its lines are whole and all of them were posted.
+  const std::string cutAtLine = whole.substr(0, 81 * 5);
+  // Cut inside the message, after the columns a message needs: posted.
+  const std::string cutInMessage = whole.substr(0, whole.find("HR8") + 50);
+  struct Case {
+    const char* pName;
+    std::string earlier;
+    std::string later;
+    bool isRepeat;
+    std::size_t linesRead;
+  } cases[] = {
+      {"the whole copy after the cut one", cut, whole, false, 5},
+      {"the whole copy after one cut at a line end", cutAtLine, whole, false, 5},
+      {"the whole copy after one cut in its last message", cutInMessage, whole, true, 0},
+      {"the same file again", whole, whole, true, 0},
+      {"the cut copy after the whole one", whole, cut, true, 0},
+      {"the whole copy without trailing blanks or CRs", whole, unblanked, true, 0},
+      {"a copy that differs in a line read", cut, changed, true, 0},
+      {"an empty earlier copy", "", whole, false, 0},
+  };
+  for (const Case& c : cases) {
+    const kvo::ministry::RemittanceOverlap overlap = kvo::ministry::compareRemittanceCopies(c.earlier, c.later);
+    EXPECT_EQ(overlap.isRepeat, c.isRepeat) << c.pName;
+    if (!c.isRepeat) {
+      EXPECT_EQ(overlap.linesRead, c.linesRead) << c.pName;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,35 @@ TEST(DemoInbox, TheDemoPracticesInboxFilesAreProcessed) {
   EXPECT_GT(paid, 0);
   EXPECT_EQ(partly, 1) << "one item is paid short with its reason code";
   EXPECT_EQ(errors, 1);
+
+  // Every error code the demo's claims and its error report carry has its
+  // description, so that a claim's rejection reasons read in words.
+  std::vector<std::string> described;
+  for (Record& row : d.rows(tbl::kErrcode)) {
+    if (!DocumentHarness::str(row, col::errcode::kDesc).empty())
+      described.push_back(DocumentHarness::str(row, col::errcode::kCode));
+  }
+  const auto isDescribed = [&](const std::string& code) {
+    return code.empty() || std::find(described.begin(), described.end(), code) != described.end();
+  };
+  namespace c = col::claim;
+  namespace s = col::service;
+  const struct {
+    int table;
+    std::vector<int> columns;
+  } coded[] = {{tbl::kClaim, {c::kErrcode1, c::kErrcode2, c::kErrcode3, c::kErrcode4, c::kErrcode5}},
+               {tbl::kService, {s::kEdterr1, s::kEdterr2, s::kEdterr3, s::kEdterr4, s::kEdterr5}}};
+  int codes = 0;
+  for (const auto& t : coded) {
+    for (Record& row : d.rows(t.table)) {
+      for (int column : t.columns) {
+        const std::string code = DocumentHarness::str(row, column);
+        codes += !code.empty();
+        EXPECT_TRUE(isDescribed(code)) << code;
+      }
+    }
+  }
+  EXPECT_GT(codes, 0);
 }
 
 }  // namespace

@@ -443,3 +443,183 @@ TEST(RemittanceRun, AFileKeptInTheInboxIsReadAgainAndPostsWhatTheStoppedRunDidNo
             log.lines.end());
   EXPECT_NE(GetFileAttributesA((p.inbox + "ARC\\PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES);
 }
+
+namespace {
+
+std::string fixture(const std::string& name) {
+  return readFile(std::string(KVO_SOURCE_DIR) + "/tests/data/remittance/" + name);
+}
+
+// The file as received, read-only as a complete file is.
+void receive(Practice& p, const std::string& name, const std::string& bytes) {
+  const std::string path = p.inbox + name;
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  std::ofstream(path, std::ios::binary) << bytes;
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+}
+
+// The claims of the cut remittance and its whole copy: the first paid by
+// lines the cut copy holds, the second by one line it holds and the line
+// it was cut in, the third by lines after the cut.
+std::vector<std::string> cutFileClaims(Practice& p) {
+  return {p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}}),
+          p.claim("00000002", {{"A007", "20240301", "30.00", "0.00"}, {"E079", "20240301", "5.00", "0.00"}}),
+          p.claim("00000003", {{"A007", "20240301", "30.00", "0.00"}})};
+}
+
+// What the remittance posted to the claims and their items.
+std::string postings(Practice& p) {
+  std::ostringstream out;
+  for (Record& r : p.d.rows(tbl::kClaim)) {
+    namespace c = col::claim;
+    out << S::str(r, c::kClaimno) << " " << S::str(r, c::kStatus) << " [" << S::str(r, c::kPaid) << "] ["
+        << S::str(r, c::kAdjust) << "] " << S::str(r, c::kMohclaimno) << "\n";
+  }
+  for (Record& r : p.d.rows(tbl::kService)) {
+    namespace c = col::service;
+    out << S::str(r, c::kFeecode) << " [" << S::str(r, c::kFeepaid) << "] " << S::str(r, c::kExplcode) << "\n";
+  }
+  for (Record& r : p.d.rows(tbl::kPayxclai)) out << "[" << S::str(r, col::payxclai::kPaid) << "]\n";
+  return out.str();
+}
+
+bool logged(const ProgressLog& log, const std::string& line) {
+  return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end();
+}
+
+// A file received and the doctor's remittance pass run over it; its log
+// and counts stay for the test.
+struct Pass {
+  ProgressLog log;
+  RemittanceRun run{log};
+  Pass(Practice& p, const std::string& name, const std::string& bytes) {
+    receive(p, name, bytes);
+    p.run(run);
+  }
+};
+
+// A remittance cut short in its transfer (inside line 6) posts what it
+// holds and says where it ends; its whole copy, received next, posts the
+// rest and passes over what the cut one posted, which leaves the claims as
+// the whole copy alone would; a third copy is a repeat.
+TEST(RemittanceRun, ACutRemittanceAndItsWholeCopyPostEachLineOnce) {
+  Practice alone;
+  cutFileClaims(alone);
+  const Pass aloneOnly(alone, "PC123456.002", fixture("PC123456.002"));
+  ASSERT_EQ(aloneOnly.run.rejectedLines, 0);
+
+  Practice p;
+  const std::vector<std::string> claims = cutFileClaims(p);
+  const Pass cut(p, "PC123456.002", fixture("PC123456.002.cut"));
+  EXPECT_TRUE(logged(cut.log, "R.A. PROCESSING: Line 6 is too short to hold its fields"));
+  const std::string endsInside = "PC123456.002: file ends inside line 6: the rest of the remittance was not read";
+  EXPECT_TRUE(logged(cut.log, "R.A. PROCESSING: " + endsInside));
+  EXPECT_EQ(cut.run.cutFiles, (std::vector<String>{String(endsInside.c_str())})) << "for the run's end to show";
+  EXPECT_EQ(p.claimColumn(claims[0], col::claim::kStatus), "A");
+  EXPECT_EQ(p.claimColumn(claims[1], col::claim::kStatus), "R") << "its second item is still unpaid";
+  EXPECT_EQ(p.claimColumn(claims[2], col::claim::kStatus), "T");
+
+  const Pass whole(p, "PC123456.003", fixture("PC123456.002"));
+  EXPECT_EQ(whole.run.repeatedFiles, 0);
+  EXPECT_TRUE(whole.run.cutFiles.empty());
+  EXPECT_TRUE(logged(whole.log, "R.A. CONTINUED: PC123456.003 holds the remittance read in part from PC123456.002; "
+                               "what that file posted is passed over."));
+  EXPECT_EQ(std::count(whole.log.lines.begin(), whole.log.lines.end(),
+                       "R.A. PROCESSING: Claim has already been processed"),
+            2);
+  EXPECT_TRUE(logged(whole.log, "R.A. PROCESSING: 00000003 : DR. HARTLEY, SUSAN"));
+  EXPECT_EQ(postings(p), postings(alone));
+  EXPECT_EQ(p.claimColumn(claims[1], col::claim::kRafile), "PC123456.003");
+  Record money;
+  for (Record& row : p.d.rows(tbl::kMoney)) {
+    if (S::str(row, col::money::kKey) == std::string(String(whole.run.lastMoneyKey()).trim().pText())) money = row;
+  }
+  EXPECT_EQ(S::str(money, col::money::kFilename), "RC123456.003") << "the run of the whole copy has its journal row";
+  std::size_t headers = 0;
+  for (Record& row : p.d.rows(tbl::kRainfo)) headers += S::str(row, col::rainfo::kKind) == "1";
+  EXPECT_EQ(headers, 2u) << "each copy that posted is found again by its file header";
+
+  const std::string before = postings(p);
+  const Pass again(p, "PC123456.004", fixture("PC123456.002"));
+  EXPECT_EQ(again.run.repeatedFiles, 1);
+  EXPECT_EQ(postings(p), before);
+}
+
+// Two items alike, the cut inside the line of the second: the whole copy
+// pays the second, not the first again.
+TEST(RemittanceRun, ItemsAlikeCutBetweenTheirLinesArePaidEachOnce) {
+  Practice p;
+  const std::string key =
+      p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}, {"A007", "20240301", "30.00", "0.00"}});
+  std::string whole;
+  for (const std::string& text : {fileHeader(), claimHeader("00000001"), item("A007", "20240301", "003000", "0003000"),
+                                  item("A007", "20240301", "003000", "0003000")})
+    whole += text + "\r\n";
+  const Pass cut(p, "PC123456.001", whole.substr(0, whole.size() - 81 + 40));
+  const Pass rest(p, "PC123456.002", whole);
+  std::vector<Record> items = p.items(key);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(amount(items[0], col::service::kFeepaid), "30.00");
+  EXPECT_EQ(amount(items[1], col::service::kFeepaid), "30.00");
+  EXPECT_EQ(p.claimColumn(key, col::claim::kPaid), "     60.00");
+  EXPECT_EQ(p.claimColumn(key, col::claim::kStatus), "A");
+}
+
+// The copy read first may be the whole one: the cut copy after it holds
+// nothing new. A copy that differs from the one read within its lines is
+// a repeat too: which of them is right cannot be told, so nothing is
+// posted twice.
+TEST(RemittanceRun, ACopyThatAddsNothingOrDiffersIsARepeat) {
+  const std::string whole = fixture("PC123456.002");
+  std::string differs = whole;
+  differs.replace(differs.find("0003000"), 7, "0002000");
+  for (const std::string& second : {fixture("PC123456.002.cut"), differs}) {
+    Practice p;
+    cutFileClaims(p);
+    const Pass first(p, "PC123456.002", whole);
+    const std::string before = postings(p);
+    const Pass again(p, "PC123456.003", second);
+    EXPECT_EQ(again.run.repeatedFiles, 1);
+    EXPECT_EQ(postings(p), before);
+  }
+}
+
+// A file from which no record can be read is named in the log and at the
+// run's end, and goes to the archive, where the user finds it.
+TEST(RemittanceRun, AFileThatGivesNoRecordIsNamed) {
+  const std::string noise = std::string("\x8f\x01\x7f", 3) + std::string(300, '\xa7');
+  for (const std::string& bytes : {noise, std::string("not a remittance\r\nnor this\r\n")}) {
+    Practice p;
+    const Pass pass(p, "PC123456.001", bytes);
+    const ProgressLog& log = pass.log;
+    const RemittanceRun& run = pass.run;
+    const std::string note = "no records read from PC123456.001 (the file is moved to the inbox's ARC folder)";
+    EXPECT_TRUE(logged(log, "R.A. PROCESSING: " + note));
+    EXPECT_EQ(run.unreadFiles, (std::vector<String>{String(note.c_str())}));
+    EXPECT_TRUE(run.cutFiles.empty()) << "a file of no record is not said to be cut";
+    EXPECT_NE(GetFileAttributesA((p.inbox + "ARC\\PC123456.001").c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
+// Only an amount's digits are read; one that holds other characters is
+// named by its file, line and columns, and counted.
+TEST(RemittanceRun, AmountsWithOtherCharactersAreReadByTheirDigitsAndNamed) {
+  Practice p;
+  const std::string key = p.claim("00000001", {{"A007", "20240301", "30.00", "0.00"}});
+  p.remittance("PC123456.001", {fileHeader(), claimHeader("00000001"), item("A007", "20240301", "ABCDEF", "003X50"),
+                                item("A888", "20240301", "000000", "000100-")});
+  ProgressLog log;
+  RemittanceRun run(log);
+  p.run(run);
+  EXPECT_EQ(run.oddAmounts, 2);
+  std::string progress;
+  for (const std::string& l : log.lines) progress += l + "\n";
+  SCOPED_TRACE(progress);
+  EXPECT_TRUE(logged(log, "R.A. AMOUNT: PC123456.001, Line 3, HR5 32-37 \"ABCDEF\" holds characters other than digits; "
+                          "only its digits are read: 0.00"));
+  EXPECT_TRUE(logged(log, "R.A. AMOUNT: PC123456.001, Line 3, HR5 38-44 \"003X50 \" holds characters other than "
+                          "digits; only its digits are read: 3.50"));
+  EXPECT_EQ(amount(p.items(key).at(0), col::service::kFeepaid), "3.50");
+}
+
+}  // namespace

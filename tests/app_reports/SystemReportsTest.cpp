@@ -386,5 +386,9 @@ TEST_F(SystemReports, ThePostRaReportFindsEachItemUnderItsOwnHeader) {
     const std::string file = pdf("31100", "Post R.A. Processing", {s(runs[size_t(run)], col::money::kKey)});
     EXPECT_NE(file.find("(" + totals[0]), std::string::npos) << run << ": " << totals[0];
     EXPECT_EQ(file.find("987.65") != std::string::npos, run == 1) << run;
+    // The journal row names the run "R..."; the heading, the file read.
+    const std::string runName = s(runs[size_t(run)], col::money::kFilename);
+    ASSERT_EQ(runName.substr(0, 1), "R");
+    EXPECT_NE(file.find(", file P" + runName.substr(1)), std::string::npos) << runName;
   }
 }

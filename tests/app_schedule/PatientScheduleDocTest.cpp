@@ -195,20 +195,39 @@ TEST_F(PatientScheduleTest, ReSavingDoesNotConflictWithItself) {
 }
 
 // Without a patient the save asks for a blocking appointment: No keeps it
-// unsaved, Yes stores the SCHEDULE row alone.
+// unsaved, Yes stores the SCHEDULE row alone, without a patient, also when
+// the record still remembers the patient whose names were erased (that
+// patient's own row stays as it was).
 TEST_F(PatientScheduleTest, BlockingAppointmentIsStoredWithoutAPatient) {
   const size_t patients = d.rows(tbl::kPatient).size();
-  PatientScheduleDoc* doc = open(false, at(14, 0));
-  d.answer(Message::kAnswerNo);
-  save(doc);
-  EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"No Patient Specified"});
-  EXPECT_TRUE(appointments().empty());
-  d.answer(Message::kAnswerYes);
-  ASSERT_TRUE(save(doc));
-  ASSERT_EQ(appointments().size(), 1u);
-  EXPECT_EQ(DocumentHarness::str(appointments()[0], cs::kPatient), "");
-  EXPECT_EQ(d.rows(tbl::kPatient).size(), patients);
-  EXPECT_EQ(Qel::doUnLink, 0);
+  for (bool remembered : {false, true}) {
+    SCOPED_TRACE(remembered ? "names erased" : "no patient");
+    d.boxes.clear();
+    PatientScheduleDoc* doc = open(remembered, at(remembered ? 15 : 14, 0));
+    if (remembered) {
+      ASSERT_EQ(DocumentHarness::text(doc, patientheader::kSurname), "SMITH");
+      d.setText(doc, patientheader::kSurname, "");
+      d.setText(doc, patientheader::kFirstName, "");
+    }
+    d.answer(Message::kAnswerNo);
+    save(doc);
+    EXPECT_EQ(d.boxTitles(), std::vector<std::string>{"No Patient Specified"});
+    EXPECT_TRUE(shownKey(doc).empty());
+    d.answer(Message::kAnswerYes);
+    ASSERT_TRUE(save(doc));
+    Record row = appointment(shownKey(doc));
+    ASSERT_FALSE(row.isBlank());
+    EXPECT_EQ(DocumentHarness::str(row, cs::kPatient), "");
+    EXPECT_EQ(DocumentHarness::text(doc, patientheader::kHealthNumber), "") << "the header shows no patient";
+    EXPECT_EQ(Qel::doUnLink, 0);
+    d.press(doc, Dialog::kCancel);
+  }
+  EXPECT_EQ(appointments().size(), 2u);
+  std::vector<Record> people = d.rows(tbl::kPatient);
+  EXPECT_EQ(people.size(), patients);
+  for (Record& p : people)
+    if (DocumentHarness::str(p, col::patient::kPatkey) == patient)
+      EXPECT_EQ(DocumentHarness::str(p, col::patient::kSurname), "SMITH");
 }
 
 // Repeated presses of Next step through the doctors free at the same time

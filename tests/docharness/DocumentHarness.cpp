@@ -273,6 +273,32 @@ void DocumentHarness::key(int virtualKey, int modifierKey) {
   h->pumpPending();
 }
 
+namespace {
+
+int layoutPlace(DataDocument* doc, Window* w) {
+  for (int i = 0; i < doc->fields.used(); ++i) {
+    auto* f = static_cast<Field*>(doc->fields.pObjectAt(i));
+    if (f && f->pWin == w) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::vector<int> DocumentHarness::tabWalk(DataDocument* doc) {
+  std::vector<int> places;
+  Window* first = Qel::pWinFocus;
+  for (int step = 0; step < doc->fields.used(); ++step) {
+    key(VK_TAB);
+    Window* now = Qel::pWinFocus;
+    if (!now || now == first) break;
+    const int place = layoutPlace(doc, now);
+    if (place < 0) break;
+    places.push_back(place);
+  }
+  return places;
+}
+
 void DocumentHarness::answer(int messageAnswer) {
   const int commandId = commandOfAnswer(messageAnswer);
   h->answerModal([this, commandId](Window* w) {

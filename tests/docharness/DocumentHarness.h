@@ -103,6 +103,11 @@ class DocumentHarness {
   void command(DataDocument* doc, int commandId);
   // A key pressed in the focused control of the document.
   void key(int virtualKey, int modifierKey = 0);
+  // Walks the form with Tab from the focused control to the end of its
+  // fields (the bar's buttons, or back where it began) and answers, for
+  // each control the focus came to, the place of its field in the form's
+  // layout (the order in which the form lists its fields).
+  std::vector<int> tabWalk(DataDocument* doc);
   // The button window of a bar button bit; null when the form has none.
   static Window* button(DataDocument* doc, unsigned long buttonBit);
 

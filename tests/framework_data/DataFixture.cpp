@@ -8,6 +8,7 @@
 #include "framework/data/Question.h"
 #include "platform/xbase-client/ServerSchema.h"
 #include "platform/xbase-client/ServerSql.h"
+#include "tests/harness/DbfDeleteMark.h"
 
 namespace {
 
@@ -168,6 +169,16 @@ bool DataLayerTest::storedRowsHold(const std::string& path, const std::string& t
   server->session.run("SELECT count(*) FROM " + serverTableOf(path) + " AS r WHERE position(? IN CAST(r AS text)) > 0",
                       {{text}}, &rows);
   return !rows.empty() && rows[0][0].text != "0";
+}
+
+void DataLayerTest::markDeletedKeepingKey(const std::string& path, const std::string& key) {
+  if (server) {
+    const std::string table = serverTableOf(path);
+    ASSERT_EQ(server->session.run("UPDATE " + table + " SET deleted = true WHERE key = ?", {{key}}), 0)
+        << server->session.lastError();
+    return;
+  }
+  ASSERT_GT(kvo::test::markDeletedInDbf(path + ".DBF", key), 0) << path;
 }
 
 unsigned DataLayerTest::storedRowCount(const std::string& path) {

@@ -75,6 +75,9 @@ class DataLayerTest : public ::testing::Test {
   // What the engine keeps of a table, read past the data layer: whether a
   // row holds the text, and the number of rows stored (deleted ones too).
   bool storedRowsHold(const std::string& path, const std::string& text);
+  // Marks the stored rows whose first field is key deleted, keeping their
+  // fields, as another xBase tool leaves a deleted row.
+  void markDeletedKeepingKey(const std::string& path, const std::string& key);
   unsigned storedRowCount(const std::string& path);
 
   TempFolder data;

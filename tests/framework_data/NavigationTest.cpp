@@ -57,6 +57,39 @@ class Navigation : public DataLayerTest {
 
 }  // namespace
 
+// A row marked deleted with its key kept (as another xBase tool leaves one)
+// stands before a live row of the same key: the seek for a live row walks
+// past it; a key whose rows are all deleted, and an empty key, are missing.
+TEST_F(Navigation, ASeekForALiveRowWalksPastDeletedRowsOfItsKey) {
+  const std::string path = data.file("PEOPLE");
+  markDeletedKeepingKey(path, "0000000002");
+  markDeletedKeepingKey(path, "0000000003");
+  appendRow(*table, {"0000000002", "Bobby"});
+  table->selectIndex(0);
+  // Read the marked rows again, as a workstation does at its next lock.
+  for (const char* k : {"0000000002", "0000000003"}) {
+    String sought(k);
+    table->seekExact(sought, 0);
+    if (table->lockFresh()) table->unlock();
+  }
+  String plain("0000000002");
+  EXPECT_EQ(table->seekExact(plain, 0), 0) << "the seek alone lands on the deleted row";
+  struct Case {
+    const char* key;
+    int found;
+    const char* name;
+  };
+  for (const Case& c : {Case{"0000000002", 1, "Bobby"}, Case{"0000000003", 0, ""}, Case{"0000000001", 1, "Ann"},
+                        Case{"", 0, ""}}) {
+    SCOPED_TRACE(c.key);
+    String sought(c.key);
+    ASSERT_EQ(table->seekLive(sought), c.found);
+    if (c.found) {
+      EXPECT_EQ(std::string(table->getString(1).pText()), c.name);
+    }
+  }
+}
+
 TEST_F(Navigation, SkipMovesInIndexOrderAndReportsHowFar) {
   table->goTop();
   EXPECT_EQ(key(), "0000000001");

@@ -94,3 +94,58 @@ TEST_F(ServerOutage, GivingUpLetsTheWriteFailAndASaveLaterGoesThrough) {
   ASSERT_TRUE(seek("0000000001"));
   EXPECT_EQ(std::string(table->getString(1).pText()), "Anne");
 }
+
+// A change pending under a lock when the connection ends, and the row
+// written meanwhile by another workstation: the write is refused with the
+// message of a record changed elsewhere, and the other one's value stays.
+// Both for a connection the server ended and for a server restart.
+TEST_F(ServerOutage, AWriteWhoseRowAnotherWorkstationChangedMeanwhileIsRefused) {
+  struct Case {
+    const char* key;
+    bool isRestart;
+  };
+  for (const Case& c : {Case{"0000000001", false}, Case{"0000000002", true}}) {
+    SCOPED_TRACE(c.key);
+    answerer->asked.clear();
+    ASSERT_TRUE(seek(c.key));
+    ASSERT_TRUE(table->lock(0));
+    String name("Mine");
+    table->setString(name, 1);
+    if (c.isRestart) {
+      halt();
+      ASSERT_TRUE(controlServer("resume"));
+      isHalted = false;
+      ASSERT_EQ(server->session.reconnect(), 0) << server->session.lastError();
+    } else {
+      ASSERT_EQ(server->session.run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> "
+                                    "pg_backend_pid() AND datname = current_database() AND pid IN (SELECT pid FROM "
+                                    "pg_locks WHERE locktype = 'advisory')"),
+                0)
+          << server->session.lastError();
+      // The connection is gone once its locks are.
+      std::vector<xclient::SqlRow> held{{{"1"}}};
+      for (int attempt = 0; attempt < 1200 && !(held[0][0].text == "0"); ++attempt) {
+        Sleep(50);
+        held.clear();
+        ASSERT_EQ(server->session.run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'", {}, &held), 0);
+        ASSERT_FALSE(held.empty());
+      }
+      ASSERT_EQ(held[0][0].text, "0") << "the connection did not end";
+    }
+    const std::string update = std::string("UPDATE people SET name = 'Theirs' WHERE key = '") + c.key + "'";
+    ASSERT_EQ(server->session.run(update), 0) << server->session.lastError();
+    table->flushTable();
+    EXPECT_FALSE(table->isWritten());
+    table->unlock();
+    ASSERT_EQ(answerer->asked.size(), 1u);
+    EXPECT_EQ(answerer->asked[0].text,
+              "The record was changed by another workstation while the connection to the server was lost.  Your "
+              "change was not saved: check the record and save again.");
+    std::vector<xclient::SqlRow> rows;
+    ASSERT_EQ(server->session.run(std::string("SELECT name FROM people WHERE key = '") + c.key + "'", {}, &rows), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].text.substr(0, 6), "Theirs");
+    ASSERT_TRUE(seek(c.key));
+    EXPECT_EQ(std::string(table->getString(1).pText()), "Theirs") << "the form reads the other workstation's row";
+  }
+}

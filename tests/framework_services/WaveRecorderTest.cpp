@@ -78,6 +78,8 @@ class WaveRecorderTest : public ::testing::Test {
     boxes.clear();
     boxAnswer = 8;
     WaveRecorder::waveDriver = 1;
+    WaveRecorder::deviceFault = 0;
+    WaveRecorder::faultReported = 0;
     Clock::set(2026, 3, 2, 9, 0, 0);
   }
   void TearDown() override {
@@ -85,6 +87,8 @@ class WaveRecorderTest : public ::testing::Test {
     MciDevice::pMessageBox = savedBox;
     *Qel::pApplic() = savedApplic;
     WaveRecorder::waveDriver = 1;
+    WaveRecorder::deviceFault = 0;
+    WaveRecorder::faultReported = 0;
     Clock::useSystem();
   }
 
@@ -92,6 +96,10 @@ class WaveRecorderTest : public ::testing::Test {
   void refresh(WaveRecorder& s) {
     Event e;
     s.idleReport(e);
+  }
+  void idleStep(WaveRecorder& s) {
+    Event e;
+    s.idleStep(e);
   }
   void press(WaveRecorder& s, void (WaveRecorder::*button)(Event&)) {
     Event e;
@@ -293,20 +301,69 @@ TEST_F(WaveRecorderTest, OutsideTheActiveDocumentNothingIsOpened) {
   EXPECT_FALSE(sound.device.isOpen());
 }
 
-TEST_F(WaveRecorderTest, FailedCommandShowsTheMultimediaError) {
+// A failing device is told once: at once when a button met the failure,
+// never from an idle step (a box's own wait runs idle steps, and each
+// would bring the next box). Its buttons stay disabled and the display is
+// no longer refreshed; another record's file tries the device again.
+TEST_F(WaveRecorderTest, AFailingDeviceIsToldOnceAndDisablesTheButtons) {
   CreateDirectoryA(folder.at("WAV").c_str(), nullptr);
-  ASSERT_EQ(writeSilentWave(wave("E.WAV").c_str(), 1000, SimulatedMci::kSampleRate), 1);
-  mci.failures[MCI_PLAY] = MCIERR_DEVICE_OPEN;
-  WaveRecorder sound(panel);
-  sound.setWindowText("E.WAV");
-  press(sound, &WaveRecorder::wavePlay);
-  refresh(sound);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "265");
-  EXPECT_EQ(boxes[0].title, "Multimedia Error");
-  EXPECT_EQ(boxes[0].buttons, 8);
-  EXPECT_EQ(sound.playing, 0);
-  EXPECT_EQ(panel.label, "Stop");
+  for (const char* name : {"E.WAV", "F.WAV"})
+    ASSERT_EQ(writeSilentWave(wave(name).c_str(), 1000, SimulatedMci::kSampleRate), 1);
+  const struct {
+    const char* how;
+    UINT failing;
+    MCIERROR code;
+    bool inIdle;
+  } cases[] = {
+      {"Play pressed", MCI_PLAY, MCIERR_DEVICE_OPEN, false},
+      {"the display refreshed by an idle step", MCI_STATUS, MCIERR_UNSUPPORTED_FUNCTION, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    boxes.clear();
+    mci.failures.clear();
+    WaveRecorder::deviceFault = 0;
+    WaveRecorder::faultReported = 0;
+    WaveRecorder sound(panel);
+    sound.setWindowText("E.WAV");
+    ASSERT_EQ(panel.buttons(), "BEPRD");
+    mci.failures[c.failing] = c.code;
+    if (c.inIdle) {
+      press(sound, &WaveRecorder::waveBeg);
+      for (int i = 0; i < 20; ++i) idleStep(sound);
+      EXPECT_TRUE(boxes.empty()) << "no box from an idle step";
+      EXPECT_EQ(sound.isReportPending(), 1);
+      Event tick;
+      sound.reportFault(tick);
+    } else {
+      press(sound, &WaveRecorder::wavePlay);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Multimedia Error");
+    EXPECT_NE(boxes[0].text.find(std::to_string(c.code)), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].buttons, 8);
+    EXPECT_EQ(sound.playing, 0);
+    EXPECT_EQ(panel.label, "Stop");
+    EXPECT_EQ(panel.buttons(), "");
+    EXPECT_EQ(sound.pIdleCallBack, nullptr) << "the failed device is not asked at every idle step";
+
+    // Every further failure, of this control or another, stays quiet.
+    for (int i = 0; i < 20; ++i) idleStep(sound);
+    press(sound, &WaveRecorder::waveBeg);
+    FakePanel otherPanel;
+    WaveRecorder other(otherPanel);
+    other.setWindowText("E.WAV");
+    press(other, &WaveRecorder::wavePlay);
+    for (int i = 0; i < 20; ++i) idleStep(other);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(panel.buttons(), "");
+
+    // The device works again: the next record's file finds it so.
+    mci.failures.clear();
+    sound.setWindowText("F.WAV");
+    EXPECT_EQ(panel.buttons(), "BEPRD");
+    EXPECT_EQ(boxes.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -68,6 +68,11 @@ TEST_F(EditDateTest, DigitsTypeInTheWindowsOrderWithTheSeparatorsAddedAndCommitO
       {"0", "/", EditDate::kNoSpin | EditDate::kCentury, "12311999", "12/31/1999", 31, 12, 1999, "12/31/1999"},
       {"2", "-", EditDate::kNoSpin | EditDate::kCentury, "19991231", "1999-12-31", 31, 12, 1999, "1999-12-31"},
       {"1", "/", EditDate::kNoSpin | EditDate::kCentury, "01022024", "01/02/2024", 1, 2, 2024, "01/02/2024"},
+      // A four-digit year typed in full into a field of two-digit years is
+      // that year, not the century's first two digits.
+      {"0", "/", EditDate::kNoSpin, "12012026", "12/01/2026", 1, 12, 2026, "12/01/26"},
+      {"1", ".", EditDate::kNoSpin, "31121999", "31.12.1999", 31, 12, 1999, "31.12.99"},
+      {"0", "/", EditDate::kNoSpin, "123120991", "12/31/2099", 31, 12, 2099, "12/31/99"},
   };
   for (const Case& c : cases) {
     settings(c.order, c.separator);
@@ -95,6 +100,22 @@ TEST_F(EditDateTest, TypingStopsAtTheLongestEntryAndOtherCharactersBeep) {
   GuiHarness::type(h.applicWindow(), "5x9");
   EXPECT_EQ(captionOf(field), "2024/03/15");
   EXPECT_EQ(Edit::beepCount - before, 2) << "a letter and a digit past the end";
+}
+
+TEST_F(EditDateTest, AYearOfThreeDigitsInATwoDigitFieldIsRefusedWithABeep) {
+  settings("0", "/");
+  EditDate* field = makeField();
+  PushButton* button = makeButton();
+  field->setWindowLong(day(1, 1, 2000));
+  ASSERT_EQ(field->setFocus(), 1);
+  GuiHarness::type(h.applicWindow(), "1201202");
+  const long before = Edit::beepCount;
+  ASSERT_EQ(button->setFocus(), 1);
+  EXPECT_EQ(Edit::beepCount - before, 1);
+  EXPECT_EQ(field->getWindowLong(), Date::kBlank);
+  EXPECT_EQ(captionOf(field), "");
+  delete field;
+  delete button;
 }
 
 TEST_F(EditDateTest, BackspaceTakesTheSeparatorWithTheDigitBeforeIt) {

@@ -6,6 +6,7 @@
 
 #include "framework/core/Applic.h"
 #include "framework/core/Qel.h"
+#include "framework/data/Question.h"
 #include "framework/ui/Edit.h"
 #include "framework/ui/PushButton.h"
 #include "tests/framework_ui/ControlProbe.h"
@@ -75,6 +76,34 @@ TEST(Edit, TheSystemEditExistsOnlyForTheFocusedEditAndHandsItsTextBack) {
   EXPECT_EQ(systemEdits(parent), 0);
   EXPECT_EQ(textOf(second), "kept");
   EXPECT_STREQ(second->getSelectText().pText(), "kept");
+}
+
+// A question of the data layer (the server not reachable, a record locked)
+// asked while the user types takes the focus; the field gets it back with
+// its text and its caret where they were, so the next keys go after the
+// typed ones. The box, which takes the focus and gives it back to the
+// field as it closes, is played by the answerer.
+TEST(Edit, AQuestionLeavesTheFieldItsTextAndCaret) {
+  GuiHarness h;
+  static Edit* e = nullptr;
+  static PushButton* box = nullptr;
+  e = makeEdit(h.applic(), Rect(10, 10, 120, 22));
+  box = makeButton(h.applic(), Rect(10, 80, 60, 30));
+  ASSERT_EQ(e->setFocus(), 1);
+  GuiHarness::type(e->hWnd, "W");
+  const Question::Answerer previous = Question::setAnswerer([](const char*, const char*, int, int) {
+    box->setFocus();
+    e->setFocus();
+    return static_cast<int>(Question::answerRetry);
+  });
+  EXPECT_EQ(Question::ask("Server not reachable. Retry?", "Database Error",
+                          Question::buttonRetry | Question::buttonCancel, Question::iconQuestion),
+            Question::answerRetry);
+  Question::setAnswerer(previous);
+  ASSERT_EQ(Qel::pWinFocus, e) << "the field has the focus again";
+  ASSERT_TRUE(e->isEditing());
+  GuiHarness::type(e->hWnd, "ALKER");
+  EXPECT_EQ(textOf(e), "WALKER");
 }
 
 TEST(Edit, TypedCharactersAreFilteredByTheEditStyle) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,14 @@ Answer byKey(int key) {
   return [key](Message* box) {
     UpdateWindow(box->hWnd);
     PostMessageA(box->hWnd, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+  };
+}
+
+// Letters typed on the box as a user types them.
+Answer byChars(const char* letters) {
+  return [letters](Message* box) {
+    UpdateWindow(box->hWnd);
+    for (const char* c = letters; *c; ++c) PostMessageA(box->hWnd, WM_CHAR, static_cast<WPARAM>(*c), 1);
   };
 }
 
@@ -91,6 +100,14 @@ TEST(Message, AnswersOfEveryButtonSet) {
       {0x201, "Add clicked", byClick(&Message::pWinYes), 16},
       {0x401, "View clicked", byClick(&Message::pWinNo), 2},
       {0x400, "Escape on View", byKey(VK_ESCAPE), 2},
+      {0x013, "n typed", byChars("n"), 2},
+      {0x013, "Y typed", byChars("Y"), 16},
+      {0x013, "c typed", byChars("c"), 1},
+      {0x013, "a letter of no button is passed over, then n", byChars("xn"), 2},
+      {0x005, "r typed", byChars("r"), 4},
+      {0x008, "o typed", byChars("o"), 8},
+      {0x401, "v typed", byChars("v"), 2},
+      {0x101, "a typed", byChars("a"), 16},
       {0x013, "an unknown command is swallowed, then Yes",
        [](Message* box) {
          PostMessageA(box->hWnd, WM_COMMAND, MAKEWPARAM(11004, 0), 0);
@@ -224,6 +241,68 @@ TEST(Message, AnswerFieldsAreCopiedOnlyByOkAndYes) {
   h.answerModal(fill("first", 11107));
   EXPECT_EQ(Message::make("a", "b", "Password?", "Log on", 0x69, 4, 0, answers), 1);
   EXPECT_TRUE(answers.isBlank());
+}
+
+// Each question's box shows its whole title in the caption and each answer
+// field's whole initial text: the monthly view's block question and the
+// appointment's conflict question among them.
+TEST(Message, TheBoxAndItsFieldsFitTheirTexts) {
+  GuiHarness h;
+  auto captionWidth = [](const char* title) {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, title, static_cast<int>(strlen(title)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return static_cast<int>(size.cx);
+  };
+  // An answer field draws its text in the default font.
+  auto shownWidth = [](Window* field) {
+    return Qel::pFontDefault ? Qel::getTextExtent(field->getWindowText(), *Qel::pFontDefault) : 0;
+  };
+  const struct {
+    const char* answer1;
+    const char* answer2;
+    const char* text;
+    const char* title;
+    int buttons;
+  } cases[] = {
+      {nullptr, nullptr, "Accept this conflicting appointment anyway?", "Conflicting/Out Of Office Hours Appointment",
+       0x13},
+      {"Day Block", "", "Block Text", "Blocking Operation", 0x69},
+      {"A report description that runs long", nullptr, "Name", "Save Report", 0x29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    int checked = 0;
+    h.answerModal([&](Window* w) {
+      auto* box = static_cast<Message*>(w);
+      RECT outer{};
+      GetWindowRect(box->hWnd, &outer);
+      RECT frame{0, 0, 0, 0};
+      AdjustWindowRectEx(&frame, 0x80C00000UL, FALSE, WS_EX_DLGMODALFRAME);
+      EXPECT_GT((outer.right - outer.left) - (frame.right - frame.left), captionWidth(c.title)) << "the whole title";
+      const Rect client = box->getClientRect();
+      for (Window* field : {box->pWinAnswer1, box->pWinAnswer2}) {
+        if (!field) continue;
+        const Rect r = field->getClientRect();
+        EXPECT_GT(r.width, shownWidth(field)) << field->getWindowText().pText();
+        EXPECT_GE(r.width, Message::kLeastAnswerWidth - 8);
+        EXPECT_LE(field->getWindowRect().x + field->getWindowRect().width, client.width) << "inside the box";
+      }
+      ++checked;
+      PostMessageA(box->hWnd, WM_COMMAND, MAKEWPARAM(11107, 0), 0);
+    });
+    Record answers;
+    Message::make(c.answer1, c.answer2, c.text, c.title, c.buttons, Message::kQuestion, 0, answers);
+    EXPECT_EQ(checked, 1);
+  }
 }
 
 TEST(Message, TheNoticeStaysUpWithoutAModalLoop) {

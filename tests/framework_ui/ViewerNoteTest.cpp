@@ -153,3 +153,24 @@ TEST(ViewerNote, AResizeKeepsThePositionAndRecomputesThePage) {
   GetScrollRange(v->hWnd, SB_VERT, &low, &high);
   EXPECT_EQ(high, v->contentHeight - v->vPage);
 }
+
+// Received report texts line their values, flags and units up in columns:
+// every character of the viewer's font is as wide as the next, whatever
+// fonts the machine has.
+TEST(ViewerNote, TheTextIsInAFixedPitchFont) {
+  GuiHarness h;
+  RecordingNote* v = makeNote(h.applic(), Rect(10, 10, 400, 300));
+  HDC dc = GetDC(v->hWnd);
+  ASSERT_NE(dc, nullptr);
+  HGDIOBJ old = SelectObject(dc, v->fontWindow.handle());
+  TEXTMETRICA m{};
+  GetTextMetricsA(dc, &m);
+  SIZE narrow{}, wide{};
+  GetTextExtentPoint32A(dc, "iiiiiiiiii", 10, &narrow);
+  GetTextExtentPoint32A(dc, "WWWWWWWWWW", 10, &wide);
+  SelectObject(dc, old);
+  ReleaseDC(v->hWnd, dc);
+  EXPECT_EQ(m.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "the system's flag means a variable pitch";
+  EXPECT_EQ(narrow.cx, wide.cx);
+  EXPECT_EQ(narrow.cx, 10 * v->hUnit);
+}

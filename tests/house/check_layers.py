@@ -3,8 +3,10 @@
 
 Each folder of app/ stands on a layer; a file may include its own folder and
 the folders of the layers below its own, never a folder of its own layer or
-above. docs/architecture.md draws the same order. Prints every include that
-runs the wrong way and exits 1 when there is one.
+above. docs/architecture.md draws the same order. The laboratory plug-ins
+(plugins/) build against their interface, the framework and schema/ alone:
+none of their files includes app/. Prints every include that runs the wrong
+way and exits 1 when there is one.
 """
 import os
 import re
@@ -53,9 +55,24 @@ def wrong_way(root):
     return found, unknown
 
 
+def plugins_including_app(root):
+    found = []
+    for here, _, files in os.walk(os.path.join(root, "plugins")):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(here, name)
+            with open(path, encoding="latin-1") as text:
+                for number, line in enumerate(text, 1):
+                    if INCLUDE.match(line):
+                        found.append(f"{os.path.relpath(path, root)}:{number}: a plug-in includes app/")
+    return found
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     found, unknown = wrong_way(os.path.abspath(root))
+    found += plugins_including_app(os.path.abspath(root))
     for line in found:
         print(line)
     for folder in sorted(unknown):

@@ -6,6 +6,8 @@ import os
 import subprocess
 import time
 
+import clinical_steps
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FILE_MENU = (14, 30)
 SETTLE = float(os.environ.get("KVO_ROAD_SETTLE", "3"))
@@ -174,4 +176,10 @@ def steps(road_steps):
         out.extend(BEFORE.get(step, []))
         out.append(step)
         out.extend(AFTER.get(step, []))
+        out.extend(clinical_steps.AFTER.get(step, []))
     return out
+
+
+def __getattr__(name):
+    """The steps of clinical_steps.py run as this module's own."""
+    return getattr(clinical_steps, name)

@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import claim_steps  # noqa: E402
+import ministry_steps  # noqa: E402
 import office_steps  # noqa: E402
 import xshot  # noqa: E402
 import xwatch  # noqa: E402
@@ -62,6 +63,8 @@ class Road(InboxSteps):
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
     DOCUMENT_SETTLE = DOCUMENT_SETTLE
     WAIT = WAIT
+    # The program's switches before the data directory (server_road.py: /C).
+    SWITCHES = ()
 
     def __init__(self, build):
         self.build = os.path.abspath(build)
@@ -226,7 +229,7 @@ class Road(InboxSteps):
         if os.path.lexists(drive):
             os.remove(drive)
         os.symlink(self.work, drive)
-        self.program = self.wine("x11", program, "/L", "K:\\DATA", background=True, cwd=folder)
+        self.program = self.wine("x11", program, "/L", *self.SWITCHES, "K:\\DATA", background=True, cwd=folder)
         self.answer(r"^Security$")
 
     def log_on(self):
@@ -382,9 +385,12 @@ class Road(InboxSteps):
         if stray:
             raise StepFailed("the step left the windows %s up" % stray)
 
+    def steps(self):
+        return office_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS)))
+
     def run(self):
         try:
-            for step in office_steps.steps(claim_steps.steps(self.STEPS)):
+            for step in self.steps():
                 print("road: " + step, flush=True)
                 try:
                     before = self.windows() if self.display else {}
@@ -392,6 +398,8 @@ class Road(InboxSteps):
                         getattr(self, step)()
                     elif office_steps.has(step):
                         office_steps.run(self, step)
+                    elif hasattr(ministry_steps, step):
+                        getattr(ministry_steps, step)(self)
                     else:
                         getattr(claim_steps, step)(self)
                     self.check_left_windows(step, before)

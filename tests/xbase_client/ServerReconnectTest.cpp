@@ -1,6 +1,7 @@
 // A workstation whose connection goes (the server restarted, the network
 // dropped it) connects again and takes its locks again, or counts those
 // another workstation took meanwhile.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,7 +101,118 @@ TEST_F(ServerReconnect, ADroppedConnectionCountsTheLocksAnotherWorkstationTookMe
   ASSERT_EQ(a.reconnect(lostLocks), 0) << a.session.lastError();
   EXPECT_EQ(lostLocks, 1);
   EXPECT_EQ(b.table->lockRecord(1), xbase::rLocked) << "the lock no one took is held again";
-  EXPECT_EQ(a.table->flush(), xbase::rLocked) << "the record whose lock was lost is not written over";
+  EXPECT_EQ(a.table->flush(), xclient::recordChanged) << "the record whose lock was lost is not written over";
   b.table->unlock();
-  EXPECT_EQ(a.table->flush(), 0) << "the pending write goes through once free";
+  EXPECT_EQ(a.table->flush(), 0) << "nothing is pending any more";
+  ASSERT_EQ(b.table->seek("0000000002"), 0);
+  EXPECT_EQ(b.table->fieldLong(1), 1) << "nor is it written once the row is free";
 }
+
+namespace {
+
+// A's change pending on a locked row when its connection goes; meanwhile
+// another workstation (B) leaves the row alone, writes it and lets go, or
+// writes it and still holds it.
+enum class Other { leavesIt, wroteAndLeft, stillHolds };
+
+struct LostUpdateCase {
+  const char* name;
+  bool isRestart;  // the server stopped and started, else A's connection ended by the server
+  Other other;
+};
+
+void PrintTo(const LostUpdateCase& c, std::ostream* os) { *os << c.name; }
+
+class ReconnectAfterPendingChange : public ServerReconnect, public ::testing::WithParamInterface<LostUpdateCase> {
+ protected:
+  void dropA() {
+    if (GetParam().isRestart) {
+      ASSERT_TRUE(isHalted = controlServer("halt")) << "the test server did not stop";
+      ASSERT_TRUE(controlServer("resume")) << "the test server did not start again";
+      isHalted = false;
+      return;
+    }
+    xclient::OdbcSession killer;
+    ASSERT_EQ(killer.connect(server.connection), 0) << killer.lastError();
+    ASSERT_EQ(killer.run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND "
+                         "datname = current_database() AND pid IN (SELECT pid FROM pg_locks WHERE locktype = "
+                         "'advisory')"),
+              0)
+        << killer.lastError();
+    // The connection is gone once its locks are.
+    for (int attempt = 0; attempt < 1200; ++attempt) {
+      std::vector<xclient::SqlRow> rows;
+      ASSERT_EQ(killer.run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'", {}, &rows), 0);
+      if (!rows.empty() && rows[0][0].text == "0") return;
+      Sleep(50);
+    }
+    FAIL() << "A's connection did not end";
+  }
+  // B writes 110 into the first row under its lock, once A's lock is gone.
+  void bWrites(Station& b) {
+    ASSERT_TRUE(b.start(server.connection)) << b.session.lastError();
+    b.table->selectTag(b.table->tagAt(0));
+    ASSERT_EQ(b.table->seek("0000000001"), 0);
+    int rc = -1;
+    for (int attempt = 0; attempt < 1200 && (rc = b.table->lockRecord(1)) != 0; ++attempt) Sleep(50);
+    ASSERT_EQ(rc, 0) << "A's dropped connection lets its locks go";
+    b.table->assignText(1, "110");
+    ASSERT_EQ(b.table->flush(), 0);
+    if (GetParam().other == Other::wroteAndLeft) {
+      ASSERT_EQ(b.table->unlock(), 0);
+    }
+  }
+  long storedValue() {
+    std::vector<xclient::SqlRow> rows;
+    xclient::OdbcSession reader;
+    EXPECT_EQ(reader.connect(server.connection), 0) << reader.lastError();
+    EXPECT_EQ(reader.run("SELECT value FROM rows WHERE key = '0000000001' AND NOT deleted", {}, &rows), 0)
+        << reader.lastError();
+    return rows.size() == 1 ? std::atol(rows[0][0].text.c_str()) : -1;
+  }
+};
+
+}  // namespace
+
+// A lock comes back to A only while nobody took it and the row is as A
+// read it; otherwise the lock counts as lost and A's pending write is
+// refused as a record another workstation changed: never written over
+// B's acknowledged one, also not once B lets go.
+TEST_P(ReconnectAfterPendingChange, ThePendingWriteGoesOnlyOverTheRowItWasMadeOn) {
+  const LostUpdateCase& c = GetParam();
+  ASSERT_EQ(a.table->fieldText(0), "0000000001");
+  a.table->assignText(1, "101");
+  dropA();
+  Station b;
+  if (c.other != Other::leavesIt) bWrites(b);
+  EXPECT_EQ(a.table->flush(), xclient::connectionLost);
+  long lostLocks = -1;
+  ASSERT_EQ(a.reconnect(lostLocks), 0) << a.session.lastError();
+  if (c.other == Other::leavesIt) {
+    EXPECT_EQ(lostLocks, 0) << "nobody took the lock or changed the row";
+    EXPECT_EQ(a.table->flush(), 0);
+    EXPECT_EQ(storedValue(), 101);
+    return;
+  }
+  EXPECT_EQ(lostLocks, 1) << "the first row's lock is lost, the second's is held again";
+  EXPECT_EQ(a.table->flush(), xclient::recordChanged);
+  EXPECT_EQ(a.table->fieldLong(1), 110) << "A now sees B's row";
+  EXPECT_EQ(storedValue(), 110);
+  if (c.other == Other::stillHolds) {
+    ASSERT_EQ(b.table->unlock(), 0);
+  }
+  EXPECT_EQ(a.table->flush(), 0) << "nothing is pending any more";
+  EXPECT_EQ(storedValue(), 110) << "B's acknowledged write stays";
+  Station c2;
+  ASSERT_TRUE(c2.start(server.connection)) << c2.session.lastError();
+  EXPECT_EQ(c2.table->lockRecord(2), xbase::rLocked) << "the untouched row's lock was taken again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outages, ReconnectAfterPendingChange,
+                         ::testing::Values(LostUpdateCase{"droppedRowLeftAlone", false, Other::leavesIt},
+                                           LostUpdateCase{"droppedOtherWroteAndLeft", false, Other::wroteAndLeft},
+                                           LostUpdateCase{"droppedOtherStillHolds", false, Other::stillHolds},
+                                           LostUpdateCase{"restartRowLeftAlone", true, Other::leavesIt},
+                                           LostUpdateCase{"restartOtherWroteAndLeft", true, Other::wroteAndLeft},
+                                           LostUpdateCase{"restartOtherStillHolds", true, Other::stillHolds}),
+                         [](const ::testing::TestParamInfo<LostUpdateCase>& info) { return std::string(info.param.name); });

@@ -127,6 +127,14 @@ const NamedCode diagnosticCodes[] = {
     {"917.00", "ANNUAL HEALTH EXAMINATION"},
 };
 
+// The Ministry's error codes that the demo's claims and its error report
+// carry, so that a claim's rejection reasons read in words. Written after
+// every other table, so that the keys of the rows before stay as they were.
+const NamedCode errorCodes[] = {
+    {"EH1", "SERVICE DATE IS BEFORE THE PATIENT'S ELIGIBILITY BEGINS"},
+    {"AC4", "REFERRING PROVIDER NUMBER NOT ACCEPTED FOR THIS SERVICE"},
+};
+
 const NamedCode provinces[] = {
     {"ON", "ONTARIO"},         {"QC", "QUEBEC"},           {"NS", "NOVA SCOTIA"},
     {"NB", "NEW BRUNSWICK"},   {"MB", "MANITOBA"},         {"BC", "BRITISH COLUMBIA"},
@@ -249,7 +257,8 @@ class DemoWriter {
     bool ok = writeCodeTables() && writeDoctors() && writePatients() && writeClaims() &&
               writeAppointments() && writePatientCodes() && writeAccounts() && writeInsuranceParticulars() &&
               writeReports() && writeEncounters() && writePrescriptions() && writeLaboratory() &&
-              writeScheduleDay() && writeScheduleGroup() && writeRemittances();
+              writeScheduleDay() && writeScheduleGroup() && writeRemittances() &&
+              writeNamedCodes("ERRCODE", errorCodes, false);
     if (!ok) {
       error = "the demo table " + failedTable_ + " refused a row";
       return false;

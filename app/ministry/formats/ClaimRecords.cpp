@@ -235,8 +235,19 @@ ClaimProblem checkClaimHeader(const DoctorFields& doctor, const ClaimFields& cla
   return ClaimProblem::none;
 }
 
-ClaimProblem checkItem(const ItemFields& item, const ClaimLimits& limits, std::string_view batchDate) {
+// The facility's master number goes in the claim header only for a claim
+// made in hospital.
+bool hasMasterNumber(const ClaimFields& claim) { return claim.isInHospital && !trimmed(claim.hospitalNo).empty(); }
+
+bool needsMasterNumber(const std::string& feeCode) {
+  const char first = feeCode.empty() ? ' ' : upper(feeCode[0]);
+  return first == 'C' || first == 'H' || first == 'W';
+}
+
+ClaimProblem checkItem(const ClaimFields& claim, const ItemFields& item, const ClaimLimits& limits,
+                       std::string_view batchDate) {
   if (trimmed(item.feeCode).empty()) return ClaimProblem::noServiceCode;
+  if (needsMasterNumber(trimmed(item.feeCode)) && !hasMasterNumber(claim)) return ClaimProblem::noMasterNumber;
   const std::string date = trimmed(item.serviceDate);
   if (date.empty()) return ClaimProblem::noServiceDate;
   if (date > batchDate) return ClaimProblem::serviceAfterBatch;
@@ -257,7 +268,7 @@ ClaimCheck checkClaim(const DoctorFields& doctor, const ClaimFields& claim, cons
     return {problem, -1};
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const ClaimProblem problem = checkItem(items[i], limits, batchDate);
+    const ClaimProblem problem = checkItem(claim, items[i], limits, batchDate);
     if (problem != ClaimProblem::none) return {problem, static_cast<int>(i)};
   }
   return {};

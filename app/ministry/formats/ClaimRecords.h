@@ -132,6 +132,7 @@ enum class ClaimProblem {
   noServiceDate,
   serviceAfterBatch, // an item dated after the batch is made
   feeNotMultiple,    // a fee that does not divide by the number of services
+  noMasterNumber,    // a hospital, emergency or long-term care fee code (C, H, W) without the facility's number
 };
 
 struct ClaimCheck {

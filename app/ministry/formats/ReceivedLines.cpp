@@ -15,6 +15,7 @@ void ReceivedLines::append(std::string_view block) {
 void ReceivedLines::clear() {
   buffer.clear();
   start = scanned = 0;
+  isLineEnded = true;
 }
 
 // Taken lines are dropped once they are most of the buffer, so that the
@@ -37,7 +38,9 @@ bool ReceivedLines::take(bool isAtEnd, std::string& line) {
     while (last > start && buffer[last - 1] == kEndOfFile) --last;
     const bool isLine = last > start;
     if (isLine) line.assign(buffer, start, last - start);
+    const bool isMarked = last < buffer.size();
     clear();
+    isLineEnded = isMarked;
     return isLine;
   }
   std::size_t next = end + 1;
@@ -48,6 +51,7 @@ bool ReceivedLines::take(bool isAtEnd, std::string& line) {
   }
   line.assign(buffer, start, end - start);
   start = scanned = next;
+  isLineEnded = true;
   return true;
 }
 

@@ -17,6 +17,9 @@ class ReceivedLines {
   // end-of-file mark 0x1A is no text. Answers false when the buffer holds
   // no complete line: the partial line waits for the next block.
   bool take(bool isAtEnd, std::string& line);
+  // Whether the line taken last had its end: a line end, or the end-of-file
+  // mark after it. A last line without either was cut off in the transfer.
+  bool wasLineEnded() const { return isLineEnded; }
   void clear();
   // Bytes received and not yet taken as lines.
   std::size_t waiting() const { return buffer.size() - start; }
@@ -28,6 +31,7 @@ class ReceivedLines {
   // The first byte not taken, and how far the search for its end has gone.
   std::size_t start = 0;
   std::size_t scanned = 0;
+  bool isLineEnded = true;
 };
 
 }  // namespace kvo::ministry

@@ -85,13 +85,19 @@ std::string_view slice(std::string_view line, Columns columns) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool fillField(const FieldSpec& spec, std::string_view line, const RaLayout& layout, RaRecord& record) {
-  const std::string_view text = slice(line, layout.isV03 ? spec.v03 : spec.older);
+  const Columns columns = layout.isV03 ? spec.v03 : spec.older;
+  const std::string_view text = slice(line, columns);
   RaField& field = record.fields[static_cast<std::size_t>(spec.number)];
   field.type = spec.type;
+  field.firstColumn = columns.first;
+  field.lastColumn = columns.first + columns.width - 1;
   switch (spec.type) {
     case T::Text: field.text.assign(text); return true;
     case T::Date: field.number = readRaDate(text); return true;
-    case T::Amount: return readRaAmount(text, field.number);
+    case T::Amount:
+      field.text.assign(text);
+      field.hasOtherCharacters = hasOtherThanDigits(text);
+      return readRaAmount(text, field.number);
     case T::Empty: return true;
   }
   return true;
@@ -114,6 +120,13 @@ bool readRaAmount(std::string_view text, std::int64_t& cents) {
   if (signs > 1) return false;
   if (signs == 1) cents = -cents;
   return true;
+}
+
+bool hasOtherThanDigits(std::string_view text) {
+  for (char c : text) {
+    if (!isDigit(c) && c != ' ' && c != '-') return true;
+  }
+  return false;
 }
 
 std::int64_t readRaDate(std::string_view text) {

@@ -25,12 +25,18 @@ enum class RaKind : int {
 
 // A field of a parsed record. Text fields keep the columns' characters as
 // they stand (blanks too); dates are YYYYMMDD numbers, 0 for a blank or
-// invalid date; amounts are whole cents.
+// invalid date; amounts are whole cents, their columns kept as text too.
 struct RaField {
   enum class Type { Empty, Text, Date, Amount };
   Type type = Type::Empty;
   std::string text;
   std::int64_t number = 0;
+  // An amount whose columns hold characters other than digits, blanks and
+  // its sign: only the digits were read.
+  bool hasOtherCharacters = false;
+  // The field's 1-based columns in the line's layout.
+  std::size_t firstColumn = 0;
+  std::size_t lastColumn = 0;
 };
 
 // Field numbers 1 to 8 as the processing run addresses them; field 1 is the
@@ -65,6 +71,10 @@ RaLineResult parseRaLine(std::string_view line, RaLayout& layout, RaRecord& reco
 // cents, a minus sign making it negative, other characters skipped. Answers
 // false for a value beyond a signed 32-bit number or with two signs.
 bool readRaAmount(std::string_view text, std::int64_t& cents);
+
+// Whether an amount's columns hold anything but digits, blanks and a minus
+// sign.
+bool hasOtherThanDigits(std::string_view text);
 
 // A YYYYMMDD or YYMMDD text (years 50-99 in the 1900s, 00-49 in the 2000s)
 // as a YYYYMMDD number, 0 when it is not a valid date.

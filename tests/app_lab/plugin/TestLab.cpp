@@ -1,9 +1,9 @@
 #include <string>
 
-#include "app/clinical/LabReportLayout.h"
-#include "app/patients/PatientHeaderLayout.h"
 #include "framework/core/Date.h"
 #include "plugins/lab/KvoLab.h"
+#include "plugins/lab/LabReportLayout.h"
+#include "schema/PatientHeaderLayout.h"
 
 // A laboratory of the tests (digit 7) whose text holds several reports, one
 // a line: "health number|YYYYMMDD|requisition number|text". Each call takes

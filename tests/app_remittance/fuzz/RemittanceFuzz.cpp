@@ -1,10 +1,12 @@
-// Feeds any bytes to the remittance reader in two block sizes: every input
-// must give records or errors, never a read outside the text or a crash.
+// Feeds any bytes to the remittance reader in two block sizes, and its two
+// halves to the comparison of copies: every input must give records or
+// errors, never a read outside the text or a crash.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "app/ministry/formats/ReceivedLines.h"
+#include "app/ministry/formats/RemittanceCopies.h"
 #include "app/ministry/formats/RemittanceRecord.h"
 
 namespace {
@@ -28,5 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   readAll(bytes, 100);
   readAll(bytes, 7);
+  // Any two files compared as copies of one remittance.
+  const std::string_view whole(bytes);
+  kvo::ministry::compareRemittanceCopies(whole.substr(0, size / 2), whole.substr(size / 2));
   return 0;
 }

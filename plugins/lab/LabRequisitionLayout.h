@@ -2,8 +2,9 @@
 
 // Record fields of a laboratory requisition: the requisition document's
 // record, which the lists, the batch-file sender and the laboratory
-// plug-ins share. Fields 1-27 are the patient header (PatientHeaderLayout.h).
-// Only constants live here: the plug-ins read the same layout.
+// plug-ins share. Fields 1-27 are the patient header
+// (schema/PatientHeaderLayout.h).
+// Only constants live here: it is part of the plug-in interface.
 namespace labreq {
 constexpr int kKey = 0;
 constexpr int kPatient = 28;

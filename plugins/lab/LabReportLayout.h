@@ -2,9 +2,9 @@
 
 // Record fields of a laboratory report: the report view's record, which
 // the result processor, the report document and the laboratory plug-ins
-// share. Fields 1-8 and 20-21 are the patient header (PatientHeaderLayout.h)
-// of the joined patient. Only constants live here: the plug-ins read the
-// same layout.
+// share. Fields 1-8 and 20-21 are the patient header (schema/PatientHeaderLayout.h)
+// of the joined patient. Only constants live here: it is part of the
+// plug-in interface.
 namespace labrep {
 constexpr int kKey = 0;
 constexpr int kPatient = 28;
