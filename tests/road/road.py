@@ -20,7 +20,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import claim_steps  # noqa: E402
 import ministry_steps  # noqa: E402
+import office_steps  # noqa: E402
 import xshot  # noqa: E402
+import xwatch  # noqa: E402
 from billing_steps import STEPS as BILLING_STEPS, BillingSteps  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
 import setup_steps  # noqa: E402
@@ -30,6 +32,11 @@ from dbfread import DBF  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WAIT = float(os.environ.get("KVO_ROAD_WAIT", "60"))
+# A window that takes no message for this long has hung: the step fails.
+HANG = float(os.environ.get("KVO_ROAD_HANG", "15"))
+# The program's main frame; any other window still up after a step is a box
+# nobody answered, unless the step says it leaves it (LEAVES).
+FRAME_TITLE = r"^QIRA \(Ver\. 6\.99\)"
 
 # Points of the claim document as it opens inside the frame.
 CLAIM_SURNAME = (149, 107)
@@ -71,6 +78,7 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.Start
         self.display = None
         self.env = dict(os.environ)
         self.facts = {}
+        self.last_watch = 0.0
 
     # ---- the machinery: X server, wine, windows, keys ----
 
@@ -117,6 +125,25 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.Start
                 found[line] = name
         return found
 
+    def watch(self):
+        """Fails the step when a window of the program has stopped taking
+        its messages: a hang is a failure, not a wait. Asked every few
+        seconds while a step waits."""
+        if not self.display or time.time() - self.last_watch < 3.0:
+            return
+        for window, name in self.windows().items():
+            if xwatch.answers(self.display, int(window), HANG) is False:
+                raise StepFailed('the window "%s" took no message for %.0f s' % (name, HANG))
+        self.last_watch = time.time()
+
+    def on_top(self, window):
+        """Fails when another window of the program lies over this one: a
+        question must be on top to be seen."""
+        visible = {int(w): n for w, n in self.windows().items()}
+        order = [w for w in xwatch.stacking(self.display) if w in visible]
+        if order and order[-1] != int(window) and int(window) in order:
+            raise StepFailed('the box "%s" lies under "%s"' % (visible[int(window)], visible[order[-1]]))
+
     def wait_window(self, title, timeout=WAIT):
         pattern = re.compile(title)
         end = time.time() + timeout
@@ -124,21 +151,26 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.Start
             for window, name in self.windows().items():
                 if pattern.search(name):
                     return window
+            self.watch()
             time.sleep(0.2)
         raise StepFailed('no window "%s" came; windows: %s' % (title, sorted(self.windows().values())))
 
-    def wait_gone(self, title, timeout=WAIT):
+    def wait_gone(self, title, window=None, timeout=WAIT):
+        """Waits until no window has the title, or, given one, that one is
+        gone."""
         pattern = re.compile(title)
         end = time.time() + timeout
         while time.time() < end:
-            if not any(pattern.search(n) for n in self.windows().values()):
+            if not any(pattern.search(n) and window in (None, w) for w, n in self.windows().items()):
                 return
+            self.watch()
             time.sleep(0.2)
         raise StepFailed('the window "%s" did not close' % title)
 
     def answer(self, title, key="Return"):
         window = self.wait_window(title)
         self.box_came(window, title)
+        self.on_top(window)
         self.xdo("windowfocus", "--sync", window)
         self.xdo("key", key)
         self.wait_gone(title)
@@ -178,6 +210,7 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.Start
             value = predicate()
             if value:
                 return value
+            self.watch()
             time.sleep(0.5)
         raise StepFailed("waited in vain for " + what)
 
@@ -340,22 +373,43 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.Start
              "process_demo_inbox", "check_demo_inbox", "choose_patient", "add_claim", "check_claim", "close_document",
              *BILLING_STEPS, "moh_run", "check_claim_file"]
 
+    # Windows a step leaves up for the next one to answer.
+    LEAVES = {"start_program": r"^EDT Responses Processed$", "moh_run": r"^Batch Report$"}
+
+    def check_left_windows(self, step, before):
+        """After a step: the program still answers, and no window is up
+        that was not up before it, the frame's and the step's own apart."""
+        if not self.display:
+            return
+        self.last_watch = 0.0
+        self.watch()
+        allowed = [FRAME_TITLE] + ([self.LEAVES[step]] if step in self.LEAVES else [])
+        stray = [n for w, n in self.windows().items()
+                 if w not in before and not any(re.search(p, n) for p in allowed)]
+        if stray:
+            raise StepFailed("the step left the windows %s up" % stray)
+
     def steps(self):
-        return startup_steps.steps(setup_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS))))
+        return office_steps.steps(
+            startup_steps.steps(setup_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS)))))
 
     def run(self):
         try:
             for step in self.steps():
                 print("road: " + step, flush=True)
                 try:
+                    before = self.windows() if self.display else {}
                     if hasattr(self, step):
                         getattr(self, step)()
+                    elif office_steps.has(step):
+                        office_steps.run(self, step)
                     elif hasattr(ministry_steps, step):
                         getattr(ministry_steps, step)(self)
                     else:
                         getattr(claim_steps, step)(self)
-                except (StepFailed, claim_steps.StepFailure, subprocess.TimeoutExpired, OSError, KeyError,
-                        ValueError) as failure:
+                    self.check_left_windows(step, before)
+                except (StepFailed, claim_steps.StepFailure, *office_steps.StepFailure, subprocess.TimeoutExpired,
+                        OSError, KeyError, ValueError) as failure:
                     picture = os.path.join(self.build, "road-%s.png" % step)
                     if self.display and xshot.screenshot(self.display, picture):
                         print("road: the screen is in " + picture)
