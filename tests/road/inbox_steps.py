@@ -52,6 +52,7 @@ class InboxSteps:
     def process_demo_inbox(self):
         if not any(n.upper().startswith("P") for n in os.listdir(self.inbox())):
             raise self.StepFailed("the demo inbox holds no remittance")
+        self.facts["inbox_run_day"] = datetime.date.today()
         self.click(self.FILE_MENU)
         self.key("b")
         time.sleep(self.DOCUMENT_SETTLE)
@@ -83,13 +84,14 @@ class InboxSteps:
         return os.path.isdir(arc) and any(n.upper().startswith("P") for n in os.listdir(arc))
 
     def check_demo_inbox(self):
-        problems = check_inbox(self.data, self.inbox())
+        problems = check_inbox(self.data, self.inbox(), self.facts["inbox_run_day"])
         if problems:
             raise self.StepFailed("; ".join(problems))
 
 
-def check_inbox(data, inbox):
-    """The tables and folders after the steps: the problems found."""
+def check_inbox(data, inbox, run_day):
+    """The tables and folders after the steps, the remittance run begun on
+    run_day: the problems found."""
     problems = []
     left = [n for n in os.listdir(inbox) if os.path.isfile(os.path.join(inbox, n))]
     if left:
@@ -125,11 +127,12 @@ def check_inbox(data, inbox):
         c = by_number.get(number)
         if c is None or c["STATUS"] not in ("A", "R") or not c["RAFILE"].strip():
             problems.append("claim %s after the remittance: %s" % (number, c and (c["STATUS"], c["RAFILE"])))
-    # One journal row of the remittance, today, and never two.
+    # One journal row of the remittance, dated the day of its run (the day
+    # it began, or the next if the run passed midnight), and never two.
     today = datetime.date.today()
     stems = [n[1:].upper() for n in ra_files]
     money = [m for m in DBF(os.path.join(data, "MONEY.DBF"))
-             if m["ROWTYPE"] == 2 and m["DATE"] == today and m["FILENAME"].strip()[1:].upper() in stems]
+             if m["ROWTYPE"] == 2 and run_day <= m["DATE"] <= today and m["FILENAME"].strip()[1:].upper() in stems]
     if len(money) != 1:
-        problems.append("remittance MONEY rows of today: %d" % len(money))
+        problems.append("remittance MONEY rows of the run's day: %d" % len(money))
     return problems

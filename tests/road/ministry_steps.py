@@ -84,7 +84,9 @@ def _choose_claim(road):
 
 def _remittance(road):
     """The remittance paying the claim in full, one line per item; the cut
-    copy ends inside its last item's line."""
+    copy ends inside its last item's line. Made once, for the cut step: the
+    whole copy is the same file, dated as the cut one even when the road
+    passes midnight between the two."""
     claim = road.facts["ra_claim"]
     today = datetime.date.today().strftime("%Y%m%d")
     text = _record("1", [(4, "V03"), (22, today), (60, "%09d " % 0), (70, "CHQROAD1")])
@@ -159,7 +161,7 @@ def check_unreadable_error_report(road):
 def cut_remittance(road):
     """The cut copy posts every item but the one whose line it ends in."""
     _choose_claim(road)
-    cut, _ = _remittance(road)
+    cut, road.facts["ra_whole"] = _remittance(road)
     name = _receive(road, CUT_NAME, cut)
     titles = _run_remittance(road, name)
     if "Batch complete" not in titles:
@@ -175,9 +177,10 @@ def cut_remittance(road):
 
 def whole_remittance(road):
     """The whole copy posts the last item alone: every item paid once."""
-    _, whole = _remittance(road)
-    name = _receive(road, WHOLE_NAME, whole)
-    _run_remittance(road, name)
+    name = _receive(road, WHOLE_NAME, road.facts["ra_whole"])
+    titles = _run_remittance(road, name)
+    if "Batch complete" not in titles:
+        raise road.StepFailed("the run of the whole remittance showed %s" % titles)
     wanted = [_cents(s["FEESUB"]) for s in _items(road)]
     claim = _claim_row(road)
     if _paid(road) != wanted or claim["STATUS"] != "A" or _cents(claim["PAID"]) != sum(wanted):
