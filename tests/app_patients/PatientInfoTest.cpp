@@ -461,6 +461,8 @@ TEST_F(PatientInfoTest, SaveDefaultOnTheChartNumberSetsTheCounter) {
 }
 
 TEST(PatientLog, HealthAndInsuranceNumbersNeverReachTheLog) {
+  // The working folder's log outlives a run: only this run's lines count.
+  DeleteFileA((std::string(String::getCwd().pText()) + "\\LOG\\LOG.TXT").c_str());
   DocumentHarness::Options logged;
   logged.logDataBase = true;
   DocumentHarness d(logged);

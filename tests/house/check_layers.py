@@ -26,6 +26,21 @@ RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folder
 INCLUDE = re.compile(r'^\s*#\s*include\s+"app/([^/"]+)/')
 
 
+def app_includes(base):
+    """Every include of a folder of app/ in the sources below base: the
+    file, the line number and the folder included."""
+    for here, _, files in os.walk(base):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(here, name)
+            with open(path, encoding="latin-1") as text:
+                for number, line in enumerate(text, 1):
+                    m = INCLUDE.match(line)
+                    if m:
+                        yield path, number, m.group(1)
+
+
 def wrong_way(root):
     app = os.path.join(root, "app")
     found = []
@@ -37,36 +52,19 @@ def wrong_way(root):
         if folder not in RANK:
             unknown.add(folder)
             continue
-        for here, _, files in os.walk(base):
-            for name in sorted(files):
-                if not name.endswith((".h", ".cpp")):
-                    continue
-                path = os.path.join(here, name)
-                with open(path, encoding="latin-1") as text:
-                    for number, line in enumerate(text, 1):
-                        m = INCLUDE.match(line)
-                        if not m or m.group(1) == folder:
-                            continue
-                        target = m.group(1)
-                        if target not in RANK:
-                            unknown.add(target)
-                        elif RANK[target] >= RANK[folder]:
-                            found.append(f"{os.path.relpath(path, root)}:{number}: {folder} includes {target}")
+        for path, number, target in app_includes(base):
+            if target == folder:
+                continue
+            if target not in RANK:
+                unknown.add(target)
+            elif RANK[target] >= RANK[folder]:
+                found.append(f"{os.path.relpath(path, root)}:{number}: {folder} includes {target}")
     return found, unknown
 
 
 def plugins_including_app(root):
-    found = []
-    for here, _, files in os.walk(os.path.join(root, "plugins")):
-        for name in sorted(files):
-            if not name.endswith((".h", ".cpp")):
-                continue
-            path = os.path.join(here, name)
-            with open(path, encoding="latin-1") as text:
-                for number, line in enumerate(text, 1):
-                    if INCLUDE.match(line):
-                        found.append(f"{os.path.relpath(path, root)}:{number}: a plug-in includes app/")
-    return found
+    return [f"{os.path.relpath(path, root)}:{number}: a plug-in includes app/"
+            for path, number, _ in app_includes(os.path.join(root, "plugins"))]
 
 
 def main():

@@ -7,6 +7,7 @@ import subprocess
 import time
 
 import clinical_steps
+from step_places import placed
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FILE_MENU = (14, 30)
@@ -171,13 +172,9 @@ AFTER = {
 
 def steps(road_steps):
     """The road's steps with these ones in their places."""
-    out = []
-    for step in road_steps:
-        out.extend(BEFORE.get(step, []))
-        out.append(step)
-        out.extend(AFTER.get(step, []))
-        out.extend(clinical_steps.AFTER.get(step, []))
-    return out
+    after = {step: AFTER.get(step, []) + clinical_steps.AFTER.get(step, [])
+             for step in set(AFTER) | set(clinical_steps.AFTER)}
+    return placed(road_steps, before=BEFORE, after=after)
 
 
 def __getattr__(name):

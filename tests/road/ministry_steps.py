@@ -8,6 +8,7 @@ raises road.StepFailed, so that the road saves its picture."""
 import datetime
 import os
 import time
+from step_places import placed
 
 # Points of the M.O.H. Batch window: "Process R.A." and "Start".
 BATCH_PROCESS_RA = (268, 177)
@@ -213,4 +214,4 @@ AFTER = {
 
 def steps(road_steps):
     """The road's steps with these ones in their places."""
-    return [s for step in road_steps for s in BEFORE.get(step, []) + [step] + AFTER.get(step, [])]
+    return placed(road_steps, before=BEFORE, after=AFTER)

@@ -390,8 +390,8 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.Start
             raise StepFailed("the step left the windows %s up" % stray)
 
     def steps(self):
-        return office_steps.steps(
-            startup_steps.steps(setup_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS)))))
+        return setup_steps.steps(
+            office_steps.steps(startup_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS)))))
 
     def run(self):
         try:

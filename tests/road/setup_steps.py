@@ -11,6 +11,7 @@ import subprocess
 import time
 
 from dbfread import DBF
+from step_places import placed
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -147,14 +148,11 @@ class SetupSteps:
             raise self.StepFailed("the refused password left no line in LOG\\LOG.TXT")
 
 
-# Where each step runs: after the road step named.
-AFTER = {"check_claim_file": ["set_supervisor_password", "restart_program", "guards_take_the_password"]}
+# Where each step runs: in front of the keyboard walk, which ends the program,
+# after the office's steps.
+BEFORE = {"keyboard_walk": ["set_supervisor_password", "restart_program", "guards_take_the_password"]}
 
 
 def steps(road_steps):
     """The road's steps with these ones in their places."""
-    out = []
-    for step in road_steps:
-        out.append(step)
-        out.extend(AFTER.get(step, []))
-    return out
+    return placed(road_steps, before=BEFORE)

@@ -7,6 +7,7 @@ box as it comes, before it is answered, and check_startup_boxes, after the
 last of them, looks at what was seen.
 """
 import subprocess
+from step_places import placed
 
 # The boxes of a start on the demo practice, in the order they come.
 STARTUP_BOXES = ["Security", "EDT Responses Processed"]
@@ -16,11 +17,7 @@ AFTER = {"answer_inbox_summary": ["check_startup_boxes"]}
 
 def steps(road_steps):
     """The road's steps with these ones in their places."""
-    out = []
-    for step in road_steps:
-        out.append(step)
-        out.extend(AFTER.get(step, []))
-    return out
+    return placed(road_steps, after=AFTER)
 
 
 class StartupSteps:
