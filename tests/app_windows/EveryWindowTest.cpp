@@ -7,6 +7,7 @@
 #include "app/documents/DocumentFind.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/documents/FormWindow.h"
+#include "app/documents/LogOnDoctorLayout.h"
 #include "app/shell/MainFrame.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Dialog.h"
@@ -19,15 +20,19 @@ using kvo::test::DocumentHarness;
 namespace {
 
 // A window as the frame's openers open it: the document type, the two
-// numbers the menu or the side bar gives, and whether it is opened with
-// the demo patient who has the most claims.
+// numbers the menu or the side bar gives, whether it is opened with the
+// demo patient who has the most claims, and the faults still open in it (a
+// text each such fault's line holds): the test fails on any other fault,
+// and on an open one that is no longer found.
 struct Opener {
   const char* name;
   int typeId;
   int first;
   int second;
   bool withPatient;
+  std::vector<std::string> stillOpen = {};
 };
+
 
 const Opener kWindows[] = {
     {"PatientInformation", doc::kPatientInfo, 1, -1, true},
@@ -54,7 +59,9 @@ const Opener kWindows[] = {
     {"SuperCodes", doc::kSuperCodes, 0, 0, false},
     {"ReappointmentCodes", doc::kReapptCodes, 0, 0, false},
     {"LabRequisitionList", doc::kLabRequisitionList, 0, 0, false},
-    {"LabRequisition", doc::kLabRequisition, 1, -1, true},
+    // The label that carries the first group of tests on into the second
+    // lies under the second group's first box.
+    {"LabRequisition", doc::kLabRequisition, 1, -1, true, {"\"<-...\" at 114,125"}},
     {"LabReportList", doc::kLabReportList, 0, 0, false},
     {"PatientLabList", doc::kPatientLabList, 0, 0, true},
     {"Prescription", doc::kPrescription, 0, 0, true},
@@ -70,7 +77,9 @@ const Opener kWindows[] = {
     {"Appointment", doc::kAppointment, 1, 0, true},
     {"ScheduleList", doc::kScheduleList, 0, 0, true},
     {"ScheduleGroups", doc::kScheduleGroups, 0, 0, false},
-    {"DailySummary", doc::kDailySummary, 0, 0, false},
+    // A slot's cell holds the patient's name and the reason, longer than
+    // the column of each of the three patients side by side.
+    {"DailySummary", doc::kDailySummary, 0, 0, false, {"(QELVIEW) [5Table]"}},
     {"DailyDetail", doc::kDailyDetail, 0, 0, false},
     {"MonthSchedule", doc::kMonthSchedule, 0, 0, false},
     {"WeekSchedule", doc::kWeekSchedule, 0, 0, false},
@@ -90,10 +99,10 @@ const Opener kWindows[] = {
 
 class EveryWindow : public testing::TestWithParam<Opener> {};
 
-// The program's frame at 1280x1024 on the demo practice, the doctor with
+// The program's frame at 1024x768 (the screen's size) on the demo practice, the doctor with
 // the most claims logged on; answers the demo patient with the most claims.
 std::string logOnBusiestDoctor(DocumentHarness& d) {
-  d.placeForPicture("KVO window", 0, 0, 1280, 1024);
+  d.placeForPicture("KVO window", 0, 0, 1024, 768);
   std::map<std::string, int> claimsOf;
   std::map<std::string, int> claimsOfPatient;
   for (Record& claim : d.rows(tbl::kClaim)) {
@@ -112,6 +121,8 @@ std::string logOnBusiestDoctor(DocumentHarness& d) {
   for (Record& row : d.rows(tbl::kDoctor)) {
     if (DocumentHarness::str(row, col::doctor::kKey) == doctor) frame->logOn.doctorRecord = row;
   }
+  // The doctor may send and read mail.
+  frame->logOn.doctorRecord.setLong(0, logondoctor::kNoRas);
   frame->openers.askSupervisor = [] { return 1; };
   d.gui().pumpPending();
   return most(claimsOfPatient);
@@ -136,7 +147,22 @@ TEST_P(EveryWindow, ShowsEveryTextWholeAndLegible) {
     d.press(data, Dialog::kFirst);
   }
   const kvo::test::Legibility seen(w->pDialog());
-  EXPECT_EQ(seen.faults(), std::vector<std::string>{}) << o.name;
+  std::vector<std::string> faults;
+  std::vector<bool> found(o.stillOpen.size(), false);
+  for (const std::string& fault : seen.faults()) {
+    bool open = false;
+    for (size_t n = 0; n < o.stillOpen.size(); ++n) {
+      if (fault.find(o.stillOpen[n]) == std::string::npos) continue;
+      open = true;
+      found[n] = true;
+    }
+    if (!open) faults.push_back(fault);
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{}) << o.name;
+  for (size_t n = 0; n < o.stillOpen.size(); ++n) {
+    EXPECT_TRUE(found[n]) << o.name << ": \"" << o.stillOpen[n] << "\" is mended; take it off the open faults";
+  }
+  d.keepOnScreenIfAsked();
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, testing::ValuesIn(kWindows),

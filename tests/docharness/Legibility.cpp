@@ -264,7 +264,11 @@ Rect Legibility::areaOf(Window* control) const {
   if (control->isA(ctBox)) {
     const Rect r = control->plus(control->getClientRect());
     POINT origin{r.x, r.y};
-    MapWindowPoints(control->hWnd, window->hWnd, &origin, 1);
+    // A field being typed in is the system's edit window, which lies inside
+    // the window the box is drawn in.
+    auto* edit = dynamic_cast<Edit*>(control);
+    const HWND drawnIn = edit && edit->isEditing() ? GetParent(control->hWnd) : control->hWnd;
+    MapWindowPoints(drawnIn, window->hWnd, &origin, 1);
     return Rect(origin.x, origin.y, r.width, r.height);
   }
   RECT r{};
