@@ -27,6 +27,8 @@ constexpr int kBearing = 4;
 constexpr int kRule = 2;
 // The edge line a frame shares with the frame around it.
 constexpr int kSharedEdge = 1;
+// The raised edge of a push button: its black frame and its bevel line.
+constexpr int kButtonEdge = 2;
 // The least contrast ratio of a text's ink with its ground.
 constexpr double kLeastContrast = 3.0;
 // Colours this near the ink (the sum of the channels' differences) are ink.
@@ -222,8 +224,9 @@ void Legibility::checkText(const Text& t) {
   const std::string name = "\"" + t.text + "\"" + (t.painter && !t.onFace ? " in " + nameOf(t.painter) : std::string());
   auto* custom = dynamic_cast<CustomControl*>(t.painter);
   const bool captionChecked = custom && !custom->isA(ctEdit) && t.text == custom->caption.pText();
-  if (!captionChecked && !contains(box, t.area)) {
-    add(name + " at " + text(t.area) + " runs past the " + sidesPast(t.area, box) + " edge of its box " + text(box));
+  const Rect drawn = t.etched ? Rect(t.area.x, t.area.y, t.area.width + 1, t.area.height + 1) : t.area;
+  if (!captionChecked && !contains(box, drawn)) {
+    add(name + " at " + text(drawn) + " runs past the " + sidesPast(drawn, box) + " edge of its box " + text(box));
   }
   if (t.onFace) {
     for (const auto& [control, area] : controls) {
@@ -327,10 +330,17 @@ Rect Legibility::captionArea(CustomControl* control) const {
 
 void Legibility::checkCaption(CustomControl* control, const Rect& area) {
   captioned.push_back(control);
-  const Rect caption = captionArea(control);
-  if (!contains(area, caption)) {
+  Rect caption = captionArea(control);
+  // An etched caption's highlight lies a pixel right of and below its text.
+  if (!control->isWindowEnabled()) caption = Rect(caption.x, caption.y, caption.width + 1, caption.height + 1);
+  // A push button's caption stays inside its raised edge.
+  const Rect face = control->isA(ctPushButton)
+                        ? Rect(area.x + kButtonEdge, area.y + kButtonEdge, area.width - 2 * kButtonEdge,
+                               area.height - 2 * kButtonEdge)
+                        : area;
+  if (!contains(face, caption)) {
     found.push_back(nameOf(control) + ": its caption at " + text(caption) + " runs past its " +
-                    sidesPast(caption, area) + " edge at " + text(area));
+                    sidesPast(caption, face) + " edge at " + text(face));
     return;
   }
   if (!contains(sightOf(), caption) || !control->isWindowEnabled()) return;
