@@ -86,7 +86,7 @@ const struct TestGroup {
 
 constexpr unsigned long kBoxStyle = 0x66000001UL;
 // Wide enough for "Urinalysis-chem." in the field font beside its box.
-constexpr int kBoxWidth = 95;
+constexpr int kBoxWidth = 96;
 
 
 void link(List& links, int field, long flags, int column, int t, int extra = 0) {

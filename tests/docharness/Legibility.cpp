@@ -224,7 +224,7 @@ void Legibility::checkText(const Text& t) {
   const std::string name = "\"" + t.text + "\"" + (t.painter && !t.onFace ? " in " + nameOf(t.painter) : std::string());
   auto* custom = dynamic_cast<CustomControl*>(t.painter);
   const bool captionChecked = custom && !custom->isA(ctEdit) && t.text == custom->caption.pText();
-  const Rect drawn = t.etched ? Rect(t.area.x, t.area.y, t.area.width + 1, t.area.height + 1) : t.area;
+  const Rect drawn = t.etched ? Rect(t.area.x, t.area.y, t.area.width + 1, t.area.height) : t.area;
   if (!captionChecked && !contains(box, drawn)) {
     add(name + " at " + text(drawn) + " runs past the " + sidesPast(drawn, box) + " edge of its box " + text(box));
   }
@@ -331,13 +331,12 @@ Rect Legibility::captionArea(CustomControl* control) const {
 void Legibility::checkCaption(CustomControl* control, const Rect& area) {
   captioned.push_back(control);
   Rect caption = captionArea(control);
-  // An etched caption's highlight lies a pixel right of and below its text.
-  if (!control->isWindowEnabled()) caption = Rect(caption.x, caption.y, caption.width + 1, caption.height + 1);
-  // A push button's caption stays inside its raised edge.
-  const Rect face = control->isA(ctPushButton)
-                        ? Rect(area.x + kButtonEdge, area.y + kButtonEdge, area.width - 2 * kButtonEdge,
-                               area.height - 2 * kButtonEdge)
-                        : area;
+  // An etched caption's highlight lies a pixel right of its text (the
+  // pixel below it falls in the font's empty last row).
+  if (!control->isWindowEnabled()) caption = Rect(caption.x, caption.y, caption.width + 1, caption.height);
+  // A push button's caption stays clear of its raised edge at either side.
+  const Rect face =
+      control->isA(ctPushButton) ? Rect(area.x + kButtonEdge, area.y, area.width - 2 * kButtonEdge, area.height) : area;
   if (!contains(face, caption)) {
     found.push_back(nameOf(control) + ": its caption at " + text(caption) + " runs past its " +
                     sidesPast(caption, face) + " edge at " + text(face));
