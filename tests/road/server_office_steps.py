@@ -1,6 +1,7 @@
 """The office's steps of the road in client/server mode (server_road.py):
-the patient the road adds first, through F2 as on a folder, and the
-appointment booked for that patient and made a weekly series; after each,
+the patient the road adds first, through F2 as on a folder, a save of the
+claim while the server is away, retried once it is back, and the appointment booked for that patient and made a weekly series; after
+each,
 the server's own rows (psql) are compared with what the step saved: one
 live row each, nothing deleted or written twice beside it, and each date
 column equal to a text the engine kept beside it.
@@ -11,9 +12,14 @@ schedule_steps.py), run on the server's rows, which typed_rows() gives as
 dbfread gives a folder's.
 """
 import datetime
+import os
+import subprocess
 import time
 
 import claim_steps
+from road import CLAIM_SAVE
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 # After the step's last write the server is read again a moment later, so
 # that a second row written behind the first is seen too.
@@ -82,6 +88,31 @@ class ServerOfficeSteps:
             raise self.StepFailed("the added patient is stored as %r %r %r, the step saved %r"
                                   % (row["patkey"], row["surname"], row["firstname"], saved["PATKEY"]))
         self._dates_match("patient", rows)
+
+    def pg_server(self, action):
+        result = subprocess.run([os.path.join(ROOT, "scripts", "pg-server.sh"), action, self.state],
+                                capture_output=True, text=True, timeout=120)
+        if result.returncode != 0:
+            raise self.StepFailed("pg-server.sh %s: %s" % (action, result.stderr))
+
+    def save_while_server_away(self):
+        """Save on the open claim with the server stopped: the program asks
+        "Server not reachable. Retry?" on top of its windows; the server
+        comes back and Retry saves the claim: still one live row of its key
+        with its own doctor and patient, and no further box."""
+        self.pg_server("halt")
+        self.click(CLAIM_SAVE)
+        box = self.wait_window(r"^Database Error$", timeout=self.WAIT * 2)
+        self.on_top(box, "Database Error")
+        self.pg_server("resume")
+        self.xdo("windowfocus", "--sync", box)
+        self.key("r")
+        self.wait_gone(r"^Database Error$", box)
+        time.sleep(self.DOCUMENT_SETTLE)
+        shown = [n for n in self.windows().values() if n in ("Database Error", "Record Changed", "Record locked")]
+        if shown:
+            raise self.StepFailed("Retry after the server came back brought the box %s" % shown)
+        self.check_saved_claim_on_server()
 
     def close_added_patient(self):
         """The added patient's window closed with Ctrl+F4 (No to a question

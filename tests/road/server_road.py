@@ -181,7 +181,8 @@ class ServerRoad(ServerOfficeSteps, road.Road):
 
     STEPS = ["start_server", "make_practice", "start_display", "prepare_prefix", "start_program", "log_on",
              "add_patient", "check_patient_on_server", "close_added_patient", "choose_patient",
-             "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "close_document",
+             "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "save_while_server_away",
+             "close_document",
              "unsaved_claim_leaves_nothing", "check_saved_claim_on_server", "book_and_recur", "check_booking_on_server"]
 
     def stop(self):
