@@ -20,8 +20,8 @@ HEADER = 1024
 _NO_NODE = 0xFFFFFFFF
 
 
-class DamagedIndex(Exception):
-    pass
+class DamagedIndex(ValueError):
+    """An index or table whose bytes cannot be what the engine writes."""
 
 
 class Tag:

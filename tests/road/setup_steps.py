@@ -57,7 +57,9 @@ def _plant_expiry(data, patient, year):
     counter on as any writer does, so the program reads the row afresh."""
     path = os.path.join(data, "PATIENT.DBF")
     table = cdx_walk.Table(path)
-    number = next(n for n, row in table.rows.items() if table.value(row, "PATKEY").decode().strip() == patient)
+    number = next((n for n, row in table.rows.items() if table.value(row, "PATKEY").decode().strip() == patient), None)
+    if number is None:
+        raise ValueError("no live row of the patient %s in PATIENT.DBF" % patient)
     _, offset, _ = table.fields["EXPIRY"]
     with open(path, "r+b") as f:
         header = f.read(12)
@@ -194,11 +196,8 @@ class SetupSteps:
         self.wait_gone(r"^Security$")
         self.key("ctrl+F4")
         time.sleep(1.0)
-        log = os.path.join(self.data, "LOG", "LOG.TXT")
-        text = open(log, "rb").read().decode("latin-1") if os.path.exists(log) else ""
-        if "Wrong supervisor password refused" not in text:
+        if "Wrong supervisor password refused" not in self.log_text():
             raise self.StepFailed("the refused password left no line in LOG\\LOG.TXT")
-
 
     def day_code(self, day=None):
         secret = list(DBF(os.path.join(self.data, "SETUP.DBF"), char_decode_errors="replace"))[0]["SITESECRET"]
@@ -283,7 +282,6 @@ class SetupSteps:
             problems = cdx_walk.problems(dbf, cdx)
             if problems:
                 raise self.StepFailed("the index of %s after its indexing: %s" % (table, "; ".join(problems)))
-        self.facts["indexed_deleted_rows"] = had_deleted
         self.key("ctrl+F4")
         time.sleep(1.0)
         claim_steps.claims_list(self)
@@ -295,7 +293,9 @@ class SetupSteps:
         below 50 is 20xx), so a patient's expiry stored as 19xx by a
         two-digit year becomes 20xx, and every other patient is as before."""
         patients = _live_rows(os.path.join(self.data, "PATIENT.DBF"))
-        patient = next(p for p in patients if p["EXPIRY"] and p["EXPIRY"].year % 100 < 50)
+        patient = next((p for p in patients if p["EXPIRY"] and p["EXPIRY"].year % 100 < 50), None)
+        if not patient:
+            raise self.StepFailed("the demo practice has no patient with a card expiry")
         key = patient["PATKEY"]
         _plant_expiry(self.data, key, 1900 + patient["EXPIRY"].year % 100)
         planted_rows = _live_rows(os.path.join(self.data, "PATIENT.DBF"))
@@ -308,6 +308,7 @@ class SetupSteps:
             raise self.StepFailed("yesterday's day code was refused without a line in the log")
         if _live_rows(os.path.join(self.data, "PATIENT.DBF")) != planted_rows:
             raise self.StepFailed("support mode refused yesterday's code, yet changed PATIENT")
+
         def mended():
             return [p for p in _live_rows(os.path.join(self.data, "PATIENT.DBF"))
                     if p["PATKEY"] == key and p["EXPIRY"] == patient["EXPIRY"]]
