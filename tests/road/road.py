@@ -137,13 +137,17 @@ class Road(InboxSteps, BillingSteps, StatementSteps, setup_steps.SetupSteps, sta
                 raise StepFailed('the window "%s" took no message for %.0f s' % (name, HANG))
         self.last_watch = time.time()
 
-    def on_top(self, window):
+    def on_top(self, window, title=None):
         """Fails when another window of the program lies over this one: a
-        question must be on top to be seen."""
+        question must be on top to be seen. A box answered by its title is
+        noted as it stood when it came (the start-up's check reads it)."""
         visible = {int(w): n for w, n in self.windows().items()}
-        order = [w for w in xwatch.stacking(self.display) if w in visible]
-        if order and order[-1] != int(window) and int(window) in order:
-            raise StepFailed('the box "%s" lies under "%s"' % (visible[int(window)], visible[order[-1]]))
+        titles, above = xwatch.standing(self.display, int(window), visible)
+        if title:
+            boxes = [n for n in titles if not re.search(FRAME_TITLE, n)]
+            self.facts.setdefault("boxes", []).append((title.strip("^$"), titles[:1], boxes))
+        if above:
+            raise StepFailed('the box "%s" lies under "%s"' % (visible.get(int(window), title), above[0]))
 
     def wait_window(self, title, timeout=WAIT):
         pattern = re.compile(title)
@@ -169,12 +173,13 @@ class Road(InboxSteps, BillingSteps, StatementSteps, setup_steps.SetupSteps, sta
         raise StepFailed('the window "%s" did not close' % title)
 
     def answer(self, title, key="Return"):
+        """Answers the box of the title with a key, once it is on top; the
+        next box of the same title may come as soon as this one is gone."""
         window = self.wait_window(title)
-        self.box_came(window, title)
-        self.on_top(window)
+        self.on_top(window, title)
         self.xdo("windowfocus", "--sync", window)
         self.xdo("key", key)
-        self.wait_gone(title)
+        self.wait_gone(title, window)
 
     def key(self, *keys):
         for k in keys:
