@@ -194,6 +194,8 @@ class Table {
   std::set<std::uint32_t> lockedRecords;
   bool isAppendLocked = false;
   bool isAppendLeased = false;  // the append lock kept with the exclusive latch
+  bool isRecordsLeased = false;  // every record's byte kept with the exclusive latch
+  bool isRecordLeaseRefused = false;  // not to be asked again under this latch
   bool isFileLocked = false;
   struct LockRange {
     std::uint64_t offset;
@@ -208,6 +210,8 @@ class Table {
 
   int latch(bool isExclusive);
   void unlatch();
+  bool leaseRecords();
+  void dropRecordLease();
   int closeIndexChange();
   int beginIndexChange();
   int writeBackIndex();
