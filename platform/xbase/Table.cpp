@@ -372,8 +372,18 @@ bool Table::leaseRecords() {
   return isRecordsLeased;
 }
 
+// The record locks taken under the lease keep their bytes; should the
+// system refuse that, they are forgotten, and a write of such a record
+// takes its own lock again (refused when another handle took it).
 void Table::dropRecordLease() {
-  if (isRecordsLeased) dbf.unlock(recordOffset + 1, recordsLength);
+  if (isRecordsLeased) {
+    std::vector<std::uint64_t> kept;
+    for (std::uint32_t r : leasedLocks) kept.push_back(recordOffset + r);
+    if (!dbf.unlockKeeping(recordOffset + 1, recordsLength, kept)) {
+      for (std::uint32_t r : leasedLocks) lockedRecords.erase(r);
+    }
+  }
+  leasedLocks.clear();
   isRecordsLeased = false;
   isRecordLeaseRefused = true;
 }
@@ -1442,6 +1452,14 @@ int Table::commit() {
 int Table::lockRecord(std::uint32_t record) {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   if (holdsRecordLock(record)) return rSuccess;
+  // Under this handle's own lease of every record's byte nobody else can
+  // hold the record; the lock needs a byte of its own only once the lease
+  // goes.
+  if (isWriteLease && !isBulk && hasWriteLease() && leaseRecords()) {
+    lockedRecords.insert(record);
+    leasedLocks.insert(record);
+    return rSuccess;
+  }
   // The record's byte held elsewhere may be a writer's, kept with its lease.
   dropRecordLease();
   if (!lockGivenBackByLeases({{recordOffset + record, 1}})) return rLocked;
@@ -1525,8 +1543,11 @@ int Table::unlock() {
   int rc = commit();
   int bulkRc = endBulk();
   if (rc == rSuccess) rc = bulkRc;
-  for (std::uint32_t r : lockedRecords) dbf.unlock(recordOffset + r, 1);
+  for (std::uint32_t r : lockedRecords) {
+    if (!leasedLocks.count(r)) dbf.unlock(recordOffset + r, 1);
+  }
   lockedRecords.clear();
+  leasedLocks.clear();
   if (isAppendLocked) dbf.unlock(appendOffset, 1);
   isAppendLocked = false;
   releaseFileLock();

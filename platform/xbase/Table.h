@@ -196,6 +196,9 @@ class Table {
   bool isAppendLeased = false;  // the append lock kept with the exclusive latch
   bool isRecordsLeased = false;  // every record's byte kept with the exclusive latch
   bool isRecordLeaseRefused = false;  // not to be asked again under this latch
+  // Record locks the caller took while every record's byte was leased: no
+  // lock of their own until the lease goes, when they keep their bytes.
+  std::set<std::uint32_t> leasedLocks;
   bool isFileLocked = false;
   struct LockRange {
     std::uint64_t offset;

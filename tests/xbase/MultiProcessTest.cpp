@@ -205,6 +205,17 @@ int rewriteForeverRole(const std::vector<std::string>& args) {
   }
 }
 
+// Asks once for the lock of one record; answers the engine's code.
+int lockOnceRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  int rc = d4lock(t, std::atoi(args.at(2).c_str()));
+  d4unlock(t);
+  d4close(t);
+  return rc;
+}
+
 int runChild() {
   std::vector<std::string> args;
   std::string role = childRole(args);
@@ -220,6 +231,7 @@ int runChild() {
   if (role == "appendSteadily") return appendUntilKilled(args, true);
   if (role == "waitForRecord") return waitForRecordRole(args);
   if (role == "rewriteForever") return rewriteForeverRole(args);
+  if (role == "lockOnce") return lockOnceRole(args);
   return 2;
 }
 
@@ -372,6 +384,31 @@ TEST_F(MultiProcess, ARecordLockGetsInWhileAnotherProcessKeepsRewritingRows) {
     EXPECT_NE(now, "Mine " + std::to_string(round)) << "the other process writes the record again";
   }
   killChild(writer);
+  d4close(t);
+}
+
+// A record locked here while this handle keeps every record's byte with
+// its latch (right after its writes) needs no lock call then, but stays
+// locked once the latch goes: another process is refused it and gets the
+// others, and gets it once it is unlocked here.
+TEST_F(MultiProcess, ARecordLockedWhileTheWriterKeepsItsLatchStaysLockedAfterIt) {
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(appendPerson(t, keyOf("K", i), "x"), 0);
+  ASSERT_EQ(d4lock(t, 2), 0);
+  for (const auto& [record, code] : std::vector<std::pair<std::string, int>> {{"2", 50}, {"3", 0}, {"2", 50}}) {
+    Child other;
+    ASSERT_TRUE(startChild("lockOnce", {path, token, record}, other));
+    EXPECT_EQ(waitChild(other), code) << record;
+  }
+  ASSERT_EQ(t->go(2), 0);
+  assign(t, 2, "Mine");
+  EXPECT_EQ(d4unlock(t), 0);
+  Child other;
+  ASSERT_TRUE(startChild("lockOnce", {path, token, "2"}, other));
+  EXPECT_EQ(waitChild(other), 0);
+  ASSERT_EQ(t->go(2), 0);
+  EXPECT_EQ(text(t, 2), "Mine");
   d4close(t);
 }
 
