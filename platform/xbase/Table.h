@@ -24,6 +24,14 @@
 // with the index marked as changing, and writes them before it gives the
 // latch back: other processes never see them half written, and a writer
 // that dies leaves the mark, so the next writer rebuilds the index.
+//
+// A writer keeps the exclusive latch as a lease between its writes, and
+// with it the append byte and every record's byte (while this handle holds
+// no record lock of its own), so that its appends, row writes and record
+// locks need no lock call each; another process whose lock of one of those
+// bytes is refused takes the shared latch, which has the writer give them
+// back, and tries again. Record locks its caller took meanwhile keep their
+// bytes when the lease goes.
 namespace xbase {
 
 class Table;
