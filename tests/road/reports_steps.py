@@ -1,6 +1,6 @@
 """Road steps of the reports: three reports with totals run from the
 Reports/Queries window into PDF files named in their print options (Claims
-by Doctor, the logged-on doctor's Claims List, the Patient List); each PDF
+by Doctor, the Claims List of every doctor, the Patient List); each PDF
 read back with pdftotext and pdfinfo: its pages numbered one to the last,
 as many as the file holds, and its totals those of the tables. Each a
 function of the Road object (road.py); office_steps.py names them in the
@@ -19,7 +19,7 @@ FILE_MENU = (14, 30)
 # report list (the demo's rows, from the top), the first doctor of its
 # doctor list and Start; the print options' File field and OK.
 REPORT_ROWS = {"Claims by Doctor": (99, 395), "Doctor's Claims": (99, 403), "Patient List": (99, 419)}
-FIRST_DOCTOR = (82, 316)
+ALL_DOCTORS = (96, 274)
 FROM_DATE = (131, 199)
 START = (340, 199)
 PRINT_FILE = (305, 316)
@@ -42,20 +42,23 @@ def _cents(value):
     return int(round(float(value) * 100))
 
 
-def run_report(road, description, file_name, doctor=False, first_day=None):
-    """Lists > Report/Query, the report's row (and the first doctor, the
-    first day typed into From), Start, the file typed into the print
-    options and OK; answers the PDF's text once the file is whole. The
-    window is closed afterwards."""
-    path = os.path.join(road.work, file_name)
-    if os.path.exists(path):
-        os.remove(path)
+def run_report(road, description, file_name, written=None, all_doctors=False, first_day=None):
+    """Lists > Report/Query, the report's row (and All Drs., the first day
+    typed into From), Start, the file typed into the print options and OK:
+    the print options come once, whatever the doctors. Answers the text of
+    each file written (written: their names, file_name alone when not
+    given), once each is whole. The window is closed afterwards."""
+    written = written or [file_name]
+    paths = [os.path.join(road.work, name) for name in written]
+    for path in paths:
+        if os.path.exists(path):
+            os.remove(path)
     road.click(FILE_MENU)
     road.key("l", "r")
     time.sleep(SETTLE)
     road.click(REPORT_ROWS[description])
-    if doctor:
-        road.click(FIRST_DOCTOR)
+    if all_doctors:
+        road.click(ALL_DOCTORS)
     if first_day:
         road.click(FROM_DATE)
         road.key("Home")
@@ -68,19 +71,21 @@ def run_report(road, description, file_name, doctor=False, first_day=None):
     road.type("K:\\" + file_name)
     road.click(PRINT_OK)
     road.wait_gone("^%s$" % re.escape(description), box)
-
-    def whole():
-        if not os.path.isfile(path):
-            return None
-        size = os.path.getsize(path)
-        time.sleep(0.5)
-        with open(path, "rb") as f:
-            data = f.read()
-        return size == len(data) and data.rstrip().endswith(b"%%EOF") and data
-    wait_for(road, "the report's file %s" % file_name, whole)
+    for path in paths:
+        def whole():
+            if any(n == description for n in road.windows().values()):
+                raise StepFailure("the print options of %s came again" % description)
+            if not os.path.isfile(path):
+                return None
+            size = os.path.getsize(path)
+            time.sleep(0.5)
+            with open(path, "rb") as f:
+                data = f.read()
+            return size == len(data) and data.rstrip().endswith(b"%%EOF") and data
+        wait_for(road, "the report's file %s" % os.path.basename(path), whole)
     road.key("ctrl+F4")
     time.sleep(1.0)
-    return read_pdf(path)
+    return [read_pdf(path) for path in paths]
 
 
 def read_pdf(path):
@@ -127,7 +132,7 @@ def claims_by_doctor(road):
     (reconciled or archived) count and sums, each doctor's total, and the pages' own billed sums add
     up to the tables' claims of those days."""
     first_day = datetime.date.today() - datetime.timedelta(days=182)
-    sheets = run_report(road, "Claims by Doctor", "CLAIMS.PDF", first_day=first_day)
+    sheets = run_report(road, "Claims by Doctor", "CLAIMS.PDF", first_day=first_day)[0]
     heading = "Claim dates %s to %s" % (_day_text(first_day), _day_text(datetime.date.today()))
     if not sheets[0].startswith("CLAIMS BY DOCTOR") or heading not in sheets[0]:
         raise StepFailure("CLAIMS.PDF begins %r, not with %r" % (sheets[0][:160], heading))
@@ -154,26 +159,31 @@ def claims_by_doctor(road):
 
 
 def doctors_claims(road):
-    """The Claims List of the first doctor of the list (the logged-on
-    HARTLEY), Ministry claims from the first to today: its count and its
-    billed and paid totals are those of CLAIM."""
-    sheets = run_report(road, "Doctor's Claims", "DOCCLM.PDF", doctor=True)
-    doctor = road.facts["doctor"]
-    if not sheets[0].startswith("CLAIMS LIST") or "Dr. %s" % doctor["SURNAME"].strip() not in sheets[0]:
-        raise StepFailure("DOCCLM.PDF begins %r" % sheets[0][:160])
-    claims = [c for c in _claims_until_today(road) if c["DOCTOR"] == doctor["KEY"] and c["PAYER"] == MINISTRY]
-    listed = _line(sheets, r"^Claims listed: (\d+)$", "the claims listed")
-    totals = _line(sheets, r"^Total billed: (-?[\d.]+), paid: (-?[\d.]+)$", "the totals")
-    wanted = (str(len(claims)), (_money(sum(_cents(c["AMOUNT"]) for c in claims) / 100),
-                                 _money(sum(_cents(c["PAID"]) for c in claims) / 100)))
-    if (listed, totals) != wanted:
-        raise StepFailure("the Claims List counts %s with totals %s, the tables %s" % (listed, totals, wanted))
+    """The Claims List for All Drs., Ministry claims from the first to
+    today, into DOCCLM.PDF: the print options come once and each doctor's
+    list goes to the file named with the doctor's number before the
+    extension, its count and its billed and paid totals those of CLAIM."""
+    doctors = road.rows("DOCTOR")
+    names = ["DOCCLM%s.PDF" % d["PROVIDER"].strip() for d in doctors]
+    files = run_report(road, "Doctor's Claims", "DOCCLM.PDF", written=names, all_doctors=True)
+    claims = [c for c in _claims_until_today(road) if c["PAYER"] == MINISTRY]
+    for doctor, name, sheets in zip(doctors, names, files):
+        named = "Dr. %s, %s" % (doctor["SURNAME"].strip(), doctor["FIRSTNAME"].strip())
+        if not sheets[0].startswith("CLAIMS LIST") or named not in sheets[0]:
+            raise StepFailure("%s begins %r, not for %s" % (name, sheets[0][:160], named))
+        own = [c for c in claims if c["DOCTOR"] == doctor["KEY"]]
+        listed = _line(sheets, r"^Claims listed: (\d+)$", "the claims listed")
+        totals = _line(sheets, r"^Total billed: (-?[\d.]+), paid: (-?[\d.]+)$", "the totals")
+        wanted = (str(len(own)), (_money(sum(_cents(c["AMOUNT"]) for c in own) / 100),
+                                  _money(sum(_cents(c["PAID"]) for c in own) / 100)))
+        if (listed, totals) != wanted:
+            raise StepFailure("%s counts %s with totals %s, the tables %s" % (name, listed, totals, wanted))
 
 
 def patient_list(road):
     """The Patient List: every active patient once, the count those of
     PATIENT, the road's own patient among them."""
-    sheets = run_report(road, "Patient List", "PATIENTS.PDF")
+    sheets = run_report(road, "Patient List", "PATIENTS.PDF")[0]
     if not sheets[0].startswith("PATIENT LIST"):
         raise StepFailure("PATIENTS.PDF begins %r" % sheets[0][:60])
     active = [p for p in road.rows("PATIENT") if not p["INACTIVE"]]
