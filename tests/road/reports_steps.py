@@ -15,10 +15,11 @@ from comms_steps import wait_for
 
 SETTLE = float(os.environ.get("KVO_ROAD_SETTLE", "3"))
 FILE_MENU = (14, 30)
-# The Reports/Queries window as it opens inside the frame: a row of its
-# report list (the demo's rows, from the top), the first doctor of its
-# doctor list and Start; the print options' File field and OK.
-REPORT_ROWS = {"Claims by Doctor": (99, 395), "Doctor's Claims": (99, 403), "Patient List": (99, 419)}
+# The Reports/Queries window as it opens inside the frame: the first row of
+# its report list, which Down moves on (the demo's rows: how many down from
+# the first), All Drs., From and Start; the print options' File field and OK.
+FIRST_REPORT = (99, 396)
+REPORT_ROWS = {"Claims by Doctor": 0, "Doctor's Claims": 1, "Patient List": 3}
 ALL_DOCTORS = (96, 274)
 FROM_DATE = (131, 199)
 START = (340, 199)
@@ -43,11 +44,12 @@ def _cents(value):
 
 
 def run_report(road, description, file_name, written=None, all_doctors=False, first_day=None):
-    """Lists > Report/Query, the report's row (and All Drs., the first day
-    typed into From), Start, the file typed into the print options and OK:
-    the print options come once, whatever the doctors. Answers the text of
-    each file written (written: their names, file_name alone when not
-    given), once each is whole. The window is closed afterwards."""
+    """Lists > Report/Query, the report's row (its first row clicked, Down to
+    it), All Drs. and the first day typed into From where asked, Start, the
+    file typed into the print options and OK: the print options come once,
+    whatever the doctors. Answers the text of each file written (written:
+    their names, file_name alone when not given), once each is whole. The
+    window is closed afterwards."""
     written = written or [file_name]
     paths = [os.path.join(road.work, name) for name in written]
     for path in paths:
@@ -56,7 +58,8 @@ def run_report(road, description, file_name, written=None, all_doctors=False, fi
     road.click(FILE_MENU)
     road.key("l", "r")
     time.sleep(SETTLE)
-    road.click(REPORT_ROWS[description])
+    road.click(FIRST_REPORT)
+    road.key(*["Down"] * REPORT_ROWS[description])
     if all_doctors:
         road.click(ALL_DOCTORS)
     if first_day:
