@@ -2,7 +2,9 @@
 // for byte with the files kept in tests/data/mail: 123400.123 goes from
 // group 1234 to a doctor without group at 09:30:00 on 15 March 2024 with two
 // lines of text; 12345612.345 goes from a doctor without group to customer
-// services with an empty subject at midnight on 31 December 1999.
+// services with an empty subject at midnight on 31 December 1999;
+// 11583800.007 is a colleague's reply at noon on 1 December 2026, the file
+// the road test places on the central server for the demo's first doctor.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -35,6 +37,9 @@ const GoldenMail kGolden[] = {
      "Please call me about the results.\r\nThanks, John"},
     {"12345612.345", {"", "", "KVO Inc. Customer Services", "0000", "123456", "Brown, A", "", "991231", 0},
      "The printer stopped."},
+    {"11583800.007",
+     {"0000", "012345", "HARTLEY, S", "0000", "115838", "CAMPBELL, SUSAN", "Re: Road test referral", "261201", 43200},
+     "Seen her today; letter follows.\r\nS. Campbell"},
 };
 
 TEST(MailMessageFile, WrittenFilesMatchTheGoldenFiles) {

@@ -4,10 +4,12 @@ OFFICE_STEPS after the claim file is checked and before the keyboard walk
 (which ends the program)."""
 import time
 
+import comms_steps
+import reports_steps
 import schedule_steps
 
 # Every step's failure; the topics raise their own.
-StepFailure = (schedule_steps.StepFailure,)
+StepFailure = (schedule_steps.StepFailure, comms_steps.StepFailure, reports_steps.StepFailure)
 
 
 # The Cancel button of the print options as they open over the frame.
@@ -39,6 +41,8 @@ OFFICE_STEPS = [
     ("book_and_recur", schedule_steps.book_and_recur),
     ("block_a_day", schedule_steps.block_a_day),
     ("schedule_views", schedule_steps.schedule_views),
+    *comms_steps.STEPS,
+    *reports_steps.STEPS,
 ]
 _BY_NAME = dict(OFFICE_STEPS)
 

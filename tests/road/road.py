@@ -230,7 +230,17 @@ class Road(InboxSteps, BillingSteps, StatementSteps, setup_steps.SetupSteps, sta
         if result.returncode != 0 or not os.path.isfile(os.path.join(self.data, "CLAIM.DBF")):
             raise StepFailed("KVODATA did not make the demo practice: " + result.stdout + result.stderr)
 
+    def prepare_prefix(self):
+        """The wine prefix the road's program runs in, made on its first use
+        (a fresh clone has none), so that its drive K: can be linked."""
+        env = dict(self.env, KVO_WINEPREFIX=os.path.join(ROOT, ".wine", "x11"))
+        result = subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix-init.sh"), "x11"], env=env,
+                                capture_output=True, text=True, timeout=600)
+        if result.returncode != 0:
+            raise StepFailed("the wine prefix was not made: " + result.stderr)
+
     def start_program(self):
+        self.prepare_prefix()
         program, folder = self.station_program()
         # The communications station refuses a data path longer than 12
         # characters: the practice's folder is reached as drive K:, as

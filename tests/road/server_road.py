@@ -96,14 +96,6 @@ class ServerRoad(ServerOfficeSteps, road.Road):
         self.program_folder = folder
         return program, folder
 
-    def prepare_prefix(self):
-        """The wine prefix the road's program runs in, made on its first use."""
-        env = dict(self.env, KVO_WINEPREFIX=os.path.join(ROOT, ".wine", "x11"))
-        result = subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix-init.sh"), "x11"], env=env,
-                                capture_output=True, text=True, timeout=600)
-        if result.returncode != 0:
-            raise road.StepFailed("the wine prefix was not made: " + result.stderr)
-
     def claim_logs(self):
         text = ""
         for folder in (self.data, self.program_folder):
@@ -179,7 +171,7 @@ class ServerRoad(ServerOfficeSteps, road.Road):
             raise road.StepFailed("a claim nobody saved was written: rows of CLAIM and SERVICE %s, before %s"
                                   % (after, before))
 
-    STEPS = ["start_server", "make_practice", "start_display", "prepare_prefix", "start_program", "log_on",
+    STEPS = ["start_server", "make_practice", "start_display", "start_program", "log_on",
              "add_patient", "check_patient_on_server", "close_added_patient", "choose_patient",
              "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "save_while_server_away",
              "close_document",
