@@ -20,6 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clinical_steps  # noqa: E402
 import road  # noqa: E402
 
 ROOT = road.ROOT
@@ -180,7 +181,7 @@ class ServerRoad(road.Road):
 
     STEPS = ["start_server", "make_practice", "start_display", "prepare_prefix", "start_program", "log_on", "choose_patient",
              "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "close_document",
-             "unsaved_claim_leaves_nothing", "check_saved_claim_on_server"]
+             "unsaved_claim_leaves_nothing", "check_saved_claim_on_server", *clinical_steps.SERVER_STEPS]
 
     def stop(self):
         super().stop()
