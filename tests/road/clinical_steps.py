@@ -61,16 +61,18 @@ def _answer_if_shown(road, title, key="Return", timeout=5.0):
     return True
 
 
-def _patient_to_pick(road, taken=()):
+def _patient_to_pick(road, taken=(), with_card=False):
     """A patient whose surname no other patient shares, so that typing it in
-    the patients' pick list finds that patient."""
+    the patients' pick list finds that patient; with_card, one with a health
+    number (a complete patient, whom nothing asks about)."""
     patients = road.rows("PATIENT")
     counts = {}
     for p in patients:
         counts[p["SURNAME"].strip()] = counts.get(p["SURNAME"].strip(), 0) + 1
     for p in sorted(patients, key=lambda p: p["SURNAME"]):
         surname = p["SURNAME"].strip()
-        if counts[surname] == 1 and surname.isalpha() and p["PATKEY"] not in taken:
+        if counts[surname] == 1 and surname.isalpha() and p["PATKEY"] not in taken and \
+                (p["HEALTHNO"].strip() or not with_card):
             return p
     _fail(road, "the demo practice has no patient with a surname of its own")
 
@@ -81,6 +83,24 @@ def _pick_patient(road, surname_field, patient):
         road.key("F9")
     road.pick(opener, r"^Lookup: Patients$", patient["SURNAME"].strip())
     time.sleep(1.0)
+
+
+def _saved_encounter(road, reason):
+    """After Save: the VISIT rows of the reason, and how many boxes told of
+    the missing sound device meanwhile and in the seconds after (however
+    long the program idles, no further box may come)."""
+    def saved():
+        return [v for v in road.rows("VISIT") if v["REASON"].strip() == reason]
+    boxes = 0
+    end = time.time() + road.WAIT
+    while not saved() and time.time() < end:
+        if _answer_if_shown(road, SOUND_BOX, timeout=1.0):
+            boxes += 1
+    visits = road.wait_for("the saved encounter in VISIT", saved)
+    for _ in range(3):
+        if _answer_if_shown(road, SOUND_BOX, timeout=3.0):
+            boxes += 1
+    return visits, boxes
 
 
 def encounter_without_sound(road):
@@ -104,18 +124,7 @@ def encounter_without_sound(road):
     road.type(PLAN)
     road.click(ENCOUNTER_SAVE)
 
-    def saved():
-        return [v for v in road.rows("VISIT") if v["REASON"].strip() == REASON]
-    boxes = 0
-    end = time.time() + road.WAIT
-    while not saved() and time.time() < end:
-        if _answer_if_shown(road, SOUND_BOX, timeout=1.0):
-            boxes += 1
-    visits = road.wait_for("the saved encounter in VISIT", saved)
-    # However long the program idles now, no further box comes.
-    for _ in range(3):
-        if _answer_if_shown(road, SOUND_BOX, timeout=3.0):
-            boxes += 1
+    visits, boxes = _saved_encounter(road, REASON)
     if boxes > 1:
         _fail(road, "the missing sound device was told %d times" % boxes)
     visit = visits[0]
@@ -278,7 +287,7 @@ def encounter_notes_and_diagnoses(road):
     typed in the row below, Save. VISIT holds the notes as typed and
     VISITDIA both diagnoses with the encounter's key; closing asks nothing."""
     taken = [road.facts.get(k) for k in ("encounter_patient", "requisition_patient_key")]
-    patient = _patient_to_pick(road, taken=taken)
+    patient = _patient_to_pick(road, taken=taken, with_card=True)
     road.facts["notes_patient"] = patient["PATKEY"]
     chosen = _diagnosis_text(road, DIAGNOSIS_CODE)
     road.click(FILE_MENU)
@@ -302,21 +311,10 @@ def encounter_notes_and_diagnoses(road):
     road.key("Down")
     road.type(TYPED_DIAGNOSIS)
     road.click(ENCOUNTER_SAVE)
-
-    def saved():
-        return [v for v in road.rows("VISIT") if v["REASON"].strip() == NOTES_REASON]
+    visits, boxes = _saved_encounter(road, NOTES_REASON)
     # The missing sound device is told once in a run: here only when the
     # road's first encounter did not run before.
     allowed = 0 if "encounter_patient" in road.facts else 1
-    boxes = 0
-    end = time.time() + road.WAIT
-    while not saved() and time.time() < end:
-        if _answer_if_shown(road, SOUND_BOX, timeout=1.0):
-            boxes += 1
-    visits = road.wait_for("the saved encounter in VISIT", saved)
-    for _ in range(2):
-        if _answer_if_shown(road, SOUND_BOX, timeout=3.0):
-            boxes += 1
     if boxes > allowed:
         _fail(road, "the missing sound device was told again")
     if len(visits) != 1:

@@ -125,7 +125,7 @@ def requisition_sent(road):
     doctor's laboratory outbox a batch file of laboratory 0 whose bytes are
     the golden file's, named after the batch counter."""
     taken = [road.facts.get(k) for k in ("encounter_patient", "requisition_patient_key", "notes_patient")]
-    patient = clinical._patient_to_pick(road, taken=taken)
+    patient = clinical._patient_to_pick(road, taken=taken, with_card=True)
     before = {r["KEY"] for r in road.rows("LABREQ")}
     batches = set(os.listdir(_outbox(road))) if os.path.isdir(_outbox(road)) else set()
     road.click(clinical.FILE_MENU)
