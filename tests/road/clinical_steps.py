@@ -234,9 +234,17 @@ def _default_note(road, prefix):
 
 
 def _typed_notes(road):
-    """The notes as the steps typed them after the doctor's default texts."""
-    return {"ASSESSMENT": _default_note(road, "9700") + "\r\n".join(ASSESSMENT_LINES),
-            "PLAN": _default_note(road, "9701") + "\r\n".join(PLAN_LINES)}
+    """The lines of each note as the steps typed them after the doctor's
+    default text (which ends its last line)."""
+    def lines(prefix, typed):
+        default = _default_note(road, prefix).rstrip("\r\n")
+        return (default.split("\r\n") if default else []) + list(typed)
+    return {"ASSESSMENT": lines("9700", ASSESSMENT_LINES), "PLAN": lines("9701", PLAN_LINES)}
+
+
+def _note_lines(text, key):
+    """A stored note's lines, split at its CR LF."""
+    return _memo(text, key).split("\r\n")
 
 
 def _shown_text(road, point, select):
@@ -257,12 +265,13 @@ def _shown_text(road, point, select):
 def _program_box(road, press):
     """Presses a button that answers with the program's own box: the box
     comes on top, says its text, and Enter closes it."""
-    frames = set(w for w, n in road.windows().items() if n != PROGRAM_BOX)
+    # The frame's caption may be the same text (no communications station).
+    before = set(road.windows())
     road.click(press)
     end = time.time() + road.WAIT
     box = None
     while box is None and time.time() < end:
-        box = next((w for w, n in road.windows().items() if n == PROGRAM_BOX and w not in frames), None)
+        box = next((w for w, n in road.windows().items() if n == PROGRAM_BOX and w not in before), None)
         road.watch()
         time.sleep(0.2)
     if box is None:
@@ -321,7 +330,7 @@ def encounter_notes_and_diagnoses(road):
         _fail(road, "one Save stored %d encounters" % len(visits))
     visit = visits[0]
     for column, wanted in _typed_notes(road).items():
-        if _memo(visit[column], visit["KEY"]) != wanted:
+        if _note_lines(visit[column], visit["KEY"]) != wanted:
             _fail(road, "VISIT.%s holds %r, typed was %r" % (column, visit[column], wanted))
     if visit["PATIENT"] != patient["PATKEY"] or visit["STATE"] != "C" or not visit["VISITNO"].strip():
         _fail(road, "the encounter is stored for %r with state %r and number %r"
@@ -388,7 +397,7 @@ def check_encounter_on_server(road):
         if row[column] != value:
             _fail(road, "the server's encounter has %s %r, the steps gave %r" % (column, row[column], value))
     for column, text in _typed_notes(road).items():
-        if _memo(stored[0][column.lower()], visit["KEY"]) != text:
+        if _note_lines(stored[0][column.lower()], visit["KEY"]) != text:
             _fail(road, "the server's encounter holds the %s %r, typed was %r" % (column, stored[0][column.lower()], text))
     diagnoses = sorted(d["diagnosis"].rstrip() for d in road.sql(
         "SELECT diagnosis FROM visitdia WHERE visit = '%s' AND NOT deleted" % visit["KEY"]))

@@ -62,16 +62,18 @@ class ServerRoad(road.Road):
         command = [self.psql, "-q", "-h", parts["Server"], "-p", parts["Port"], "-U", parts["Uid"], "-d",
                    parts["Database"], "-v", "ON_ERROR_STOP=1", "-c",
                    "COPY (%s) TO STDOUT WITH CSV HEADER" % statement]
-        result = subprocess.run(command, capture_output=True, text=True, timeout=60, encoding="latin-1")
+        result = subprocess.run(command, capture_output=True, timeout=60)
         if result.returncode != 0:
-            raise road.StepFailed("psql: " + result.stderr.strip())
-        return list(csv.DictReader(io.StringIO(result.stdout)))
+            raise road.StepFailed("psql: " + result.stderr.decode("latin-1").strip())
+        # Read as bytes: a text's CR LF (a memo's lines) stays as stored.
+        return list(csv.DictReader(io.StringIO(result.stdout.decode("latin-1"), newline="")))
 
     def rows(self, table):
         """The live rows of a table on the server, named and trimmed as
         dbfread gives a folder's rows."""
         out = []
-        for row in self.sql("SELECT * FROM %s WHERE NOT deleted ORDER BY recno" % table.lower()):
+        # Quoted: some table names (DEFAULT) are words of SQL.
+        for row in self.sql('SELECT * FROM "%s" WHERE NOT deleted ORDER BY recno' % table.lower()):
             out.append({k.upper(): (v or "").rstrip() for k, v in row.items()
                         if k not in ("recno", "deleted") and not k.endswith("$text")})
         return out
