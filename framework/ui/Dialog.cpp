@@ -381,7 +381,6 @@ int Dialog::ask(CallBackEvent n) {
 }
 
 void Dialog::enableButtons() {
-  Window* focus = Qel::pWinFocus && holds(Qel::pWinFocus) ? Qel::pWinFocus : nullptr;
   const int blank = record.isBlank();
   const int gridMoves = !hasDataFields && pTable;
   if (pWinFirst) pWinFirst->enableWindow(!atBeg);
@@ -403,23 +402,6 @@ void Dialog::enableButtons() {
     if (a.w) a.w->enableWindow(ask(a.question));
   }
   refreshButtons();
-  if (focus && !focus->isWindowEnabled()) passFocusOn(focus);
-}
-
-// A button disabled while it has the focus (Send once the record is sent,
-// Delete once it is gone) takes no keys any more: the form's first field,
-// else its first button still enabled, takes the focus, so that the keys
-// the user presses next (Tab, Ctrl+F4) reach the form.
-void Dialog::passFocusOn(Window* disabled) {
-  focusFirstField();
-  Window* now = Qel::pWinFocus;
-  if (now && now != disabled && holds(now) && now->isWindowEnabled()) return;
-  for (Window* b : {pWinOk, pWinCancel, pWinSave, pWinAdd, pWinFind, pWinFirst, pWinPrior, pWinNext, pWinLast}) {
-    if (b && b->isWindowEnabled() && b->okSetFocus()) {
-      b->setFocus();
-      return;
-    }
-  }
 }
 
 void Dialog::refreshButtons() {

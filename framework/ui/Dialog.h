@@ -206,5 +206,4 @@ class KVO_API Dialog : public MdiChild {
   // Gives the focus to the first field of the order that takes it, unless
   // a field has it already.
   void focusFirstField();
-  void passFocusOn(Window* disabled);
 };

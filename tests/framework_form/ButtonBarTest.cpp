@@ -364,43 +364,6 @@ TEST_F(FormTest, OptionalButtonsAskTheirQuestionsBeforeTheirActions) {
   }
 }
 
-// A button disabled while it has the focus hands it to the form's first
-// field, so that the keys pressed next reach the form (Ctrl+F4 closing a
-// requisition just sent).
-TEST_F(FormTest, AButtonDisabledWithTheFocusHandsItToTheFirstField) {
-  Dialog* form = newForm(Dialog::kOk | Dialog::kCancel | Dialog::kSend);
-  Optional answer;
-  answer.yes = true;
-  form->insertCallBack(CallBack(&Optional::ask, &answer, evOkSend));
-  form->updateWindow(nullptr, 0, 0);
-  ASSERT_TRUE(form->pWinSend->isWindowEnabled());
-  form->pWinSend->setFocus();
-  ASSERT_EQ(Qel::pWinFocus, form->pWinSend);
-  answer.yes = false;
-  form->updateWindow(nullptr, 0, 0);
-  ASSERT_FALSE(form->pWinSend->isWindowEnabled());
-  Window* focus = Qel::pWinFocus;
-  ASSERT_NE(focus, nullptr);
-  EXPECT_NE(focus, form->pWinSend);
-  EXPECT_TRUE(focus->isWindowEnabled());
-  EXPECT_TRUE(form->holds(focus));
-  EXPECT_FALSE(focus->isA(ctPushButton)) << "a field, not another button";
-
-  // With every field disabled (a record nobody may change) the first
-  // button still enabled takes it.
-  Optional editable;
-  form->insertCallBack(CallBack(&Optional::ask, &editable, evOkEdit));
-  answer.yes = true;
-  form->showRecord(0);
-  form->updateWindow(nullptr, 0, 0);
-  form->pWinSend->setFocus();
-  ASSERT_EQ(Qel::pWinFocus, form->pWinSend);
-  answer.yes = false;
-  form->updateWindow(nullptr, 0, 0);
-  EXPECT_EQ(Qel::pWinFocus, form->pWinOk);
-  form->removeCallBacks();
-}
-
 // The Cpp button's caption: "Off" unless its owner says otherwise, "On" when
 // the refresh comes back handled, "Add" when the owner asks for adding.
 TEST_F(FormTest, TheCppCaptionFollowsItsOwnersRefresh) {
