@@ -85,6 +85,17 @@ def _pick_patient(road, surname_field, patient):
     time.sleep(1.0)
 
 
+def _new_encounter(road, patient, reason):
+    """File > Add > Encounter Record, the patient from the pick list and the
+    reason typed."""
+    road.click(FILE_MENU)
+    road.key("a", "e")
+    time.sleep(road.DOCUMENT_SETTLE)
+    _pick_patient(road, ENCOUNTER_SURNAME, patient)
+    road.click(ENCOUNTER_REASON)
+    road.type(reason)
+
+
 def _saved_encounter(road, reason):
     """After Save: the VISIT rows of the reason, and how many boxes told of
     the missing sound device meanwhile and in the seconds after (however
@@ -110,12 +121,7 @@ def encounter_without_sound(road):
     VISIT holds every note as typed."""
     patient = _patient_to_pick(road)
     road.facts["encounter_patient"] = patient["PATKEY"]
-    road.click(FILE_MENU)
-    road.key("a", "e")
-    time.sleep(road.DOCUMENT_SETTLE)
-    _pick_patient(road, ENCOUNTER_SURNAME, patient)
-    road.click(ENCOUNTER_REASON)
-    road.type(REASON)
+    _new_encounter(road, patient, REASON)
     road.click(ENCOUNTER_ASSESSMENT)
     road.key("ctrl+End")
     road.type(ASSESSMENT)
@@ -299,12 +305,7 @@ def encounter_notes_and_diagnoses(road):
     patient = _patient_to_pick(road, taken=taken, with_card=True)
     road.facts["notes_patient"] = patient["PATKEY"]
     chosen = _diagnosis_text(road, DIAGNOSIS_CODE)
-    road.click(FILE_MENU)
-    road.key("a", "e")
-    time.sleep(road.DOCUMENT_SETTLE)
-    _pick_patient(road, ENCOUNTER_SURNAME, patient)
-    road.click(ENCOUNTER_REASON)
-    road.type(NOTES_REASON)
+    _new_encounter(road, patient, NOTES_REASON)
     for point, lines in ((ENCOUNTER_ASSESSMENT, ASSESSMENT_LINES), (ENCOUNTER_PLAN, PLAN_LINES)):
         road.click(point)
         road.key("ctrl+End")

@@ -14,7 +14,6 @@ import time
 import clinical_steps as clinical
 import xshot
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "lab0-batch.txt")
 
 # The requisition as it opens alone in the frame: test boxes, the grid's
@@ -168,7 +167,9 @@ def requisition_sent(road):
         _fail(road, "the batch file %s differs from the golden one:\n%r\n%r" % (name, data, wanted))
     road.facts["lab_requisition"] = sent
     road.facts["lab_batch"] = (name, data)
-    # Closed with the mouse, by the close box of its caption.
+    # Closed with the mouse, by the close box of its caption: the keys
+    # (Ctrl+F4) do not reach a requisition just sent, whose Send button had
+    # the focus when it was disabled.
     road.click(REQUISITION_CLOSE)
     time.sleep(road.DOCUMENT_SETTLE)
     if clinical._shown(road, "Record Changed"):
