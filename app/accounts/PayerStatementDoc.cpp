@@ -275,7 +275,7 @@ void PayerStatementDoc::makeGridFields(Array& columns) {
       {"Claim/Ref#", line::kRefNo, 63, Field::kindTextAlt, false},
       {"Amount", line::kShownAmount, 60, Field::kindDisplay, true},
       {"Open", line::kShownOpen, 60, Field::kindDisplay, true},
-      {"First", line::kFirstName, 35, Field::kindTextAlt, false},
+      {"First", line::kFirstName, 74, Field::kindTextAlt, false},
       {"Surname", line::kSurname, 100, Field::kindTextAlt, false},
       {"Adjust", line::kShownAdjust, 60, Field::kindDisplay, true},
   });

@@ -32,7 +32,7 @@ Window* Object::* member(Window* CommSetupWindow::* m) { return static_cast<Wind
 
 void drawLabel(Dialog& d, int x, int y, int textId) {
   Point at(x, y);
-  d.textOut(at, String(textId, 1).pText());
+  d.labelOut(at, String(textId, 1).pText());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void RefreshSetupWindow::paintHeader(Event& e) {
   if (e.modifier == 1 && enableBox) {
     dialog->textColor(enableBox->getCheck() ? kBlack : kWhite);
     Point at(8, 38);
-    dialog->textOut(at, String(text::admin::kRefreshTimeLabel, 1).pText());
+    dialog->labelOut(at, String(text::admin::kRefreshTimeLabel, 1).pText());
     dialog->textColor(kBlack);
   }
   e.handled = 0;

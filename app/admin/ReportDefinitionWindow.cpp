@@ -43,7 +43,7 @@ void tell(int textId, int icon) {
 }  // namespace
 
 ReportDefinitionWindow::ReportDefinitionWindow(Record& initial, int hidden)
-    : DataDocument(Rect(0, 0, 328, 177), t::kReportTitle, kSideBarPanel, kSideBarItem, initial, hidden) {
+    : DataDocument(Rect(0, 0, 334, 177), t::kReportTitle, kSideBarPanel, kSideBarItem, initial, hidden) {
   initDocument(1);
 }
 
@@ -150,15 +150,16 @@ void ReportDefinitionWindow::makeFields(Array& fields) {
   group(fields, 23, 117, 60, 119, 25);
   check(fields, 23, rc::kQuery, 6, 4, 50, 17, "Query");
   check(fields, 23, rc::kBeep, 68, 4, 50, 17, "Beep");
-  group(fields, 24, 4, 88, 314, 25);
-  edit(fields, 24, rc::kHelp1, 60, 3, 250, 19, kScroll);
-  group(fields, 25, 4, 116, 314, 25);
-  edit(fields, 25, rc::kHelp2, 60, 3, 250, 19, kScroll);
-  group(fields, 26, 239, 4, 79, 25);
+  // The help lines hold some forty-five characters in the field font.
+  group(fields, 24, 4, 88, 320, 25);
+  edit(fields, 24, rc::kHelp1, 60, 3, 256, 19, kScroll);
+  group(fields, 25, 4, 116, 320, 25);
+  edit(fields, 25, rc::kHelp2, 60, 3, 256, 19, kScroll);
+  group(fields, 26, 239, 4, 85, 25);
   check(fields, 26, rc::kNoprompt, 6, 4, 70, 17, "No Prompt");
-  group(fields, 27, 239, 32, 79, 25);
+  group(fields, 27, 239, 32, 85, 25);
   check(fields, 27, rc::kNeeddoctor, 6, 4, 70, 17, "Doctor");
-  group(fields, 28, 239, 60, 79, 25);
+  group(fields, 28, 239, 60, 85, 25);
   check(fields, 28, rc::kNeedpatien, 6, 4, 70, 17, "Patient");
 }
 

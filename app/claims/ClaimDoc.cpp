@@ -29,8 +29,10 @@ namespace r = claimrec;
 
 constexpr int kSideBarClaimPanel = 2;
 constexpr int kNoSideBarItem = -1;
-constexpr int kWidth = 420;
-constexpr int kWidthWithEditButtons = 484;
+// Wide enough for the item grid's columns in the field font: a diagnostic
+// code with its decimals ("401.00") and a percentage of 100.
+constexpr int kWidth = 438;
+constexpr int kWidthWithEditButtons = 502;
 constexpr int kLeastHeight = 343;
 constexpr int kMostHeight = 405;
 // DEFAULT locations of the four notes: "9800" to "9803".

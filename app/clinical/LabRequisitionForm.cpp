@@ -85,7 +85,8 @@ const struct TestGroup {
 };
 
 constexpr unsigned long kBoxStyle = 0x66000001UL;
-constexpr int kBoxWidth = 94;
+// Wide enough for "Urinalysis-chem." in the field font beside its box.
+constexpr int kBoxWidth = 96;
 
 
 void link(List& links, int field, long flags, int column, int t, int extra = 0) {
@@ -105,7 +106,7 @@ void LabRequisitionDoc::makeFields(Array& fields) {
     fields.insert(new Field(frame, none, Field::kindNone, 0, ctGroup, 0, groupNumber));
     const int step = (g.height - 4) / g.boxes;
     for (int k = 0; k < g.boxes; ++k, ++box) {
-      Attr attr(nullptr, Rect(3, 2 + k * step, kBoxWidth, g.boxHeight), String(labtext::kFirstBoxCaption + box, 1));
+      Attr attr(nullptr, Rect(2, 2 + k * step, kBoxWidth, g.boxHeight), String(labtext::kFirstBoxCaption + box, 1));
       boxFields[box] = new Field(attr, none, static_cast<long>(kBoxStyle), 0, ctSelectBox, groupNumber);
       fields.insert(boxFields[box]);
     }

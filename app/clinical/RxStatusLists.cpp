@@ -175,9 +175,9 @@ void TodoListWindow::makeGridFields(Array& columns) {
   addGridColumns(columns, kKey, {
       {"Date", kDate, 62, Field::kindDate},
       {"Action", kAction, 105, Field::kindTextAlt},
-      {"Description", kDescription, 99, Field::kindTextAlt},
+      {"Description", kDescription, 110, Field::kindTextAlt},
       {"Surname", kSurname, 90, Field::kindTextAlt},
-      {"First", kFirstName, 70, Field::kindTextAlt},
+      {"First", kFirstName, 74, Field::kindTextAlt},
   }, false);
 }
 

@@ -95,7 +95,7 @@ void PrintOptionsDialog::makeControls() {
     edit->insertCallBack(CallBack(pick, this, evLButtonDoubleClick));
     edit->insertCallBack(CallBack(pick, this, evRButtonDown));
   }
-  Attr file(dateGroup, Rect(45, 25, 117, 19), String(), 0, ES_AUTOHSCROLL);
+  Attr file(dateGroup, Rect(45, 25, 114, 19), String(), 0, ES_AUTOHSCROLL);
   fileEdit = new Edit(file, none);
   Attr copies(dateGroup, Rect(201, 25, 25, 19), String());
   copiesEdit = new Edit(copies, none);
@@ -220,7 +220,7 @@ void PrintOptionsDialog::paintOver(Event& e) {
     int x, y;
     const char* text;
     bool dated;
-  } labels[] = {{8, 6, "From", true}, {128, 6, "To", true}, {8, 28, "File", false}, {165, 28, "Copies", false}};
+  } labels[] = {{8, 6, "From", true}, {128, 6, "To", true}, {8, 28, "File", false}, {162, 28, "Copies", false}};
   for (const auto& l : labels) {
     textColor(l.dated && !datesEnabled ? kWhite : kBlack);
     Point at(kDateGroupX + l.x, kDateGroupY + l.y);

@@ -336,8 +336,16 @@ void RemittanceRun::openFile() {
   step = 2;
 }
 
+// A step takes lines until its slice is over, a line at a time, so that a
+// block's lines do not run it past the slice; lines left in the buffer go
+// first in the next step.
 void RemittanceRun::readBlocks() {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(sliceMs);
+  if (!takeLines(false, until)) return;
+  if (isFileRepeated) {
+    closeFile();
+    return;
+  }
   char block[kBlockSize];
   do {
     DWORD got = 0;
@@ -349,16 +357,16 @@ void RemittanceRun::readBlocks() {
       return;
     }
     if (got == 0) {
-      takeLines(true);
-      closeFile();
+      if (takeLines(true, until) || isFileRepeated) closeFile();
       return;
     }
     buffer.append(std::string_view(block, got));
-    takeLines(false);
+    const bool isSliceLeft = takeLines(false, until);
     if (isFileRepeated) {
       closeFile();
       return;
     }
+    if (!isSliceLeft) return;
   } while (std::chrono::steady_clock::now() < until);
 }
 
@@ -407,12 +415,14 @@ void RemittanceRun::noteUnread(const String& where) {
   unreadFiles.push_back(what);
 }
 
-void RemittanceRun::takeLines(bool isAtEnd) {
+bool RemittanceRun::takeLines(bool isAtEnd, std::chrono::steady_clock::time_point until) {
   std::string line;
   while (!isFileRepeated && buffer.take(isAtEnd, line)) {
     ++lineNumber;
     takeLine(line, isAtEnd);
+    if (std::chrono::steady_clock::now() >= until) return false;
   }
+  return true;
 }
 
 // The lines an earlier copy of the remittance read were reported with it.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,8 +34,9 @@ class RemittanceRun {
   // folder is empty); the run's flags and counts start again.
   void beginRun(const String& batchStamp, const String& tableFolder = String(), const String& dataDirectory = String());
   // One step for the doctor (a record of the batch window's doctor list);
-  // answers 1 when the doctor is done. Reading works through blocks for up
-  // to sliceMs milliseconds per step.
+  // answers 1 when the doctor is done. Reading works through lines for up
+  // to sliceMs milliseconds per step; the slice leaves room for the line
+  // under way and the step's end, so that a step stays within 20 ms.
   int processRaFiles(Record& doctor, int isDiskette, const String& driveLetter);
   // The run stops in the middle of a file (a read error, a cancel): what
   // was posted is written, the file stays where it is for another run.
@@ -63,7 +65,7 @@ class RemittanceRun {
   std::vector<String> cutFiles;
   std::vector<String> unreadFiles;
   int failedWrites() const { return tables.failedWrites + claimWritesFailed; }
-  int sliceMs = 20;
+  int sliceMs = 16;
   static constexpr std::size_t kBlockSize = 1024;
 
  private:
@@ -88,7 +90,8 @@ class RemittanceRun {
   // nothing of it is left to post.
   int isReadBefore(const std::vector<String>& earlier, String& readFrom);
   int readEarlierCopy(const String& name, std::string& bytes) const;
-  void takeLines(bool isAtEnd);
+  // False when the slice ran out before the buffer's lines did.
+  bool takeLines(bool isAtEnd, std::chrono::steady_clock::time_point until);
   void takeLine(const std::string& line, bool isAtEnd);
   void noteOddAmounts(const kvo::ministry::RaRecord& record);
   void reconcile(const kvo::ministry::RaRecord& record);

@@ -97,10 +97,13 @@ void PatientDoc::makePatientHeaderFields(Array& fields, int focusSurname, int ex
   unsigned long surnameFlags = 0x83000080UL;
   if (focusSurname) surnameFlags |= Field::flagInitialFocus;
   const Control line12[] = {
-      {patientheader::kSurname, ctEdit, Rect(50, 3, 92, 19), 0x04000088UL, surnameFlags, nullptr},
-      {patientheader::kFirstName, ctEdit, Rect(168, 3, 58, 19), 0x04000088UL, 0x80UL, nullptr},
-      {patientheader::kBirthDate, ctEditDate, Rect(256, 3, 76, 19), 0x3UL, 0x88000002UL, &PatientDoc::birthDateControl},
-      {patientheader::kAge, ctEdit, Rect(360, 3, 42, 19), 0x80000000UL, 0x80100UL, &PatientDoc::ageControl},
+      // The first name holds a name of eight capitals in the field font;
+      // the surname, the date of birth and the age leave it the room they
+      // do not need.
+      {patientheader::kSurname, ctEdit, Rect(50, 3, 88, 19), 0x04000088UL, surnameFlags, nullptr},
+      {patientheader::kFirstName, ctEdit, Rect(164, 3, 74, 19), 0x04000088UL, 0x80UL, nullptr},
+      {patientheader::kBirthDate, ctEditDate, Rect(268, 3, 74, 19), 0x3UL, 0x88000002UL, &PatientDoc::birthDateControl},
+      {patientheader::kAge, ctEdit, Rect(368, 3, 34, 19), 0x80000000UL, 0x80100UL, &PatientDoc::ageControl},
       {patientheader::kHealthNumber, ctEdit, Rect(50, 24, 92, 19), 0x88UL, 0x82000080UL, &PatientDoc::healthNumberControl},
       {patientheader::kVersion, ctEdit, Rect(145, 24, 28, 19), 0x40400088UL, 0x80UL, &PatientDoc::versionControl},
       {patientheader::kCardProvince, ctEdit, Rect(190, 24, 26, 19), 0x40400008UL, 0x72000080UL,
@@ -468,8 +471,8 @@ void PatientDoc::paintHeader(Event& e) {
     long colour;
     bool extendedOnly;
   } captions[] = {
-      {texts::kHeaderSurname, 8, 10, 0, false},        {texts::kHeaderFirst, 148, 10, 0, false},
-      {texts::kHeaderBirth, 234, 10, 0, false},        {texts::kHeaderAge, 342, 10, kWhite, false},
+      {texts::kHeaderSurname, 8, 10, 0, false},        {texts::kHeaderFirst, 144, 10, 0, false},
+      {texts::kHeaderBirth, 246, 10, 0, false},        {texts::kHeaderAge, 349, 10, kWhite, false},
       {texts::kHeaderHealthNumber, 8, 30, -1, false},  {texts::kHeaderProvince, 179, 30, -1, false},
       {texts::kHeaderEligibility, 222, 30, -1, false}, {texts::kHeaderSex, 265, 30, -1, false},
       {texts::kHeaderExpiry, 307, 30, -1, false},      {texts::kHeaderChart, 8, 51, -1, true},
@@ -508,7 +511,7 @@ void PatientDoc::paintLabels(long colour, std::initializer_list<FormLabel> label
   dialog->textColor(colour);
   for (const FormLabel& l : labels) {
     Point at(l.x, l.y);
-    dialog->textOut(at, l.text);
+    dialog->labelOut(at, l.text);
   }
 }
 

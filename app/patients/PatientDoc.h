@@ -36,7 +36,7 @@ class PatientDoc : public DataDocument {
     const char* text;
     int x, y;
   };
-  // Paints the labels in one colour.
+  // Paints the labels in one colour: etched where it is white.
   void paintLabels(long colour, std::initializer_list<FormLabel> labels);
   // The document's grid at place: framed, titled on top, edited in place.
   void addEditGrid(Array& fields, const Rect& place);

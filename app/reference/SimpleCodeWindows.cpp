@@ -38,7 +38,7 @@ void linkStamps(List& links, int dateColumn) {
 // ---- HospitalWindow ------------------------------------------------------
 
 HospitalWindow::HospitalWindow(Record& initial, int hidden)
-    : DataDocument(Rect(0, 0, 244, 155), texts::kHospitalTitle, kSetupPanel, 6, initial, hidden) {
+    : DataDocument(Rect(0, 0, 308, 155), texts::kHospitalTitle, kSetupPanel, 6, initial, hidden) {
   initDocument(1);
 }
 
@@ -67,10 +67,12 @@ void HospitalWindow::dateTimeStampIndexes(int& dateField, int& timeField) {
 void HospitalWindow::indexNumber(int& index) { index = tag::hospital::kHospno; }
 
 void HospitalWindow::makeFields(Array& fields) {
-  group(fields, kBox0, 4, 4, 230, 25);
+  // The description holds a hospital's name of some thirty capitals in the
+  // field font.
+  group(fields, kBox0, 4, 4, 294, 25);
   edit(fields, kBox0, col::hospital::kHospno, 60, 3, 37, 19, kScroll, lookUp(0x70) | kFocus);
-  group(fields, kBox1, 4, 32, 230, 25);
-  edit(fields, kBox1, col::hospital::kDesc, 60, 3, 166, 19, kScroll, lookUp(0x70));
+  group(fields, kBox1, 4, 32, 294, 25);
+  edit(fields, kBox1, col::hospital::kDesc, 60, 3, 230, 19, kScroll, lookUp(0x70));
 }
 
 void HospitalWindow::makeLinks(List& links) {

@@ -74,7 +74,7 @@ void DailyScheduleDetailWindow::makeGridFields(Array& columns) {
                  {
                      {"At", a::kStart, 60, Field::kindTime},
                      {"For", a::kMinutes, 28, kText},
-                     {"Re", a::kReason, 103, kText},
+                     {"Re", a::kReason, 163, kText},
                      {"", a::kStatusLetter, 14, Field::kindDisplay},
                      {"Surname", a::kSurname, 92, kText},
                      {"First", a::kFirstName, 74, kText},

@@ -48,10 +48,12 @@ constexpr long kWhite = 0xFFFFFF;
 constexpr long kLightGrey = 0xC0C0C0;
 constexpr long kGrey = 0x808080;
 constexpr long kBlack = 0x000000;
-constexpr long kYellow = 0x00FFFF;
 constexpr long kBlue = 0xFF0000;
-constexpr long kGreen = 0x00FF00;
-constexpr long kRed = 0x0000FF;
+// The day numbers' yellow, green and red in shades dark enough to read on
+// the grey of the calendar (a contrast of 3:1 or more).
+constexpr long kYellow = 0x005080;
+constexpr long kGreen = 0x007000;
+constexpr long kRed = 0x0000C0;
 
 using Row = FormRow<MonthScheduleWindow>;
 

@@ -80,7 +80,7 @@ Record& noInitialRecord() {
 }  // namespace
 
 RecurringAppointmentWindow::RecurringAppointmentWindow(Record& appointment)
-    : DataDocument(Rect(0, 0, 300, 275), t::kTitle, kSideBarPanel, kNoSideBarItem, noInitialRecord(), 0),
+    : DataDocument(Rect(0, 0, 306, 275), t::kTitle, kSideBarPanel, kNoSideBarItem, noInitialRecord(), 0),
       shown(appointment) {
   Record hoursRow = DocumentFrame::get().doctorHoursRecord(trimmed(shown.getString(a::kProvider)), 0);
   hours = officeHoursOf(hoursRow);
@@ -362,8 +362,8 @@ void RecurringAppointmentWindow::makeFields(Array& fields) {
   } rows[] = {
       {ctEdit, 0, 0, Rect(52, 4, 96, 19), "", readOnly, 0, &W::doctorEdit},
       {ctEdit, 0, 0, Rect(52, 26, 96, 19), "", readOnly, 0, &W::surnameEdit},
-      {ctEdit, 0, 0, Rect(186, 26, 108, 19), "", readOnly, 0, &W::firstNameEdit},
-      {ctEdit, 0, 0, Rect(186, 4, 108, 19), "", readOnly, 0, &W::reasonEdit},
+      {ctEdit, 0, 0, Rect(186, 26, 114, 19), "", readOnly, 0, &W::firstNameEdit},
+      {ctEdit, 0, 0, Rect(186, 4, 114, 19), "", readOnly, 0, &W::reasonEdit},
       {ctEditTime, 0, 0, Rect(52, 48, 62, 19), "", readOnly, 0, &W::startEdit},
       {ctEdit, 0, 0, Rect(138, 48, 28, 19), "", readOnly, 0, &W::minutesEdit},
       {ctGroup, 0, kFrequencyGroup, Rect(4, 72, 96, 126), "", radioBox, 0, &W::frequencyGroup},
@@ -388,8 +388,9 @@ void RecurringAppointmentWindow::makeFields(Array& fields) {
   add(ctEditDate, 0, 0, Rect(4, 221, 84, 19), "", readOnly, 0, &W::begDateEdit);
   add(ctEditDate, 0, 0, Rect(92, 221, 84, 19), "", endDate, 0, &W::endDateEdit);
   add(ctEdit, 0, 0, Rect(180, 221, 76, 19), "", Field::kindText, kOccurrences, &W::occurrencesEdit);
-  add(ctGroup, 0, kConflictGroup, Rect(204, 72, 90, 26), "", plain, 0, nullptr);
-  add(ctCheckBox, kConflictGroup, 0, Rect(4, 4, 84, 16), "Conflict Check", plain, 0, &W::conflictBox);
+  // Wide enough for "Conflict Check" in the field font beside its box.
+  add(ctGroup, 0, kConflictGroup, Rect(204, 72, 96, 26), "", plain, 0, nullptr);
+  add(ctCheckBox, kConflictGroup, 0, Rect(4, 4, 90, 16), "Conflict Check", plain, 0, &W::conflictBox);
 }
 
 // The radio buttons and weekday boxes, in their order in their groups,

@@ -95,7 +95,7 @@ void ScheduleListWindow::makeGridFields(Array& columns) {
                      {"Date", G::kDate, 62, Field::kindDate},
                      {"At", G::kStart, 60, Field::kindTime},
                      {"For", G::kMinutes, 28, kText},
-                     {"Re", G::kReason, 90, kText},
+                     {"Re", G::kReason, 163, kText},
                      {"S", G::kStatusLetter, 14, Field::kindDisplay},
                      {"Doctor", G::kDoctorSurname, 78, kText},
                      {"First", G::kDoctorFirstName, 92, kText},

@@ -6,6 +6,7 @@
 //   bench_edt [megabytes...]      (default 2 5 10)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +93,7 @@ void run(int megabytes) {
   double longest = 0;
   long longestCall = 0;
   bool longestReading = false;
+  double longestRecord = 0;  // the longest turn that read a record
   while (!p.isDone()) {
     // What one idle turn does: a record of the open report, else the
     // sweep's next step (the next file, the summary at the end).
@@ -103,6 +105,7 @@ void run(int megabytes) {
       p.continueWork();
     }
     const double took = now() - before;
+    if (reading) longestRecord = std::max(longestRecord, took);
     if (took > longest) {
       longest = took;
       longestCall = calls;
@@ -111,9 +114,10 @@ void run(int megabytes) {
     ++calls;
   }
   const double seconds = (now() - start) / 1000.0;
-  std::printf("%2d MB (%zu records): %.1f s, %ld calls, longest %.1f ms (call %ld, %s), %d claims marked\n",
+  std::printf("%2d MB (%zu records): %.1f s, %ld calls, longest %.1f ms (call %ld, %s), longest record %.1f ms, "
+              "%d claims marked\n",
               megabytes, bytes.size() / 81, seconds, calls, longest, longestCall,
-              longestReading ? "reading" : "between files", p.claimErrors);
+              longestReading ? "reading" : "between files", longestRecord, p.claimErrors);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "framework/core/Iter.h"
 #include "framework/core/Pen.h"
 #include "framework/core/Qel.h"
+#include "framework/core/TextWatch.h"
 #include "framework/core/Window.h"
 
 namespace {
@@ -168,6 +169,7 @@ void Window::textOut(Point& p, const char* text) {
   if (HDC dc = *hDC()) {
     Point t = plus(p);
     TextOutA(dc, t.x, t.y, text, static_cast<int>(std::strlen(text)));
+    TextWatch::note(this, dc, t.x, t.y, text, static_cast<int>(std::strlen(text)), false);
   }
   clearhDC();
 }
@@ -179,6 +181,7 @@ void Window::textOutEtched(Point& p, const char* text) {
     Point t = plus(p);
     DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(text), static_cast<WPARAM>(std::strlen(text)), t.x, t.y,
                0, 0, DST_TEXT | DSS_DISABLED);
+    TextWatch::note(this, dc, t.x, t.y, text, static_cast<int>(std::strlen(text)), true);
   }
   clearhDC();
 }

@@ -19,9 +19,11 @@ namespace {
 constexpr int kEditedDateX = 40;
 constexpr int kEditedTimeX = 90;
 constexpr int kEditedGap = 4;
-// The "Edited:" panel's width with its margin at the right-hand edge, and
-// the margin kept after the last button of the column and of the row.
-constexpr int kEditedPanelWidth = 143;
+// The "Edited:" panel's width, wide enough for the label, a date and a time
+// in the form's bold font, and the same with its margin at the right-hand
+// edge; the margin kept after the last button of the column and of the row.
+constexpr int kEditedPanelInner = 163;
+constexpr int kEditedPanelWidth = kEditedPanelInner + 3;
 constexpr int kBarMargin = 6;
 
 Window* makeParent(Attr& attr) { return (attr.exStyle & Dialog::kMdiStyle) ? *Qel::pMdiClient() : attr.pParent; }
@@ -332,7 +334,7 @@ void Dialog::sizeBottomRegion(Event& e) {
   if (!pWinEdited) return;
   int x = getClientRect().width - kEditedPanelWidth;
   if (nextButtonX >= x) x = -10000;
-  Rect place(x, 5, 140, 20);
+  Rect place(x, 5, kEditedPanelInner, 20);
   pWinEdited->moveWindow(place);
 }
 

@@ -77,25 +77,49 @@ void PushButton::drawRectangle(int isDown) {
 // A face too low for the glyph's rectangle shows the glyph at its own size
 // (the navigation arrows are lower than they are wide), centred in the
 // button's height, and made smaller, keeping its proportions, when even
-// that is higher than the face; it is never cut.
+// that is higher than the face; it is never cut. A caption too wide for the
+// room right of the glyph narrows the glyph the same way: the caption is
+// what a clerk reads.
 Rect PushButton::rectBitMap(int isDown) {
-  const int height = getClientRect().height;
-  if (height <= 0 || bitmapRect.y + bitmapRect.height <= height - kFaceEdge) return CustomControl::rectBitMap(isDown);
-  Rect r = bitmapRect;
-  const Rect own = bitmap.rect();
-  if (own.width > 0 && own.width < r.width) r.width = own.width;
-  if (own.height > 0 && own.height < r.height) r.height = own.height;
-  const int room = height - 2 * kFaceEdge;
-  if (r.height > room && room > 0) {
-    r.width = static_cast<std::int16_t>(r.width * room / r.height);
-    r.height = static_cast<std::int16_t>(room);
-  }
-  r.y = static_cast<std::int16_t>(std::max(0, (height - r.height) / 2));
+  Rect r = glyphInFace();
   if (isDown) {
     r.x = static_cast<std::int16_t>(r.x + 2);
     r.y = static_cast<std::int16_t>(r.y + 2);
   }
   return r;
+}
+
+Rect PushButton::glyphInFace() {
+  const Rect face = getClientRect();
+  Rect r = bitmapRect;
+  if (face.height <= 0) return r;
+  bool resized = false;
+  if (r.y + r.height > face.height - kFaceEdge) {
+    const Rect own = bitmap.rect();
+    if (own.width > 0 && own.width < r.width) r.width = own.width;
+    if (own.height > 0 && own.height < r.height) r.height = own.height;
+    const int room = face.height - 2 * kFaceEdge;
+    if (r.height > room && room > 0) {
+      r.width = static_cast<std::int16_t>(r.width * room / r.height);
+      r.height = static_cast<std::int16_t>(room);
+    }
+    resized = true;
+  }
+  if (caption.length()) {
+    const int right = face.width - kFaceEdge - kCaptionGap - rectText().width;
+    if (r.x + r.width > right && right > r.x) {
+      scaleGlyph(r, right - r.x);
+      resized = true;
+    }
+  }
+  if (resized) r.y = static_cast<std::int16_t>(std::max(0, (face.height - r.height) / 2));
+  return r;
+}
+
+void PushButton::scaleGlyph(Rect& r, int width) {
+  if (r.width <= 0 || width >= r.width) return;
+  r.height = static_cast<std::int16_t>(r.height * width / r.width);
+  r.width = static_cast<std::int16_t>(width);
 }
 
 // The caption is centred in the space right of the bitmap, measured in the

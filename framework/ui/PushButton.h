@@ -37,4 +37,10 @@ class KVO_API PushButton : public Button {
 
   std::int16_t isDefault = 0;
   std::int16_t underline = -1;
+
+ private:
+  // The glyph's rectangle on the face at rest.
+  Rect glyphInFace();
+  // Narrows r to the given width, keeping its proportions.
+  static void scaleGlyph(Rect& r, int width);
 };

@@ -4,6 +4,7 @@
 
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
+#include "framework/core/TextWatch.h"
 #include "framework/core/Time.h"
 #include "framework/ui/Box.h"
 #include "framework/ui/Edit.h"
@@ -201,6 +202,7 @@ void Table::drawCell(Event& e, Rect& cell, Record& rec, int c, int row, Record* 
     if (text.length()) {
       RECT clip = cell.getRECT();
       ExtTextOutA(dc, x, cell.y, ETO_CLIPPED, &clip, text.pText(), text.length(), nullptr);
+      TextWatch::note(this, dc, x, cell.y, text.pText(), static_cast<int>(text.length()), false, &cell);
     }
   }
   if (selected) {

@@ -1,5 +1,7 @@
 #include "platform/xbase-client/OdbcSession.h"
 
+#include "platform/xbase-client/HeldWrites.h"
+
 #include <sqlext.h>
 
 #include <algorithm>
@@ -32,6 +34,8 @@ std::string withTransactionRollback(const std::string& text) {
 }
 
 }  // namespace
+
+OdbcSession::OdbcSession() : pHeld(std::make_unique<HeldWrites>()) {}
 
 OdbcSession::~OdbcSession() { disconnect(); }
 
@@ -112,6 +116,8 @@ int OdbcSession::dropIfLost() {
   disconnect();
   lost = true;
   if (inBlock) blockLost = true;
+  isBlockOpen = false;
+  pHeld->forget();
   heldExclusive.clear();
   heldShared.clear();
   state = was;
@@ -300,6 +306,29 @@ int OdbcSession::fetch(Statement& s, std::vector<SqlRow>& rows) {
 
 int OdbcSession::run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* pRows,
                      long* pChanged) {
+  if (const int rc = openBlock(); rc != 0) return rc;
+  return execute(sql, params, pRows, pChanged);
+}
+
+int OdbcSession::read(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* pRows) {
+  return execute(sql, params, pRows, nullptr);
+}
+
+int OdbcSession::openBlock() {
+  if (!inBlock || blockLost || isBlockOpen || !dbc) return 0;
+  const SQLRETURN rc =
+      SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+  if (!SQL_SUCCEEDED(rc)) {
+    const int code = failed(SQL_HANDLE_DBC, dbc);
+    loseBlock();
+    return code;
+  }
+  isBlockOpen = true;
+  return 0;
+}
+
+int OdbcSession::execute(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* pRows,
+                         long* pChanged) {
   if (!dbc) {
     error = "not connected to the server";
     return lost ? connectionLost : serverFailure;
@@ -375,27 +404,33 @@ void OdbcSession::endTransaction(SQLSMALLINT completion) {
 void OdbcSession::loseBlock() {
   if (!inBlock || blockLost) return;
   blockLost = true;
+  pHeld->forget();
   const std::string was = state, why = error;
-  endTransaction(SQL_ROLLBACK);
+  if (isBlockOpen) endTransaction(SQL_ROLLBACK);
+  isBlockOpen = false;
   state = was;
   error = why;
 }
 
 int OdbcSession::beginBlock() {
   if (inBlock) return blockLost ? xclient::blockLost : 0;
-  const int rc = begin();
-  if (rc != 0) return rc;
+  if (!dbc) return lost ? connectionLost : serverFailure;
   inBlock = true;
   blockLost = false;
+  isBlockOpen = false;
   return 0;
 }
 
 int OdbcSession::endBlock() {
   if (!inBlock) return 0;
+  if (!blockLost) pHeld->sendAll(*this);
+  pHeld->forget();
   int rc = blockLost ? xclient::blockLost : 0;
+  const bool wasOpen = isBlockOpen;
   inBlock = false;
   blockLost = false;
-  if (rc == 0) {
+  isBlockOpen = false;
+  if (rc == 0 && wasOpen) {
     rc = commit();
     if (rc == serverFailure) endTransaction(SQL_ROLLBACK);
   }

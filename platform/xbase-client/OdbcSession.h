@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@ struct SqlValue {
 
 using SqlRow = std::vector<SqlValue>;
 
+class HeldWrites;
+
 class OdbcSession {
  public:
-  OdbcSession() = default;
+  OdbcSession();
   ~OdbcSession();
   OdbcSession(const OdbcSession&) = delete;
   OdbcSession& operator=(const OdbcSession&) = delete;
@@ -45,6 +48,10 @@ class OdbcSession {
   int run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* pRows = nullptr,
           long* pChanged = nullptr);
   int run(const std::string& sql) { return run(sql, {}); }
+  // The same for a statement that only reads: within a block it does not
+  // start the block's transaction, so a block that only reads costs no
+  // begin and commit.
+  int read(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* pRows);
 
   // Several statements in one transaction: begin, then commit or roll back.
   // Within a block they join the block's transaction.
@@ -52,7 +59,8 @@ class OdbcSession {
   int commit();
   void rollback();
 
-  // A block: every statement until endBlock runs in one transaction. A
+  // A block: every statement until endBlock runs in one transaction, which
+  // starts with the block's first statement that is no read. A
   // statement that fails in it, a rollback or a lost connection rolls the
   // whole block back at once, so that reads go on; the block is then lost,
   // writes are to be refused until it ends, and endBlock answers so.
@@ -63,6 +71,10 @@ class OdbcSession {
   int endBlock();
   bool isInBlock() const { return inBlock; }
   bool isBlockLost() const { return inBlock && blockLost; }
+  // The block fails: rolled back at once, and lost.
+  void loseBlock();
+  // The writes of rows held back for the block (see HeldWrites).
+  HeldWrites& heldWrites() { return *pHeld; }
   // Advisory locks given up while a block runs: they are held until the
   // block has ended, so that no other workstation reads a row the block
   // wrote before it is committed.
@@ -81,8 +93,10 @@ class OdbcSession {
   bool lost = false;
   bool inBlock = false;
   bool blockLost = false;
+  bool isBlockOpen = false;  // the block's transaction has started
   std::vector<std::int64_t> heldExclusive;
   std::vector<std::int64_t> heldShared;
+  std::unique_ptr<HeldWrites> pHeld;
   // A prepared statement. Where every column of its result has a bounded
   // width, the columns are bound and rows fetched a block at a time: each
   // call into the ODBC manager costs more than the copying of a row.
@@ -101,6 +115,9 @@ class OdbcSession {
   std::string error;
 
   void takeDiagnostic(SQLSMALLINT kind, SQLHANDLE handle);
+  int execute(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* pRows,
+              long* pChanged);
+  int openBlock();
   Statement* statementFor(const std::string& sql);
   void describe(Statement& s);
   void readRowByRow(Statement& s);
@@ -109,7 +126,6 @@ class OdbcSession {
   int failed(SQLSMALLINT kind, SQLHANDLE handle);
   int dropIfLost();
   bool isDead();
-  void loseBlock();
   void endTransaction(SQLSMALLINT completion);
   void releaseHeld();
 };

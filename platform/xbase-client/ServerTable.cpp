@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/xbase/Result.h"
+#include "platform/xbase-client/HeldWrites.h"
 #include "platform/xbase-client/ServerSql.h"
 #include "platform/xbase-client/ServerTableShared.h"
 #include "platform/xbase-client/SqlKey.h"
@@ -136,7 +137,8 @@ int ServerTable::load(const char* pName) {
 // Rows held back for the end of a block go before the table closes.
 int ServerTable::close() {
   if (sqlTable.empty()) return rSuccess;
-  const int sent = bulk.rows > 0 ? flushBulk() : rSuccess;
+  const int held = sendHeld();
+  const int sent = bulk.rows > 0 ? flushBulk() : held;
   const int rc = unlock();
   sqlTable.clear();
   return sent != rSuccess ? sent : rc;
@@ -240,16 +242,18 @@ int ServerTable::positionOn(const std::vector<SqlRow>& rows) {
 }
 
 int ServerTable::reread() {
+  sendHeld();
   std::vector<SqlRow> rows;
-  const int rc = session.run(selectFrom("recno = CAST(? AS bigint)", true, 1), {value(current)}, &rows);
+  const int rc = session.read(selectFrom("recno = CAST(? AS bigint)", true, 1), {value(current)}, &rows);
   if (rc != 0) return rc;
   return positionOn(rows);
 }
 
 int ServerTable::knowKey() {
   if (!pSelected || isKeyKnown || onEof) return rSuccess;
+  sendHeld();
   std::vector<SqlRow> rows;
-  const int rc = session.run("SELECT " + pSelected->column + " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)",
+  const int rc = session.read("SELECT " + pSelected->column + " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)",
                              {value(current)}, &rows);
   if (rc != 0) return rc;
   if (rows.empty()) {
@@ -295,8 +299,9 @@ int ServerTable::positioned(Body body) {
 int ServerTable::top() {
   return positioned([&]() -> int {
     windowSize = 0;
+    sendHeld();
     std::vector<SqlRow> rows;
-    const int rc = session.run(selectFrom("", true, 1), {}, &rows);
+    const int rc = session.read(selectFrom("", true, 1), {}, &rows);
     if (rc != 0) return rc;
     return positionOn(rows);
   });
@@ -305,8 +310,9 @@ int ServerTable::top() {
 int ServerTable::bottom() {
   return positioned([&]() -> int {
     windowSize = 0;
+    sendHeld();
     std::vector<SqlRow> rows;
-    const int rc = session.run(selectFrom("", false, 1), {}, &rows);
+    const int rc = session.read(selectFrom("", false, 1), {}, &rows);
     if (rc != 0) return rc;
     return positionOn(rows);
   });
@@ -502,6 +508,7 @@ std::string ServerTable::valuesOf(std::vector<SqlValue>& params) const {
 int ServerTable::append() {
   if (session.isBlockLost()) return blockLost;
   if (bulk.isOn || session.isInBlock()) return bulkAppend();
+  if (const int sent = sendHeld(); sent != 0) return sent;
   std::vector<SqlValue> params;
   const std::string values = valuesOf(params);
   params.push_back(value(recordKey(0)));
@@ -537,27 +544,74 @@ int ServerTable::commit() {
   return writeCurrent();
 }
 
-// The changed record, with the memos that were assigned, under a lock of
-// the record for the one statement (held already when the caller locked it).
-int ServerTable::writeCurrent(bool isReleasing) {
-  if (session.isBlockLost()) return blockLost;
-  if (isChangeStale) return refuseStaleChange();
+// The UPDATE of the current record, with the memos flagged, under a lock
+// of the record for the one statement (held already when the caller locked
+// it), answering `returning`.
+std::string ServerTable::updateText(const std::vector<int>& memos, std::vector<SqlValue>& params,
+                                    const std::string& returning) const {
   std::string sets = "deleted = CAST(? AS boolean)";
-  std::vector<SqlValue> params{value(std::string(buffer[0] == '*' ? "true" : "false"))};
+  params.push_back(value(std::string(buffer[0] == '*' ? "true" : "false")));
   for (std::size_t j = 0; j < fields.size(); ++j) {
     const FieldInfo& f = fields[j];
-    if (isMemo(static_cast<int>(j)) && !memoPending[j]) continue;
+    if (isMemo(static_cast<int>(j)) && !memos[j]) continue;
     sets += ", " + sqlAssignments(f, keepsText[j]);
     addParameters(f, fieldText(static_cast<int>(j)), keepsText[j], params);
   }
   params.push_back(value(current));
   params.push_back(value(recordKey(current)));
   params.push_back(value(recordKey(packLock)));
-  std::string sql = "UPDATE " + sqlTable + " SET " + sets +
-                    " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
-                    " AND pg_try_advisory_xact_lock_shared(CAST(? AS bigint))"
-                    " RETURNING " + (pSelected ? pSelected->column : std::string("recno")) + " AS k, recno AS r, " +
-                    "CAST(xmin AS text) AS v";
+  return "UPDATE " + sqlTable + " SET " + sets +
+         " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
+         " AND pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING " + returning;
+}
+
+// Within a block, a record the block locked and read (or wrote) under that
+// lock: no other workstation can write it until the block ends, so its
+// write can wait for the table's next statement. A key of the selected tag
+// is then known as the engine computes it.
+bool ServerTable::canHoldWrite() const {
+  return session.isInBlock() && !session.isBlockLost() && !onEof && !isAppending && heldCopy == current &&
+         lockedInBlock.count(current) != 0 && (!pSelected || pSelected->type == ValueType::Character);
+}
+
+int ServerTable::holdWrite() {
+  HeldWrites& held = session.heldWrites();
+  HeldWrite write;
+  write.record = current;
+  write.memos = memoPending;
+  if (const HeldWrite* earlier = held.find(sqlTable, current)) {
+    for (std::size_t j = 0; j < write.memos.size(); ++j) write.memos[j] |= earlier->memos[j];
+  }
+  write.sql = updateText(write.memos, write.params, "recno AS r, CAST(xmin AS text) AS v");
+  write.onWritten = [this](std::int64_t record, const std::string& version) {
+    if (heldCopy == record) heldVersion = version;
+    if (lockedRecords.count(record)) lockVersions[record] = version;
+  };
+  held.hold(sqlTable, std::move(write));
+  clearPending();
+  if (pSelected) {
+    currentKey = pSelected->key.evaluate(buffer.data()).text;
+    isKeyKnown = true;
+  }
+  anchorWindow(currentKey);
+  return rSuccess;
+}
+
+int ServerTable::sendHeld() { return session.heldWrites().send(session, sqlTable); }
+
+int ServerTable::sendHeldFor(std::int64_t record) {
+  return session.heldWrites().find(sqlTable, record) ? sendHeld() : 0;
+}
+
+int ServerTable::writeCurrent(bool isReleasing) {
+  if (session.isBlockLost()) return blockLost;
+  if (isChangeStale) return refuseStaleChange();
+  if (!isReleasing && canHoldWrite()) return holdWrite();
+  if (const int sent = sendHeld(); sent != 0) return sent;
+  std::vector<SqlValue> params;
+  std::string sql = updateText(memoPending, params,
+                               (pSelected ? pSelected->column : std::string("recno")) +
+                                   " AS k, recno AS r, CAST(xmin AS text) AS v");
   // The locks go in the same statement, once the row is written: the
   // write's own lock of the record keeps the others out until it commits.
   if (isReleasing) sql = "WITH w AS (" + sql + ") SELECT w.k, w.r, w.v, " + releaseLocks(params, "w.r") + " FROM w";
@@ -631,6 +685,7 @@ int ServerTable::tryLockInTable(std::int64_t key, bool isInBlock) {
 }
 
 int ServerTable::tryLockRecord(std::int64_t record, bool isInBlock, std::string& version) {
+  if (const int sent = sendHeldFor(record); sent != 0) return sent;
   std::vector<SqlRow> rows;
   std::vector<SqlValue> params = lockParameters(recordKey(record), isInBlock);
   params.push_back(value(record));
@@ -691,6 +746,7 @@ int ServerTable::lockRecord(long record) {
 }
 
 int ServerTable::lockAndReread(long record, bool isInBlock) {
+  if (const int sent = sendHeldFor(record); sent != 0) return sent;
   std::string sql = "SELECT " + lockText(isInBlock) + ", CAST(xmin AS text), " + selectList;
   if (pSelected) sql += ", " + pSelected->column;
   sql += " FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)";
@@ -850,7 +906,11 @@ int reconnectTables(OdbcSession& session, const std::vector<ServerTable*>& table
 // Within a block of writes the appended rows wait for its end.
 int ServerTable::flush() { return bulk.rows > 0 && !session.isInBlock() ? flushBulk() : commit(); }
 
-int ServerTable::sendHeldRows() { return bulk.rows > 0 ? flushBulk() : commit(); }
+int ServerTable::sendHeldRows() {
+  int rc = bulk.rows > 0 ? flushBulk() : commit();
+  const int sent = sendHeld();
+  return rc != rSuccess ? rc : sent;
+}
 
 // Before the block commits: the locks of its transaction the program still
 // holds become locks of the connection, so that they outlive the commit.

@@ -225,6 +225,14 @@ class ServerTable {
   int commit();
   // `isReleasing`: the locks held go with the write when it succeeds.
   int writeCurrent(bool isReleasing = false);
+  std::string updateText(const std::vector<int>& memos, std::vector<SqlValue>& params,
+                         const std::string& returning) const;
+  bool canHoldWrite() const;
+  int holdWrite();
+  // The writes held for the table (see HeldWrites) go before a statement
+  // that reads or writes it, or reads the record.
+  int sendHeld();
+  int sendHeldFor(std::int64_t record);
   std::string releaseLocks(std::vector<SqlValue>& params, const std::string& after) const;
   void forgetLocks();
   int unlockInBlock();

@@ -68,6 +68,14 @@ int ServerTable::bulkAppend() {
 
 int ServerTable::flushBulk() {
   if (bulk.rows == 0) return bulk.error;
+  // The rows of the block's held writes go first, in the order written.
+  if (const int sent = sendHeld(); sent != 0) {
+    bulk.error = sent;
+    bulk.rows = 0;
+    bulk.next = 0;
+    bulk.params.clear();
+    return sent;
+  }
   std::vector<SqlValue> row;
   const std::string one = "(CAST(? AS bigint), " + valuesOf(row) + ")";
   // The rows and the server's counter in one statement.

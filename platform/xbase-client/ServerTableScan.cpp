@@ -60,8 +60,9 @@ int ServerTable::scanRows(const ClientTag* pTag, const std::string& low, const s
     }
     // The number of rows is written out: the server's plan for a parameter
     // there need not use the tag's index.
+    sendHeld();
     std::vector<SqlRow> rows;
-    const int rc = session.run(columns + " WHERE " + where + " ORDER BY " + order + " LIMIT " + std::to_string(block),
+    const int rc = session.read(columns + " WHERE " + where + " ORDER BY " + order + " LIMIT " + std::to_string(block),
                                params, &rows);
     if (rc != 0) return rc;
     for (const SqlRow& row : rows) {

@@ -140,8 +140,9 @@ int ServerTable::fetchWindow(std::int64_t atLeast) {
   // a count of rows as a parameter is planned again at every fetch.
   const bool isWrittenOut = limit == windowSize;
   if (!isWrittenOut) params.push_back(value(limit));
+  sendHeld();
   std::vector<SqlRow> rows;
-  rc = session.run(selectFrom(where, true, isWrittenOut ? limit : 0), params, &rows);
+  rc = session.read(selectFrom(where, true, isWrittenOut ? limit : 0), params, &rows);
   if (rc != 0) return rc;
   window.isLast = static_cast<std::int64_t>(rows.size()) < limit;
   window.rows = std::move(rows);
@@ -192,8 +193,9 @@ int ServerTable::step(long count) {
   if (rc != rSuccess) return rc;
   const bool isWrittenOut = steps <= mostStepsWrittenOut;
   if (!isWrittenOut) params.push_back(value(steps));
+  sendHeld();
   std::vector<SqlRow> rows;
-  rc = session.run(selectFrom(where, false, isWrittenOut ? steps : 0), params, &rows);
+  rc = session.read(selectFrom(where, false, isWrittenOut ? steps : 0), params, &rows);
   if (rc != 0) return rc;
   if (static_cast<std::int64_t>(rows.size()) == steps) {
     loadRow(rows.back());
@@ -211,10 +213,11 @@ int ServerTable::seekWindow(const std::string& where, const std::string& key, bo
   const bool isInOrder = isPastWindow && (seekRows == 1 || seeksServed > 0);
   seekRows = isInOrder ? std::min(mostSeekRows, seekRows * 2) : 1;
   seeksServed = 0;
+  sendHeld();
   std::vector<SqlRow> rows;
   // The number of rows is written out: the server's plan for a parameter
   // there need not use the tag's index.
-  const int rc = session.run(selectFrom(where, true, seekRows), {value(key)}, &rows);
+  const int rc = session.read(selectFrom(where, true, seekRows), {value(key)}, &rows);
   if (rc != 0) return rc;
   windowSize = seekRows;
   window.isLast = static_cast<std::int64_t>(rows.size()) < seekRows;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The engine's only contact with the operating system: a file read and
 // written at explicit offsets, byte-range locks that never wait, and the
@@ -35,6 +36,11 @@ class OsFile {
   // One attempt, never waits: true when the range is now held.
   bool tryLock(std::uint64_t offset, std::uint64_t length, bool isExclusive);
   void unlock(std::uint64_t offset, std::uint64_t length);
+  // Gives back a range held exclusively except the single bytes at `kept`
+  // (ascending, inside the range), which stay held against every other
+  // handle with no moment between. False when they could not be kept: the
+  // range is then given back whole.
+  bool unlockKeeping(std::uint64_t offset, std::uint64_t length, const std::vector<std::uint64_t>& kept);
 
   // Which file this is, the same for every handle on it: the volume and
   // the file's number there. False when the system cannot tell.

@@ -112,6 +112,18 @@ void OsFile::unlock(std::uint64_t offset, std::uint64_t length) {
   ::fcntl(fd, F_OFD_SETLK, &fl);
 }
 
+// A lock of this description's over part of its own range only changes
+// that part, so the gaps between the kept bytes are given back.
+bool OsFile::unlockKeeping(std::uint64_t offset, std::uint64_t length, const std::vector<std::uint64_t>& kept) {
+  std::uint64_t from = offset;
+  for (std::uint64_t at : kept) {
+    if (at > from) unlock(from, at - from);
+    from = at + 1;
+  }
+  if (offset + length > from) unlock(from, offset + length - from);
+  return true;
+}
+
 bool OsFile::exists(const char* path) {
   struct stat st;
   return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);

@@ -142,6 +142,20 @@ void OsFile::unlock(std::uint64_t offset, std::uint64_t length) {
                static_cast<DWORD>(length >> 32), &ov);
 }
 
+// Windows gives back only a range exactly as it was locked, but lets the
+// handle that holds a range exclusively lock bytes of it shared as well:
+// those stay held when the range goes, and every other handle's exclusive
+// lock of them is refused.
+bool OsFile::unlockKeeping(std::uint64_t offset, std::uint64_t length, const std::vector<std::uint64_t>& kept) {
+  std::size_t held = 0;
+  while (held < kept.size() && tryLock(kept[held], 1, false)) ++held;
+  if (held < kept.size()) {
+    for (std::size_t i = 0; i < held; ++i) unlock(kept[i], 1);
+  }
+  unlock(offset, length);
+  return held == kept.size();
+}
+
 bool OsFile::exists(const char* path) {
   DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -21,6 +21,8 @@ constexpr std::uint64_t intentOffset = latchOffset - 1;
 constexpr std::uint64_t appendOffset = latchOffset + 1;
 constexpr std::uint64_t recordOffset = latchOffset + 2;
 constexpr std::uint64_t fileLockLength = 0x100000001ull;
+// Every record's byte, from record 1 on.
+constexpr std::uint64_t recordsLength = 0xFFFFFFFFull;
 constexpr int latchRounds = 5050;  // about five seconds
 constexpr std::size_t cacheLimit = 64u << 20;
 constexpr std::size_t bulkLimit = 256u << 10;  // bytes of a batch kept before it is written
@@ -351,7 +353,39 @@ void Table::unlatch() {
   isChangeCut = false;
   if (isAppendLeased) dbf.unlock(appendOffset, 1);
   isAppendLeased = false;
+  dropRecordLease();
+  isRecordLeaseRefused = false;
   dbf.unlock(latchOffset, 1);
+}
+
+// A writer that keeps its latch takes every record's byte at once and keeps
+// them with the latch, like the append byte, so that each row it writes
+// needs no lock call of its own (each is a round trip to the Wine server).
+// Only while this handle holds no record lock of its own (the system would
+// merge the two or refuse the range), and only once a latch while some
+// other handle holds a record.
+bool Table::leaseRecords() {
+  if (isRecordsLeased) return true;
+  if (!isKept || isRecordLeaseRefused || isFileLocked || !lockedRecords.empty()) return false;
+  isRecordsLeased = dbf.tryLock(recordOffset + 1, recordsLength, true);
+  isRecordLeaseRefused = !isRecordsLeased;
+  return isRecordsLeased;
+}
+
+// The record locks taken under the lease keep their bytes; should the
+// system refuse that, they are forgotten, and a write of such a record
+// takes its own lock again (refused when another handle took it).
+void Table::dropRecordLease() {
+  if (isRecordsLeased) {
+    std::vector<std::uint64_t> kept;
+    for (std::uint32_t r : leasedLocks) kept.push_back(recordOffset + r);
+    if (!dbf.unlockKeeping(recordOffset + 1, recordsLength, kept)) {
+      for (std::uint32_t r : leasedLocks) lockedRecords.erase(r);
+    }
+  }
+  leasedLocks.clear();
+  isRecordsLeased = false;
+  isRecordLeaseRefused = true;
 }
 
 // Under a lease the index's nodes are kept from one operation to the next.
@@ -1338,16 +1372,19 @@ int Table::commit() {
   }
   bool isOwnLock = false;
   const std::uint32_t record = current;
-  if (!holdsRecordLock(record)) {
-    if (!dbf.tryLock(recordOffset + record, 1, true)) return rLocked;
-    isOwnLock = true;
-  }
   int rc = beginWrite();
+  // Under the exclusive latch no other writer holds the records' bytes, so
+  // a record byte refused is another handle's lock on the record.
+  bool isLockedElsewhere = false;
+  if (rc == rSuccess && !onEof && !holdsRecordLock(record) && !leaseRecords()) {
+    isOwnLock = dbf.tryLock(recordOffset + record, 1, true);
+    isLockedElsewhere = !isOwnLock;
+  }
   // A pack elsewhere took the record away from under the change: nothing
   // is written (the handle now stands at the end of file).
-  if (rc == rSuccess && onEof) {
+  if (rc == rSuccess && (onEof || isLockedElsewhere)) {
     endWrite();
-    rc = rEof;
+    rc = onEof ? rEof : rLocked;
   } else if (rc == rSuccess) {
     std::vector<unsigned char> old(static_cast<std::size_t>(recordBytes));
     rc = readRecord(current, old.data());
@@ -1415,7 +1452,17 @@ int Table::commit() {
 int Table::lockRecord(std::uint32_t record) {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   if (holdsRecordLock(record)) return rSuccess;
-  if (!dbf.tryLock(recordOffset + record, 1, true)) return rLocked;
+  // Under this handle's own lease of every record's byte nobody else can
+  // hold the record; the lock needs a byte of its own only once the lease
+  // goes.
+  if (isWriteLease && !isBulk && hasWriteLease() && leaseRecords()) {
+    lockedRecords.insert(record);
+    leasedLocks.insert(record);
+    return rSuccess;
+  }
+  // The record's byte held elsewhere may be a writer's, kept with its lease.
+  dropRecordLease();
+  if (!lockGivenBackByLeases({{recordOffset + record, 1}})) return rLocked;
   lockedRecords.insert(record);
   return rSuccess;
 }
@@ -1477,6 +1524,7 @@ int Table::lockFile() {
   // The append byte kept with the latch is the engine's, not the caller's.
   if (isAppendLeased && !isAppendLocked) dbf.unlock(appendOffset, 1);
   isAppendLeased = false;
+  dropRecordLease();
   std::vector<LockRange> gaps = fileLockGaps();
   if (!lockGivenBackByLeases(gaps)) return rLocked;
   fileLockRanges = std::move(gaps);
@@ -1495,8 +1543,11 @@ int Table::unlock() {
   int rc = commit();
   int bulkRc = endBulk();
   if (rc == rSuccess) rc = bulkRc;
-  for (std::uint32_t r : lockedRecords) dbf.unlock(recordOffset + r, 1);
+  for (std::uint32_t r : lockedRecords) {
+    if (!leasedLocks.count(r)) dbf.unlock(recordOffset + r, 1);
+  }
   lockedRecords.clear();
+  leasedLocks.clear();
   if (isAppendLocked) dbf.unlock(appendOffset, 1);
   isAppendLocked = false;
   releaseFileLock();

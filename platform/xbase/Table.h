@@ -24,6 +24,14 @@
 // with the index marked as changing, and writes them before it gives the
 // latch back: other processes never see them half written, and a writer
 // that dies leaves the mark, so the next writer rebuilds the index.
+//
+// A writer keeps the exclusive latch as a lease between its writes, and
+// with it the append byte and every record's byte (while this handle holds
+// no record lock of its own), so that its appends, row writes and record
+// locks need no lock call each; another process whose lock of one of those
+// bytes is refused takes the shared latch, which has the writer give them
+// back, and tries again. Record locks its caller took meanwhile keep their
+// bytes when the lease goes.
 namespace xbase {
 
 class Table;
@@ -194,6 +202,11 @@ class Table {
   std::set<std::uint32_t> lockedRecords;
   bool isAppendLocked = false;
   bool isAppendLeased = false;  // the append lock kept with the exclusive latch
+  bool isRecordsLeased = false;  // every record's byte kept with the exclusive latch
+  bool isRecordLeaseRefused = false;  // not to be asked again under this latch
+  // Record locks the caller took while every record's byte was leased: no
+  // lock of their own until the lease goes, when they keep their bytes.
+  std::set<std::uint32_t> leasedLocks;
   bool isFileLocked = false;
   struct LockRange {
     std::uint64_t offset;
@@ -208,6 +221,8 @@ class Table {
 
   int latch(bool isExclusive);
   void unlatch();
+  bool leaseRecords();
+  void dropRecordLease();
   int closeIndexChange();
   int beginIndexChange();
   int writeBackIndex();

@@ -12,7 +12,6 @@
 #include "app/documents/DocumentTypes.h"
 #include "app/patients/rules/PatientRules.h"
 #include "app/shell/FrameState.h"
-#include "framework/core/Iter.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Message.h"
 #include "framework/ui/Note.h"
@@ -88,16 +87,7 @@ class CashReceipt : public ::testing::Test {
     d.setText(w, kInsurerName, name);
   }
 
-  static Window* radio(CashReceiptDoc* w, int type) {
-    IterList iter;
-    iter.pContainer = &w->payerTypeGroup->childList();
-    iter.init(1);
-    int i = 0;
-    while (auto* child = static_cast<Window*>(iter.getpObjectPostIterate(1))) {
-      if (i++ == type) return child;
-    }
-    return nullptr;
-  }
+  static Window* radio(CashReceiptDoc* w, int type) { return DocumentHarness::groupChild(w->payerTypeGroup, type); }
 
   std::vector<Record> payments() { return d.rows(tbl::kPayment); }
 

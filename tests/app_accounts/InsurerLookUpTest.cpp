@@ -12,7 +12,6 @@
 #include "app/reference/LookUpDispatcher.h"
 #include "app/reference/LookUpHost.h"
 #include "app/shell/FrameState.h"
-#include "framework/core/Iter.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Dialog.h"
 #include "schema/Columns.h"
@@ -51,17 +50,6 @@ class InsurerLookUp : public ::testing::Test {
     frame::pPaymentApplier = nullptr;
   }
 
-  static Window* radio(Window* group, int choice) {
-    IterList iter;
-    iter.pContainer = &group->childList();
-    iter.init(1);
-    int i = 0;
-    while (auto* child = static_cast<Window*>(iter.getpObjectPostIterate(1))) {
-      if (i++ == choice) return child;
-    }
-    return nullptr;
-  }
-
   DocumentHarness d;
   HarnessHost host{d};
   PaymentApplier applier;
@@ -75,7 +63,7 @@ TEST_F(InsurerLookUp, AnInsuredReceiptTakesThePatientsOnlyInsurer) {
   initial.setString(String(patientKey.c_str()), paymentrec::kPaymentPatient);
   auto* w = d.open<CashReceiptDoc>(3, initial, 0);
   ASSERT_EQ(DocumentHarness::text(w, 2), "BROWN") << "the patient the receipt was opened for";
-  d.click(radio(w->payerTypeGroup, CashReceiptDoc::payerInsured));
+  d.click(DocumentHarness::groupChild(w->payerTypeGroup, CashReceiptDoc::payerInsured));
   EXPECT_EQ(DocumentHarness::text(w, 59), "SUN");
   EXPECT_EQ(DocumentHarness::text(w, 60), "SUN LIFE");
   d.setText(w, paymentrec::kAmount, "40.00");
@@ -93,7 +81,7 @@ TEST_F(InsurerLookUp, TheStatementPicksEachPatientsInsurerWithoutAList) {
   Record initial;
   initial.setString(String(patientKey.c_str()), 0);
   auto* w = d.open<PayerStatementDoc>(initial, 0);
-  d.click(radio(w->payerGroup, PayerStatementDoc::payerInsured));
+  d.click(DocumentHarness::groupChild(w->payerGroup, PayerStatementDoc::payerInsured));
   EXPECT_EQ(std::string(w->insurerKey.pText()), insurerKey) << "the only insurer, without a list";
   ASSERT_TRUE(d.gui().pumpUntil([w] { return w->idleCallBack == nullptr; }, 10000));
   Record shown = w->getRecord();

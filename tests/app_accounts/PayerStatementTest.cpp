@@ -12,7 +12,6 @@
 #include "app/documents/DocumentFrame.h"
 #include "app/documents/DocumentTypes.h"
 #include "app/shell/SiteSettings.h"
-#include "framework/core/Iter.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Table.h"
 #include "schema/Columns.h"
@@ -102,16 +101,7 @@ class PayerStatement : public ::testing::Test {
             shownText(w->balanceEdit)};
   }
 
-  static Window* radio(PayerStatementDoc* w, int choice) {
-    IterList iter;
-    iter.pContainer = &w->payerGroup->childList();
-    iter.init(1);
-    int i = 0;
-    while (auto* child = static_cast<Window*>(iter.getpObjectPostIterate(1))) {
-      if (i++ == choice) return child;
-    }
-    return nullptr;
-  }
+  static Window* radio(PayerStatementDoc* w, int choice) { return DocumentHarness::groupChild(w->payerGroup, choice); }
 
   // The lines the grid shows, top to bottom: their references.
   std::vector<std::string> lines(PayerStatementDoc* w) {

@@ -72,6 +72,25 @@ class FolderProcessor : public InboxProcessor {
   std::vector<std::string>& names;
 };
 
+// A sweep on the harness clock, outside any transmission.
+class InboxSweepClock : public ::testing::Test {
+ protected:
+  InboxSweepClock() { sweep.isTransmitting = [] { return 0; }; }
+  // Each kind's processor takes its number of steps a pass, logging them.
+  void stepProcessors(const int (&stepsOfKind)[InboxSweep::kKinds]) {
+    sweep.makeProcessor = [this, &stepsOfKind](int kind) -> std::unique_ptr<InboxProcessor> {
+      return std::make_unique<StepProcessor>(kind, stepsOfKind[kind - 1], calls, started);
+    };
+  }
+
+  DocumentHarness d;
+  Timer timer;
+  std::int16_t cursor = 0;
+  InboxSweep sweep{timer, cursor};
+  std::vector<Step> calls;
+  DWORD started = 0;
+};
+
 }  // namespace
 
 // On the harness clock the processor timer ticks every 500 ms; each tick
@@ -79,18 +98,9 @@ class FolderProcessor : public InboxProcessor {
 // laboratory results, the placeholder and eligibility responses, giving a
 // step to the next that has work, and the tick that finds all done stops
 // the sweep.
-TEST(InboxSweepClock, EachTickGivesTheNextBusyKindItsStepInKindOrder) {
-  DocumentHarness d;
-  Timer timer;
-  std::int16_t cursor = 0;
-  InboxSweep sweep(timer, cursor);
-  std::vector<Step> calls;
-  DWORD started = 0;
-  const int stepsOfKind[InboxSweep::kKinds] = {1, 2, 3, 2, 1, 2};
-  sweep.makeProcessor = [&](int kind) -> std::unique_ptr<InboxProcessor> {
-    return std::make_unique<StepProcessor>(kind, stepsOfKind[kind - 1], calls, started);
-  };
-  sweep.isTransmitting = [] { return 0; };
+TEST_F(InboxSweepClock, EachTickGivesTheNextBusyKindItsStepInKindOrder) {
+  static const int stepsOfKind[InboxSweep::kKinds] = {1, 2, 3, 2, 1, 2};
+  stepProcessors(stepsOfKind);
   started = Clock::tickCount();
   sweep.start();
   d.gui().advanceClock(499);
@@ -117,17 +127,9 @@ TEST(InboxSweepClock, EachTickGivesTheNextBusyKindItsStepInKindOrder) {
 // What a processor would ask or tell comes one box at a time: while a
 // note that does not wait (the start-up's security note) or a modal box is
 // up, the ticks give no step; the walk goes on once it is closed.
-TEST(InboxSweepClock, NoStepIsGivenWhileAnotherBoxIsUp) {
-  DocumentHarness d;
-  Timer timer;
-  std::int16_t cursor = 0;
-  InboxSweep sweep(timer, cursor);
-  std::vector<Step> calls;
-  DWORD started = 0;
-  sweep.makeProcessor = [&](int kind) -> std::unique_ptr<InboxProcessor> {
-    return std::make_unique<StepProcessor>(kind, 1, calls, started);
-  };
-  sweep.isTransmitting = [] { return 0; };
+TEST_F(InboxSweepClock, NoStepIsGivenWhileAnotherBoxIsUp) {
+  static const int oneStepEach[InboxSweep::kKinds] = {1, 1, 1, 1, 1, 1};
+  stepProcessors(oneStepEach);
   FrameNote* note = FrameNote::show(Message::kInformation, "A note", "Security");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(Message::isBoxUp(), 1);
@@ -146,12 +148,7 @@ TEST(InboxSweepClock, NoStepIsGivenWhileAnotherBoxIsUp) {
 
 // With nothing in the inboxes the program's own processors finish their
 // pass in a step or two each, and the sweep ends within a few ticks.
-TEST(InboxSweepClock, EmptyInboxesEndTheSweepWithinAFewTicks) {
-  DocumentHarness d;
-  Timer timer;
-  std::int16_t cursor = 0;
-  InboxSweep sweep(timer, cursor);
-  sweep.isTransmitting = [] { return 0; };
+TEST_F(InboxSweepClock, EmptyInboxesEndTheSweepWithinAFewTicks) {
   sweep.start();
   EXPECT_NE(sweep.processor(InboxSweep::kIdle), nullptr);
   d.gui().advanceClock(5 * InboxSweep::kTickMilliseconds);
@@ -163,14 +160,10 @@ TEST(InboxSweepClock, EmptyInboxesEndTheSweepWithinAFewTicks) {
 // During a transmission cycle a response that arrives after the eligibility
 // processor finished its pass is taken up by the next pass; after the cycle
 // one last pass runs and the sweep ends.
-TEST(InboxSweepClock, AFileArrivingDuringACycleIsTakenUpByTheNextPass) {
-  DocumentHarness d;
+TEST_F(InboxSweepClock, AFileArrivingDuringACycleIsTakenUpByTheNextPass) {
   const kvo::comms::RasTreeNames n = rasfolders::names();
   const std::string inbox = rasfolders::makeLocalFolder(d.dataDirectory(), kvo::comms::practiceFolder(n, n.in, n.obec));
   ASSERT_FALSE(inbox.empty());
-  Timer timer;
-  std::int16_t cursor = 0;
-  InboxSweep sweep(timer, cursor);
   std::vector<std::string> taken;
   int transmitting = 1;
   sweep.makeProcessor = [&](int kind) -> std::unique_ptr<InboxProcessor> {

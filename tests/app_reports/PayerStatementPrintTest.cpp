@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/accounts/PayerStatementDoc.h"
-#include "framework/core/Iter.h"
 #include "framework/ui/Table.h"
 #include "schema/Columns.h"
 #include "tests/app_reports/DemoReportFixtures.h"
@@ -37,16 +36,7 @@ class PayerStatementPrint : public kvo::test::DemoReportRuns {
                               {px::kRefno, ref}, {px::kSourcekey, ref}, {px::kAmount, amount},
                               {px::kPaid, payment ? amount : "0.00"}, {px::kAdjust, "0.00"}});
   }
-  static Window* radio(PayerStatementDoc* w, int choice) {
-    IterList iter;
-    iter.pContainer = &w->payerGroup->childList();
-    iter.init(1);
-    int i = 0;
-    while (auto* child = static_cast<Window*>(iter.getpObjectPostIterate(1))) {
-      if (i++ == choice) return child;
-    }
-    return nullptr;
-  }
+  static Window* radio(PayerStatementDoc* w, int choice) { return DocumentHarness::groupChild(w->payerGroup, choice); }
   // The references of the lines the window shows.
   std::vector<std::string> shownRefs(PayerStatementDoc* w) {
     EXPECT_TRUE(d.gui().pumpUntil([w] { return w->idleCallBack == nullptr; }, 10000));

@@ -230,6 +230,17 @@ void DocumentHarness::typeKeys(DataDocument* doc, int recordField, const char* t
   h->pumpPending();
 }
 
+Window* DocumentHarness::groupChild(Window* group, int n) {
+  IterList iter;
+  iter.pContainer = &group->childList();
+  iter.init(1);
+  int i = 0;
+  while (auto* child = static_cast<Window*>(iter.getpObjectPostIterate(1))) {
+    if (i++ == n) return child;
+  }
+  return nullptr;
+}
+
 Window* DocumentHarness::button(DataDocument* doc, unsigned long bit) {
   Dialog* d = doc->pDialog();
   const struct {

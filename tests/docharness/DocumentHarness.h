@@ -102,6 +102,9 @@ class DocumentHarness {
   void press(DataDocument* doc, unsigned long buttonBit);
   // Clicks a control (a radio button, a check box) in its middle.
   void click(Window* w);
+  // The n-th control of a group (a radio of a radio group), from 0; null
+  // past its last.
+  static Window* groupChild(Window* group, int n);
   // A menu or accelerator command given to the document's form.
   void command(DataDocument* doc, int commandId);
   // A key pressed in the focused control of the document.

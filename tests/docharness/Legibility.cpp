@@ -1,6 +1,8 @@
 #include "tests/docharness/Legibility.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <typeinfo>
@@ -10,6 +12,7 @@
 #include "framework/core/Window.h"
 #include "framework/ui/Box.h"
 #include "framework/ui/CustomControl.h"
+#include "framework/ui/Edit.h"
 
 namespace kvo::test {
 
@@ -24,6 +27,12 @@ constexpr int kBearing = 4;
 constexpr int kRule = 2;
 // The edge line a frame shares with the frame around it.
 constexpr int kSharedEdge = 1;
+// The raised edge of a push button: its black frame and its bevel line.
+constexpr int kButtonEdge = 2;
+// The least contrast ratio of a text's ink with its ground.
+constexpr double kLeastContrast = 3.0;
+// Colours this near the ink (the sum of the channels' differences) are ink.
+constexpr int kNearInk = 24;
 
 int lightness(COLORREF c) { return (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000; }
 
@@ -63,6 +72,47 @@ bool contains(const Rect& outer, const Rect& inner) {
 
 Rect intersection(Rect a, const Rect& b) { return a.intersect(b); }
 
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+int distance(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+         std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// The commonest colour of the rectangle that is not the ink: what the
+// text shows on.
+COLORREF groundOf(const Picture& picture, const Rect& r, COLORREF ink) {
+  std::map<COLORREF, int> colours;
+  for (int y = std::max<int>(0, r.y); y < std::min<int>(picture.height, r.y + r.height); ++y) {
+    for (int x = std::max<int>(0, r.x); x < std::min<int>(picture.width, r.x + r.width); ++x) {
+      const COLORREF c = picture.at(x, y);
+      if (distance(c, ink) >= kNearInk) ++colours[c];
+    }
+  }
+  if (colours.empty()) return ink;
+  return std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+// Controls that show something of their own over the face: a label may not
+// lie under them, while it may lie inside a group's or a panel's frame.
+bool showsContent(Window* control) {
+  for (ClassType kind : {ctEdit, ctPushButton, ctCheckBox, ctRadioButton, ctStatic, ctTable, ctComboBox, ctListBox,
+                         ctNote, ctNotePad, ctViewer, ctCalendar}) {
+    if (control->isA(kind)) return true;
+  }
+  return false;
+}
+
+std::string hex(COLORREF c) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buffer;
+}
+
 std::string nameOf(Window* control) {
   const std::string caption = control->getWindowText().pText();
   char kind[64] = {};
@@ -95,8 +145,104 @@ Legibility::Legibility(Window* w) : window(w) {
     found.push_back("no window");
     return;
   }
+  struct Collector : TextWatch {
+    Legibility* seen = nullptr;
+    void painted(const PaintedText& t) override { seen->takeText(t); }
+  } collector;
+  collector.seen = this;
+  TextWatch* before = TextWatch::watch(&collector);
   shown = Picture::of(window->hWnd);
+  TextWatch::watch(before);
   collect(window);
+  for (const Text& t : painted) checkText(t);
+}
+
+double Legibility::contrast(COLORREF a, COLORREF b) {
+  auto luminance = [](COLORREF c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void Legibility::add(const std::string& fault) {
+  if (std::find(found.begin(), found.end(), fault) == found.end()) found.push_back(fault);
+}
+
+void Legibility::takeText(const PaintedText& t) {
+  const HWND drawnIn = t.drawnIn;
+  if (!drawnIn || isBlank(t.text)) return;
+  if (drawnIn != window->hWnd && !IsChild(window->hWnd, drawnIn)) return;
+  // A field being typed in shows the system's edit, which scrolls its text.
+  if (auto* edit = dynamic_cast<Edit*>(t.painter); edit && edit->isEditing()) return;
+  auto mapped = [&](const Rect& r) {
+    POINT origin{r.x, r.y};
+    MapWindowPoints(drawnIn, window->hWnd, &origin, 1);
+    return Rect(origin.x, origin.y, r.width, r.height);
+  };
+  Text text;
+  text.painter = t.painter;
+  text.text = t.text;
+  text.area = mapped(t.area);
+  if (t.box) {
+    text.box = mapped(*t.box);
+  } else if (t.painter && t.painter->isA(ctBox)) {
+    const Rect r = areaOf(t.painter);
+    text.box = Rect(r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+  } else {
+    RECT client{};
+    GetClientRect(drawnIn, &client);
+    text.box = mapped(Rect(client));
+    text.onFace = true;
+  }
+  text.ink = t.ink;
+  text.opaque = t.opaque;
+  text.back = t.back;
+  text.etched = t.etched;
+  for (const Text& each : painted) {
+    if (each.text == text.text && each.area.x == text.area.x && each.area.y == text.area.y) return;
+  }
+  painted.push_back(text);
+}
+
+void Legibility::checkText(const Text& t) {
+  const Rect sight = sightOf();
+  Rect box = t.box;
+  if (t.onFace) {
+    // Parked out of sight, by design.
+    if (!overlaps(t.area, sight)) return;
+    box = intersection(box, sight);
+  } else if (!contains(sight, box)) {
+    // Out of sight or cut off with its control, which checkPlace reports.
+    return;
+  }
+  const std::string name = "\"" + t.text + "\"" + (t.painter && !t.onFace ? " in " + nameOf(t.painter) : std::string());
+  auto* custom = dynamic_cast<CustomControl*>(t.painter);
+  const bool captionChecked = custom && !custom->isA(ctEdit) && t.text == custom->caption.pText();
+  const Rect drawn = t.etched ? Rect(t.area.x, t.area.y, t.area.width + 1, t.area.height) : t.area;
+  if (!captionChecked && !contains(box, drawn)) {
+    add(name + " at " + text(drawn) + " runs past the " + sidesPast(drawn, box) + " edge of its box " + text(box));
+  }
+  if (t.onFace) {
+    for (const auto& [control, area] : controls) {
+      if (control == t.painter || !overlaps(area, t.area)) continue;
+      if (!showsContent(control) && contains(area, t.area)) continue;
+      add(name + " at " + text(t.area) + " lies under " + nameOf(control) + " at " + text(area));
+    }
+  }
+  if (t.etched) return;
+  const COLORREF ground = t.opaque ? t.back : groundOf(shown, intersection(t.area, box), t.ink);
+  const double ratio = contrast(t.ink, ground);
+  if (ratio < kLeastContrast) {
+    char figure[16];
+    std::snprintf(figure, sizeof figure, "%.1f", ratio);
+    add(name + ": its ink " + hex(t.ink) + " on " + hex(ground) + " has a contrast of only " + figure + ":1");
+  }
 }
 
 Rect Legibility::sightOf() const {
@@ -121,7 +267,11 @@ Rect Legibility::areaOf(Window* control) const {
   if (control->isA(ctBox)) {
     const Rect r = control->plus(control->getClientRect());
     POINT origin{r.x, r.y};
-    MapWindowPoints(control->hWnd, window->hWnd, &origin, 1);
+    // A field being typed in is the system's edit window, which lies inside
+    // the window the box is drawn in.
+    auto* edit = dynamic_cast<Edit*>(control);
+    const HWND drawnIn = edit && edit->isEditing() ? GetParent(control->hWnd) : control->hWnd;
+    MapWindowPoints(drawnIn, window->hWnd, &origin, 1);
     return Rect(origin.x, origin.y, r.width, r.height);
   }
   RECT r{};
@@ -150,6 +300,7 @@ void Legibility::collect(Window* parent) {
     if (area.width <= 0 || area.height <= 0 || area.x + area.width <= 0 || area.y + area.height <= 0) continue;
     if (scrolls && (area.x < parentArea.x || area.x + area.width > parentArea.x + parentArea.width)) continue;
     checkPlace(control, area, parentArea);
+    controls.emplace_back(control, area);
     if (auto* custom = dynamic_cast<CustomControl*>(control); custom && !custom->isA(ctEdit) &&
                                                                custom->caption.length()) {
       checkCaption(custom, area);
@@ -179,9 +330,16 @@ Rect Legibility::captionArea(CustomControl* control) const {
 
 void Legibility::checkCaption(CustomControl* control, const Rect& area) {
   captioned.push_back(control);
-  const Rect caption = captionArea(control);
-  if (!contains(area, caption)) {
-    found.push_back(nameOf(control) + ": its caption runs past its " + sidesPast(caption, area) + " edge");
+  Rect caption = captionArea(control);
+  // An etched caption's highlight lies a pixel right of its text (the
+  // pixel below it falls in the font's empty last row).
+  if (!control->isWindowEnabled()) caption = Rect(caption.x, caption.y, caption.width + 1, caption.height);
+  // A push button's caption stays clear of its raised edge at either side.
+  const Rect face =
+      control->isA(ctPushButton) ? Rect(area.x + kButtonEdge, area.y, area.width - 2 * kButtonEdge, area.height) : area;
+  if (!contains(face, caption)) {
+    found.push_back(nameOf(control) + ": its caption at " + text(caption) + " runs past its " +
+                    sidesPast(caption, face) + " edge at " + text(face));
     return;
   }
   if (!contains(sightOf(), caption) || !control->isWindowEnabled()) return;

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/Rect.h"
+#include "framework/core/TextWatch.h"
 #include "tests/harness/Picture.h"
 
 class CustomControl;
@@ -15,9 +17,12 @@ namespace kvo::test {
 
 // What a clerk could not read of a window as it shows: controls cut off by
 // their window or by the area that shows the window (the frame's MDI client
-// area for a document, the screen for a dialog), and captions that do not
-// show whole in ink that stands out from their face. The window is painted
-// and read once, when the check is made.
+// area for a document, the screen for a dialog), captions that do not
+// show whole in ink that stands out from their face, and any text painted
+// (a field's, a label's, a grid cell's) that runs past its box, is covered
+// by a control or is drawn in ink too close to its ground (a contrast
+// ratio under 3:1; etched texts, the look of what cannot be used, aside).
+// The window is painted and read once, when the check is made.
 class Legibility {
  public:
   explicit Legibility(Window* window);
@@ -37,6 +42,24 @@ class Legibility {
   CustomControl* button(bool enabled) const;
 
   const Picture& picture() const { return shown; }
+  // The texts the paint wrote, in the window's client coordinates.
+  struct Text {
+    Window* painter = nullptr;
+    std::string text;
+    Rect area;
+    // The box the text has to show whole in.
+    Rect box;
+    // A label painted on a window's own face, not inside a control.
+    bool onFace = false;
+    COLORREF ink = 0;
+    bool opaque = false;
+    COLORREF back = 0;
+    bool etched = false;
+  };
+  const std::vector<Text>& texts() const { return painted; }
+  // The contrast ratio of two colours (1 to 21), as the web's accessibility
+  // guidelines reckon it from their relative luminance.
+  static double contrast(COLORREF a, COLORREF b);
   // A control's rectangle in the window's client coordinates.
   Rect areaOf(Window* control) const;
 
@@ -44,12 +67,17 @@ class Legibility {
   void collect(Window* parent);
   void checkPlace(Window* control, const Rect& area, const Rect& parentArea);
   void checkCaption(CustomControl* control, const Rect& area);
+  void takeText(const PaintedText& t);
+  void checkText(const Text& t);
+  void add(const std::string& fault);
   // The rectangle of the window's client area that shows on the screen.
   Rect sightOf() const;
 
   Window* window;
   Picture shown;
   std::vector<CustomControl*> captioned;
+  std::vector<std::pair<Window*, Rect>> controls;
+  std::vector<Text> painted;
   std::vector<std::string> found;
 };
 

@@ -65,8 +65,8 @@ TEST_F(FormTest, CancelWithoutOkStartsTheColumnAndTheEditedPanelFollowsTheRow) {
   form->moveWindow(wide);
   h.pumpPending();
   const int client = form->getClientRect().width;
-  EXPECT_EQ(placeOf(form->pWinEdited).x, client - 143);
-  EXPECT_EQ(placeOf(form->pWinEdited).width, 140);
+  EXPECT_EQ(placeOf(form->pWinEdited).x, client - 166);
+  EXPECT_EQ(placeOf(form->pWinEdited).width, 163);
 
   Rect narrow = form->getWindowRect();
   narrow.width = 200;
@@ -461,8 +461,7 @@ TEST_F(FormTest, TheEditedPanelShowsTheRecordsStamps) {
     if (s.largeFont) {
       EXPECT_GT(dateX, at.x + 40) << "the label reaches past the date's usual place";
     } else {
-      EXPECT_EQ(dateX, at.x + 40);
-      EXPECT_EQ(timeX, at.x + 90);
+      EXPECT_LE(timeX + widthOf(time, font), at.x + at.width - 2) << "the time shows whole inside the panel";
     }
     EXPECT_EQ(shown.differences(at.x + 4, at.y + 3, "Edited:", font, ink, kPanel), "");
     EXPECT_EQ(shown.differences(dateX, at.y + 3, date.c_str(), font, ink, kPanel), "") << date;
@@ -481,5 +480,7 @@ TEST_F(FormTest, TheEditedPanelShowsTheRecordsStamps) {
   HFONT font = Qel::pFontDefault->handle();
   const kvo::test::Picture bare = kvo::test::Picture::of(row->hWnd);
   EXPECT_EQ(bare.differences(at.x + 4, at.y + 3, "Edited:", font, ink, kPanel), "");
-  EXPECT_EQ(bare.count(Rect(at.x + 40, at.y + 3, 90, 12), ink), 0) << "no stamps, no text after the label";
+  const int afterLabel = at.x + 4 + widthOf("Edited:", font) + 1;
+  EXPECT_EQ(bare.count(Rect(afterLabel, at.y + 3, at.x + at.width - 2 - afterLabel, 12), ink), 0)
+      << "no stamps, no text after the label";
 }

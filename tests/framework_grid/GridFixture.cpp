@@ -103,6 +103,15 @@ Field* GridTest::makeColumn(const char* caption, unsigned long style, int field,
   return griddata::addColumn(columns, caption, style, field, width, type, index);
 }
 
+Table* GridTest::makeGridOfRows(Vue& view, int rows) {
+  constexpr int kProbeHeight = 220;
+  Table* probe = makeGrid(view, kProbeHeight);
+  const int height = kProbeHeight + (rows - probe->rows) * probe->rowHeight;
+  probe->close();
+  grids.pop_back();
+  return makeGrid(view, height);
+}
+
 Table* GridTest::makeGrid(Vue& view, int height, unsigned long style, unsigned long keyFlags,
                           unsigned long nameFlags) {
   Attr attr(h.applic(), Rect(10, 10, 300, height), String(), 0, static_cast<long>(style));

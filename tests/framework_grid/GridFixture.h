@@ -70,6 +70,9 @@ class GridTest : public ::testing::Test {
   // with the key and name columns.
   Table* makeGrid(Vue& view, int height, unsigned long style = Table::kFramed | Table::kTopTitles | Table::kWholeRow,
                   unsigned long keyFlags = 0, unsigned long nameFlags = 0);
+  // A grid of makeGrid's kind that shows the given number of rows, whatever
+  // the height of a row in the font of the day.
+  Table* makeGridOfRows(Vue& view, int rows);
   // A column of the grid.
   Field* makeColumn(const char* caption, unsigned long style, int field, int width, ClassType type = ClassType(0),
                     int index = 0);

@@ -155,7 +155,7 @@ TEST_F(Scrolling, TheFirstArrowInAShortListChoosesItsFirstRow) {
 TEST_F(Scrolling, AOneRowGridStepsRecordByRecord) {
   createPeople(4);
   Vue view = peopleView();
-  Table* grid = makeGrid(view, 43);
+  Table* grid = makeGridOfRows(view, 1);
   ASSERT_EQ(grid->rows, 1);
   EXPECT_EQ(shown(grid), Keys{key(1)});
   scroll(grid, SB_LINEDOWN);
@@ -231,12 +231,12 @@ TEST_F(Scrolling, ShiftClickAddsToAMultiSelection) {
 TEST_F(Scrolling, ATallGridPagesByAPageNotToAnEnd) {
   createPeople(400);
   Vue view = peopleView();
-  for (int height : {500, 700}) {
-    Table* grid = makeGrid(view, height);
+  for (int count : {52, 72}) {
+    Table* grid = makeGridOfRows(view, count);
     const int rows = grid->rows;
-    ASSERT_GT(rows, 49) << "height " << height;
+    ASSERT_GT(rows, 49) << "rows " << count;
     scroll(grid, SB_PAGEDOWN);
-    EXPECT_EQ(shown(grid), keys(rows, rows, rows)) << "height " << height;
+    EXPECT_EQ(shown(grid), keys(rows, rows, rows)) << "rows " << count;
     scroll(grid, SB_PAGEDOWN);
     EXPECT_EQ(shown(grid), keys(2 * rows - 1, rows, rows));
     scroll(grid, SB_PAGEUP);

@@ -26,6 +26,7 @@ import xshot  # noqa: E402
 import xwatch  # noqa: E402
 from billing_steps import STEPS as BILLING_STEPS, BillingSteps  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
+from statement_steps import STEPS as STATEMENT_STEPS, StatementSteps  # noqa: E402
 import setup_steps  # noqa: E402
 import startup_steps  # noqa: E402
 
@@ -61,7 +62,7 @@ class StepFailed(Exception):
     pass
 
 
-class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.StartupSteps):
+class Road(InboxSteps, BillingSteps, StatementSteps, setup_steps.SetupSteps, startup_steps.StartupSteps):
     StepFailed = StepFailed
     FILE_MENU = FILE_MENU
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
@@ -137,13 +138,17 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.Start
                 raise StepFailed('the window "%s" took no message for %.0f s' % (name, HANG))
         self.last_watch = time.time()
 
-    def on_top(self, window):
+    def on_top(self, window, title=None):
         """Fails when another window of the program lies over this one: a
-        question must be on top to be seen."""
+        question must be on top to be seen. A box answered by its title is
+        noted as it stood when it came (the start-up's check reads it)."""
         visible = {int(w): n for w, n in self.windows().items()}
-        order = [w for w in xwatch.stacking(self.display) if w in visible]
-        if order and order[-1] != int(window) and int(window) in order:
-            raise StepFailed('the box "%s" lies under "%s"' % (visible[int(window)], visible[order[-1]]))
+        titles, above = xwatch.standing(self.display, int(window), visible)
+        if title:
+            boxes = [n for n in titles if not re.search(FRAME_TITLE, n)]
+            self.facts.setdefault("boxes", []).append((title.strip("^$"), titles[:1], boxes))
+        if above:
+            raise StepFailed('the box "%s" lies under "%s"' % (visible.get(int(window), title), above[0]))
 
     def wait_window(self, title, timeout=WAIT):
         pattern = re.compile(title)
@@ -169,12 +174,13 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.Start
         raise StepFailed('the window "%s" did not close' % title)
 
     def answer(self, title, key="Return"):
+        """Answers the box of the title with a key, once it is on top; the
+        next box of the same title may come as soon as this one is gone."""
         window = self.wait_window(title)
-        self.box_came(window, title)
-        self.on_top(window)
+        self.on_top(window, title)
         self.xdo("windowfocus", "--sync", window)
         self.xdo("key", key)
-        self.wait_gone(title)
+        self.wait_gone(title, window)
 
     def key(self, *keys):
         for k in keys:
@@ -372,7 +378,7 @@ class Road(InboxSteps, BillingSteps, setup_steps.SetupSteps, startup_steps.Start
 
     STEPS = ["make_practice", "start_display", "start_program", "answer_inbox_summary", "log_on",
              "process_demo_inbox", "check_demo_inbox", "choose_patient", "add_claim", "check_claim", "close_document",
-             *BILLING_STEPS, "moh_run", "check_claim_file"]
+             *BILLING_STEPS, *STATEMENT_STEPS, "moh_run", "check_claim_file"]
 
     # Windows a step leaves up for the next one to answer.
     LEAVES = {"start_program": r"^EDT Responses Processed$", "moh_run": r"^Batch Report$"}

@@ -22,6 +22,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import clinical_steps  # noqa: E402
 import road  # noqa: E402
+from server_office_steps import ServerOfficeSteps  # noqa: E402
 
 ROOT = road.ROOT
 # The claim check looks for a saved claim a second after the save; a
@@ -30,7 +31,7 @@ CHECK_WAIT = 6.0
 PHANTOM = "Phantom Claim"
 
 
-class ServerRoad(road.Road):
+class ServerRoad(ServerOfficeSteps, road.Road):
     SWITCHES = ("/C",)
 
     def __init__(self, build):
@@ -76,7 +77,7 @@ class ServerRoad(road.Road):
         for row in self.sql('SELECT * FROM "%s" WHERE NOT deleted ORDER BY recno' % table.lower()):
             out.append({k.upper(): (v or "").rstrip() for k, v in row.items()
                         if k not in ("recno", "deleted") and not k.endswith("$text")})
-        return out
+        return self.typed_rows(table, out)
 
     # ---- the steps ----
 
@@ -181,9 +182,12 @@ class ServerRoad(road.Road):
             raise road.StepFailed("a claim nobody saved was written: rows of CLAIM and SERVICE %s, before %s"
                                   % (after, before))
 
-    STEPS = ["start_server", "make_practice", "start_display", "prepare_prefix", "start_program", "log_on", "choose_patient",
-             "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "close_document",
-             "unsaved_claim_leaves_nothing", "check_saved_claim_on_server", *clinical_steps.SERVER_STEPS]
+    STEPS = ["start_server", "make_practice", "start_display", "prepare_prefix", "start_program", "log_on",
+             "add_patient", "check_patient_on_server", "close_added_patient", "choose_patient",
+             "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "save_while_server_away",
+             "close_document",
+             "unsaved_claim_leaves_nothing", "check_saved_claim_on_server", "book_and_recur", "check_booking_on_server",
+             *clinical_steps.SERVER_STEPS]
 
     def stop(self):
         super().stop()

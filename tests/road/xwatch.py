@@ -1,8 +1,8 @@
 """What the road test asks the X server of the program's windows, through
 libX11: whether a window still answers (the _NET_WM_PING a window manager
 sends, which wine answers from the thread that owns the window as it takes
-its messages, so a hung thread answers nothing) and the order the top-level
-windows are stacked in."""
+its messages, so a hung thread answers nothing), the order the top-level
+windows are stacked in, and how a box stands among them."""
 import ctypes
 import ctypes.util
 import time
@@ -147,3 +147,13 @@ def stacking(display_name):
         return order
     finally:
         x.XCloseDisplay(display)
+
+
+def standing(display_name, window, visible):
+    """How a window stands among the program's windows (visible: X window
+    id to title): the titles of all of them from the top down, and the
+    titles of those that lie over it."""
+    order = [w for w in reversed(stacking(display_name)) if w in visible]
+    titles = [visible[w] for w in order]
+    above = titles[:order.index(window)] if window in order else []
+    return titles, above

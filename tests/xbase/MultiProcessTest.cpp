@@ -184,6 +184,38 @@ int waitForRecordRole(const std::vector<std::string>& args) {
   return d4close(t) == 0 ? 0 : 11;
 }
 
+// Rewrites the name of every row in turn until it is killed, each write
+// locked by the engine alone (no lock of its own), waiting out a record
+// lock held elsewhere; says when it has started.
+int rewriteForeverRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  const std::uint32_t rows = t->recordCount();
+  for (int i = 0;; ++i) {
+    if (t->go(1 + static_cast<std::uint32_t>(i) % rows) != 0) return 11;
+    assign(t, 2, "W" + std::to_string(i));
+    int rc = d4flush(t);
+    for (int attempt = 0; rc == xbase::rLocked && attempt < 20000; ++attempt) {
+      pauseMs(1);
+      rc = d4flush(t);
+    }
+    if (rc != 0) return 12;
+    if (i == 30) raiseSignal(args.at(1), "started");
+  }
+}
+
+// Asks once for the lock of one record; answers the engine's code.
+int lockOnceRole(const std::vector<std::string>& args) {
+  Engine engine;
+  Table* t = d4open(&engine.block, args.at(0).c_str());
+  if (!t) return 10;
+  int rc = d4lock(t, std::atoi(args.at(2).c_str()));
+  d4unlock(t);
+  d4close(t);
+  return rc;
+}
+
 int runChild() {
   std::vector<std::string> args;
   std::string role = childRole(args);
@@ -198,6 +230,8 @@ int runChild() {
   if (role == "holdRecord") return holdRecordRole(args);
   if (role == "appendSteadily") return appendUntilKilled(args, true);
   if (role == "waitForRecord") return waitForRecordRole(args);
+  if (role == "rewriteForever") return rewriteForeverRole(args);
+  if (role == "lockOnce") return lockOnceRole(args);
   return 2;
 }
 
@@ -318,6 +352,64 @@ TEST_F(MultiProcess, AWriterGetsInWhileAnotherProcessKeepsReading) {
   EXPECT_EQ(waitChild(reader), 0);
   ASSERT_EQ(d4seek(t, keyOf("K", 177).c_str()), 0);
   EXPECT_EQ(text(t, 2), "written 59");
+}
+
+// A process that keeps rewriting rows keeps every record's byte with its
+// latch; a record lock here still gets in, and while it is held the other
+// process writes nothing to that record (and waits for it), but a write
+// here under the lock goes in.
+TEST_F(MultiProcess, ARecordLockGetsInWhileAnotherProcessKeepsRewritingRows) {
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(appendPerson(t, keyOf("K", i), "x"), 0);
+  Child writer;
+  ASSERT_TRUE(startChild("rewriteForever", {path, token}, writer));
+  ASSERT_TRUE(waitSignal(token, "started"));
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(d4lock(t, 3), 0) << round;
+    ASSERT_EQ(t->go(3), 0);
+    const std::string held = text(t, 2);
+    pauseMs(50);
+    ASSERT_EQ(t->go(3), 0);
+    EXPECT_EQ(text(t, 2), held) << round;
+    assign(t, 2, "Mine " + std::to_string(round));
+    ASSERT_EQ(d4flush(t), 0) << round;
+    ASSERT_EQ(d4unlock(t), 0) << round;
+    std::string now = "Mine " + std::to_string(round);
+    for (int look = 0; look < 3000 && now == "Mine " + std::to_string(round); ++look) {
+      pauseMs(10);
+      ASSERT_EQ(t->go(3), 0);
+      now = text(t, 2);
+    }
+    EXPECT_NE(now, "Mine " + std::to_string(round)) << "the other process writes the record again";
+  }
+  killChild(writer);
+  d4close(t);
+}
+
+// A record locked here while this handle keeps every record's byte with
+// its latch (right after its writes) needs no lock call then, but stays
+// locked once the latch goes: another process is refused it and gets the
+// others, and gets it once it is unlocked here.
+TEST_F(MultiProcess, ARecordLockedWhileTheWriterKeepsItsLatchStaysLockedAfterIt) {
+  Table* t = d4open(&engine.block, path.c_str());
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(appendPerson(t, keyOf("K", i), "x"), 0);
+  ASSERT_EQ(d4lock(t, 2), 0);
+  for (const auto& [record, code] : std::vector<std::pair<std::string, int>> {{"2", 50}, {"3", 0}, {"2", 50}}) {
+    Child other;
+    ASSERT_TRUE(startChild("lockOnce", {path, token, record}, other));
+    EXPECT_EQ(waitChild(other), code) << record;
+  }
+  ASSERT_EQ(t->go(2), 0);
+  assign(t, 2, "Mine");
+  EXPECT_EQ(d4unlock(t), 0);
+  Child other;
+  ASSERT_TRUE(startChild("lockOnce", {path, token, "2"}, other));
+  EXPECT_EQ(waitChild(other), 0);
+  ASSERT_EQ(t->go(2), 0);
+  EXPECT_EQ(text(t, 2), "Mine");
+  d4close(t);
 }
 
 // A writer that goes on writing keeps the latch between its writes only

@@ -188,3 +188,28 @@ TEST_F(ServerBlocks, ATableClosedInABlockSendsTheRowsItHeldBack) {
   ASSERT_EQ(a.session.endBlock(), 0);
   EXPECT_EQ(rows(), (std::vector<std::string>{"K1=1", "K2=2", "K3=3", "K4=4"}));
 }
+
+TEST_F(ServerBlocks, AWriteHeldForTheBlockIsReadBackByEveryHandleAndNeverSentOnceTheBlockIsLost) {
+  std::unique_ptr<xclient::ServerTable> other;
+  ASSERT_EQ(xclient::ServerTable::open(a.session, "ROWS", nullptr, other), xbase::rSuccess);
+  other->selectTag(other->tagAt(0));
+  ASSERT_EQ(a.session.beginBlock(), 0);
+  ASSERT_EQ(updateRow(*a.table, "K1", 10), 0);
+  ASSERT_EQ(updateRow(*a.table, "K2", 20), 0);
+  ASSERT_EQ(other->seek("K2"), 0);
+  EXPECT_EQ(other->fieldLong(1), 20) << "another handle of the workstation reads the row as written";
+  ASSERT_EQ(other->top(), 0);
+  EXPECT_EQ(other->fieldLong(1), 10);
+  ASSERT_EQ(a.table->seek("K1"), 0);
+  EXPECT_EQ(a.table->fieldLong(1), 10) << "the writing handle reads its own write";
+  EXPECT_EQ(rows(), before) << "the others see nothing before the commit";
+
+  ASSERT_EQ(updateRow(*a.table, "K3", 30), 0);
+  EXPECT_NE(a.session.run("SELECT CAST('x' AS integer)"), 0);
+  ASSERT_TRUE(a.session.isBlockLost());
+  EXPECT_EQ(other->seek("K3"), 0) << "reads go on in a lost block";
+  EXPECT_EQ(rows(), before) << "a write held when the block was lost is not written alone";
+  EXPECT_EQ(a.endBlock(), xclient::blockLost);
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(lockFromB("K3"), 0) << "the lost block's locks are given back";
+}
