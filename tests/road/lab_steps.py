@@ -24,6 +24,7 @@ BOX_CHOLESTEROL = (122, 222)
 GRID_CODE = (275, 362)
 REQUISITION_SEND = (456, 255)
 REQUISITION_CLOSE = (471, 80)
+MAXIMIZED_CLOSE = (624, 28)
 CHOSEN_GLUCOSE = "GLUF"
 GRID_TEST = "FERR"
 # The tests the requisition asks for, as LABREQTE holds them: code, box.
@@ -172,19 +173,26 @@ def requisition_sent(road):
     # the focus when it was disabled.
     road.click(REQUISITION_CLOSE)
     time.sleep(road.DOCUMENT_SETTLE)
+    if not _bare_frame(road):
+        # Opened maximized (as the window before it was): its close box is
+        # at the menu bar's right end.
+        road.click(MAXIMIZED_CLOSE)
+        time.sleep(road.DOCUMENT_SETTLE)
     if clinical._shown(road, "Record Changed"):
         _fail(road, 'closing the sent requisition asked "Record Changed"')
     _no_document_left(road, "closing the sent requisition")
 
 
-def _no_document_left(road, when):
-    """The frame's client area shows its bare background: every document
-    the steps opened is closed."""
+def _bare_frame(road):
+    """The frame's client area shows its bare background: no document open."""
     import xread
-    for point in MDI_CLIENT_POINTS:
-        colour = xread.pixel(road.display, point)
-        if colour is not None and colour != MDI_BACKGROUND:
-            _fail(road, "%s left a window open over the frame (colour %s at %s)" % (when, colour, point))
+    colours = [xread.pixel(road.display, point) for point in MDI_CLIENT_POINTS]
+    return all(c is None or c == MDI_BACKGROUND for c in colours)
+
+
+def _no_document_left(road, when):
+    if not _bare_frame(road):
+        _fail(road, "%s left a window open over the frame" % when)
 
 
 def _yymmdd(day):
