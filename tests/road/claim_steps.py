@@ -6,7 +6,6 @@ import os
 import subprocess
 import time
 
-import clinical_steps
 from step_places import placed
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -172,11 +171,4 @@ AFTER = {
 
 def steps(road_steps):
     """The road's steps with these ones in their places."""
-    after = {step: AFTER.get(step, []) + clinical_steps.AFTER.get(step, [])
-             for step in set(AFTER) | set(clinical_steps.AFTER)}
-    return placed(road_steps, before=BEFORE, after=after)
-
-
-def __getattr__(name):
-    """The steps of clinical_steps.py run as this module's own."""
-    return getattr(clinical_steps, name)
+    return placed(road_steps, before=BEFORE, after=AFTER)

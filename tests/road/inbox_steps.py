@@ -27,15 +27,20 @@ class InboxSteps:
         the communications station; answers the program and the folder."""
         folder = os.path.join(self.work, "PROGRAM")
         os.makedirs(folder, exist_ok=True)
-        for path in glob.glob(os.path.join(self.bin, "*.DLL")) + [os.path.join(self.bin, "KVORS699.EXE")]:
+        programs = [os.path.join(self.bin, name) for name in ("KVORS699.EXE", "KVOCPY00.EXE")]
+        for path in glob.glob(os.path.join(self.bin, "*.DLL")) + programs:
             target = os.path.join(folder, os.path.basename(path))
             if not os.path.exists(target):
                 try:
                     os.link(path, target)
                 except OSError:
                     subprocess.run(["cp", "-f", path, target], check=True)
+        # The central server is the folder SERVER beside the practice's (as
+        # the demo's is), reached without a line; the station keeps no
+        # schedule, so that only Transmit > Start transmits.
         with open(os.path.join(folder, "KVO.INI"), "w", newline="") as ini:
-            ini.write("[RAS]\r\nEnableServer=1\r\n")
+            ini.write("[RAS]\r\nEnableServer=1\r\nScheduleTransmit=0\r\nDialler=Network\r\nNetwork=Folder\r\n"
+                      "ShareDrive=K:\\SERVER\r\nOsFlavour=NT\r\n")
         return os.path.join(folder, "KVORS699.EXE"), folder
 
     def inbox(self):

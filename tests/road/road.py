@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import claim_steps  # noqa: E402
+import clinical_steps  # noqa: E402
 import ministry_steps  # noqa: E402
 import office_steps  # noqa: E402
 import xshot  # noqa: E402
@@ -406,8 +407,8 @@ class Road(InboxSteps, BillingSteps, StatementSteps, setup_steps.SetupSteps, sta
             raise StepFailed("the step left the windows %s up" % stray)
 
     def steps(self):
-        return setup_steps.steps(
-            office_steps.steps(startup_steps.steps(ministry_steps.steps(claim_steps.steps(self.STEPS)))))
+        return setup_steps.steps(office_steps.steps(startup_steps.steps(ministry_steps.steps(
+            clinical_steps.steps(claim_steps.steps(self.STEPS))))))
 
     def run(self):
         try:
@@ -421,6 +422,8 @@ class Road(InboxSteps, BillingSteps, StatementSteps, setup_steps.SetupSteps, sta
                         office_steps.run(self, step)
                     elif hasattr(ministry_steps, step):
                         getattr(ministry_steps, step)(self)
+                    elif hasattr(clinical_steps, step):
+                        getattr(clinical_steps, step)(self)
                     else:
                         getattr(claim_steps, step)(self)
                     self.check_left_windows(step, before)

@@ -20,6 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clinical_steps  # noqa: E402
 import road  # noqa: E402
 from server_office_steps import ServerOfficeSteps  # noqa: E402
 
@@ -62,16 +63,18 @@ class ServerRoad(ServerOfficeSteps, road.Road):
         command = [self.psql, "-q", "-h", parts["Server"], "-p", parts["Port"], "-U", parts["Uid"], "-d",
                    parts["Database"], "-v", "ON_ERROR_STOP=1", "-c",
                    "COPY (%s) TO STDOUT WITH CSV HEADER" % statement]
-        result = subprocess.run(command, capture_output=True, text=True, timeout=60, encoding="latin-1")
+        result = subprocess.run(command, capture_output=True, timeout=60)
         if result.returncode != 0:
-            raise road.StepFailed("psql: " + result.stderr.strip())
-        return list(csv.DictReader(io.StringIO(result.stdout)))
+            raise road.StepFailed("psql: " + result.stderr.decode("latin-1").strip())
+        # Read as bytes: a text's CR LF (a memo's lines) stays as stored.
+        return list(csv.DictReader(io.StringIO(result.stdout.decode("latin-1"), newline="")))
 
     def rows(self, table):
         """The live rows of a table on the server, named and trimmed as
         dbfread gives a folder's rows."""
         out = []
-        for row in self.sql("SELECT * FROM %s WHERE NOT deleted ORDER BY recno" % table.lower()):
+        # Quoted: some table names (DEFAULT) are words of SQL.
+        for row in self.sql('SELECT * FROM "%s" WHERE NOT deleted ORDER BY recno' % table.lower()):
             out.append({k.upper(): (v or "").rstrip() for k, v in row.items()
                         if k not in ("recno", "deleted") and not k.endswith("$text")})
         return self.typed_rows(table, out)
@@ -175,7 +178,8 @@ class ServerRoad(ServerOfficeSteps, road.Road):
              "add_patient", "check_patient_on_server", "close_added_patient", "choose_patient",
              "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "save_while_server_away",
              "close_document",
-             "unsaved_claim_leaves_nothing", "check_saved_claim_on_server", "book_and_recur", "check_booking_on_server"]
+             "unsaved_claim_leaves_nothing", "check_saved_claim_on_server", "book_and_recur", "check_booking_on_server",
+             *clinical_steps.SERVER_STEPS]
 
     def stop(self):
         super().stop()

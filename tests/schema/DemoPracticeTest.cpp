@@ -153,14 +153,16 @@ TEST(DemoPractice, HasThePracticeAUserExpects) {
 }
 
 // Every doctor sends to one laboratory by default, whose code table holds
-// tests for requisition boxes and for the grid, one of them private.
+// tests for requisition boxes and for the grid, one of them private. Its
+// requisitions go out in the format of the laboratory whose result files
+// the demo's inbox holds (laboratory 0), not the placeholder laboratory's.
 TEST(DemoPractice, EveryDoctorHasADefaultLaboratoryWithTestCodes) {
   Demo& d = demo();
   ASSERT_TRUE(d.isWritten) << d.error;
   auto& rows = d.target.rows;
   ASSERT_EQ(rows["LAB"].size(), 1u);
   const std::string& lab = d.target.value("LAB", 0, "KEY");
-  EXPECT_EQ(d.target.value("LAB", 0, "PLUGIN"), "KVOL1");
+  EXPECT_EQ(d.target.value("LAB", 0, "PLUGIN"), "KVOL0");
   const std::string& table = d.target.value("LAB", 0, "CODETABLE");
   ASSERT_NE(schema::tableByName(table), nullptr) << table << " is a table the data directory holds";
   std::set<std::string> doctors;

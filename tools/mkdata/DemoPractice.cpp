@@ -587,7 +587,7 @@ class DemoWriter {
     const std::string labKey = keys_.next();
     Row lab = rowOf("LAB");
     lab.set("KEY", labKey).set("DESC", "CITY MEDICAL LABORATORIES").set("NAME", "CITYLAB");
-    lab.set("CODETABLE", "LABCODE0").set("PLUGIN", "KVOL1");
+    lab.set("CODETABLE", "LABCODE0").set("PLUGIN", "KVOL0");
     if (!put(lab)) return false;
     Row list = rowOf("LABLIST");
     for (const Doctor& d : doctors_) {
