@@ -74,14 +74,16 @@ const FieldRow kHidden[] = {
     {ctEdit, kHeaderGroup, 0, kOff, kOff, 0, 0, "", r::kStatus, 0x00080080, 0, &LabRequisitionDoc::statusEdit},
 };
 
-// The five test groups and the number of boxes stacked in each.
+// The five test groups, the number of boxes stacked in each and where the
+// first box starts: the second group's boxes start below its "<-..." label.
 const struct TestGroup {
   int x, y, width, height;
   int boxes;
   int boxHeight;
+  int top;
 } kTestGroups[] = {
-    {4, 124, 100, 189, 9, 16}, {107, 124, 99, 81, 4, 16}, {107, 208, 99, 105, 5, 16},
-    {209, 124, 99, 112, 7, 15}, {311, 124, 99, 112, 6, 16},
+    {4, 124, 100, 189, 9, 16, 2}, {107, 124, 99, 81, 4, 16, 15}, {107, 208, 99, 105, 5, 16, 2},
+    {209, 124, 99, 112, 7, 15, 2}, {311, 124, 99, 112, 6, 16, 2},
 };
 
 constexpr unsigned long kBoxStyle = 0x66000001UL;
@@ -104,9 +106,9 @@ void LabRequisitionDoc::makeFields(Array& fields) {
   for (const TestGroup& g : kTestGroups) {
     Attr frame(nullptr, Rect(g.x, g.y, g.width, g.height), String());
     fields.insert(new Field(frame, none, Field::kindNone, 0, ctGroup, 0, groupNumber));
-    const int step = (g.height - 4) / g.boxes;
+    const int step = (g.height - g.top - 2) / g.boxes;
     for (int k = 0; k < g.boxes; ++k, ++box) {
-      Attr attr(nullptr, Rect(2, 2 + k * step, kBoxWidth, g.boxHeight), String(labtext::kFirstBoxCaption + box, 1));
+      Attr attr(nullptr, Rect(2, g.top + k * step, kBoxWidth, g.boxHeight), String(labtext::kFirstBoxCaption + box, 1));
       boxFields[box] = new Field(attr, none, static_cast<long>(kBoxStyle), 0, ctSelectBox, groupNumber);
       fields.insert(boxFields[box]);
     }

@@ -61,7 +61,7 @@ const Opener kWindows[] = {
     {"LabRequisitionList", doc::kLabRequisitionList, 0, 0, false},
     // The label that carries the first group of tests on into the second
     // lies under the second group's first box.
-    {"LabRequisition", doc::kLabRequisition, 1, -1, true, {"\"<-...\" at 114,125"}},
+    {"LabRequisition", doc::kLabRequisition, 1, -1, true},
     {"LabReportList", doc::kLabReportList, 0, 0, false},
     {"PatientLabList", doc::kPatientLabList, 0, 0, true},
     {"Prescription", doc::kPrescription, 0, 0, true},

@@ -20,7 +20,7 @@ GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "lab
 # Code cell, and the button bar's Send.
 BOX_GLUCOSE = (20, 222)
 BOX_CREATININE = (20, 242)
-BOX_CHOLESTEROL = (122, 222)
+BOX_CHOLESTEROL = (122, 235)
 GRID_CODE = (275, 362)
 REQUISITION_SEND = (456, 255)
 REQUISITION_CLOSE = (471, 80)
