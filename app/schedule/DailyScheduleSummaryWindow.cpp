@@ -45,7 +45,10 @@ constexpr int kNewAppointment = 1;
 constexpr int kOpenAppointment = 2;
 constexpr int kInitialStart = 4;
 constexpr long kRightEdit = ES_RIGHT;
-constexpr int kPatientWidths[s::kShownGroups] = {120, 121, 121, 122, 122, 122};
+// Each cell holds "SURNAME, I : REASON"; the columns are wide enough for a
+// long surname with a long reason of an ordinary booking (120 pixels cut
+// most of them), and the grid scrolls sideways to the later patients.
+constexpr int kPatientWidths[s::kShownGroups] = {280, 281, 281, 282, 282, 282};
 const char* const kPatientCaptions[s::kShownGroups] = {"Patient # 1", "Patient # 2", "Patient # 3",
                                                        "Patient # 4", "Patient # 5", "Patient # 6"};
 

@@ -21,6 +21,7 @@
 #include "framework/ui/Note.h"
 #include "schema/Columns.h"
 #include "tests/app_schedule/ScheduleFixture.h"
+#include "tests/docharness/Legibility.h"
 
 using namespace kvo::test;
 
@@ -209,6 +210,20 @@ TEST_F(DailyScheduleViewsTest, TheSummaryBuildsTheDaysRowsWithCountsAndNames) {
   EXPECT_EQ(text(summary->appointmentsEdit), "3");
   EXPECT_EQ(text(summary->bookedEdit), "75");
   EXPECT_EQ(text(summary->overbookedEdit), "15");
+}
+
+// A long surname with a long reason, as the office books them every day,
+// shows whole in its cell.
+TEST_F(DailyScheduleViewsTest, TheSummaryShowsALongNameWithALongReasonWhole) {
+  const std::string henderson = d.addRow(tbl::kPatient, {{col::patient::kSurname, "HENDERSON"},
+                                                         {col::patient::kFirstname, "MARGARET"}});
+  addAppointment(d, "111111", kFriday, at(9, 0), 15, henderson, "PRESCRIPTION RENEWAL");
+  d.placeForPicture("KVO window", 0, 0, 1024, 768);
+  auto* summary = openSummary();
+  Record nine = rowAt(summary, at(9, 0));
+  EXPECT_EQ(DocumentHarness::str(nine, s::field(0, s::kEntryName)),
+            "HENDERSON, M : PRESCRIPTION RENEWAL");
+  EXPECT_EQ(Legibility(summary->pDialog()).faults(), std::vector<std::string>{});
 }
 
 TEST_F(DailyScheduleViewsTest, AChangedAppointmentOnTheShownDayUpdatesTheRowsInPlace) {

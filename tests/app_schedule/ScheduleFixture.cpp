@@ -78,8 +78,9 @@ SchedulePractice addSchedulePractice(DocumentHarness& d) {
 }
 
 std::string addAppointment(DocumentHarness& d, const std::string& provider, long day, long start, int minutes,
-                           const std::string& patient) {
+                           const std::string& patient, const std::string& reason) {
   return d.addRow(tbl::kSchedule, {{col::schedule::kPatient, patient},
+                                   {col::schedule::kReason, reason},
                                    {col::schedule::kDoctor, provider},
                                    {col::schedule::kDate, ymd(day)},
                                    {col::schedule::kStart, std::to_string(start)},

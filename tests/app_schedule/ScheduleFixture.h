@@ -33,7 +33,7 @@ struct SchedulePractice {
 SchedulePractice addSchedulePractice(DocumentHarness& d);
 // An appointment row; answers its key.
 std::string addAppointment(DocumentHarness& d, const std::string& provider, long day, long start, int minutes,
-                           const std::string& patient = "0000000001");
+                           const std::string& patient = "0000000001", const std::string& reason = "");
 void blockDay(DocumentHarness& d, const std::string& provider, long day);
 // A logged-on doctor's record.
 Record doctorRecord(const std::string& key, const char* surname, const char* provider, const char* firstName = "");

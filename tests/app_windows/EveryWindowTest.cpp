@@ -21,16 +21,13 @@ namespace {
 
 // A window as the frame's openers open it: the document type, the two
 // numbers the menu or the side bar gives, whether it is opened with the
-// demo patient who has the most claims, and the faults still open in it (a
-// text each such fault's line holds): the test fails on any other fault,
-// and on an open one that is no longer found.
+// demo patient who has the most claims.
 struct Opener {
   const char* name;
   int typeId;
   int first;
   int second;
   bool withPatient;
-  std::vector<std::string> stillOpen = {};
 };
 
 
@@ -59,8 +56,6 @@ const Opener kWindows[] = {
     {"SuperCodes", doc::kSuperCodes, 0, 0, false},
     {"ReappointmentCodes", doc::kReapptCodes, 0, 0, false},
     {"LabRequisitionList", doc::kLabRequisitionList, 0, 0, false},
-    // The label that carries the first group of tests on into the second
-    // lies under the second group's first box.
     {"LabRequisition", doc::kLabRequisition, 1, -1, true},
     {"LabReportList", doc::kLabReportList, 0, 0, false},
     {"PatientLabList", doc::kPatientLabList, 0, 0, true},
@@ -77,9 +72,7 @@ const Opener kWindows[] = {
     {"Appointment", doc::kAppointment, 1, 0, true},
     {"ScheduleList", doc::kScheduleList, 0, 0, true},
     {"ScheduleGroups", doc::kScheduleGroups, 0, 0, false},
-    // A slot's cell holds the patient's name and the reason, longer than
-    // the column of each of the three patients side by side.
-    {"DailySummary", doc::kDailySummary, 0, 0, false, {"(QELVIEW) [5Table]"}},
+    {"DailySummary", doc::kDailySummary, 0, 0, false},
     {"DailyDetail", doc::kDailyDetail, 0, 0, false},
     {"MonthSchedule", doc::kMonthSchedule, 0, 0, false},
     {"WeekSchedule", doc::kWeekSchedule, 0, 0, false},
@@ -147,21 +140,7 @@ TEST_P(EveryWindow, ShowsEveryTextWholeAndLegible) {
     d.press(data, Dialog::kFirst);
   }
   const kvo::test::Legibility seen(w->pDialog());
-  std::vector<std::string> faults;
-  std::vector<bool> found(o.stillOpen.size(), false);
-  for (const std::string& fault : seen.faults()) {
-    bool open = false;
-    for (size_t n = 0; n < o.stillOpen.size(); ++n) {
-      if (fault.find(o.stillOpen[n]) == std::string::npos) continue;
-      open = true;
-      found[n] = true;
-    }
-    if (!open) faults.push_back(fault);
-  }
-  EXPECT_EQ(faults, std::vector<std::string>{}) << o.name;
-  for (size_t n = 0; n < o.stillOpen.size(); ++n) {
-    EXPECT_TRUE(found[n]) << o.name << ": \"" << o.stillOpen[n] << "\" is mended; take it off the open faults";
-  }
+  EXPECT_EQ(seen.faults(), std::vector<std::string>{}) << o.name;
   d.keepOnScreenIfAsked();
 }
 
