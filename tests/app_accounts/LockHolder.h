@@ -1,8 +1,8 @@
 #pragma once
 
-#include <windows.h>
-
 #include <string>
+
+#include "tests/harness/ChildProcess.h"
 
 // Another workstation holding the lock of one row: a child process (this
 // test program started again) locks the row, signals, and keeps the lock
@@ -20,10 +20,11 @@ class LockHolder {
   bool release();
 
  private:
-  HANDLE lockedEvent = nullptr;
-  HANDLE releaseEvent = nullptr;
-  HANDLE process = nullptr;
+  kvo::test::NamedEvent locked{"locked"};
+  kvo::test::NamedEvent released{"release"};
+  kvo::test::ChildProcess child;
   bool holding = false;
+  bool ended = false;
 };
 
 // "--child hold-lock DATADIR TABLE KEY LOCKED RELEASE": the child's part;

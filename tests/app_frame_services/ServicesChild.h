@@ -1,44 +1,8 @@
 #pragma once
 
-#include <windows.h>
-
-#include <string>
+#include "tests/harness/ChildProcess.h"
 
 namespace kvo::test {
-
-// This test executable started again as a second workstation, ended when
-// the handle goes.
-class ChildProcess {
- public:
-  explicit ChildProcess(const std::string& arguments);
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  bool started() const { return process != nullptr; }
-  // The exit code, or STILL_ACTIVE when it did not end in time.
-  DWORD wait(DWORD milliseconds);
-
- private:
-  HANDLE process = nullptr;
-};
-
-// A named manual-reset event shared with the children.
-class NamedEvent {
- public:
-  explicit NamedEvent(const std::string& role);
-  ~NamedEvent();
-  NamedEvent(const NamedEvent&) = delete;
-  NamedEvent& operator=(const NamedEvent&) = delete;
-
-  const std::string& name() const { return eventName; }
-  void set() { SetEvent(handle); }
-  bool wait(DWORD milliseconds) { return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0; }
-
- private:
-  std::string eventName;
-  HANDLE handle = nullptr;
-};
 
 // Runs the child role named by argv[2]; answers the process's exit code.
 int runChildRole(int argc, char** argv);

@@ -1,45 +1,11 @@
 #pragma once
 
-#include <windows.h>
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/OwnProgram.h"
 
-#include <string>
-
-// A second process running this test executable (or a copy of it) in a
-// child role, ended when the handle goes.
-class ChildProcess {
- public:
-  // program: the executable to start; arguments follow "--child".
-  ChildProcess(const std::string& program, const std::string& arguments);
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  bool started() const { return process != nullptr; }
-  // The exit code, or STILL_ACTIVE when it did not end in time.
-  DWORD wait(DWORD milliseconds);
-
- private:
-  HANDLE process = nullptr;
-};
-
-// A named manual-reset event shared with a child.
-class NamedEvent {
- public:
-  explicit NamedEvent(const std::string& role);
-  ~NamedEvent();
-  NamedEvent(const NamedEvent&) = delete;
-  NamedEvent& operator=(const NamedEvent&) = delete;
-
-  const std::string& name() const { return eventName; }
-  void set() { SetEvent(handle); }
-  bool wait(DWORD milliseconds) { return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0; }
-
- private:
-  std::string eventName;
-  HANDLE handle = nullptr;
-};
-
-std::string ownProgram();
+using kvo::test::ChildProcess;
+using kvo::test::NamedEvent;
+using kvo::test::ownProgram;
 
 // Runs the child role named by argv[2]; answers the process's exit code.
 int runChildRole(int argc, char** argv);

@@ -17,14 +17,12 @@ SETTLE = float(os.environ.get("KVO_ROAD_SETTLE", "3"))
 FILE_MENU = (14, 30)
 # The Reports/Queries window as it opens inside the frame: the first row of
 # its report list, which Down moves on (the demo's rows: how many down from
-# the first), All Drs., From and Start; the print options' File field and OK.
+# the first), All Drs., From and Start.
 FIRST_REPORT = (99, 396)
 REPORT_ROWS = {"Claims by Doctor": 0, "Doctor's Claims": 1, "Patient List": 3}
 ALL_DOCTORS = (96, 274)
 FROM_DATE = (131, 199)
 START = (340, 199)
-PRINT_FILE = (305, 316)
-PRINT_OK = (275, 374)
 MINISTRY = "0000000000"
 # The claims Claims by Doctor counts as paid: reconciled against a
 # remittance, or archived once paid in full.
@@ -68,12 +66,7 @@ def run_report(road, description, file_name, written=None, all_doctors=False, fi
         road.type(first_day.strftime("%m%d%y"))
         road.key("Tab")
     road.click(START)
-    box = road.wait_window("^%s$" % re.escape(description))
-    road.on_top(box)
-    road.click(PRINT_FILE)
-    road.type("K:\\" + file_name)
-    road.click(PRINT_OK)
-    road.wait_gone("^%s$" % re.escape(description), box)
+    road.print_into(description, "K:\\" + file_name)
     for path in paths:
         def whole():
             if any(n == description for n in road.windows().values()):

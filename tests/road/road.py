@@ -54,6 +54,8 @@ BATCH_START = (372, 177)
 # A document window is a child of the frame, with no title of its own on
 # the X server: the time it is given to come up.
 DOCUMENT_SETTLE = float(os.environ.get("KVO_ROAD_SETTLE", "3"))
+# The print options' File field, from the box's own corner.
+PRINT_OPTIONS_FILE = (106, 137)
 # A diagnostic code of the demo practice, for the fee codes that need one.
 DIAGNOSIS = "250.00"
 
@@ -193,6 +195,20 @@ class Road(InboxSteps, BillingSteps, StatementSteps, setup_steps.SetupSteps, sta
     def click(self, point):
         self.xdo("mousemove", str(point[0]), str(point[1]), "click", "1")
         time.sleep(0.3)
+
+    def print_into(self, title, file_text):
+        """Prints from the print options of the title into the file named:
+        the File field (which keeps the last name) cleared and typed, Enter;
+        answers once the box is gone."""
+        pattern = "^%s$" % re.escape(title)
+        box = self.wait_window(pattern)
+        self.on_top(box)
+        self.xdo("mousemove", "--window", box, str(PRINT_OPTIONS_FILE[0]), str(PRINT_OPTIONS_FILE[1]), "click", "1")
+        time.sleep(0.3)
+        self.key("End", "shift+Home", "BackSpace")
+        self.type(file_text)
+        self.key("Return")
+        self.wait_gone(pattern, box)
 
     def pick(self, opener, list_title, text):
         """Opens a pick list (opener sends the keys), types the search text

@@ -21,8 +21,6 @@ PRINT = (320, 50)
 STATEMENT_HCP = (109, 268)
 STATEMENT_PRIVATE = (164, 268)
 RECEIPT_AMOUNT = (395, 295)
-# The print options' File field, from the box's own corner.
-OPTIONS_FILE = (106, 137)
 RECEIPT_TEXT = "20.00"
 MINISTRY = "0000000000"
 PRIVATE = "9999999999"
@@ -67,14 +65,7 @@ class StatementSteps:
         options; the file's text."""
         path = os.path.join(self.work, name)
         self.click(PRINT)
-        box = self.wait_window(r"^Patient Statement$")
-        self.on_top(box)
-        self.xdo("mousemove", "--window", box, str(OPTIONS_FILE[0]), str(OPTIONS_FILE[1]), "click", "1")
-        time.sleep(0.3)
-        self.key("End", "shift+Home", "BackSpace")
-        self.type("Z:" + path.replace("/", "\\"))
-        self.key("Return")
-        self.wait_gone(r"^Patient Statement$")
+        self.print_into("Patient Statement", "Z:" + path.replace("/", "\\"))
         self.wait_for("the statement printed to " + name, lambda: os.path.exists(path) and os.path.getsize(path) > 0)
         time.sleep(1.0)
         with open(path, encoding="latin-1") as f:
