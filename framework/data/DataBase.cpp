@@ -11,9 +11,9 @@
 #include "framework/data/DataPtr.h"
 #include "framework/data/DataText.h"
 #include "framework/data/LogDataBase.h"
-#include "framework/data/Question.h"
 #include "framework/data/OdbcDataBase.h"
 #include "framework/data/OdbcDataPtr.h"
+#include "framework/data/Question.h"
 
 Dictionary* DataBase::pDictionary = nullptr;
 LogDataBase* DataBase::pLogDataBase = nullptr;

@@ -227,7 +227,7 @@ int Vue::lockRows(Record& rec, int isNew, std::vector<char>& isLocked) {
 // The primary table's columns the view writes, as its row holds them now.
 std::vector<String> Vue::writtenColumns() {
   std::vector<String> row;
-  DataBase* table = pDataBaseAt(0, 1);
+  DataBase* table = pDataBaseAt(0, 0);
   if (!table || body()->tableLinks.empty() || !body()->tableLinks[0]) return row;
   for (const Link& link : *body()->tableLinks[0]) {
     if (!link.has(Link::linkReadOnly)) row.push_back(table->getString(link.tableField));
@@ -237,7 +237,7 @@ std::vector<String> Vue::writtenColumns() {
 
 // The same while the primary table stands on the record; else none.
 std::vector<String> Vue::primaryRow(const String& key) {
-  DataBase* table = pDataBaseAt(0, 1);
+  DataBase* table = pDataBaseAt(0, 0);
   if (!table || !(trimmed(table->getString(0)) == key)) return std::vector<String>();
   return writtenColumns();
 }

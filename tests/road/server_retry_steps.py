@@ -15,7 +15,8 @@ workstation (a psql session of its own) may change the patient's row.
   taken with Enter, saves at once, with no further box.
 
 After each, the server's rows are read back (psql): one live row of the
-patient, holding the name the step expects.
+patient, holding the name the step expects. A plain Save at the end gives
+the patient the name it was added with again.
 """
 import select
 import subprocess
@@ -50,7 +51,8 @@ class ServerRetrySteps:
     def _change_first_name(self, text):
         """The first name field holds the caret since the patient was
         saved: its text replaced by the clerk's."""
-        self.key("ctrl+a")
+        self.key("End")
+        self.xdo("key", "--delay", "60", *["BackSpace"] * 16)
         self.type(text)
         time.sleep(0.5)
 
@@ -134,6 +136,12 @@ class ServerRetrySteps:
             self.answer(r"^Incomplete patient information$", "n")
             self._no_box("Retry with no change elsewhere")
             self._expect_first_name(CHANGED[1], "Retry with no change elsewhere")
+            # The road's later steps find the patient under the name it was
+            # added with: a plain Save gives it back.
+            self._change_first_name(claim_steps.ROAD_FIRST)
+            self._save()
+            self._no_box("a plain Save after the Retries")
+            self._expect_first_name(claim_steps.ROAD_FIRST, "a plain Save after the Retries")
         finally:
             other.stdin.close()
             try:

@@ -67,6 +67,21 @@ class ServerReconnect : public ::testing::Test {
     }
     FAIL() << "A's connection did not end";
   }
+  // B writes 110 into the first row under its lock, once A's lock is gone,
+  // and lets go or still holds it.
+  void otherWrites(Station& b, bool isLettingGo) {
+    ASSERT_TRUE(b.start(server.connection)) << b.session.lastError();
+    b.table->selectTag(b.table->tagAt(0));
+    ASSERT_EQ(b.table->seek("0000000001"), 0);
+    int rc = -1;
+    for (int attempt = 0; attempt < 1200 && (rc = b.table->lockRecord(1)) != 0; ++attempt) Sleep(50);
+    ASSERT_EQ(rc, 0) << "A's locks are gone";
+    b.table->assignText(1, "110");
+    ASSERT_EQ(b.table->flush(), 0);
+    if (isLettingGo) {
+      ASSERT_EQ(b.table->unlock(), 0);
+    }
+  }
   long storedValue() {
     std::vector<xclient::SqlRow> rows;
     xclient::OdbcSession reader;
@@ -160,20 +175,7 @@ class ReconnectAfterPendingChange : public ServerReconnect, public ::testing::Wi
     }
     endLockingConnections();
   }
-  // B writes 110 into the first row under its lock, once A's lock is gone.
-  void bWrites(Station& b) {
-    ASSERT_TRUE(b.start(server.connection)) << b.session.lastError();
-    b.table->selectTag(b.table->tagAt(0));
-    ASSERT_EQ(b.table->seek("0000000001"), 0);
-    int rc = -1;
-    for (int attempt = 0; attempt < 1200 && (rc = b.table->lockRecord(1)) != 0; ++attempt) Sleep(50);
-    ASSERT_EQ(rc, 0) << "A's dropped connection lets its locks go";
-    b.table->assignText(1, "110");
-    ASSERT_EQ(b.table->flush(), 0);
-    if (GetParam().other == Other::wroteAndLeft) {
-      ASSERT_EQ(b.table->unlock(), 0);
-    }
-  }
+  void bWrites(Station& b) { otherWrites(b, GetParam().other == Other::wroteAndLeft); }
 };
 
 }  // namespace
@@ -277,14 +279,7 @@ TEST_P(AfterFailedWrite, TheChangeGoesLaterOnlyOverTheRowItWasMadeOn) {
     return;
   }
   Station b;
-  ASSERT_TRUE(b.start(server.connection)) << b.session.lastError();
-  b.table->selectTag(b.table->tagAt(0));
-  ASSERT_EQ(b.table->seek("0000000001"), 0);
-  int rc = -1;
-  for (int attempt = 0; attempt < 100 && (rc = b.table->lockRecord(1)) != 0; ++attempt) Sleep(50);
-  ASSERT_EQ(rc, 0) << "A's locks are gone";
-  b.table->assignText(1, "110");
-  ASSERT_EQ(b.table->unlock(), 0);
+  otherWrites(b, true);
   EXPECT_EQ(a.table->flush(), xclient::recordChanged) << a.session.lastError();
   EXPECT_EQ(a.table->fieldLong(1), 110) << "A now sees B's row";
   EXPECT_EQ(a.table->flush(), 0) << "nothing is pending any more";
