@@ -530,10 +530,7 @@ void CodeBaseDataBase::flushTable() {
   markWritten();
   lastWriteCode = retryFlush();
   if (lastWriteCode == CodeBase::codeSuccess) WriteBlock::noteRow();
-  if (lastWriteCode == CodeBase::codeChanged) {
-    MessageBeep(0);
-    Question::ask(DataText::recordChangedElsewhere, DataText::tableError, Question::buttonOk, Question::iconStop);
-  }
+  if (lastWriteCode == CodeBase::codeChanged) tellChangedElsewhere();
 }
 
 int CodeBaseDataBase::isWritten() { return lastWriteCode == CodeBase::codeSuccess; }

@@ -9,9 +9,11 @@
 #include "framework/data/CodeBaseDataBase.h"
 #include "framework/data/CodeBaseDataPtr.h"
 #include "framework/data/DataPtr.h"
+#include "framework/data/DataText.h"
 #include "framework/data/LogDataBase.h"
 #include "framework/data/OdbcDataBase.h"
 #include "framework/data/OdbcDataPtr.h"
+#include "framework/data/Question.h"
 
 Dictionary* DataBase::pDictionary = nullptr;
 LogDataBase* DataBase::pLogDataBase = nullptr;
@@ -184,4 +186,9 @@ void DataBase::closeNOpen(int close) {
 
 void DataBase::setReadLock(int on) {
   if (!Qel::isOdbc) CodeBase::setReadLock(on);
+}
+
+void DataBase::tellChangedElsewhere() {
+  MessageBeep(0);
+  Question::ask(DataText::recordChangedElsewhere, DataText::tableError, Question::buttonOk, Question::iconStop);
 }

@@ -91,6 +91,9 @@ class KVO_API DataBase : public Object {
   // 1 closes every open table, 0 opens them again.
   static void closeNOpen(int close);
   static void setReadLock(int on);
+  // Client/server mode: tells the user that a change was not written since
+  // another workstation changed its record meanwhile.
+  static void tellChangedElsewhere();
   // The shared table registered under path, null when none.
   static DataPtr* registered(const String& path);
 

@@ -147,5 +147,9 @@ class KVO_API Vue : public OcfRep {
   void loadColumns(Record& rec, const LinkList& links, DataBase* table);
   const LinkGroup* relateGroup(int t);
   int lockRows(Record& rec, int isNew, std::vector<char>& isLocked);
+  std::vector<String> writtenColumns();
+  std::vector<String> primaryRow(const String& key);
+  void keepFailedWrite(const String& key, const std::vector<String>& readRow);
+  int isRowAsFailedWriteRead(const String& key);
   int writeTable(Record& rec, int s, int isNew, int isLocked);
 };

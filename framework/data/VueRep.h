@@ -61,4 +61,15 @@ class KVO_API VueRep : public Rep {
   // Outcome of the last write.
   VueCode writeCode = vcOk;
   int writeField = 0;
+  // The record whose last write failed, its row as that write read it and
+  // as it was writing it (the primary table's columns the view writes;
+  // none when it stopped before).
+  struct FailedWrite {
+    String key;
+    std::vector<String> read;
+    std::vector<String> writing;
+  };
+  FailedWrite failedWrite;
+  // The primary row as the write being made writes it.
+  std::vector<String> writingRow;
 };

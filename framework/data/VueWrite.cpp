@@ -4,6 +4,7 @@
 #include "framework/core/Event.h"
 #include "framework/core/Qel.h"
 #include "framework/core/Window.h"
+#include "framework/data/CodeBase.h"
 #include "framework/data/DataBase.h"
 #include "framework/data/DataText.h"
 #include "framework/data/Question.h"
@@ -173,6 +174,10 @@ const Link* keyLink(const LinkList& links) {
   }
   return nullptr;
 }
+
+// Client/server mode: the server's rows are read again under each lock, so
+// that a row changed elsewhere shows there.
+bool isRowChecked() { return CodeBase::isClient() && !Qel::isOdbc; }
 }  // namespace
 
 // Puts every table whose row the write will change on that row and locks
@@ -217,6 +222,55 @@ int Vue::lockRows(Record& rec, int isNew, std::vector<char>& isLocked) {
     if (Qel::doUnLink) break;
   }
   return -1;
+}
+
+// The primary table's columns the view writes, as its row holds them now.
+std::vector<String> Vue::writtenColumns() {
+  std::vector<String> row;
+  DataBase* table = pDataBaseAt(0, 0);
+  if (!table || body()->tableLinks.empty() || !body()->tableLinks[0]) return row;
+  for (const Link& link : *body()->tableLinks[0]) {
+    if (!link.has(Link::linkReadOnly)) row.push_back(table->getString(link.tableField));
+  }
+  return row;
+}
+
+// The same while the primary table stands on the record; else none.
+std::vector<String> Vue::primaryRow(const String& key) {
+  DataBase* table = pDataBaseAt(0, 0);
+  if (!table || !(trimmed(table->getString(0)) == key)) return std::vector<String>();
+  return writtenColumns();
+}
+
+// The first failed write of a record is kept until a write of it goes on.
+// Where the table read the record again since (it refused the change as
+// one made over a row another workstation changed, and said so), that row
+// is the one the user was shown.
+void Vue::keepFailedWrite(const String& key, const std::vector<String>& readRow) {
+  VueRep* rep = body();
+  if (rep->failedWrite.key == key) return;
+  const std::vector<String> now = primaryRow(key);
+  const std::vector<String>& base = now.empty() || now == rep->writingRow ? readRow : now;
+  if (base.empty()) return;
+  rep->failedWrite = VueRep::FailedWrite{key, base, rep->writingRow};
+}
+
+// A write made again after one that failed (the user's Retry) goes on only
+// over the row the failed write was made on: another workstation may have
+// changed the row meanwhile, and the record's fields would be written over
+// that change. Such a write is refused as the data layer refuses a change
+// of a row changed elsewhere; the next write goes on from the row as it
+// stands now.
+int Vue::isRowAsFailedWriteRead(const String& key) {
+  VueRep::FailedWrite& failed = body()->failedWrite;
+  if (!isRowChecked() || !failed.key.length() || !(failed.key == key)) return 1;
+  // The failed write's change may have reached the row since (the table
+  // sent it on with a later call): that row is this record's own.
+  const std::vector<String> now = writtenColumns();
+  const bool isSame = now == failed.read || (!failed.writing.empty() && now == failed.writing);
+  failed = VueRep::FailedWrite{};
+  if (!isSame) DataBase::tellChangedElsewhere();
+  return isSame;
 }
 
 // Writes table s of the record; 0 when its row check, lock or append start
@@ -282,7 +336,10 @@ int Vue::writeTable(Record& rec, int s, int isNew, int isLocked) {
     if ((s == 0 || changed) && action == 0) action = raChanged;
   }
   if (action == raAdded) table->append();
-  int isWritten = table->isWritten();
+  if (s == 0 && isRowChecked()) body()->writingRow = writtenColumns();
+  // Before the flush the table answers for the append alone: a failed write
+  // of an earlier call must not stop this one.
+  int isWritten = action == raAdded ? table->isWritten() : 1;
   if (isWritten && (s == 0 || changed)) {
     table->flushTable();
     isWritten = table->isWritten();
@@ -328,22 +385,35 @@ Record& Vue::write(Record& rec, VueCode& code, int& field, String& key, Window* 
     if (DataBase* table = pDataBaseAt(link.table, 1)) table->goEof();
   }
   std::vector<char> isLocked;
+  const String recordKey = trimmed(rec.getString(0));
+  const bool isChecked = isRowChecked() && !isNew;
+  rep->writingRow.clear();
   const int refused = lockRows(rec, isNew, isLocked);
-  if (refused >= 0) {
+  // The row as this write read it: under its lock, or as the table held it
+  // when the lock was refused.
+  const std::vector<String> readRow = isChecked ? primaryRow(recordKey) : std::vector<String>();
+  auto failed = [&](int s) -> Record& {
+    if (isChecked) keepFailedWrite(recordKey, readRow);
     code = vcNotWritten;
-    field = refused;
+    field = s;
+    return rec;
+  };
+  if (refused >= 0) return failed(refused);
+  const int lists = static_cast<int>(rep->tableLinks.size());
+  if (!isNew && !isRowAsFailedWriteRead(recordKey)) {
+    for (int s = 0; s < lists; ++s) {
+      if (isLocked[s]) pDataBaseAt(s, 0)->unlock();
+    }
+    code = vcNotWritten;
+    field = 0;
     return rec;
   }
-  const int lists = static_cast<int>(rep->tableLinks.size());
   for (int s = 0; s < lists; ++s) {
     if (!pDataBaseAt(s, 0) || !rep->tableLinks[s]) continue;
-    if (!writeTable(rec, s, isNew, isLocked[s])) {
-      code = vcNotWritten;
-      field = s;
-      return rec;
-    }
+    if (!writeTable(rec, s, isNew, isLocked[s])) return failed(s);
     if (Qel::doUnLink) break;
   }
+  rep->failedWrite = VueRep::FailedWrite{};
   return rec;
 }
 

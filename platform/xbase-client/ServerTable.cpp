@@ -211,6 +211,7 @@ void ServerTable::setEof() {
 }
 
 void ServerTable::clearPending() {
+  failedBase = FailedBase{};
   isChanged = false;
   isAppending = false;
   std::fill(memoPending.begin(), memoPending.end(), 0);
@@ -548,7 +549,7 @@ int ServerTable::commit() {
 // of the record for the one statement (held already when the caller locked
 // it), answering `returning`.
 std::string ServerTable::updateText(const std::vector<int>& memos, std::vector<SqlValue>& params,
-                                    const std::string& returning) const {
+                                    const std::string& returning, const std::string& version) const {
   std::string sets = "deleted = CAST(? AS boolean)";
   params.push_back(value(std::string(buffer[0] == '*' ? "true" : "false")));
   for (std::size_t j = 0; j < fields.size(); ++j) {
@@ -558,10 +559,15 @@ std::string ServerTable::updateText(const std::vector<int>& memos, std::vector<S
     addParameters(f, fieldText(static_cast<int>(j)), keepsText[j], params);
   }
   params.push_back(value(current));
+  std::string where = " WHERE recno = CAST(? AS bigint)";
+  if (!version.empty()) {
+    where += " AND CAST(xmin AS text) = ?";
+    params.push_back(value(version));
+  }
   params.push_back(value(recordKey(current)));
   params.push_back(value(recordKey(packLock)));
-  return "UPDATE " + sqlTable + " SET " + sets +
-         " WHERE recno = CAST(? AS bigint) AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
+  return "UPDATE " + sqlTable + " SET " + sets + where +
+         " AND pg_try_advisory_xact_lock(CAST(? AS bigint))"
          " AND pg_try_advisory_xact_lock_shared(CAST(? AS bigint)) RETURNING " + returning;
 }
 
@@ -611,14 +617,15 @@ int ServerTable::writeCurrent(bool isReleasing) {
   std::vector<SqlValue> params;
   std::string sql = updateText(memoPending, params,
                                (pSelected ? pSelected->column : std::string("recno")) +
-                                   " AS k, recno AS r, CAST(xmin AS text) AS v");
+                                   " AS k, recno AS r, CAST(xmin AS text) AS v",
+                               failedBase.record == current ? failedBase.version : std::string());
   // The locks go in the same statement, once the row is written: the
   // write's own lock of the record keeps the others out until it commits.
   if (isReleasing) sql = "WITH w AS (" + sql + ") SELECT w.k, w.r, w.v, " + releaseLocks(params, "w.r") + " FROM w";
   std::vector<SqlRow> written;
   const int rc = session.run(sql, params, &written);
   if (rc != 0) {
-    if (session.lastState() != uniqueViolation) return rc;
+    if (session.lastState() != uniqueViolation) return keepFailedBase(rc);
     clearPending();
     dropWindow();
     reread();
@@ -626,9 +633,12 @@ int ServerTable::writeCurrent(bool isReleasing) {
   }
   if (written.empty()) {
     std::vector<SqlRow> rows;
-    if (session.run("SELECT 1 FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)", {value(current)}, &rows) == 0 &&
-        !rows.empty()) {
-      return rLocked;
+    const int found = session.run("SELECT CAST(xmin AS text) FROM " + sqlTable + " WHERE recno = CAST(? AS bigint)",
+                                  {value(current)}, &rows);
+    if (found != 0) return keepFailedBase(found);
+    if (!rows.empty()) {
+      if (failedBase.record == current && rows[0][0].text != failedBase.version) return refuseStaleChange();
+      return keepFailedBase(rLocked);
     }
     clearPending();
     dropWindow();
@@ -696,6 +706,21 @@ int ServerTable::tryLockRecord(std::int64_t record, bool isInBlock, std::string&
   if (rows.empty() || rows[0][0].text != "Y") return rLocked;
   version = rows[0][1].isNull ? std::string() : rows[0][1].text;
   return rSuccess;
+}
+
+// A change whose write failed stays pending, to be written by a later
+// call: only over the row it was made on, as the lock it was made under
+// read it (the lock itself may be gone with the connection meanwhile).
+int ServerTable::keepFailedBase(int rc) {
+  if (failedBase.record == current) return rc;
+  std::string version;
+  if (const auto locked = lockVersions.find(current); locked != lockVersions.end()) {
+    version = locked->second;
+  } else if (heldCopy == current) {
+    version = heldVersion;
+  }
+  if (!version.empty()) failedBase = FailedBase{current, version};
+  return rc;
 }
 
 // The change is dropped and the record read again as the server has it now,

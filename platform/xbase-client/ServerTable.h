@@ -171,6 +171,13 @@ class ServerTable {
   std::map<std::int64_t, std::string> lockVersions;
   // The pending change's lock was lost with the connection.
   bool isChangeStale = false;
+  // The pending change's write failed: the version of the row it was made
+  // on, which a later write of it must still find.
+  struct FailedBase {
+    std::int64_t record = 0;
+    std::string version;
+  };
+  FailedBase failedBase;
   // Record locks of the block's transaction, held by the program or (given
   // back in the block) by the block alone until it ends.
   std::set<std::int64_t> lockedInBlock;
@@ -225,8 +232,10 @@ class ServerTable {
   int commit();
   // `isReleasing`: the locks held go with the write when it succeeds.
   int writeCurrent(bool isReleasing = false);
+  // `version` not empty: the row is written only while it is at that
+  // version.
   std::string updateText(const std::vector<int>& memos, std::vector<SqlValue>& params,
-                         const std::string& returning) const;
+                         const std::string& returning, const std::string& version = std::string()) const;
   bool canHoldWrite() const;
   int holdWrite();
   // The writes held for the table (see HeldWrites) go before a statement
@@ -245,6 +254,7 @@ class ServerTable {
   int tryLockInTable(std::int64_t key, bool isInBlock);
   // A record lock, with the row's version read under it.
   int tryLockRecord(std::int64_t record, bool isInBlock, std::string& version);
+  int keepFailedBase(int rc);
   int refuseStaleChange();
   int step(long count);
   int afterCurrent(bool isForward, std::string& where, std::vector<SqlValue>& params);

@@ -7,12 +7,18 @@
 
 #include "DataFixture.h"
 #include "framework/core/Clock.h"
+#include "framework/data/Link.h"
 #include "framework/data/Question.h"
 #include "framework/data/ServerReconnect.h"
+#include "framework/data/Vue.h"
 
 namespace {
 
 std::vector<std::string> statusTexts;
+
+const char* const kChangedElsewhere =
+    "The record was changed by another workstation meanwhile.  Your change was not saved: check the record and save "
+    "again.";
 
 void keepStatus(const String& text) { statusTexts.emplace_back(text.pText()); }
 
@@ -21,7 +27,8 @@ class ServerOutage : public DataLayerTest {
   void SetUp() override {
     if (!isServerEngine()) GTEST_SKIP() << "a client/server mode test";
     DataLayerTest::SetUp();
-    table = open(createPeople());
+    path = createPeople();
+    table = open(path);
     appendRow(*table, {"0000000001", "Ann"});
     appendRow(*table, {"0000000002", "Bob"});
     table->selectIndex(0);
@@ -49,6 +56,7 @@ class ServerOutage : public DataLayerTest {
     return count;
   }
 
+  std::string path;
   std::unique_ptr<DataBase> table;
   ServerReconnect::StatusShower previousShower = nullptr;
   bool isHalted = false;
@@ -138,9 +146,7 @@ TEST_F(ServerOutage, AWriteWhoseRowAnotherWorkstationChangedMeanwhileIsRefused) 
     EXPECT_FALSE(table->isWritten());
     table->unlock();
     ASSERT_EQ(answerer->asked.size(), 1u);
-    EXPECT_EQ(answerer->asked[0].text,
-              "The record was changed by another workstation while the connection to the server was lost.  Your "
-              "change was not saved: check the record and save again.");
+    EXPECT_EQ(answerer->asked[0].text, kChangedElsewhere);
     std::vector<xclient::SqlRow> rows;
     ASSERT_EQ(server->session.run(std::string("SELECT name FROM people WHERE key = '") + c.key + "'", {}, &rows), 0);
     ASSERT_EQ(rows.size(), 1u);
@@ -149,3 +155,144 @@ TEST_F(ServerOutage, AWriteWhoseRowAnotherWorkstationChangedMeanwhileIsRefused) 
     EXPECT_EQ(std::string(table->getString(1).pText()), "Theirs") << "the form reads the other workstation's row";
   }
 }
+
+namespace {
+
+// How the clerk's first Save of a person fails: another workstation holds
+// the row's lock (the clerk gives up the lock question), the server refuses
+// the write, or the server is away (the clerk gives up its question).
+enum class Failure { locked, refused, away };
+
+struct RetryCase {
+  const char* name;
+  Failure failure;
+  bool isChangedElsewhere;  // another workstation writes the row before the Retry
+};
+
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+
+class RetryAfterFailedSave : public ServerOutage, public ::testing::WithParamInterface<RetryCase> {
+ protected:
+  void SetUp() override {
+    ServerOutage::SetUp();
+    if (IsSkipped()) return;
+    List links(1);
+    links.insert(new Link(0, Link::linkCharacter, 0, 0, 0));
+    links.insert(new Link(1, Link::linkCharacter, 1, 0, 0));
+    view.setLinks(links);
+    List tables(1);
+    tables.insert(new String(path.c_str()));
+    view.setDataBases(tables);
+    view.body()->indexNumber = 0;
+    rec.setString(String("0000000001"), 0);
+    rec.setString(String("Mine"), 1);
+  }
+  VueCode save() {
+    VueCode code = vcOk;
+    int field = 0;
+    String key;
+    view.write(rec, code, field, key, nullptr);
+    return code;
+  }
+  // The lock of Ann's row, as the client library takes it, by the other
+  // workstation's connection.
+  void otherLocks(const char* action) {
+    ASSERT_EQ(server->session.run(std::string("SELECT ") + action +
+                                  "(((CAST(CAST(CAST('people' AS regclass) AS oid) AS bigint) & 2147483647) << 32) | "
+                                  "recno) FROM people WHERE key = '0000000001'"),
+              0)
+        << server->session.lastError();
+  }
+  void refuseWrites(bool isRefused) {
+    ASSERT_EQ(server->session.run(std::string("UPDATE refusal SET refused = ") + (isRefused ? "true" : "false")), 0)
+        << server->session.lastError();
+  }
+  void failFirstSave() {
+    switch (GetParam().failure) {
+      case Failure::locked:
+        otherLocks("pg_advisory_lock");
+        break;
+      case Failure::refused:
+        ASSERT_EQ(server->session.run("CREATE TABLE refusal (refused boolean); INSERT INTO refusal VALUES (true); "
+                                      "CREATE FUNCTION refuse_write() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                      "IF (SELECT refused FROM refusal) THEN RAISE EXCEPTION 'refused'; END IF; "
+                                      "RETURN NEW; END $$; CREATE TRIGGER refuse_write BEFORE UPDATE ON people FOR "
+                                      "EACH ROW EXECUTE FUNCTION refuse_write()"),
+                  0)
+            << server->session.lastError();
+        break;
+      case Failure::away:
+        halt();
+        break;
+    }
+    EXPECT_EQ(save(), vcNotWritten);
+    switch (GetParam().failure) {
+      case Failure::locked:
+        break;
+      case Failure::refused:
+        refuseWrites(false);
+        break;
+      case Failure::away:
+        ASSERT_TRUE(controlServer("resume"));
+        isHalted = false;
+        ASSERT_EQ(server->session.reconnect(), 0) << server->session.lastError();
+        break;
+    }
+  }
+  std::string storedName() {
+    std::vector<xclient::SqlRow> rows;
+    EXPECT_EQ(server->session.run("SELECT rtrim(name) FROM people WHERE key = '0000000001'", {}, &rows), 0);
+    return rows.size() == 1 ? rows[0][0].text : std::string("(none)");
+  }
+  int changedAsked() const {
+    int count = 0;
+    for (const Asked& a : answerer->asked) count += a.text == kChangedElsewhere ? 1 : 0;
+    return count;
+  }
+
+  Vue view;
+  Record rec;
+};
+
+}  // namespace
+
+// The clerk's Save fails, another workstation may change the row, and the
+// clerk saves again (the Retry of the form's message): the Retry goes only
+// over the row the failed Save was made on. Over a changed row it is
+// refused with the message of a record changed elsewhere, the other
+// workstation's row stays whole, and a further Retry (the clerk told) saves.
+TEST_P(RetryAfterFailedSave, TheRetryGoesOnlyOverTheRowTheFailedSaveWasMadeOn) {
+  const RetryCase& c = GetParam();
+  ASSERT_TRUE(seek("0000000001")) << "the clerk's form read Ann's row";
+  failFirstSave();
+  EXPECT_EQ(storedName(), "Ann") << "nothing of the failed save is on the server";
+  if (c.isChangedElsewhere) {
+    ASSERT_EQ(server->session.run("UPDATE people SET name = 'Theirs' WHERE key = '0000000001'"), 0)
+        << server->session.lastError();
+  }
+  if (c.failure == Failure::locked) otherLocks("pg_advisory_unlock");
+  answerer->asked.clear();
+  if (!c.isChangedElsewhere) {
+    EXPECT_EQ(save(), vcOk);
+    EXPECT_EQ(changedAsked(), 0);
+    EXPECT_EQ(storedName(), "Mine");
+    return;
+  }
+  EXPECT_EQ(save(), vcNotWritten);
+  EXPECT_EQ(changedAsked(), 1);
+  EXPECT_EQ(storedName(), "Theirs") << "the other workstation's change is not written over";
+  ASSERT_TRUE(seek("0000000001"));
+  EXPECT_EQ(std::string(table->getString(1).pText()), "Theirs");
+  EXPECT_EQ(save(), vcOk) << "saved again once the clerk was told";
+  EXPECT_EQ(changedAsked(), 1);
+  EXPECT_EQ(storedName(), "Mine");
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, RetryAfterFailedSave,
+                         ::testing::Values(RetryCase{"lockedRowLeftAlone", Failure::locked, false},
+                                           RetryCase{"lockedRowChanged", Failure::locked, true},
+                                           RetryCase{"refusedRowLeftAlone", Failure::refused, false},
+                                           RetryCase{"refusedRowChanged", Failure::refused, true},
+                                           RetryCase{"awayRowLeftAlone", Failure::away, false},
+                                           RetryCase{"awayRowChanged", Failure::away, true}),
+                         [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });

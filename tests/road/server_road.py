@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import clinical_steps  # noqa: E402
 import road  # noqa: E402
 from server_office_steps import ServerOfficeSteps  # noqa: E402
+from server_retry_steps import ServerRetrySteps, STEPS as RETRY_STEPS  # noqa: E402
 
 ROOT = road.ROOT
 # The claim check looks for a saved claim a second after the save; a
@@ -31,7 +32,7 @@ CHECK_WAIT = 6.0
 PHANTOM = "Phantom Claim"
 
 
-class ServerRoad(ServerOfficeSteps, road.Road):
+class ServerRoad(ServerRetrySteps, ServerOfficeSteps, road.Road):
     SWITCHES = ("/C",)
 
     def __init__(self, build):
@@ -175,7 +176,7 @@ class ServerRoad(ServerOfficeSteps, road.Road):
                                   % (after, before))
 
     STEPS = ["start_server", "make_practice", "start_display", "start_program", "log_on",
-             "add_patient", "check_patient_on_server", "close_added_patient", "choose_patient",
+             "add_patient", "check_patient_on_server", *RETRY_STEPS, "close_added_patient", "choose_patient",
              "add_claim", "check_claim", "check_saved_claim_on_server", "save_again_after_restart", "save_while_server_away",
              "close_document",
              "unsaved_claim_leaves_nothing", "check_saved_claim_on_server", "book_and_recur", "check_booking_on_server",

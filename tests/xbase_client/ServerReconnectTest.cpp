@@ -49,6 +49,47 @@ class ServerReconnect : public ::testing::Test {
   void TearDown() override {
     if (isHalted) controlServer("resume");
   }
+  // The server ends the connections that hold advisory locks (A's).
+  void endLockingConnections() {
+    xclient::OdbcSession killer;
+    ASSERT_EQ(killer.connect(server.connection), 0) << killer.lastError();
+    ASSERT_EQ(killer.run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND "
+                         "datname = current_database() AND pid IN (SELECT pid FROM pg_locks WHERE locktype = "
+                         "'advisory')"),
+              0)
+        << killer.lastError();
+    // The connection is gone once its locks are.
+    for (int attempt = 0; attempt < 1200; ++attempt) {
+      std::vector<xclient::SqlRow> rows;
+      ASSERT_EQ(killer.run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'", {}, &rows), 0);
+      if (!rows.empty() && rows[0][0].text == "0") return;
+      Sleep(50);
+    }
+    FAIL() << "A's connection did not end";
+  }
+  // B writes 110 into the first row under its lock, once A's lock is gone,
+  // and lets go or still holds it.
+  void otherWrites(Station& b, bool isLettingGo) {
+    ASSERT_TRUE(b.start(server.connection)) << b.session.lastError();
+    b.table->selectTag(b.table->tagAt(0));
+    ASSERT_EQ(b.table->seek("0000000001"), 0);
+    int rc = -1;
+    for (int attempt = 0; attempt < 1200 && (rc = b.table->lockRecord(1)) != 0; ++attempt) Sleep(50);
+    ASSERT_EQ(rc, 0) << "A's locks are gone";
+    b.table->assignText(1, "110");
+    ASSERT_EQ(b.table->flush(), 0);
+    if (isLettingGo) {
+      ASSERT_EQ(b.table->unlock(), 0);
+    }
+  }
+  long storedValue() {
+    std::vector<xclient::SqlRow> rows;
+    xclient::OdbcSession reader;
+    EXPECT_EQ(reader.connect(server.connection), 0) << reader.lastError();
+    EXPECT_EQ(reader.run("SELECT value FROM rows WHERE key = '0000000001' AND NOT deleted", {}, &rows), 0)
+        << reader.lastError();
+    return rows.size() == 1 ? std::atol(rows[0][0].text.c_str()) : -1;
+  }
 
   ServerDatabase server;
   Station a;
@@ -132,44 +173,9 @@ class ReconnectAfterPendingChange : public ServerReconnect, public ::testing::Wi
       isHalted = false;
       return;
     }
-    xclient::OdbcSession killer;
-    ASSERT_EQ(killer.connect(server.connection), 0) << killer.lastError();
-    ASSERT_EQ(killer.run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND "
-                         "datname = current_database() AND pid IN (SELECT pid FROM pg_locks WHERE locktype = "
-                         "'advisory')"),
-              0)
-        << killer.lastError();
-    // The connection is gone once its locks are.
-    for (int attempt = 0; attempt < 1200; ++attempt) {
-      std::vector<xclient::SqlRow> rows;
-      ASSERT_EQ(killer.run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'", {}, &rows), 0);
-      if (!rows.empty() && rows[0][0].text == "0") return;
-      Sleep(50);
-    }
-    FAIL() << "A's connection did not end";
+    endLockingConnections();
   }
-  // B writes 110 into the first row under its lock, once A's lock is gone.
-  void bWrites(Station& b) {
-    ASSERT_TRUE(b.start(server.connection)) << b.session.lastError();
-    b.table->selectTag(b.table->tagAt(0));
-    ASSERT_EQ(b.table->seek("0000000001"), 0);
-    int rc = -1;
-    for (int attempt = 0; attempt < 1200 && (rc = b.table->lockRecord(1)) != 0; ++attempt) Sleep(50);
-    ASSERT_EQ(rc, 0) << "A's dropped connection lets its locks go";
-    b.table->assignText(1, "110");
-    ASSERT_EQ(b.table->flush(), 0);
-    if (GetParam().other == Other::wroteAndLeft) {
-      ASSERT_EQ(b.table->unlock(), 0);
-    }
-  }
-  long storedValue() {
-    std::vector<xclient::SqlRow> rows;
-    xclient::OdbcSession reader;
-    EXPECT_EQ(reader.connect(server.connection), 0) << reader.lastError();
-    EXPECT_EQ(reader.run("SELECT value FROM rows WHERE key = '0000000001' AND NOT deleted", {}, &rows), 0)
-        << reader.lastError();
-    return rows.size() == 1 ? std::atol(rows[0][0].text.c_str()) : -1;
-  }
+  void bWrites(Station& b) { otherWrites(b, GetParam().other == Other::wroteAndLeft); }
 };
 
 }  // namespace
@@ -216,3 +222,75 @@ INSTANTIATE_TEST_SUITE_P(Outages, ReconnectAfterPendingChange,
                                            LostUpdateCase{"restartOtherWroteAndLeft", true, Other::wroteAndLeft},
                                            LostUpdateCase{"restartOtherStillHolds", true, Other::stillHolds}),
                          [](const ::testing::TestParamInfo<LostUpdateCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A's write of a change to the first row fails, and so does the unlock
+// after it, which forgets A's locks: the server refuses the statement, or
+// A's connection ends (the user gives up reaching the server). Meanwhile
+// another workstation (B) writes the row, or leaves it alone.
+struct FailedWriteCase {
+  const char* name;
+  bool isDropped;  // A's connection ended, else the server refused the write
+  bool isChangedElsewhere;
+};
+
+void PrintTo(const FailedWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class AfterFailedWrite : public ServerReconnect, public ::testing::WithParamInterface<FailedWriteCase> {
+ protected:
+  void failTheWrite() {
+    if (GetParam().isDropped) {
+      endLockingConnections();
+      EXPECT_EQ(a.table->flush(), xclient::connectionLost);
+      EXPECT_EQ(a.table->unlock(), xclient::connectionLost);
+      long lostLocks = -1;
+      ASSERT_EQ(a.reconnect(lostLocks), 0) << a.session.lastError();
+      EXPECT_EQ(lostLocks, 0) << "the locks were forgotten with the failed unlock";
+      return;
+    }
+    ASSERT_EQ(server.session.run("CREATE TABLE refusal (refused boolean); INSERT INTO refusal VALUES (true); "
+                                 "CREATE FUNCTION refuse_write() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                 "IF (SELECT refused FROM refusal) THEN RAISE EXCEPTION 'refused'; END IF; "
+                                 "RETURN NEW; END $$; CREATE TRIGGER refuse_write BEFORE UPDATE ON rows FOR EACH "
+                                 "ROW EXECUTE FUNCTION refuse_write()"),
+              0)
+        << server.session.lastError();
+    EXPECT_NE(a.table->flush(), 0);
+    EXPECT_NE(a.table->unlock(), 0);
+    ASSERT_EQ(server.session.run("UPDATE refusal SET refused = false"), 0) << server.session.lastError();
+  }
+};
+
+}  // namespace
+
+// The change stays pending, and a later call writes it: only while the row
+// is still as A's lock read it. Over B's write it is dropped, answered as a
+// record changed elsewhere, and A reads B's row.
+TEST_P(AfterFailedWrite, TheChangeGoesLaterOnlyOverTheRowItWasMadeOn) {
+  const FailedWriteCase& c = GetParam();
+  ASSERT_EQ(a.table->fieldText(0), "0000000001");
+  a.table->assignText(1, "101");
+  failTheWrite();
+  EXPECT_EQ(storedValue(), 1);
+  if (!c.isChangedElsewhere) {
+    EXPECT_EQ(a.table->flush(), 0) << a.session.lastError();
+    EXPECT_EQ(storedValue(), 101);
+    return;
+  }
+  Station b;
+  otherWrites(b, true);
+  EXPECT_EQ(a.table->flush(), xclient::recordChanged) << a.session.lastError();
+  EXPECT_EQ(a.table->fieldLong(1), 110) << "A now sees B's row";
+  EXPECT_EQ(a.table->flush(), 0) << "nothing is pending any more";
+  EXPECT_EQ(storedValue(), 110) << "B's write stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, AfterFailedWrite,
+                         ::testing::Values(FailedWriteCase{"refusedRowLeftAlone", false, false},
+                                           FailedWriteCase{"refusedOtherWrote", false, true},
+                                           FailedWriteCase{"droppedRowLeftAlone", true, false},
+                                           FailedWriteCase{"droppedOtherWrote", true, true}),
+                         [](const ::testing::TestParamInfo<FailedWriteCase>& info) {
+                           return std::string(info.param.name);
+                         });
