@@ -338,8 +338,9 @@ TEST(RasSession, AScriptedCycleReceivesSendsAndUpdatesFiles) {
   EXPECT_EQ(ScriptedRemoteAccess::script().entries, std::vector<std::string>{"KVOASYNC"});
 }
 
-// The line drops in the middle of the transfers: the session redials, the
-// new session finishes the work, and only the last session row is completed.
+// The line drops once the transfers have begun, before their first copy:
+// the session redials, the new session finishes the work, and only the last
+// session row is completed.
 TEST(RasSession, ADroppedLineIsRedialledAndTheWorkFinished) {
   Station s;
   makeFolders(s.d.dataDirectory(), {"RAS\\OUT\\OBEC"});
