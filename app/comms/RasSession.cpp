@@ -472,10 +472,7 @@ void RasSession::lineFailed() {
   unmapDrive();
   connected = 0;
   dialling = 0;
-  if (copy.isStarted()) {
-    copy.end();
-    undoHandshake(copyLocalPath, copySending, copyAttributesBefore);
-  }
+  endCopyOnDrop();
   beepBusy();
   if (redialsLeft > 0) {
     --redialsLeft;
@@ -635,16 +632,8 @@ void RasSession::transferPass(TransferPassState& pass, int kind) {
       return;
     }
     if (pass.started) {
-      if (!isPassCopyDone(kind)) {
-        if (!isCopyOverdue()) return;
-        (kind == kReceive ? receiveLabel : sendLabel).clear();
-      } else {
-        unsigned long code = 0;
-        const bool isEnded = copy.hasEnded(code);
-        if (isEnded && code != 0) logLine(st::kCopyExit, transferFile, code);
-        copy.release();
-        logFileDone(isEnded ? static_cast<long>(code) : -1);
-      }
+      if (!isCopyFinished()) return;
+      (kind == kReceive ? receiveLabel : sendLabel).clear();
     }
     pass.copying = 0;
     pass.file.clear();
@@ -743,19 +732,53 @@ void RasSession::undoHandshake(const std::string& localPath, int sending, unsign
   copyLocalPath.clear();
 }
 
-int RasSession::isCopyOverdue() {
+// Only the utility's end tells that a copy is over: the local file looks
+// the same (its mark taken, nobody holding it) just before the utility
+// opens it and just after the utility has let it go, and a look at it while
+// the utility runs could even make the utility's own open fail. So the copy
+// is waited for until its process has ended, or ended when its time is up.
+int RasSession::isCopyFinished() {
   unsigned long code = 0;
   if (copy.hasEnded(code)) {
-    logLine(st::kCopyExit, transferFile, code);
-  } else if (static_cast<long>(Clock::tickCount() - copyDeadline) >= 0) {
-    copy.end();
-    logLine(st::kCopyTimedOut, transferFile, 0);
-  } else {
-    return 0;
+    finishCopy(code);
+    return 1;
   }
-  copy.release();
+  if (static_cast<long>(Clock::tickCount() - copyDeadline) < 0) return 0;
+  copy.end();
+  logLine(st::kCopyTimedOut, transferFile, 0);
   undoHandshake(copyLocalPath, copySending, copyAttributesBefore);
   return 1;
+}
+
+// The utility has ended with its exit code. A local file that still
+// carries the session's mark was never taken up and gets back what it had;
+// otherwise the copy's word and the file decide the row.
+void RasSession::finishCopy(unsigned long code) {
+  if (code != 0) logLine(st::kCopyExit, transferFile, code);
+  copy.release();
+  const DWORD attributes = GetFileAttributesA(copyLocalPath.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_SYSTEM)) {
+    undoHandshake(copyLocalPath, copySending, copyAttributesBefore);
+    return;
+  }
+  logFileDone(code);
+}
+
+// A copy that ended before the line dropped keeps its result: undoing it
+// would lose a received file the server already counts as taken, or send a
+// file again that the server already holds. One still running is ended and
+// undone, for the next session to copy again whole.
+void RasSession::endCopyOnDrop() {
+  receiveLabel.clear();
+  sendLabel.clear();
+  if (!copy.isStarted()) return;
+  unsigned long code = 0;
+  if (copy.hasEnded(code)) {
+    finishCopy(code);
+    return;
+  }
+  copy.end();
+  undoHandshake(copyLocalPath, copySending, copyAttributesBefore);
 }
 
 int RasSession::isFileFree(const std::string& path) {
@@ -765,50 +788,21 @@ int RasSession::isFileFree(const std::string& path) {
   return 1;
 }
 
-int RasSession::isCopyDone(const std::string& path) {
-  const DWORD a = GetFileAttributesA(path.c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) return 1;
-  return !(a & FILE_ATTRIBUTE_SYSTEM) && isFileFree(path) ? 1 : 0;
-}
-
-int RasSession::isPassCopyDone(int kind) {
-  if (kind == kReceive) {
-    const std::string received = receiveLocalDir + receivePass.file;
-    if (!isCopyDone(received)) return 0;
-    // A received file already taken away by a processor leaves only the
-    // utility's exit to tell how the copy went; it may still be closing.
-    unsigned long code = 0;
-    if (GetFileAttributesA(received.c_str()) == INVALID_FILE_ATTRIBUTES && copy.isStarted() && !copy.hasEnded(code))
-      return 0;
-    receiveLabel.clear();
-    return 1;
-  }
-  const std::string& name = kind == kSend ? sendPass.file : updatePass.file;
-  if (!isCopyDone(sendPass.folder + name)) {
-    unsigned long code = 0;
-    // The utility may finish between the test and the look at its process.
-    if (!copy.hasEnded(code) || !isCopyDone(sendPass.folder + name)) return 0;
-  }
-  sendLabel.clear();
-  return 1;
-}
-
 // The copy's own word decides: a utility that failed leaves the row
 // "Failed" whatever lies there, and one that succeeded completes it even
 // when an incoming-file processor has already taken the file (read it and
 // deleted it, or set it aside) before this tick looked. The file is
 // checked where it can still be found: in its folder, or archived by a
 // processor.
-void RasSession::logFileDone(long copyExit) {
+void RasSession::logFileDone(unsigned long copyExit) {
   copyLocalPath.clear();
   String upper(transferFile.c_str());
   upper.upper();
   transferFile = textOf(upper);
-  if (copyExit > 0) return;
+  if (copyExit != 0) return;
   WIN32_FILE_ATTRIBUTE_DATA found;
   const bool inFolder = fileData(transferDir + "\\" + transferFile, found);
   const bool inArchive = !inFolder && fileData(transferDir + "\\" + archiveFolder() + "\\" + transferFile, found);
-  if (!inFolder && !inArchive && copyExit != 0) return;
   if (inFolder || inArchive) {
     if (static_cast<long>(found.nFileSizeLow) != transferSize || found.nFileSizeHigh) return;
     if (inFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return;

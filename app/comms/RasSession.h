@@ -193,13 +193,13 @@ class RasSession : public Object {
   int startUpdateCopy(TransferPassState& pass);
   int startCopy(const std::string& source, const std::string& destination, int sending, long flag, long size);
   void undoHandshake(const std::string& localPath, int sending, unsigned attributesBefore);
-  int isCopyDone(const std::string& path);
-  int isPassCopyDone(int kind);
-  int isCopyOverdue();
+  int isCopyFinished();
+  void finishCopy(unsigned long code);
+  void endCopyOnDrop();
   static int isFileFree(const std::string& path);
   // The file's row once its copy has ended; copyExit is the utility's exit
-  // code, or -1 when its end was not seen.
-  void logFileDone(long copyExit);
+  // code.
+  void logFileDone(unsigned long copyExit);
   void markClaimsTransmitted(const std::string& name);
   void showSearching(int kind, const std::string& folder);
   void showTransfers();

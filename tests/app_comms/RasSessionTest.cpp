@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,6 +175,58 @@ class Station {
   std::unique_ptr<RasSession> session;
 };
 
+// The folder of the test program, beside which the copy utilities lie.
+std::string programFolder() {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const std::string full(path, n);
+  return full.substr(0, full.find_last_of('\\') + 1);
+}
+
+// The station's copies run through the pausing utility, which holds the
+// copy of one file at a point of its work until the test lets it go.
+class HeldCopy {
+ public:
+  HeldCopy(Station& s, const std::string& point, const std::string& file) {
+    static int made = 0;
+    const std::string name = "KVOPAUSE-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made);
+    reached = CreateEventA(nullptr, TRUE, FALSE, (name + "-reached").c_str());
+    go = CreateEventA(nullptr, TRUE, FALSE, (name + "-go").c_str());
+    SetEnvironmentVariableA("KVO_COPY_PAUSE",
+                            (point + " " + file + " " + name + "-reached " + name + "-go").c_str());
+    s.session->copyProgram = programFolder() + "KVOPAUSE.EXE";
+  }
+  HeldCopy(const HeldCopy&) = delete;
+  HeldCopy& operator=(const HeldCopy&) = delete;
+  ~HeldCopy() {
+    letGo();
+    SetEnvironmentVariableA("KVO_COPY_PAUSE", nullptr);
+    CloseHandle(reached);
+    CloseHandle(go);
+  }
+  // The utility has come to the point (a generous limit for a loaded machine).
+  bool isReached() const { return WaitForSingleObject(reached, 60000) == WAIT_OBJECT_0; }
+  void letGo() { SetEvent(go); }
+
+ private:
+  HANDLE reached = nullptr;
+  HANDLE go = nullptr;
+};
+
+// The utility's process has ended (a generous limit for a loaded machine).
+bool waitForCopyEnd(Station& s) {
+  unsigned long code = 0;
+  for (int i = 0; i < 6000 && !s.session->copy.hasEnded(code); ++i) Sleep(10);
+  return s.session->copy.hasEnded(code);
+}
+
+// The dial-up object reports that the line was closed.
+void dropLine() {
+  ScriptedRemoteAccess::script().errorTexts[628] = "The connection was closed.";
+  Event e(RemoteAccess::dialEventMessage(), 0, 628);
+  QelRas::eventWndProc(e);
+}
+
 // One log row as the test reads it: description, file, size, status and
 // whether the seconds were filled in.
 struct Row {
@@ -285,8 +338,9 @@ TEST(RasSession, AScriptedCycleReceivesSendsAndUpdatesFiles) {
   EXPECT_EQ(ScriptedRemoteAccess::script().entries, std::vector<std::string>{"KVOASYNC"});
 }
 
-// The line drops in the middle of the transfers: the session redials, the
-// new session finishes the work, and only the last session row is completed.
+// The line drops once the transfers have begun, before their first copy:
+// the session redials, the new session finishes the work, and only the last
+// session row is completed.
 TEST(RasSession, ADroppedLineIsRedialledAndTheWorkFinished) {
   Station s;
   makeFolders(s.d.dataDirectory(), {"RAS\\OUT\\OBEC"});
@@ -315,6 +369,84 @@ TEST(RasSession, ADroppedLineIsRedialledAndTheWorkFinished) {
   }
   EXPECT_EQ(sessions, (std::vector<Row>{{"Session", "", "", "Failed", false}, {"Session", "", "", "Completed", true}}));
   EXPECT_EQ(ScriptedRemoteAccess::script().entries.size(), 2u);
+}
+
+// A copy has ended only when the utility has: a file whose mark the utility
+// has taken but which it has not opened yet looks finished, and is waited
+// for all the same instead of being logged as failed and passed by.
+TEST(RasSession, ACopyIsWaitedForUntilTheUtilityEnds) {
+  Station s;
+  makeFolders(s.d.dataDirectory(), {"RAS\\OUT\\OBEC"});
+  writeFile(s.local("RAS\\OUT\\OBEC\\A0000001.001"), "first");
+  writeFile(s.local("RAS\\OUT\\OBEC\\A0000002.001"), "second");
+  HeldCopy held(s, "open", "A0000001.001");
+  s.lists(0);
+  s.session->start(1, 0);
+  ASSERT_TRUE(s.runUntil([&] { return s.session->copy.isStarted(); }));
+  ASSERT_TRUE(held.isReached());
+  ASSERT_EQ(dosAttributes(s.local("RAS\\OUT\\OBEC\\A0000001.001")), 0u) << "the mark is taken";
+  s.runUntil([] { return false; }, 5);
+  EXPECT_EQ(s.session->sendPass.file, "A0000001.001");
+  EXPECT_TRUE(s.session->copy.isStarted());
+  held.letGo();
+  ASSERT_TRUE(s.runCycle());
+  for (const char* name : {"A0000001.001", "A0000002.001"}) {
+    EXPECT_EQ(dosAttributes(s.local(std::string("RAS\\OUT\\OBEC\\") + name)), DWORD(FILE_ATTRIBUTE_READONLY)) << name;
+  }
+  EXPECT_EQ(readFile(s.remote("IN\\OBEC\\A0000001.001")), "first");
+  EXPECT_EQ(rowsOf(s.logRows()), (std::vector<Row>{{"Session", "", "", "Completed", true},
+                                                   {"Snd: OBEC", "A0000001.001", "5", "Completed", true},
+                                                   {"Snd: OBEC", "A0000002.001", "6", "Completed", true}}));
+}
+
+// The line drops at a chosen point of a copy, sent or received: before the
+// utility has opened a file, with the copy half written, or after the
+// utility has ended but before the session looked. A copy cut off is
+// undone and made whole by the new session; one that had ended keeps its
+// result, its row completed, and is not copied again. Either way the file
+// ends whole on the far side, both ends marked, and nothing is lost.
+TEST(RasSession, ALineDroppedDuringACopyLeavesTheFileWholeOnTheFarSide) {
+  const std::string data(20000, 'd');
+  struct Case {
+    const char* point;
+    bool sending;
+  };
+  const Case cases[] = {{"open", true}, {"write", true}, {"ended", true},
+                        {"open", false}, {"write", false}, {"ended", false}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.sending ? "sent, " : "received, ") + c.point;
+    Station s;
+    const std::string name = c.sending ? "A0000001.001" : "E1234567.001";
+    const std::string local = c.sending ? s.local("RAS\\OUT\\OBEC\\" + name) : s.local("RAS\\DRS\\1234\\IN\\MOH\\" + name);
+    const std::string remote = c.sending ? s.remote("IN\\OBEC\\" + name) : s.remote("DRS\\1234\\OUT\\MOH\\" + name);
+    makeFolders(s.d.dataDirectory(), {"RAS\\OUT\\OBEC"});
+    writeFile(c.sending ? local : remote, data);
+    const bool cutOff = std::string(c.point) != "ended";
+    std::optional<HeldCopy> held;
+    if (cutOff) held.emplace(s, c.point, name);
+    s.lists(0);
+    s.session->start(1, 0);
+    ASSERT_TRUE(s.runUntil([&] { return s.session->copy.isStarted(); })) << what;
+    ASSERT_TRUE(held ? held->isReached() : waitForCopyEnd(s)) << what;
+    dropLine();
+    if (held) held->letGo();
+    EXPECT_EQ(s.session->redialPending, 1) << what;
+    ASSERT_TRUE(s.runCycle()) << what;
+    EXPECT_EQ(s.owner.events, std::vector<int>{evTransferDone}) << what;
+    const std::string copied = readFile(c.sending ? remote : local);
+    EXPECT_TRUE(copied == data) << what << ": " << copied.size() << " bytes";
+    EXPECT_EQ(dosAttributes(local), DWORD(FILE_ATTRIBUTE_READONLY)) << what;
+    EXPECT_EQ(dosAttributes(remote), DWORD(FILE_ATTRIBUTE_READONLY)) << what;
+    const Row logged{c.sending ? "Snd: OBEC" : "Rec: MOH", name, "20000", "Completed", true};
+    Row cut = logged;
+    cut.status = "Failed";
+    cut.timed = false;
+    const Row dropped{"Session", "", "", "Failed", false};
+    const Row completed{"Session", "", "", "Completed", true};
+    EXPECT_EQ(rowsOf(s.logRows()), cutOff ? (std::vector<Row>{dropped, cut, completed, logged})
+                                          : (std::vector<Row>{dropped, logged, completed}))
+        << what;
+  }
 }
 
 // A local file another program holds is passed over and taken in a further
@@ -453,10 +585,7 @@ TEST(RasSession, ACopyThatHangsIsEndedAfterItsTime) {
   WritePrivateProfileStringA("RAS", "CopyTimeout", "5", (s.d.dataDirectory() + "KVO.INI").c_str());
   makeFolders(s.d.dataDirectory(), {"RAS\\OUT\\OBEC"});
   writeFile(s.local("RAS\\OUT\\OBEC\\A0000001.001"), "one");
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  const std::string folder = std::string(path, n).substr(0, std::string(path, n).find_last_of('\\') + 1);
-  s.session->copyProgram = folder + "KVOSTUCK.EXE";
+  s.session->copyProgram = programFolder() + "KVOSTUCK.EXE";
   s.lists(0);
   s.session->start(1, 0);
   ASSERT_TRUE(s.runUntil([&] { return s.session->copy.isStarted(); }));
