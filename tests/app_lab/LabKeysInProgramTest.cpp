@@ -29,10 +29,8 @@ namespace {
 class LabKeysInProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    DocumentHarness::Options o;
-    o.demo = true;
+    DocumentHarness::Options o = DocumentHarness::demoInProgram();
     o.demoPatients = 5;
-    o.mainFrame = true;
     d = std::make_unique<DocumentHarness>(o);
     frame = MainFrame::instance();
     ASSERT_NE(frame, nullptr);
@@ -106,7 +104,7 @@ TEST_F(LabKeysInProgram, CtrlF4ClosesTheRequisitionInEveryState) {
     if (c.step == kSent) d->press(doc, Dialog::kSend);
     d->gui().pumpPending();
     if (c.step == kChanged) d->answer(Message::kAnswerNo);
-    d->keyThroughLoop(VK_F4, VK_CONTROL);
+    d->gui().keyThroughLoop(VK_F4, VK_CONTROL);
     EXPECT_EQ(activeDocument(), nullptr) << "Ctrl+F4 left the requisition open";
     EXPECT_EQ(d->boxTitles(), c.asked);
     EXPECT_EQ(status(), c.stored);

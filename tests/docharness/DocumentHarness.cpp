@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "app/shell/MainFrame.h"
 
@@ -292,30 +291,6 @@ void DocumentHarness::command(DataDocument* doc, int commandId) {
 void DocumentHarness::key(int virtualKey, int modifierKey) {
   HWND focused = GetFocus();
   GuiHarness::key(focused, virtualKey, modifierKey);
-  h->pumpPending();
-}
-
-void DocumentHarness::keyThroughLoop(int virtualKey, int modifierKey) {
-  HWND to = GetFocus();
-  UINT down = WM_KEYDOWN;
-  UINT up = WM_KEYUP;
-  if (!to) {
-    to = GetActiveWindow();
-    down = WM_SYSKEYDOWN;
-    up = WM_SYSKEYUP;
-  }
-  ASSERT_NE(to, nullptr) << "no window takes the key";
-  BYTE saved[256];
-  GetKeyboardState(saved);
-  BYTE held[256];
-  std::memcpy(held, saved, sizeof held);
-  if (modifierKey) held[modifierKey] = 0x80;
-  SetKeyboardState(held);
-  const WPARAM key = static_cast<WPARAM>(virtualKey);
-  PostMessageA(to, down, key, 1);
-  PostMessageA(to, up, key, static_cast<LPARAM>(0xC0000001u));
-  h->pumpPending();
-  SetKeyboardState(saved);
   h->pumpPending();
 }
 

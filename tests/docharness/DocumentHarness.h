@@ -109,11 +109,6 @@ class DocumentHarness {
   void command(DataDocument* doc, int commandId);
   // A key pressed in the focused control of the document.
   void key(int virtualKey, int modifierKey = 0);
-  // A key as the system delivers it: posted to the window with the focus
-  // (to the active window as a system key when none has it) and taken by
-  // the program's loop, which translates the accelerators first; the
-  // modifier (VK_CONTROL, VK_SHIFT, VK_MENU or 0) is held meanwhile.
-  void keyThroughLoop(int virtualKey, int modifierKey = 0);
   // Walks the form with Tab from the focused control to the end of its
   // fields (the bar's buttons, or back where it began) and answers, for
   // each control the focus came to, the place of its field in the form's
