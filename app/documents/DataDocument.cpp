@@ -227,6 +227,7 @@ void DataDocument::callAttention() {
 
 void DataDocument::selectPanel(Event& e) {
   if (!hidden && sideBarPanel >= 0) DocumentFrame::get().showView(sideBarPanel, sideBarItem);
+  if (!hidden) DocumentFrame::get().documentActivated();
   Event none;
   onActivate(none);
   e.handled = 0;

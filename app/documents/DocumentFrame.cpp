@@ -47,6 +47,7 @@ void DocumentFrame::hidePrivateColumns() {
 }
 
 void DocumentFrame::showView(int, int) {}
+void DocumentFrame::documentActivated() {}
 void DocumentFrame::showStatusText(const String&, int) {}
 void DocumentFrame::lookUp(Event&) {}
 Record DocumentFrame::doctorRecord() { return Record(); }

@@ -29,6 +29,10 @@ class DocumentFrame {
 
   // Shows side-bar panel `panel` with button `item` selected.
   virtual void showView(int panel, int item);
+  // A shown document came to the front: the menu items and keys that act
+  // on the active document (Save, the record moves, Window > Close Active
+  // and its Ctrl+F4, ...) work, whether or not it has a side-bar panel.
+  virtual void documentActivated();
   // The status bar's text; repaintNow 1 shows it at once, inside the
   // caller's own work.
   virtual void showStatusText(const String& text, int repaintNow);

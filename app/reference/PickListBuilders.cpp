@@ -24,6 +24,8 @@ namespace t = lookuptext;
 // (the doctor's laboratories) and its laboratory's name.
 constexpr int kDocumentDoctorField = 29;
 constexpr int kDocumentLabNameField = 52;
+// The encounter record number's field of the encounter list's record.
+constexpr int kEncounterNumberField = 32;
 // An encounter-description list without a node shows the general ones.
 constexpr const char* kGeneralEncounters = "9999999999";
 constexpr const char* kLabGroup00 = "00";
@@ -77,7 +79,11 @@ void doctorLabNode(Build& b) {
 void labReportNode(Build& b) { takeDocumentNode(b, {{tag::labrepor::kPatient, tag::labrepor::kProvider, tag::labrepor::kPriority}}); }
 void labRequisitionNode(Build& b) { takeDocumentNode(b, {{tag::labreq::kPatient, tag::labreq::kProvider, tag::labreq::kStatus}}); }
 void prescriptionNode(Build& b) { takeDocumentNode(b, {{tag::rx::kPatient, tag::rx::kDoctor, tag::rx::kDrstatus}}); }
-void encounterRecordNode(Build& b) { takeDocumentNode(b, {{tag::visit::kPatient, tag::visit::kDoctor, tag::visit::kDrstate}}); }
+// The encounters are walked by date; the number typed is found among them.
+void encounterRecordNode(Build& b) {
+  takeDocumentNode(b, {{tag::visit::kPatient, tag::visit::kDoctor, tag::visit::kDrstate}});
+  b.scanField = kEncounterNumberField;
+}
 
 void patientClaimNode(Build& b) {
   takeDocumentNode(b, {{tag::claim::kPatient, tag::claim::kDoctor, tag::claim::kDrstatus}});
@@ -416,6 +422,7 @@ int buildFromSpec(const PickListDescription& spec, PickListRequest& request, Loo
     list.view.setNodeRecord(b.node);
   }
   if (b.order != kNoOrder) list.view.body()->indexNumber = b.order;
+  list.view.body()->scanField = b.scanField;
   window->setVue(list.view);
   makeColumns(b.columns, list.columns);
   window->makeFields(list.columns);

@@ -69,6 +69,9 @@ struct Build {
   int useNode = 0;
   int fragment = 0;
   int decline = 0;
+  // The record field the search box finds by reading the node's rows,
+  // where the order is not led by it; -1: the search seeks in the order.
+  int scanField = -1;
 };
 
 // A pick list's description: its family, title and size, the tables and

@@ -58,6 +58,10 @@ class MainFrame : public Frame, public DocumentFrame {
   // panelType (made on first use; -1 the panel on show) with button item
   // checked (MainFrameSideBar.cpp).
   void showView(int panelType, int item) override;
+  // The document items follow the active document, also one that shows no
+  // side-bar panel (the laboratory requisition): enabled, the View items
+  // left as the panel set them.
+  void documentActivated() override;
   // The focus from the active document to the side bar's checked (or last
   // focused) button, where the arrows move between its buttons and Space
   // presses one; from the side bar back to the document.

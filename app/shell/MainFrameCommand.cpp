@@ -155,6 +155,8 @@ void MainFrame::enableDocumentMenus(int enable, int viewCount) {
   }
 }
 
+void MainFrame::documentActivated() { enableDocumentMenus(1, 0); }
+
 void MainFrame::mdiAllClosed(Event&) {
   if (frame::pCurrentPanel) {
     Rect away(0, 0, 44, 0);

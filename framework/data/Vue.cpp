@@ -1,6 +1,7 @@
 #include "framework/data/Vue.h"
 
 #include <bit>
+#include <string>
 
 #include "framework/core/Iter.h"
 #include "framework/data/DataBase.h"
@@ -365,6 +366,7 @@ Record Vue::seek(String& key, int& found) {
   found = 0;
   DataBase* table = primary();
   if (!table && body()->isBuffered && body()->searchField >= 0) return bufferedSeek(key, found);
+  if (table && body()->scanField >= 0) return scanSeek(key, found);
   if (table) {
     found = table->seekExact(key, 0);
     if (table->isEof()) table->goBottom();
@@ -372,4 +374,26 @@ Record Vue::seek(String& key, int& found) {
   Record fresh;
   Record loaded = loadRecord(fresh, 0, 1000);
   return inNode(loaded) ? loaded : Record();
+}
+
+Record Vue::scanSeek(const String& key, int& found) {
+  found = 0;
+  std::string wanted = key.pText();
+  const std::string node = body()->nodeKey.pText();
+  if (wanted.compare(0, node.size(), node) == 0) wanted.erase(0, node.size());
+  String prefix(wanted.c_str());
+  prefix.upper();
+  wanted = prefix.pText();
+  for (Record row = goBeg(); !row.isBlank();) {
+    String text = row.getString(body()->scanField);
+    text.upper();
+    if (std::string(text.pText()).compare(0, wanted.size(), wanted) == 0) {
+      found = 1;
+      return row;
+    }
+    int step = 1;
+    row = goOffSet(row, step, 0);
+    if (step != 1) break;
+  }
+  return Record();
 }

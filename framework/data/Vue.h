@@ -138,6 +138,9 @@ class KVO_API Vue : public OcfRep {
   // The first buffered row whose search field starts with key (found 1),
   // else the first that sorts after it, else the last.
   Record bufferedSeek(const String& key, int& found);
+  // The first row of the node, in the view's order, whose scan field
+  // starts with the key past the node's own (found 1); blank when none.
+  Record scanSeek(const String& key, int& found);
 
   // The temporary keys of new buffered records, for the whole process.
   static long bufferedOdometer;

@@ -46,6 +46,10 @@ class KVO_API VueRep : public Rep {
   // A view without tables (its rows live in the buffer only) seeks on this
   // record field; -1: it does not seek.
   int searchField = -1;
+  // A view whose order is not led by the column its search box serves (a
+  // number sought among rows walked by date) seeks by reading its node's
+  // rows in order for this record field; -1: it seeks in its index.
+  int scanField = -1;
   int isBufferChanged = 0;
   int isCopy = 0;
   LinkGroups nodeGroups;

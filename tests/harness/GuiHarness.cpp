@@ -176,16 +176,38 @@ void GuiHarness::rightClick(HWND hwnd, Point p) {
   SendMessageA(hwnd, WM_RBUTTONUP, 0, at);
 }
 
-void GuiHarness::key(HWND hwnd, int virtualKey, int modifierKey) {
-  BYTE saved[256];
+GuiHarness::HeldKey::HeldKey(int modifierKey) {
   GetKeyboardState(saved);
   BYTE held[256];
   std::memcpy(held, saved, sizeof held);
   if (modifierKey) held[modifierKey] = 0x80;
   SetKeyboardState(held);
+}
+
+GuiHarness::HeldKey::~HeldKey() { SetKeyboardState(saved); }
+
+void GuiHarness::key(HWND hwnd, int virtualKey, int modifierKey) {
+  HeldKey held(modifierKey);
   SendMessageA(hwnd, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
   SendMessageA(hwnd, WM_KEYUP, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(0xC0000001u));
-  SetKeyboardState(saved);
+}
+
+void GuiHarness::keyThroughLoop(int virtualKey, int modifierKey) {
+  HWND to = GetFocus();
+  UINT down = WM_KEYDOWN;
+  UINT up = WM_KEYUP;
+  if (!to) {
+    to = GetActiveWindow();
+    down = WM_SYSKEYDOWN;
+    up = WM_SYSKEYUP;
+  }
+  {
+    HeldKey held(modifierKey);
+    PostMessageA(to, down, static_cast<WPARAM>(virtualKey), 1);
+    PostMessageA(to, up, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(0xC0000001u));
+    pumpPending();
+  }
+  pumpPending();
 }
 
 void GuiHarness::type(HWND hwnd, const char* text) {

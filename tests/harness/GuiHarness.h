@@ -54,6 +54,11 @@ class GuiHarness {
   static void rightClick(HWND hwnd, Point p);
   // A key with a modifier held (VK_SHIFT, VK_CONTROL, VK_MENU or 0).
   static void key(HWND hwnd, int virtualKey, int modifierKey = 0);
+  // A key as the system delivers it: posted to the window with the focus
+  // (to the active window as a system key when none has it) and taken by
+  // the program's loop, which translates the accelerators first; the
+  // modifier is held meanwhile.
+  void keyThroughLoop(int virtualKey, int modifierKey = 0);
   static void type(HWND hwnd, const char* text);
   static void command(HWND hwnd, int id);
   static void controlCommand(HWND hwnd, int id, int code, HWND control);
@@ -71,6 +76,17 @@ class GuiHarness {
   void advanceClock(long milliseconds);
 
  private:
+  // The modifier held in the thread's keyboard state while it lives.
+  class HeldKey {
+   public:
+    explicit HeldKey(int modifierKey);
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+    ~HeldKey();
+
+   private:
+    BYTE saved[256];
+  };
   static void onModal(Window* modal, void* context);
   static void CALLBACK onBoxTimer(HWND, UINT, UINT_PTR, DWORD);
   bool pumpOne();

@@ -414,11 +414,13 @@ SERVER_STEPS = [*ENCOUNTER_STEPS, "check_encounter_on_server"]
 # takes the helpers above from this one.
 import lab_steps  # noqa: E402
 from lab_steps import requisition_sent, lab_result_received, unread_report_shown  # noqa: E402,F401
+import lab_keys_steps  # noqa: E402
+from lab_keys_steps import requisition_closed_by_keys  # noqa: E402,F401
 
 
 # Where each step runs: after the road step named.
 AFTER = {"claims_list": ["encounter_without_sound", "requisition_with_only_a_patient", "blocking_appointment",
-                         *ENCOUNTER_STEPS, *lab_steps.STEPS]}
+                         *ENCOUNTER_STEPS, *lab_steps.STEPS, *lab_keys_steps.STEPS]}
 
 
 def steps(road_steps):

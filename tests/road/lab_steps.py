@@ -168,16 +168,10 @@ def requisition_sent(road):
         _fail(road, "the batch file %s differs from the golden one:\n%r\n%r" % (name, data, wanted))
     road.facts["lab_requisition"] = sent
     road.facts["lab_batch"] = (name, data)
-    # Closed with the mouse, by the close box of its caption: the keys
-    # (Ctrl+F4) do not reach a requisition just sent, whose Send button had
-    # the focus when it was disabled.
-    road.click(REQUISITION_CLOSE)
+    # Closed by the keys, the only document open: its close box is walked
+    # in lab_keys_steps.py.
+    road.key("ctrl+F4")
     time.sleep(road.DOCUMENT_SETTLE)
-    if not _bare_frame(road):
-        # Opened maximized (as the window before it was): its close box is
-        # at the menu bar's right end.
-        road.click(MAXIMIZED_CLOSE)
-        time.sleep(road.DOCUMENT_SETTLE)
     if clinical._shown(road, "Record Changed"):
         _fail(road, 'closing the sent requisition asked "Record Changed"')
     _no_document_left(road, "closing the sent requisition")
