@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/core/View.h"
 #include "framework/ui/Calendar.h"
 #include "framework/ui/Message.h"
+#include "tests/framework_ui/CalendarProbe.h"
 #include "tests/harness/GuiHarness.h"
 
 using kvo::test::GuiHarness;
@@ -159,15 +159,8 @@ Script::Step checking(HWND modal, HWND bystander, std::vector<std::string>& seen
   };
 }
 
-long day(int d, int m, int y) {
-  Date date;
-  return date.setDayMonthYear(d, m, y).dayNumber;
-}
-
 Calendar* openCalendar() {
-  Attr attr(nullptr, Rect(static_cast<std::int16_t>(0x8000), 0, 0, 0), String());
-  CallBack none;
-  auto* calendar = new Calendar(attr, none);
+  Calendar* calendar = makeCalendar();
   calendar->setWindowLong(day(10, 3, 2024));
   calendar->showWindow(1);
   return calendar;
@@ -194,51 +187,60 @@ Script::Step answeringYes(HWND box) {
   };
 }
 
+// Opens a box over the window whose loop runs; the script goes on inside
+// the box's loop.
+Script::Step askingToSave(int& answer) {
+  return [&answer](Script& s) {
+    s.next();
+    Record answers;
+    answer = Message::make("Save the changes?", "Question", 0x13, Message::kQuestion, 0, answers);
+    return false;
+  };
+}
+
+// Plays out what the script has left once the modal run is over.
+void finish(GuiHarness& h, const std::unique_ptr<Script>& script) {
+  h.pumpUntil([&] { return script && script->done(); });
+  h.pumpPending();
+}
+
 struct Outcome {
   int code = 0;
   long date = 0;
   std::vector<std::string> seen;
 };
 
-// Runs the modal window with a script that closes the bystander while it
-// is up and then answers it; what a loop ended early left behind is played
-// out and closed afterwards.
-Outcome runBox(GuiHarness& h, HWND bystander, Ending ending) {
+// Runs a modal window (open runs it and answers its code) with a script
+// that closes the bystander while the window is up and then answers as the
+// user does; what a loop ended early left behind is played out and closed
+// afterwards.
+Outcome runModal(GuiHarness& h, HWND bystander, Ending ending, Script::Step (*answering)(HWND),
+                 const std::function<int(Record&)>& open) {
   Outcome run;
   std::unique_ptr<Script> script;
-  h.answerModal([&](Window* box) {
-    const HWND w = box->hWnd;
+  HWND shown = nullptr;
+  h.answerModal([&](Window* modal) {
+    shown = modal->hWnd;
     script = std::make_unique<Script>(std::vector<Script::Step>{
-        closing(bystander, ending), checking(w, bystander, run.seen), answeringYes(w)});
+        closing(bystander, ending), checking(shown, bystander, run.seen), answering(shown)});
     script->next();
   });
-  Record answers;
-  run.code = Message::make("Remove this appointment?", "Question", 0x13, Message::kQuestion, 0, answers);
-  h.pumpUntil([&] { return script && script->done(); });
-  h.pumpPending();
+  Record result;
+  run.code = open(result);
+  run.date = result.getLong(0);
+  finish(h, script);
+  closeNow(shown);
   return run;
 }
 
-Outcome runCalendar(GuiHarness& h, HWND bystander, Ending ending) {
-  Outcome run;
-  std::unique_ptr<Script> script;
-  h.answerModal([&](Window* calendar) {
-    const HWND w = calendar->hWnd;
-    script = std::make_unique<Script>(std::vector<Script::Step>{
-        closing(bystander, ending), checking(w, bystander, run.seen), choosingNextDay(w)});
-    script->next();
-  });
-  Calendar* calendar = openCalendar();
-  const HWND w = calendar->hWnd;
-  Record result;
+int askToRemove(Record& answers) {
+  return Message::make("Remove this appointment?", "Question", 0x13, Message::kQuestion, 0, answers);
+}
+
+int pickADay(Record& result) {
   List none(0);
   String text;
-  run.code = calendar->begModalLookUp(result, none, text);
-  run.date = result.getLong(0);
-  h.pumpUntil([&] { return script && script->done(); });
-  h.pumpPending();
-  closeNow(w);
-  return run;
+  return openCalendar()->begModalLookUp(result, none, text);
 }
 
 }  // namespace
@@ -252,14 +254,14 @@ TEST(ModalRun, AnotherWindowGoingLeavesTheModalWindowUpWithTheUsersAnswer) {
       GuiHarness h;
       const HWND box = b.open(h);
       ASSERT_TRUE(IsWindow(box));
-      Outcome asked = runBox(h, box, ending);
+      Outcome asked = runModal(h, box, ending, answeringYes, askToRemove);
       EXPECT_EQ(asked.seen, (std::vector<std::string>{"modal, bystander gone"})) << "message box";
       EXPECT_EQ(asked.code, +Message::kAnswerYes) << "the box answers the button the user pressed";
       EXPECT_EQ(*Qel::pWinModal(), nullptr);
 
       const HWND other = b.open(h);
       ASSERT_TRUE(IsWindow(other));
-      Outcome picked = runCalendar(h, other, ending);
+      Outcome picked = runModal(h, other, ending, choosingNextDay, pickADay);
       EXPECT_EQ(picked.seen, (std::vector<std::string>{"modal, bystander gone"})) << "calendar";
       EXPECT_EQ(picked.code, +Calendar::kChosen);
       EXPECT_EQ(picked.date, day(11, 3, 2024)) << "the day the user chose";
@@ -279,19 +281,15 @@ TEST(ModalRun, ABoxOverAModalDialogLeavesTheDialogModalWhenAnswered) {
     const HWND first = openDocument(h);
     const HWND second = openTip(h);
     HWND boxWindow = nullptr;
+    HWND outerWindow = nullptr;
     int boxAnswer = 0;
     std::vector<std::string> seen;
     std::unique_ptr<Script> script;
     h.answerModal([&](Window* calendar) {
       const HWND outer = calendar->hWnd;
-      auto askBox = [&](Script& s) {
-        s.next();
-        Record answers;
-        boxAnswer = Message::make("Save the changes?", "Question", 0x13, Message::kQuestion, 0, answers);
-        return false;
-      };
+      outerWindow = outer;
       script = std::make_unique<Script>(std::vector<Script::Step>{
-          askBox,
+          askingToSave(boxAnswer),
           [&](Script& s) { return checking(boxWindow, first, seen)(s); },
           closing(first, ending),
           [&](Script& s) { return checking(boxWindow, first, seen)(s); },
@@ -307,14 +305,9 @@ TEST(ModalRun, ABoxOverAModalDialogLeavesTheDialogModalWhenAnswered) {
       EXPECT_TRUE(box->isA(ctMessage));
       boxWindow = box->hWnd;
     });
-    Calendar* calendar = openCalendar();
-    const HWND outerWindow = calendar->hWnd;
     Record result;
-    List none(0);
-    String text;
-    const int code = calendar->begModalLookUp(result, none, text);
-    h.pumpUntil([&] { return script && script->done(); });
-    h.pumpPending();
+    const int code = pickADay(result);
+    finish(h, script);
     closeNow(outerWindow);
     closeNow(boxWindow);
 
@@ -334,30 +327,19 @@ TEST(ModalRun, ADialogClosedUnderItsBoxEndsBothRuns) {
   GuiHarness h;
   int boxAnswer = 0;
   HWND boxWindow = nullptr;
+  HWND dialogWindow = nullptr;
   std::unique_ptr<Script> script;
   h.answerModal([&](Window* calendar) {
-    const HWND outer = calendar->hWnd;
-    script = std::make_unique<Script>(std::vector<Script::Step>{
-        [&](Script& s) {
-          s.next();
-          Record answers;
-          boxAnswer = Message::make("Save the changes?", "Question", 0x13, Message::kQuestion, 0, answers);
-          return false;
-        },
-        closing(outer, Ending::kByTimer),
-    });
+    dialogWindow = calendar->hWnd;
+    script = std::make_unique<Script>(
+        std::vector<Script::Step>{askingToSave(boxAnswer), closing(dialogWindow, Ending::kByTimer)});
     script->next();
   });
   h.answerModal([&](Window* box) { boxWindow = box->hWnd; });
-  Calendar* calendar = openCalendar();
-  WindowGuard guard(calendar);
   Record result;
-  List none(0);
-  String text;
-  const int code = calendar->begModalLookUp(result, none, text);
-  h.pumpUntil([&] { return script && script->done(); });
-  h.pumpPending();
-  EXPECT_FALSE(guard.alive());
+  const int code = pickADay(result);
+  finish(h, script);
+  EXPECT_FALSE(IsWindow(dialogWindow));
   EXPECT_FALSE(IsWindow(boxWindow)) << "the box went with the dialog that owned it";
   EXPECT_EQ(boxAnswer, +Message::kAnswerCancel) << "closed by other means: the cancel answer";
   EXPECT_EQ(code, +Calendar::kCancelled);
