@@ -13,21 +13,29 @@ BANNER_WAIT = 30.0
 
 
 class ModalSteps:
+    def _shown(self):
+        """Every window on the screen, the banner's too, which has no title."""
+        return set(self.xdo("search", "--onlyvisible", "--name", "^").split())
+
     def _open_about(self):
         """Help > About from the menu bar (the Window menu, then the next
         menu to its right); answers the banner's window."""
-        before = set(self.windows())
+        before = self._shown()
         self.click(WINDOW_MENU)
         self.key("Right", "a")
-        return self.wait_for("the About banner", lambda: next(iter(set(self.windows()) - before), None),
-                             timeout=15.0)
+        # The menus' own windows are gone by then; the banner stays six seconds.
+        time.sleep(1.5)
+        came = self.wait_for("the About banner", lambda: self._shown() - before, timeout=10.0)
+        if len(came) != 1:
+            raise self.StepFailed("Help > About brought %d windows" % len(came))
+        return came.pop()
 
     def _question_outlasts_banner(self, answer_key):
         self._new_claim("billing_default_row_deleted")
         banner = self._open_about()
         self.click(CLAIM_FIRST_MARKER)
         box = self.wait_window(r"^Delete Record$")
-        self.wait_gone("", banner, timeout=BANNER_WAIT)
+        self.wait_for("the About banner's end", lambda: banner not in self._shown(), timeout=BANNER_WAIT)
         time.sleep(1.0)
         if self.windows().get(box) != "Delete Record":
             raise self.StepFailed("the Delete Record question went with the About banner")
