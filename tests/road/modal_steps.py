@@ -1,12 +1,11 @@
 """A question that outlasts another window of the program: the About banner,
-which closes by itself after six seconds, is up when the clerk deletes a
-claim's default row with its row marker. The Delete Record question stays
-up and on top after the banner has gone, and the clerk's Yes (Enter, or Y
-typed) deletes the row. Steps of the Road object (road.py), after the
-billing steps, whose claim helpers they use."""
+which closes by itself after six seconds, is up when the clerk closes a new
+claim with Ctrl+F4. The Record Changed question stays up and on top after
+the banner has gone, and the clerk's Yes (Enter, or Y typed) saves the claim. Steps of the Road object (road.py), after the billing steps,
+whose claim helpers they use."""
 import time
 
-from billing_steps import CLAIM_FIRST_MARKER, WINDOW_MENU
+from billing_steps import WINDOW_MENU
 
 # The banner's own time and the wait for its end, with room for a slow machine.
 BANNER_WAIT = 30.0
@@ -30,27 +29,31 @@ class ModalSteps:
             raise self.StepFailed("Help > About brought %d windows" % len(came))
         return came.pop()
 
-    def _question_outlasts_banner(self, answer_key):
-        self._new_claim("billing_default_row_deleted")
+    def _question_outlasts_banner(self, patient_of, answer_key):
+        self._new_claim(patient_of)
+        patient = self.facts["patient_billed"]
+        before = self.facts["billing_claims"]
         banner = self._open_about()
-        self.click(CLAIM_FIRST_MARKER)
-        box = self.wait_window(r"^Delete Record$")
+        self.key("ctrl+F4")
+        box = self.wait_window(r"^Record Changed$")
+        if banner not in self._shown():
+            print("road: the banner closed before the question came; the question was not put to the test")
         self.wait_for("the About banner's end", lambda: banner not in self._shown(), timeout=BANNER_WAIT)
         time.sleep(1.0)
-        if self.windows().get(box) != "Delete Record":
-            raise self.StepFailed("the Delete Record question went with the About banner")
-        self.answer(r"^Delete Record$", answer_key)
-        time.sleep(0.5)
-        claim, items = self._save_and_read("the row deleted under the banner", no_items=True)
-        codes = [s["FEECODE"].strip() for s in items if s["FEECODE"].strip()]
-        if codes:
-            raise self.StepFailed("the row the clerk deleted while the banner closed was kept: %s" % codes)
+        if self.windows().get(box) != "Record Changed":
+            raise self.StepFailed("the Record Changed question went with the About banner")
+        self.answer(r"^Record Changed$", answer_key)
+        self._accept_rule_boxes()
+        self.wait_for("the claim saved by the clerk's Yes",
+                      lambda: len(self._claims_of(patient["PATKEY"])) > before)
+        self.facts["billing_claims"] = len(self._claims_of(patient["PATKEY"]))
+        time.sleep(1.0)
 
     def modal_question_outlasts_banner_enter(self):
-        self._question_outlasts_banner("Return")
+        self._question_outlasts_banner("billing_default_row_deleted", "Return")
 
     def modal_question_outlasts_banner_typed(self):
-        self._question_outlasts_banner("y")
+        self._question_outlasts_banner("billing_blank_row_dropped", "y")
 
 
 STEPS = ["modal_question_outlasts_banner_enter", "modal_question_outlasts_banner_typed"]
