@@ -1,8 +1,9 @@
 """A question that outlasts another window of the program: the About banner,
 which closes by itself after six seconds, is up when the clerk closes a new
 claim with Ctrl+F4. The Record Changed question stays up and on top after
-the banner has gone, and the clerk's Yes (Enter, or Y typed) saves the claim. Steps of the Road object (road.py), after the billing steps,
-whose claim helpers they use."""
+the banner has gone, and the clerk's No (N typed, or Tab to No and Enter)
+closes the claim without storing it. Steps of the Road object (road.py),
+after the billing steps, whose claim helpers they use."""
 import time
 
 from billing_steps import WINDOW_MENU
@@ -29,7 +30,7 @@ class ModalSteps:
             raise self.StepFailed("Help > About brought %d windows" % len(came))
         return came.pop()
 
-    def _question_outlasts_banner(self, patient_of, answer_key):
+    def _question_outlasts_banner(self, patient_of, *answer_keys):
         self._new_claim(patient_of)
         patient = self.facts["patient_billed"]
         before = self.facts["billing_claims"]
@@ -42,18 +43,28 @@ class ModalSteps:
         time.sleep(1.0)
         if self.windows().get(box) != "Record Changed":
             raise self.StepFailed("the Record Changed question went with the About banner")
-        self.answer(r"^Record Changed$", answer_key)
-        self._accept_rule_boxes()
-        self.wait_for("the claim saved by the clerk's Yes",
-                      lambda: len(self._claims_of(patient["PATKEY"])) > before)
-        self.facts["billing_claims"] = len(self._claims_of(patient["PATKEY"]))
+        self.on_top(box, r"^Record Changed$")
+        self.xdo("windowfocus", "--sync", box)
+        self.key(*answer_keys)
+        self.wait_gone(r"^Record Changed$", box)
         time.sleep(1.0)
-
-    def modal_question_outlasts_banner_enter(self):
-        self._question_outlasts_banner("billing_default_row_deleted", "Return")
+        # The claim closed: Ctrl+F4 on the empty frame asks nothing.
+        self.key("ctrl+F4")
+        try:
+            self.wait_window(r"^Record Changed$", timeout=5.0)
+        except self.StepFailed:
+            pass
+        else:
+            self.answer(r"^Record Changed$", "n")
+            raise self.StepFailed("the claim the clerk closed with No stayed open")
+        if len(self._claims_of(patient["PATKEY"])) != before:
+            raise self.StepFailed("the claim the clerk closed with No was stored")
 
     def modal_question_outlasts_banner_typed(self):
-        self._question_outlasts_banner("billing_blank_row_dropped", "y")
+        self._question_outlasts_banner("billing_default_row_deleted", "n")
+
+    def modal_question_outlasts_banner_tab_enter(self):
+        self._question_outlasts_banner("billing_blank_row_dropped", "Tab", "Return")
 
 
-STEPS = ["modal_question_outlasts_banner_enter", "modal_question_outlasts_banner_typed"]
+STEPS = ["modal_question_outlasts_banner_typed", "modal_question_outlasts_banner_tab_enter"]
