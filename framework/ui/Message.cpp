@@ -313,7 +313,12 @@ int Message::make(const char* answer1, const char* answer2, const char* text, co
   box->showOnTop();
   List none2(0);
   String unused;
-  return box->begModalLookUp(answers, none2, unused);
+  WindowGuard guard(box);
+  const int code = box->begModalLookUp(answers, none2, unused);
+  // A box whose window went with the window it stood over never closed
+  // itself: it goes now, so it is no longer counted as up.
+  if (guard.alive() && !box->hWnd) delete box;
+  return code;
 }
 
 Message* Message::make(int buttons, int icon, const char* text, const char* title) {
