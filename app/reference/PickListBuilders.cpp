@@ -24,7 +24,11 @@ namespace t = lookuptext;
 // (the doctor's laboratories) and its laboratory's name.
 constexpr int kDocumentDoctorField = 29;
 constexpr int kDocumentLabNameField = 52;
-// The encounter record number's field of the encounter list's record.
+// The number's field of the records of the lists of a patient's or a
+// doctor's documents: reports, requisitions, prescriptions, encounters.
+constexpr int kLabReportNumberField = 34;
+constexpr int kRequisitionNumberField = 35;
+constexpr int kPrescriptionNumberField = 35;
 constexpr int kEncounterNumberField = 32;
 // An encounter-description list without a node shows the general ones.
 constexpr const char* kGeneralEncounters = "9999999999";
@@ -76,13 +80,25 @@ void doctorLabNode(Build& b) {
   b.useNode = 1;
 }
 
-void labReportNode(Build& b) { takeDocumentNode(b, {{tag::labrepor::kPatient, tag::labrepor::kProvider, tag::labrepor::kPriority}}); }
-void labRequisitionNode(Build& b) { takeDocumentNode(b, {{tag::labreq::kPatient, tag::labreq::kProvider, tag::labreq::kStatus}}); }
-void prescriptionNode(Build& b) { takeDocumentNode(b, {{tag::rx::kPatient, tag::rx::kDoctor, tag::rx::kDrstatus}}); }
-// The encounters are walked by date; the number typed is found among them.
+// The documents are walked by date; the number typed is found among them.
+void numberedDocumentNode(Build& b, const FragmentOrders& orders, int numberField) {
+  takeDocumentNode(b, orders);
+  b.scanField = numberField;
+}
+
+void labReportNode(Build& b) {
+  numberedDocumentNode(b, {{tag::labrepor::kPatient, tag::labrepor::kProvider, tag::labrepor::kPriority}},
+                       kLabReportNumberField);
+}
+void labRequisitionNode(Build& b) {
+  numberedDocumentNode(b, {{tag::labreq::kPatient, tag::labreq::kProvider, tag::labreq::kStatus}},
+                       kRequisitionNumberField);
+}
+void prescriptionNode(Build& b) {
+  numberedDocumentNode(b, {{tag::rx::kPatient, tag::rx::kDoctor, tag::rx::kDrstatus}}, kPrescriptionNumberField);
+}
 void encounterRecordNode(Build& b) {
-  takeDocumentNode(b, {{tag::visit::kPatient, tag::visit::kDoctor, tag::visit::kDrstate}});
-  b.scanField = kEncounterNumberField;
+  numberedDocumentNode(b, {{tag::visit::kPatient, tag::visit::kDoctor, tag::visit::kDrstate}}, kEncounterNumberField);
 }
 
 void patientClaimNode(Build& b) {
