@@ -99,6 +99,20 @@ Window* boxOwner() {
 }
 
 
+// The box centred on the frame, moved where it would run off the screen's
+// work area (a long text over a small frame): a box must be read whole.
+// The rectangle is in the owner's client co-ordinates, as the box is made.
+Rect keptOnScreen(Rect r, Window* owner) {
+  RECT work{};
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return r;
+  POINT origin{0, 0};
+  if (owner && owner->hWnd) ClientToScreen(owner->hWnd, &origin);
+  auto keep = [](int at, int size, int least, int most) { return std::max(least, std::min(at, most - size)); };
+  r.x = static_cast<std::int16_t>(keep(r.x + origin.x, r.width, work.left, work.right) - origin.x);
+  r.y = static_cast<std::int16_t>(keep(r.y + origin.y, r.height, work.top, work.bottom) - origin.y);
+  return r;
+}
+
 }  // namespace
 
 // The row of buttons counts as well as the text: the box's client area holds
@@ -151,7 +165,7 @@ Message::Message(Attr& attr, CallBack& callBack) : Navigator(*Qel::pApplic()) {
   const int width = std::max(boxWidth(textWidth, buttonCount(buttons)), static_cast<int>(attr.rect.width));
   const int height = boxHeight(buttons);
   attr.pParent = boxOwner();
-  attr.rect = Rect((area.width - width) / 2, (area.height - height) / 2, width, height);
+  attr.rect = keptOnScreen(Rect((area.width - width) / 2, (area.height - height) / 2, width, height), attr.pParent);
   attr.style = kBoxStyle;
   attr.exStyle = WS_EX_DLGMODALFRAME;
   View::make(attr, callBack);

@@ -305,6 +305,33 @@ TEST(Message, TheBoxAndItsFieldsFitTheirTexts) {
   }
 }
 
+// A long message over a frame smaller than the box: the box stays on the
+// screen, whichever corner the frame stands at.
+TEST(Message, ALongBoxOverASmallFrameStaysOnTheScreen) {
+  GuiHarness h;
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const std::string text =
+      "The record was changed by another workstation meanwhile.  Your change was not saved: check the record and save "
+      "again.";
+  for (const POINT at : {POINT{work.left, work.top}, POINT{work.right - 300, work.bottom - 200}}) {
+    SCOPED_TRACE(at.x);
+    MoveWindow(h.applic()->hWnd, at.x, at.y, 300, 200, TRUE);
+    RECT outer{};
+    h.answerModal([&](Window* w) {
+      GetWindowRect(w->hWnd, &outer);
+      PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(11107, 0), 0);
+    });
+    Record answers;
+    Message::make(text.c_str(), "Database Error", Message::kOk, Message::kStop, 0, answers);
+    EXPECT_GT(outer.right - outer.left, 300) << "wider than the frame";
+    EXPECT_GE(outer.left, work.left);
+    EXPECT_GE(outer.top, work.top);
+    EXPECT_LE(outer.right, work.right);
+    EXPECT_LE(outer.bottom, work.bottom);
+  }
+}
+
 TEST(Message, TheNoticeStaysUpWithoutAModalLoop) {
   GuiHarness h;
   Message* notice = Message::make(0, Message::kInformation, "Working...", "Please wait");
