@@ -86,10 +86,6 @@ TEST_F(SupervisorPasswordInProgram, ThePasswordSetInSetUpOpensEveryGuardAfterARe
   const Guard guards[] = {
       {"Lists > Financial", "secret1",
        [&] {
-         // After the restart no doctor is logged on: past the supervisor's
-         // question the list says so in a box of its own, closed here.
-         d->gui().answerModal(
-             [](Window* w) { PostMessageA(w->hWnd, WM_COMMAND, MAKEWPARAM(Message::kCommandOk, 0), 0); });
          GuiHarness::command(d->gui().applicWindow(), cmd::kListFinancial);
          d->gui().pumpPending();
          return frame().isSupervisorAccepted();

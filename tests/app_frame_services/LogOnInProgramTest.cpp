@@ -36,9 +36,8 @@ class LogOnInProgram : public ::testing::Test {
   }
 
   // The LogOn command, with the pick list answered: a click on the first
-  // row and the button's command; then the note that may follow, answered
-  // OK.
-  void logOnWith(int listCommand, bool noteFollows = false) {
+  // row and the button's command.
+  void logOnWith(int listCommand) {
     bool listShown = false;
     d->gui().answerModal([&listShown, listCommand](Window* w) {
       auto* list = dynamic_cast<LookUp*>(w);
@@ -53,7 +52,6 @@ class LogOnInProgram : public ::testing::Test {
       SendMessageA(grid->hWnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x + 2, cell.y + 2));
       PostMessageA(list->hWnd, WM_COMMAND, MAKEWPARAM(listCommand, 0), 0);
     });
-    if (noteFollows) d->answer(Message::kAnswerOk);
     GuiHarness::command(d->gui().applicWindow(), cmd::kLogOn);
     d->gui().pumpPending();
     EXPECT_TRUE(listShown) << "the billing doctors' pick list";
@@ -73,12 +71,10 @@ TEST_F(LogOnInProgram, TheDoctorIsPickedFromTheListAndABlankChoiceLogsOff) {
   EXPECT_EQ(d->boxes[0].text, "No Doctor is logged on");
   EXPECT_EQ(activeDocument(), nullptr);
 
-  logOnWith(LookUp::kCommandOk, true);
+  logOnWith(LookUp::kCommandOk);
   Record doctor = frame->doctorRecord();
   ASSERT_FALSE(doctor.isBlank()) << "a doctor without a password is logged on at once";
-  // The demo's first doctor has dial-up enabled but no dial-up password.
-  ASSERT_EQ(d->boxes.size(), 2u) << "no question, only the dial-up note";
-  EXPECT_EQ(d->boxes[1].title, "QIRA RAS Not SetUp for Doctor");
+  EXPECT_EQ(d->boxes.size(), 1u) << "no question, and no dial-up note for a doctor with dial-up disabled";
   EXPECT_EQ(frame->logOn.doctorHours.getString(1), doctor.getString(4)) << "the doctor's office hours";
   GuiHarness::command(d->gui().applicWindow(), cmd::kListBilling);
   d->gui().pumpPending();

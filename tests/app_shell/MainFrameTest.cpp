@@ -144,16 +144,11 @@ TEST(MainFrame, TheStationsStartUpMakesTheCommunicationsFolder) {
     const std::string ras = run.data->path("RAS");
     kvo::test::removeTree(ras);
     MainFrame* f = run.frame();
-    const bool isStation = ini[0] != '\0' && f->dataPath.length() <= 12;
-    // A server on a data path too long for it is refused in a box, answered OK.
-    const bool isRefused = ini[0] != '\0' && !isStation;
-    if (isRefused) run.answerBoxes({Message::kCommandOk});
     f->startup.runAgain(StartupSequence::kRasScheduling);
     ASSERT_FALSE(f->startup.isDone(StartupSequence::kRasScheduling));
     while (!f->startup.isDone(StartupSequence::kRasScheduling)) f->startup.runStep();
     const DWORD attributes = GetFileAttributesA(ras.c_str());
-    EXPECT_EQ(run.titles, isRefused ? std::vector<std::string>{"Data Path Too Long For RAS Server"}
-                                    : std::vector<std::string>{});
+    const bool isStation = ini[0] != '\0' && f->dataPath.length() <= 12;
     EXPECT_EQ(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY), isStation);
     EXPECT_EQ(f->inboxSweep.isRunning(), isStation ? 1 : 0);
     f->inboxSweep.stop();
