@@ -78,14 +78,12 @@ class KVO_API Qel {
   // moved on at once, the system clock is waited on without spinning.
   static void delay(long milliseconds);
 
-  // The one modal slot: begModal pumps until its window is gone, the slot
-  // is emptied (endModal ends the innermost run) or WM_QUIT arrives (the
-  // quit is posted again for the outer loop).
+  // The one modal slot: begModal pumps until the slot is empty again or
+  // WM_QUIT arrives (the quit is posted again for the outer loop).
   static void begModal(Window* w);
   static void endModal();
-  // A window going: when it is the modal window its run ends, and a loop
-  // waiting under the running one for this window ends with it; any other
-  // window's end leaves the modal run alone.
+  // A window going: the running modal loop ends (any framework window's
+  // end does), and a loop waiting under it for this window ends with it.
   static void endModalOf(Window* w);
   static int isModal(Window* w, Event& e);
   // Called with each window that begModal is about to pump for; tests use

@@ -182,31 +182,20 @@ std::vector<Window*>& waitingModals() {
   return waiting;
 }
 
-// A modal window whose system window was destroyed beneath it (its owner
-// went) is gone for the user even though its object lives on.
-bool isStillUp(const WindowGuard& own, Window* w, bool hadSystemWindow) {
-  if (!own.alive()) return false;
-  return !hadSystemWindow || (w->hWnd && IsWindow(w->hWnd));
-}
-
 }  // namespace
 
-// A loop runs until its own window is gone or its run is ended (the slot
-// emptied); other windows coming and going leave it running. The quit that
-// ends a modal loop is posted again, so the loops around it end as well. A
-// modal window opened from inside another one's loop (a box over a pick
-// list) gives the slot back when it ends: the outer window is modal again
-// and in front, and its loop goes on.
+// The quit that ends a modal loop is posted again, so the loops around it
+// end as well. A modal window opened from inside another one's loop (a box
+// over a pick list) gives the slot back when it ends: the outer window is
+// modal again and in front, and its loop goes on.
 void Qel::begModal(Window* w) {
   Window* outer = *pWinModal();
   const bool isNested = outer && outer != w;
   if (isNested) waitingModals().push_back(outer);
   *pWinModal() = w;
-  WindowGuard own(w);
-  const bool hadSystemWindow = w && w->hWnd;
   if (modalHook && w) modalHook(w, modalHookContext);
   MSG message{};
-  while (*pWinModal() && isStillUp(own, w, hadSystemWindow)) {
+  while (*pWinModal()) {
     if (!peekMessage(&message)) {
       idle();
       continue;
@@ -218,7 +207,6 @@ void Qel::begModal(Window* w) {
       return;
     }
   }
-  endModal();
   if (!isNested) return;
   Window* back = waitingModals().back();
   waitingModals().pop_back();
@@ -231,7 +219,7 @@ void Qel::begModal(Window* w) {
 void Qel::endModal() { *pWinModal() = nullptr; }
 
 void Qel::endModalOf(Window* w) {
-  if (*pWinModal() == w) endModal();
+  endModal();
   std::replace(waitingModals().begin(), waitingModals().end(), w, static_cast<Window*>(nullptr));
 }
 

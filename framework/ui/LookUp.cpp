@@ -186,8 +186,12 @@ void LookUp::refuseEmptyChoice() {
   Record answers;
   Message::make(noSelectionText.pText(), noSelectionText.pText(), Message::kOk, 0, 0, answers);
   if (!hWnd || !IsWindow(hWnd)) return;
-  // The box's end gave the list back the modal slot and brought it to the
-  // front; the user goes on where the focus was.
+  // The box's end emptied the one modal slot and activated the frame: the
+  // list is modal again, in front, with the focus it had, or its own loop
+  // would end, or it would wait behind the frame.
+  *Qel::pWinModal() = this;
+  BringWindowToTop(hWnd);
+  SetActiveWindow(hWnd);
   if (focused && focusGuard.alive()) focused->setFocus();
 }
 

@@ -327,12 +327,7 @@ int Message::make(const char* answer1, const char* answer2, const char* text, co
   box->showOnTop();
   List none2(0);
   String unused;
-  WindowGuard guard(box);
-  const int code = box->begModalLookUp(answers, none2, unused);
-  // A box whose window went with the window it stood over never closed
-  // itself: it goes now, so it is no longer counted as up.
-  if (guard.alive() && !box->hWnd) delete box;
-  return code;
+  return box->begModalLookUp(answers, none2, unused);
 }
 
 Message* Message::make(int buttons, int icon, const char* text, const char* title) {

@@ -10,13 +10,23 @@
 #include "framework/core/Date.h"
 #include "framework/core/Qel.h"
 #include "framework/ui/Calendar.h"
-#include "tests/framework_ui/CalendarProbe.h"
 #include "tests/framework_ui/ControlProbe.h"
 #include "tests/harness/GuiHarness.h"
 
 using kvo::test::GuiHarness;
 
 namespace {
+
+long day(int d, int m, int y) {
+  Date date;
+  return date.setDayMonthYear(d, m, y).dayNumber;
+}
+
+Calendar* makeCalendar() {
+  Attr attr(nullptr, Rect(static_cast<std::int16_t>(0x8000), 0, 0, 0), String());
+  CallBack none;
+  return new Calendar(attr, none);
+}
 
 // The middle of a day's cell in the calendar's client area.
 Point cellOf(Calendar* c, int d) {

@@ -26,7 +26,6 @@ import xshot  # noqa: E402
 import xwatch  # noqa: E402
 from billing_steps import STEPS as BILLING_STEPS, BillingSteps  # noqa: E402
 from inbox_steps import InboxSteps  # noqa: E402
-from modal_steps import STEPS as MODAL_STEPS, ModalSteps  # noqa: E402
 from statement_steps import STEPS as STATEMENT_STEPS, StatementSteps  # noqa: E402
 import setup_steps  # noqa: E402
 import startup_steps  # noqa: E402
@@ -65,7 +64,7 @@ class StepFailed(Exception):
     pass
 
 
-class Road(InboxSteps, BillingSteps, ModalSteps, StatementSteps, setup_steps.SetupSteps, startup_steps.StartupSteps):
+class Road(InboxSteps, BillingSteps, StatementSteps, setup_steps.SetupSteps, startup_steps.StartupSteps):
     StepFailed = StepFailed
     FILE_MENU = FILE_MENU
     BATCH_FIRST_DOCTOR = BATCH_FIRST_DOCTOR
@@ -405,7 +404,7 @@ class Road(InboxSteps, BillingSteps, ModalSteps, StatementSteps, setup_steps.Set
 
     STEPS = ["make_practice", "start_display", "start_program", "answer_inbox_summary", "log_on",
              "process_demo_inbox", "check_demo_inbox", "choose_patient", "add_claim", "check_claim", "close_document",
-             *BILLING_STEPS, *MODAL_STEPS, *STATEMENT_STEPS, "moh_run", "check_claim_file"]
+             *BILLING_STEPS, *STATEMENT_STEPS, "moh_run", "check_claim_file"]
 
     # Windows a step leaves up for the next one to answer.
     LEAVES = {"start_program": r"^EDT Responses Processed$", "moh_run": r"^Batch Report$"}
